@@ -1,0 +1,115 @@
+#pragma once
+// Everything that lives as long as the process: paths, settings, the
+// interpreter's and the record's state, and one reference per window role.
+// Reached through state(); tests start from a fresh one with resetState().
+#include <QPointer>
+#include <QtGlobal>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TFileU;
+class TGameF;
+class TMainF;
+class TSectionsF1;
+class TPagesDlg;
+class TScrollF;
+class TFPubF;
+class TIMain;
+class TRecordF;
+class TNewStudentF;
+class TMemoF;
+class TIniRecordF;
+class TWaitNet;
+
+namespace vx {
+
+// Number of student slots a record file holds.
+constexpr int MaxStudents = 1000;
+
+struct StudentEntry {
+    std::string classCode;
+    std::string name;
+};
+
+struct AppState {
+    AppState();
+    ~AppState();
+    AppState(const AppState&) = delete;
+    AppState& operator=(const AppState&) = delete;
+
+    // --- program ---
+    std::string ProgramDir;  // ends in the path separator
+    std::string ScriptBase;  // ProgramDir + fourth line of Title
+    std::string RecordDir;
+    std::string HelpFile;    // ProgramDir + "Davaruro.hlp"
+    std::vector<std::string> Arguments;  // command-line arguments after the program name
+
+    // --- settings (Game.ini) ---
+    bool SoundOn = true;
+    bool GraphicsOn = true;
+    bool AskAboutGraphics = true;
+    bool AskAboutSound = true;
+    bool AllowImport = false;
+    bool SpellingCheck = false;
+    std::string WordProcessor;
+    std::string WordProcessorExtension;
+    std::string SpellingStart;
+
+    bool QuitOnTitleClose = false;
+    std::unique_ptr<TFileU> TitleFile;
+    bool GameStarted = false;
+    bool Replaying = false;
+
+    // --- interpreter ---
+    std::unique_ptr<TFileU> ScriptFile;
+    std::unique_ptr<TFileU> TopicFile;
+    std::string TopicFileName;
+    std::string TopicText;
+    std::string StepHelp;
+    std::string Response;
+    std::string TopicSentence;
+    std::string SectionList;
+    qint32 SectionStart = 0;
+    int TopicCount = 0;
+
+    // --- record ---
+    int RecordSize = 0;
+    int NextSlot = 0;
+    int StudentCount = 0;
+    int CurrentStudent = -1;
+    std::vector<StudentEntry> Students;  // MaxStudents entries once read
+    std::vector<std::string> ClassCodes;
+    std::vector<std::string> FieldText;  // one per field of the record layout
+    std::vector<qint32> FieldValue;
+
+    // --- windows: empty while the window does not exist ---
+    QPointer<TGameF> GameF;
+    QPointer<TMainF> MainF;
+    QPointer<TSectionsF1> InstructionBox;
+    QPointer<TSectionsF1> HelpBox;
+    QPointer<TSectionsF1> InputBox;
+    QPointer<TSectionsF1> ItemInputBox;
+    QPointer<TSectionsF1> TopicBox;
+    QPointer<TSectionsF1> DraftBox;
+    QPointer<TSectionsF1> ResumeBox;
+    QPointer<TSectionsF1> HowToUseBox;
+    QPointer<TPagesDlg> TopicPicker;
+    QPointer<TScrollF> PreBox;
+    QPointer<TScrollF> WritingNotepad;
+    QPointer<TScrollF> ParagraphNotepad;
+    QPointer<TFPubF> PublishingMenu;
+    QPointer<TIMain> ImportForm;
+    QPointer<TRecordF> SignInForm;
+    QPointer<TNewStudentF> NewStudentForm;
+    QPointer<TMemoF> TeacherCommentBox;
+    QPointer<TIniRecordF> RecordLocationForm;
+    QPointer<TWaitNet> NetWaitBox;
+};
+
+AppState& state();
+// Replaces the state with a fresh one (tests).
+void resetState();
+
+}  // namespace vx

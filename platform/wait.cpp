@@ -1,0 +1,62 @@
+#include "platform/wait.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace vx {
+namespace {
+bool terminatingFlag = false;
+}
+
+bool terminating() { return terminatingFlag; }
+
+void terminateApplication() {
+    terminatingFlag = true;
+    QCoreApplication::exit(0);
+}
+
+void resetTerminating() { terminatingFlag = false; }
+
+WaitEnd waitWhile(const std::function<bool()>& condition) {
+    if (terminatingFlag) return WaitEnd::Terminating;
+    if (!condition()) return WaitEnd::ConditionFailed;
+    QEventLoop loop;
+    WaitEnd end = WaitEnd::ConditionFailed;
+    auto check = [&] {
+        if (terminatingFlag) {
+            end = WaitEnd::Terminating;
+            loop.quit();
+        } else if (!condition()) {
+            end = WaitEnd::ConditionFailed;
+            loop.quit();
+        }
+    };
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     &loop, check);
+    // The condition may already have changed inside a handler that ran before
+    // the loop started; test once as soon as the loop runs.
+    QTimer::singleShot(0, &loop, check);
+    loop.exec();
+    if (terminatingFlag) return WaitEnd::Terminating;
+    return end;
+}
+
+WaitEnd pauseEvents(int ms) {
+    if (terminatingFlag) return WaitEnd::Terminating;
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     &loop, [&] {
+                         if (terminatingFlag) loop.quit();
+                     });
+    loop.exec();
+    return terminatingFlag ? WaitEnd::Terminating : WaitEnd::ConditionFailed;
+}
+
+void processPendingEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+}  // namespace vx

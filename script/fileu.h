@@ -1,0 +1,6 @@
+#pragma once
+// Course-file text buffer (being written).
+class TFileU {
+public:
+    virtual ~TFileU() = default;
+};

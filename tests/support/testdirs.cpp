@@ -1,0 +1,46 @@
+#include "support/testdirs.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace vxtest {
+
+TestDirs::TestDirs()
+    : oldConfigHome_(qgetenv("XDG_CONFIG_HOME")), hadConfigHome_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")) {
+    QDir(root_.path()).mkpath("program");
+    QDir(root_.path()).mkpath("records");
+    QDir(root_.path()).mkpath("settings");
+    qputenv("XDG_CONFIG_HOME", settingsDir().toLocal8Bit());
+}
+
+TestDirs::~TestDirs() {
+    if (hadConfigHome_) qputenv("XDG_CONFIG_HOME", oldConfigHome_);
+    else qunsetenv("XDG_CONFIG_HOME");
+}
+
+QString TestDirs::programDir() const { return root_.path() + "/program/"; }
+QString TestDirs::recordDir() const { return root_.path() + "/records/"; }
+QString TestDirs::settingsDir() const { return root_.path() + "/settings/"; }
+
+QString TestDirs::writeProgramFile(const QString& name, const QByteArray& bytes) const {
+    const QString path = programDir() + name;
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+    return path;
+}
+
+static QString withSlash(QString s) {
+    if (!s.endsWith('/')) s += '/';
+    return s;
+}
+
+QString sourceDir() { return withSlash(qEnvironmentVariable("VEXUM_SOURCE_DIR")); }
+QString builtProgramDir() { return withSlash(qEnvironmentVariable("VEXUM_PROGRAM_DIR")); }
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+}  // namespace vxtest

@@ -1,0 +1,32 @@
+#pragma once
+// Temporary program, record and settings directories owned by one test, so
+// tests never touch the user's files and run side by side.
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <string>
+
+namespace vxtest {
+
+class TestDirs {
+public:
+    TestDirs();  // also points XDG_CONFIG_HOME at its settings directory
+    ~TestDirs();
+    QString programDir() const;   // ends in '/'
+    QString recordDir() const;    // ends in '/'
+    QString settingsDir() const;  // ends in '/'
+    // Writes bytes to a file under the program directory; returns its path.
+    QString writeProgramFile(const QString& name, const QByteArray& bytes) const;
+
+private:
+    QTemporaryDir root_;
+    QByteArray oldConfigHome_;
+    bool hadConfigHome_;
+};
+
+// Source tree paths, handed to the tests by the build.
+QString sourceDir();          // ends in '/'
+QString builtProgramDir();    // the folder of the built program and its course
+QByteArray readFile(const QString& path);
+
+}  // namespace vxtest
