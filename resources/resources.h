@@ -1,0 +1,21 @@
+#pragma once
+// The program's own pictures, cursors and icons, compiled in under ":/res/".
+// Each is looked up by its resource name ("APPLE", "CURSOR1", "ZEB20", ...):
+// a drawn SVG (":/res/NAME.svg") or a bitmap (":/res/NAME.png").
+#include <QCursor>
+#include <QIcon>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+namespace vx {
+
+// The picture at its designed size, or at `size` when one is given.
+// A null pixmap when no such resource exists.
+QPixmap resourcePixmap(const QString& name, QSize size = QSize());
+QIcon resourceIcon(const QString& name);
+// A cursor with its hot spot at (hotX, hotY); the arrow when missing.
+QCursor resourceCursor(const QString& name, int hotX = 0, int hotY = 0);
+bool resourceExists(const QString& name);
+
+}  // namespace vx
