@@ -4,6 +4,16 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+// The resources live in a static library: nothing would pull their
+// registration in, so the first lookup registers them.
+static void registerResources() {
+    static const bool done = [] {
+        Q_INIT_RESOURCE(resources);
+        return true;
+    }();
+    (void)done;
+}
+
 namespace vx {
 namespace {
 QString svgPath(const QString& name) { return ":/res/" + name + ".svg"; }
@@ -11,10 +21,12 @@ QString pngPath(const QString& name) { return ":/res/" + name + ".png"; }
 }  // namespace
 
 bool resourceExists(const QString& name) {
+    registerResources();
     return QFile::exists(svgPath(name)) || QFile::exists(pngPath(name));
 }
 
 QPixmap resourcePixmap(const QString& name, QSize size) {
+    registerResources();
     if (QFile::exists(pngPath(name))) {
         QPixmap p(pngPath(name));
         if (size.isValid() && p.size() != size) p = p.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
