@@ -10,3 +10,5 @@ TGameF::TGameF(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)) 
 }
 
 TGameF::~TGameF() = default;
+
+bool TGameF::FormKeyDown(QKeyEvent*) { return false; }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QMainWindow>
 
+class QKeyEvent;
 class QMdiArea;
 
 // The game window: every lesson screen is a child window of its MDI area.
@@ -10,6 +11,9 @@ public:
     explicit TGameF(QWidget* parent = nullptr);
     ~TGameF() override;
     QMdiArea* mdiArea() const { return mdi_; }
+    // The game window owns the lesson's keyboard commands; every lesson
+    // window hands each key press here first. True when it was handled.
+    bool FormKeyDown(QKeyEvent* event);
 
 private:
     QMdiArea* mdi_;
