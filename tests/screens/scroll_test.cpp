@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <QDrag>
+#include <QFontMetrics>
+#include <QImage>
+#include <QMdiArea>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+#include "screens/scrollboxes.h"
+#include "screens/scrolldelegate.h"
+#include "scrolltest_support.h"
+
+using vxtest::items;
+using vxtest::M;
+using vxtest::MessageCatcher;
+using vxtest::waitFor;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+const QChar NoBreakSpace(0x00A0);
+
+QFont listFont() { return TScrollList(nullptr).font(); }
+
+// ---------------------------------------------------------------- wrapping
+
+TEST(ItemWrapping, ShortItemIsOneIndentedLine) {
+    const QFontMetrics fm(vx::itemFont(QFont(), false));
+    const QStringList lines = vx::wrapItemLines("A dog.", 400, fm);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0], NoBreakSpace + QString("A dog."));
+    EXPECT_EQ(TScrollItemDelegate::itemHeight("A dog.", 400, QFont()), 16);
+}
+
+TEST(ItemWrapping, ThreeLinesAreFortyEightHighAndOnlyTheFirstIsIndented) {
+    const QFont font = vx::itemFont(QFont(), false);
+    const QFontMetrics fm(font);
+    const QString text = "word word word word word word";
+    // Room for the indent and two words on a line.
+    const int width = fm.horizontalAdvance(NoBreakSpace + QString("word word")) + 8;
+    const QStringList lines = vx::wrapItemLines(text, width, fm);
+    EXPECT_EQ(lines, QStringList({NoBreakSpace + QString("word word"), "word word", "word word"}));
+    EXPECT_EQ(TScrollItemDelegate::itemHeight(text, width, QFont()), 48);
+}
+
+struct WrapCase {
+    const char* name;
+    QString text;
+    int width;
+};
+
+void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.name; }
+
+class WrapTable : public ::testing::TestWithParam<WrapCase> {};
+
+// Whatever the width, wrapping ends, loses no character, shows no empty line,
+// and every line but a one-character one fits beside the margin.
+TEST_P(WrapTable, EndsAndKeepsEveryCharacter) {
+    const WrapCase& c = GetParam();
+    const QFontMetrics fm(vx::itemFont(listFont(), false));
+    const QStringList lines = vx::wrapItemLines(c.text, c.width, fm);
+    ASSERT_FALSE(lines.isEmpty());
+    QString joined;
+    for (const QString& l : lines) {
+        QString shown = l;
+        shown.remove(' ').remove(NoBreakSpace);
+        EXPECT_FALSE(shown.isEmpty()) << c.name;
+        if (shown.size() > 1) {
+            EXPECT_LE(fm.horizontalAdvance(l) + vx::ItemTextMargin, c.width) << c.name;
+        }
+        joined += l;
+    }
+    QString expected = NoBreakSpace + c.text;
+    expected.remove(' ');
+    joined.remove(' ');
+    EXPECT_EQ(joined, expected) << c.name;
+    EXPECT_EQ(TScrollItemDelegate::itemHeight(c.text, c.width, listFont()), 16 * lines.size());
+}
+
+const QString LongWord = QString(120, 'm');
+const QString Sentence512 = QString("The dog barks at night. ").repeated(22).left(512).trimmed();
+
+INSTANTIATE_TEST_SUITE_P(
+    Widths, WrapTable,
+    ::testing::Values(WrapCase{"word wider than the list", LongWord, 200},
+                      WrapCase{"long word between short ones", "a " + LongWord + " end", 150},
+                      WrapCase{"list narrower than the margin", "ab cd", 3},
+                      WrapCase{"list of no width", "ab cd", 0},
+                      WrapCase{"full-length sentence, narrow", Sentence512, 120},
+                      WrapCase{"full-length sentence, wide", Sentence512, 900},
+                      WrapCase{"double blanks", "one  two   three", 40}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+// ---------------------------------------------------------------- items
+
+class Items : public vxtest::Workspaces {};
+
+TEST_F(Items, AreStoredTrimmedAtMost512AndNeverEmpty) {
+    TScrollF* w = make(vx::state().PreBox, {});
+    EXPECT_TRUE(w->addItem("  x \t"));
+    EXPECT_FALSE(w->addItem("   "));
+    EXPECT_FALSE(w->addItem(""));
+    EXPECT_TRUE(w->addItem(std::string(600, 'a')));
+    EXPECT_TRUE(w->insertItem(0, "first", 1));
+    ASSERT_EQ(w->count(), 3);
+    EXPECT_EQ(w->itemText(0), "first");
+    EXPECT_EQ(w->itemPicked(0), 1);
+    EXPECT_EQ(w->itemText(1), "x");
+    EXPECT_EQ(w->itemText(2).size(), 512u);
+    EXPECT_TRUE(w->addItem(M));
+    EXPECT_TRUE(w->isMarker(3));
+    EXPECT_FALSE(w->isMarker(1));
+}
+
+TEST_F(Items, HeightsFollowTheListWidthOnResize) {
+    TScrollF* w = make(vx::state().PreBox, {"short", Sentence512.toStdString()});
+    const auto heightOf = [w](int row) { return w->list()->visualItemRect(w->list()->item(row)).height(); };
+    const auto expected = [w](int row) {
+        return TScrollItemDelegate::itemHeight(w->list()->item(row)->text(), w->list()->viewport()->width(),
+                                               w->list()->font());
+    };
+    ASSERT_TRUE(waitFor([&] { return heightOf(1) == expected(1); }));
+    EXPECT_EQ(heightOf(0), 16);
+    const int wide = heightOf(1);
+    w->resize(250, 300);
+    ASSERT_TRUE(waitFor([&] { return heightOf(1) == expected(1) && heightOf(1) > wide; }));
+    EXPECT_EQ(heightOf(0), 16);
+}
+
+// ---------------------------------------------------------------- drawing
+
+class Drawing : public vxtest::Workspaces {};
+
+// The brightest pixel inside a rectangle, as a grey level.
+int brightest(const QImage& img, const QRect& r) {
+    int best = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left() + 8; x <= r.right(); ++x) best = std::max(best, qGray(img.pixel(x, y)));
+    return best;
+}
+
+TEST_F(Drawing, PickedItemIsGreyEvenWhenSelectedAndMarkersHaveNoBullet) {
+    TScrollF* w = make(vx::state().PreBox, {"Topic sentence.", "an idea", M}, {1, 0, 0});
+    w->setSelectedIndex(0);
+    QImage img = w->list()->viewport()->grab().toImage();
+    const QRect picked = w->list()->visualItemRect(w->list()->item(0));
+    const QRect marker = w->list()->visualItemRect(w->list()->item(2));
+    EXPECT_LE(brightest(img, picked), 140);  // grey text on the highlight, nothing white
+
+    w->setSelectedIndex(1);
+    img = w->list()->viewport()->grab().toImage();
+    const QRect idea = w->list()->visualItemRect(w->list()->item(1));
+    EXPECT_GE(brightest(img, idea), 250);  // a selected item is white on the highlight
+
+    // The bullet's triangle, 5 pixels below the item's top.
+    EXPECT_EQ(img.pixelColor(idea.left() + 2, idea.top() + 9), QColor(Qt::black));
+    EXPECT_EQ(img.pixelColor(picked.left() + 2, picked.top() + 9), QColor(Qt::black));
+    EXPECT_NE(img.pixelColor(idea.left() + 2, idea.top() + 2), QColor(Qt::black));
+    EXPECT_EQ(img.pixelColor(marker.left() + 2, marker.top() + 9), QColor(224, 224, 224));
+}
+
+// ---------------------------------------------------------------- How
+
+struct HowCase {
+    const char* name;
+    bool edit, remove, move;
+    const char* words;
+};
+
+void PrintTo(const HowCase& c, std::ostream* os) { *os << c.name; }
+
+class HowText : public vxtest::Workspaces, public ::testing::WithParamInterface<HowCase> {};
+
+TEST_P(HowText, NamesTheShownButtons) {
+    const HowCase& c = GetParam();
+    TScrollF* w = make(vx::state().ParagraphNotepad, {"A."});
+    w->setButtonVisible(TScrollF::Edit, c.edit);
+    w->setButtonVisible(TScrollF::Remove, c.remove);
+    w->setButtonVisible(TScrollF::Move, c.move);
+    EXPECT_EQ(w->howTextToShow(), "Use arrow keys or mouse to select an item before using " + std::string(c.words));
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, HowText,
+                         ::testing::Values(HowCase{"all_three", true, true, true, "Edit, Remove, or Move buttons."},
+                                           HowCase{"edit_only", true, false, false, "Edit buttons."},
+                                           HowCase{"edit_and_remove", true, true, false, "Edit, or Remove buttons."},
+                                           HowCase{"remove_and_move", false, true, true, "Remove, or Move buttons."},
+                                           HowCase{"none", false, false, false, "buttons."}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Items, HowShowsAReplacedTextAsItIsAndTheDefaultAfterRestoring) {
+    TScrollF* w = make(vx::state().PreBox, {"A."});
+    const std::string pick =
+        "Keyboard: Use arrow keys to move highlight and press Enter on your choice.\\\\Mouse: Double-click on your "
+        "choice, or click on your choice and then click the Pick button.";
+    w->setHowText(pick);
+    EXPECT_EQ(w->howTextToShow(), pick);
+    w->restoreHowText();
+    EXPECT_EQ(w->HowText, w->HowPrefix);
+}
+
+// ---------------------------------------------------------------- window
+
+class Window : public vxtest::Workspaces {};
+
+TEST_F(Window, ActivationEndsTheListWithAMarkerOnlyWhereMarkersAreUsed) {
+    TScrollF* other = make(vx::state().WritingNotepad, {"x"});
+    TScrollF* two = make(vx::state().ParagraphNotepad, {"First.", M, "Second."});
+    TScrollF* plain = make(vx::state().PreBox, {"One.", "Two."});
+    two->setButtonBarVisible(true);
+    plain->setButtonBarVisible(true);
+    other->bringToFront();
+    two->bringToFront();
+    plain->bringToFront();
+    EXPECT_EQ(items(two), Strings({"First.", M, "Second.", M}));
+    EXPECT_EQ(items(plain), Strings({"One.", "Two."}));
+
+    // Without the button bar the list is left as it is.
+    TScrollF* hidden = make(vx::state().WritingNotepad, {"A.", M, "B."});
+    hidden->bringToFront();
+    EXPECT_EQ(items(hidden), Strings({"A.", M, "B."}));
+}
+
+TEST_F(Window, TheStudentCannotCloseItOnlyCloseWorkspaceDoes) {
+    TScrollF* w = make(vx::state().PreBox, {"A."});
+    w->close();
+    vx::processPendingEvents();
+    ASSERT_FALSE(vx::state().PreBox.isNull());
+    EXPECT_TRUE(w->isVisible());
+    w->CloseWorkspace();
+    EXPECT_TRUE(vx::state().PreBox.isNull());
+    QPointer<TScrollF> gone(w);
+    EXPECT_TRUE(waitFor([&] { return gone.isNull(); }));
+}
+
+TEST_F(Window, PlacementFillsTheClientAreaBelowTheBoxes) {
+    TScrollF* w = make(vx::state().ParagraphNotepad, {"A."});
+    const QSize client = game->mdiArea()->viewport()->size();
+    w->PlaceFullWidth();
+    EXPECT_EQ(w->geometry(), QRect(0, 0, client.width(), client.height()));
+    EXPECT_EQ(game->mdiArea()->activeSubWindow(), w);
+    const int half = client.width() / 2 - 1;
+    w->PlaceHalfWidth(TScrollF::Side::Right);
+    EXPECT_EQ(w->geometry(), QRect(half, 0, half, client.height()));
+    w->PlaceHalfWidth(TScrollF::Side::Left);
+    EXPECT_EQ(w->geometry(), QRect(0, 0, half, client.height()));
+}
+
+TEST_F(Window, EditButtonsDependOnTheNotepad) {
+    TScrollF* para = make(vx::state().ParagraphNotepad, {"A."});
+    TScrollF* writing = make(vx::state().WritingNotepad, {"B."});
+    writing->setButtonVisible(TScrollF::Undo, true);
+    writing->setButtonVisible(TScrollF::Done, true);
+    para->ShowEditButtons();
+    writing->ShowEditButtons();
+    for (auto b : {TScrollF::Add, TScrollF::Edit, TScrollF::How, TScrollF::Done}) EXPECT_TRUE(para->buttonVisible(b));
+    for (auto b : {TScrollF::Add, TScrollF::Edit, TScrollF::How}) EXPECT_TRUE(writing->buttonVisible(b));
+    EXPECT_FALSE(writing->buttonVisible(TScrollF::Undo));
+    EXPECT_FALSE(writing->buttonVisible(TScrollF::Done));
+    // The signals stay readable while the window is minimised.
+    para->minimise();
+    EXPECT_TRUE(para->buttonVisible(TScrollF::Done));
+}
+
+}  // namespace
