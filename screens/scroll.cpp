@@ -66,9 +66,13 @@ QFont designFont(int pixels, bool bold) {
     return f;
 }
 
-// Small pictures drawn for the button bar; the disabled look comes from the
-// icon itself.
+// The button bar's pictures: the course's own, or small ones drawn here when
+// it has none. The disabled look comes from the icon itself.
 QIcon buttonPicture(TScrollF::Button b) {
+    static const char* const names[8] = {"BTNADD", "BTNEDIT", "BTNREMOVE", "BTNMOVE",
+                                         "BTNUNDO", "BTNPICK", "BTNDONE", "BTNHOW"};
+    const QPixmap res = vx::resourcePixmap(names[b], QSize(16, 16));
+    if (!res.isNull()) return QIcon(res);
     QPixmap pm(16, 16);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -128,7 +132,7 @@ QIcon buttonPicture(TScrollF::Button b) {
 // Remove in the writing notepad carries the sentence to the other notepad:
 // a red arrow leaving a page, unless the course supplies its own picture.
 QIcon moveOutPicture() {
-    const QPixmap res = vx::resourcePixmap("MOVE1");
+    const QPixmap res = vx::resourcePixmap("MOVE1", QSize(16, 16));
     if (!res.isNull()) return QIcon(res);
     QPixmap pm(16, 16);
     pm.fill(Qt::transparent);

@@ -22,7 +22,8 @@ int gameWidth() {
     return g ? g->frameGeometry().width() : 0;
 }
 
-// TEMPORARY until the box class lands
+// The boxes are not wired in yet: no box is ever open, and Add, Edit and
+// How show nothing.
 int boxesBottom() { return 0; }
 bool inputBoxOpen() { return false; }
 void focusInputBoxText() {}
