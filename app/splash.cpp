@@ -1,0 +1,124 @@
+#include "app/splash.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <cstring>
+
+#include "platform/wait.h"
+#include "resources/resources.h"
+
+THelloImage::THelloImage(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void THelloImage::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(0, 0, surface);
+}
+
+namespace {
+
+QImage onWhite(const QImage& picture) {
+    QImage result(THelloSplashF::LogoWidth, THelloSplashF::LogoHeight, QImage::Format_RGB32);
+    result.fill(Qt::white);
+    QPainter painter(&result);
+    painter.drawImage(0, 0, picture);
+    return result;
+}
+
+}  // namespace
+
+THelloSplashF::THelloSplashF(const QImage& logo, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+      HelloImage1(new THelloImage(this)),
+      HelloImage2(onWhite(logo.isNull() ? vx::splashLogo() : logo)) {
+    setWindowTitle(QStringLiteral("Talorin"));
+    setFixedSize(LogoWidth, LogoHeight);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+    HelloImage1->setGeometry(0, 0, LogoWidth, LogoHeight);
+    HelloImage1->surface = QImage(LogoWidth, LogoHeight, QImage::Format_RGB32);
+    HelloImage1->surface.fill(Qt::white);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(LogoWidth / 2, LogoHeight / 2));
+    }
+}
+
+THelloSplashF::~THelloSplashF() = default;
+
+void THelloSplashF::closeEvent(QCloseEvent* event) {
+    // The start-up sequence releases the splash; nothing else may close it.
+    event->ignore();
+}
+
+void THelloSplashF::copyRow(int from, int to) {
+    std::memcpy(HelloImage1->surface.scanLine(to), HelloImage2.constScanLine(from),
+                static_cast<size_t>(HelloImage2.bytesPerLine()));
+}
+
+void THelloSplashF::endFrame(int phase, int frame) {
+    HelloImage1->repaint();
+    vx::processPendingEvents();
+    if (observer_) observer_(phase, frame, HelloImage1->surface);
+}
+
+void THelloSplashF::FormUpdate() {
+    constexpr int Last = LogoHeight - 1;  // rows count from 0 to 179
+    pos_.fill(Last);
+
+    // Phase 1: the top row climbs from the bottom edge one pixel per frame,
+    // the following rows trailing below it with growing gaps.
+    int frame = 0;
+    while (pos_[0] != 0) {
+        int j = 0;
+        int v = pos_[0];
+        int i = v - 1;
+        do {
+            copyRow(Last, pos_[j]);  // the blank bottom row wipes the old place
+            copyRow(j, i);
+            pos_[j] = i;
+            ++v;
+            i += v;
+            ++j;
+        } while (i <= Last);
+        endFrame(1, ++frame);
+    }
+
+    // Phase 2: frame k puts row k in its place and spreads the rest below.
+    for (int k = 1; k <= Last; ++k) {
+        int i = k;
+        int v = 1;
+        int j = k;
+        do {
+            copyRow(j, i);
+            pos_[j] = i;
+            ++v;
+            i += v;
+            ++j;
+        } while (i <= Last);
+        endFrame(2, k);
+    }
+}
+
+namespace vx {
+
+QImage splashLogo() {
+    const QPixmap logo = resourcePixmap(QStringLiteral("LOGO"));
+    return logo.isNull() ? QImage() : logo.toImage();
+}
+
+std::unique_ptr<THelloSplashF> showSplash() {
+    auto splash = std::make_unique<THelloSplashF>();
+    splash->show();
+    splash->repaint();
+    processPendingEvents();
+    splash->FormUpdate();
+    return splash;
+}
+
+}  // namespace vx

@@ -1,0 +1,26 @@
+#include "publishing/dialogs.h"
+
+#include <QApplication>
+
+namespace vx {
+
+QString programTitle() {
+    const QString name = QApplication::applicationDisplayName();
+    return name.isEmpty() ? QStringLiteral("Talorin") : name;
+}
+
+QMessageBox::StandardButton askConfirm(QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text, buttons, parent);
+    const QMessageBox::StandardButton fallback =
+        buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::No;
+    box.setEscapeButton(fallback);
+    const int answer = box.exec();
+    return answer == 0 ? fallback : static_cast<QMessageBox::StandardButton>(answer);
+}
+
+void tellStudent(QWidget* parent, const QString& text, const QString& caption) {
+    QMessageBox box(QMessageBox::NoIcon, caption.isEmpty() ? programTitle() : caption, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+}  // namespace vx

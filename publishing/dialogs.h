@@ -1,0 +1,21 @@
+#pragma once
+// The program's own message boxes as the publishing screens use them.
+#include <QMessageBox>
+#include <QString>
+
+class QWidget;
+
+namespace vx {
+
+// A question with the caption "Confirm"; returns the button pressed
+// (Escape or the close box count as the last button: No or Cancel).
+QMessageBox::StandardButton askConfirm(QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons);
+
+// A message with an OK button and no icon; the program's title when no
+// caption is given.
+void tellStudent(QWidget* parent, const QString& text, const QString& caption = QString());
+
+// The caption of the program's own messages.
+QString programTitle();
+
+}  // namespace vx

@@ -1,0 +1,65 @@
+#include "publishing/draftaccess.h"
+
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
+
+#include "app/game.h"
+#include "app/state.h"
+#include "platform/text.h"
+
+namespace vx::draftaccess {
+
+namespace {
+
+// Field numbers of the student record.
+constexpr int NameField = 0;
+constexpr int ClassCodeField = 1;
+constexpr int ParagraphField = 9;
+
+std::string field(int n) {
+    const auto& fields = state().FieldText;
+    return n < static_cast<int>(fields.size()) ? fields[n] : std::string();
+}
+
+QStringList linesOfDocument(const QTextDocument* document) {
+    QStringList lines;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        const QString text = block.text();
+        if (layout == nullptr || layout->lineCount() == 0) {
+            lines << text;
+            continue;
+        }
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            lines << text.mid(line.textStart(), line.textLength());
+        }
+    }
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+}  // namespace
+
+QStringList displayLinesOf(const QTextEdit* edit) { return linesOfDocument(edit->document()); }
+QStringList displayLinesOf(const QPlainTextEdit* edit) { return linesOfDocument(edit->document()); }
+
+QString plainText() { return QString(); }
+QStringList displayLines() { return {}; }
+QFont font() { return QFont(QStringLiteral("MS Sans Serif"), 12, QFont::Bold); }
+
+QString lessonTitle() { return state().GameF ? state().GameF->windowTitle() : QString(); }
+
+std::string studentName() { return field(NameField); }
+std::string classCode() { return field(ClassCodeField); }
+std::string paragraphPath() { return field(ParagraphField); }
+void setParagraphPath(const std::string& path) {
+    auto& fields = state().FieldText;
+    if (static_cast<int>(fields.size()) <= ParagraphField) fields.resize(ParagraphField + 1);
+    fields[ParagraphField] = path;
+}
+
+}  // namespace vx::draftaccess

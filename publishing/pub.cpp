@@ -1,0 +1,346 @@
+#include "publishing/pub.h"
+
+#include <QBitmap>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/game.h"
+#include "app/state.h"
+#include "platform/launch.h"
+#include "platform/savefile.h"
+#include "platform/text.h"
+#include "platform/wait.h"
+#include "publishing/dialogs.h"
+#include "publishing/draftaccess.h"
+#include "publishing/lessonlink.h"
+#include "publishing/paragraphfile.h"
+#include "publishing/printout.h"
+#include "resources/resources.h"
+
+namespace vx {
+
+namespace {
+
+int runPrintDialogForReal(QPrintDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted) return 0;
+    return std::max(1, dialog.printer()->copyCount());
+}
+
+QString runSaveDialogForReal(const QString& initialName, const QString& defaultSuffix) {
+    QFileDialog dialog(state().PublishingMenu);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.selectFile(initialName);
+    // The dialog asks on its own before an existing file is replaced.
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().first();
+}
+
+PrintDialogRunner printRunner = runPrintDialogForReal;
+SaveDialogRunner saveRunner = runSaveDialogForReal;
+
+}  // namespace
+
+void setPrintDialogRunner(PrintDialogRunner runner) { printRunner = runner ? runner : runPrintDialogForReal; }
+void setSaveDialogRunner(SaveDialogRunner runner) { saveRunner = runner ? runner : runSaveDialogForReal; }
+
+QString DefaultParagraphFile() {
+    return toQt(paragraphFilePath(state().RecordDir, draftaccess::studentName(), draftaccess::classCode(),
+                                  state().WordProcessorExtension));
+}
+
+void SaveParagraph(const QString& fileName) {
+    // The record names the file before it is written, so that even a failed
+    // save is retried under the same name.
+    draftaccess::setParagraphPath(fromQt(fileName));
+    saveFileWhole(fileName, paragraphFileBytes(fromQt(draftaccess::plainText())));
+}
+
+TFPubF* openPublishingMenu(int width) {
+    TGameF* game = state().GameF;
+    if (game == nullptr) return nullptr;
+    closePublishingMenu();
+    auto* menu = new TFPubF;
+    QMdiSubWindow* window = game->mdiArea()->addSubWindow(
+        menu, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(QStringLiteral("Publishing menu"));
+    window->setGeometry(0, 0, width, PublishingMenuHeight);
+    window->show();
+    return menu;
+}
+
+void closePublishingMenu() {
+    TFPubF* menu = state().PublishingMenu;
+    if (menu == nullptr) return;
+    QWidget* window = menu->parentWidget();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window)) {
+        sub->close();
+        delete sub;
+    } else {
+        menu->close();
+        delete menu;
+    }
+}
+
+}  // namespace vx
+
+namespace {
+
+QToolButton* makeButton(QWidget* parent, const QString& caption, const QString& tip, int left, int top) {
+    auto* button = new QToolButton(parent);
+    button->setText(caption);
+    if (!tip.isEmpty()) button->setToolTip(tip);
+    button->setGeometry(left, top, TFPubF::ButtonWidth, TFPubF::ButtonHeight);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(false);
+    QFont font(QStringLiteral("MS Sans Serif"), 8);
+    button->setFont(font);
+    QPalette p = button->palette();
+    p.setColor(QPalette::ButtonText, Qt::black);
+    button->setPalette(p);
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+}  // namespace
+
+TFPubF::TFPubF(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("PublishingMenu"));
+    setWindowTitle(QStringLiteral("Publishing menu"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(DesignWidth, DesignHeight);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(0, 0, 255));
+    setPalette(p);
+
+    SaveB = makeButton(this, QStringLiteral("&Save"), QStringLiteral("Save"), 128, 8);
+    PrintB = makeButton(this, QStringLiteral("&Print"), QStringLiteral("Print"), 8, 40);
+    PrintB->setCheckable(true);
+    WordB = makeButton(this, QStringLiteral("&Word Processor"), QStringLiteral("Move your paragraph to a word processor"),
+                       128, 40);
+    ReviewB = makeButton(this, QStringLiteral("&Review"), QString(), 8, 8);
+    NewPB = makeButton(this, QStringLiteral("&New Topic"), QStringLiteral("Start a new topic"), 248, 8);
+    NewPB->setEnabled(false);
+    HelpB = makeButton(this, QStringLiteral("&Help"), QString(), 248, 40);
+    Image1 = new QLabel(this);
+    Image1->setGeometry(488, 0, 82, 58);
+    Image1->hide();
+    StarT = new QTimer(this);
+    StarT->setInterval(500);
+    SpellB = makeButton(this, QStringLiteral("Spell &check"), QStringLiteral("Spell check your paragraph"), 368, 24);
+
+    connect(StarT, &QTimer::timeout, this, &TFPubF::StarTTimer);
+    connect(SaveB, &QToolButton::clicked, this, &TFPubF::SaveBClick);
+    connect(PrintB, &QToolButton::clicked, this, &TFPubF::PrintBClick);
+    connect(WordB, &QToolButton::clicked, this, &TFPubF::WordBClick);
+    connect(SpellB, &QToolButton::clicked, this, &TFPubF::SpellBClick);
+    connect(ReviewB, &QToolButton::clicked, this, &TFPubF::ReviewBClick);
+    connect(NewPB, &QToolButton::clicked, this, &TFPubF::NewPBClick);
+    connect(HelpB, &QToolButton::clicked, this, &TFPubF::HelpBClick);
+    for (QToolButton* b : {SaveB, PrintB, WordB, ReviewB, NewPB, HelpB, SpellB}) b->installEventFilter(this);
+
+    vx::state().PublishingMenu = this;
+    FormCreate();
+    StarT->start();
+}
+
+TFPubF::~TFPubF() = default;
+
+void TFPubF::FormCreate() {
+    for (int n = 0; n < FrameCount; ++n) {
+        QPixmap frame = vx::resourcePixmap(QStringLiteral("ZEB2%1").arg(n));
+        if (frame.isNull()) {
+            frames_.emplace_back();
+            continue;
+        }
+        // Silver is the frames' transparent colour.
+        if (!frame.hasAlphaChannel()) frame.setMask(frame.createMaskFromColor(QColor(192, 192, 192)));
+        frames_.push_back(frame);
+    }
+    StarFrame = 0;
+    if (!vx::draftaccess::paragraphPath().empty()) NewPB->setEnabled(true);
+    if (!vx::state().SpellingCheck) {
+        SpellB->hide();
+        Image1->move(Image1->x() - ButtonWidth, Image1->y());
+    }
+}
+
+void TFPubF::FormClose() { StarT->stop(); }
+
+void TFPubF::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+void TFPubF::keyPressEvent(QKeyEvent* event) {
+    if (vx::state().GameF && vx::state().GameF->FormKeyDown(event)) return;
+    QWidget::keyPressEvent(event);
+}
+
+bool TFPubF::eventFilter(QObject* watched, QEvent* event) {
+    // The game window sees every key first, also while a button has the focus.
+    if (event->type() == QEvent::KeyPress && vx::state().GameF) {
+        if (vx::state().GameF->FormKeyDown(static_cast<QKeyEvent*>(event))) return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFPubF::StarTTimer() {
+    if (vx::terminating()) {
+        StarT->stop();
+        return;
+    }
+    DrawnFrame = StarFrame;
+    update(Image1->x(), 0, Image1->width(), Image1->height());
+    ++StarFrame;
+    if (StarFrame == FrameCount) StarFrame = 0;
+}
+
+void TFPubF::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (DrawnFrame < 0 || DrawnFrame >= static_cast<int>(frames_.size())) return;
+    const QPixmap& frame = frames_[static_cast<size_t>(DrawnFrame)];
+    if (frame.isNull()) return;
+    QPainter painter(this);
+    painter.drawPixmap(Image1->x(), 0, frame);
+}
+
+void TFPubF::SaveBClick() {
+    const QString suffix = vx::toQt(vx::state().WordProcessorExtension);
+    const std::string wp = vx::draftaccess::paragraphPath();
+    const QString initial = wp.empty() ? vx::DefaultParagraphFile() : vx::toQt(wp);
+    const QString chosen = vx::saveRunner(initial, suffix);
+    if (chosen.isEmpty()) return;
+    vx::SaveParagraph(chosen);
+    NewPB->setEnabled(true);
+}
+
+QString TFPubF::EnsureParagraphSaved() {
+    const std::string wp = vx::draftaccess::paragraphPath();
+    if (wp.empty()) {
+        const QString name = vx::DefaultParagraphFile();
+        vx::SaveParagraph(name);
+        NewPB->setEnabled(true);
+        return name;
+    }
+    const QString name = vx::toQt(wp);
+    if (!QFileInfo::exists(name)) {
+        vx::SaveParagraph(name);
+        NewPB->setEnabled(true);
+        return name;
+    }
+    const QString question = QStringLiteral("Overwrite \"%1?\"").arg(QFileInfo(name).fileName());
+    switch (vx::askConfirm(this, question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    case QMessageBox::Yes:
+        vx::SaveParagraph(name);
+        NewPB->setEnabled(true);
+        return name;
+    case QMessageBox::No:
+        return name;
+    default:
+        vx::tellStudent(this, QStringLiteral("You can use the save button to change save your paragraph under a new name."));
+        return QString();
+    }
+}
+
+void TFPubF::ShowProgramNotFound() {
+    vx::tellStudent(this, vx::toQt(vx::state().WordProcessor), QStringLiteral("Program not found"));
+}
+
+void TFPubF::WordBClick() {
+    const QString file = EnsureParagraphSaved();
+    if (file.isEmpty()) return;
+    if (!vx::LaunchWordProcessor(file)) {
+        ShowProgramNotFound();
+        return;
+    }
+    // Ends the lesson as Exit does: progress saved, the word processor stays.
+    if (vx::state().GameF) vx::state().GameF->close();
+}
+
+void TFPubF::SpellBClick() {
+    if (vx::state().SpellingStart.empty()) {
+        vx::tellStudent(this, QStringLiteral("Spell check option is not configured."));
+        return;
+    }
+    const QString file = EnsureParagraphSaved();
+    if (file.isEmpty()) return;
+    const vx::WindowRef before = vx::foregroundWindow();
+    if (!vx::LaunchWordProcessor(file)) {
+        ShowProgramNotFound();
+        return;
+    }
+    QPointer<TFPubF> self(this);
+    vx::WaitForOtherForeground(before);
+    if (vx::terminating()) return;
+    if (self) self->setEnabled(false);
+    if (vx::state().GameF) vx::state().GameF->setEnabled(false);
+    vx::processPendingEvents();
+    if (!vx::SendMenuKeys(vx::state().SpellingStart)) {
+        vx::tellStudent(nullptr, QStringLiteral("The spell checker could not be opened: this desktop does not let the "
+                                                "program type into the word processor. Your paragraph is open in it."));
+    }
+    if (vx::state().GameF) vx::state().GameF->close();
+}
+
+void TFPubF::PrintBClick() {
+    PrintB->setChecked(true);
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    const int copies = vx::printRunner(dialog);
+    if (copies > 0) {
+        try {
+            vx::PrintParagraph(printer, copies);
+        } catch (...) {
+            PrintB->setChecked(false);
+            throw;
+        }
+    }
+    PrintB->setChecked(false);
+}
+
+void TFPubF::NewPBClick() {
+    StarT->stop();
+    if (vx::askConfirm(this, QStringLiteral("Are you sure you want to start again?"),
+                       QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    vx::draftaccess::setParagraphPath(std::string());
+    vx::lessonlink::startAgain();
+}
+
+void TFPubF::ReviewBClick() { vx::lessonlink::review(); }
+
+void TFPubF::HelpBClick() {
+    // Two backslashes: the box's mark for a line break between the pieces.
+    static const char* const pieces[] = {
+        "Congratulations! You have finished your paragraph.",
+        "If you would like to review the editing questions again, press the Review button.",
+        "If you would like to print your paragraph, press the Print button.",
+        "If you wish to save your paragraph, press the Save button.",
+        "If you wish to move your paragraph to a word processor to enhance it further, press the Word Processor "
+        "button.",
+        "If you wish to start a new paragraph on another topic, press the New Topic button. Note: you must first "
+        "save your paragraph to enable this button.",
+        "If you wish to end this program, press the Exit button (on the top bar with a picture of a door).",
+    };
+    std::string text;
+    for (const char* piece : pieces) {
+        if (!text.empty()) text += "\\\\";
+        text += piece;
+    }
+    vx::lessonlink::showHowToUse(text);
+}

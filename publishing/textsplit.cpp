@@ -1,0 +1,89 @@
+#include "publishing/textsplit.h"
+
+#include <QFile>
+
+#include "platform/error.h"
+#include "platform/text.h"
+
+namespace vx {
+
+bool IsPlainText(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw VxError("Unable to read " + fromQt(fileName) + ": " + fromQt(file.errorString()));
+    constexpr qint64 BlockSize = 128;
+    constexpr int MaxBlocks = 32;
+    for (int b = 0; b < MaxBlocks; ++b) {
+        const QByteArray block = file.read(BlockSize);
+        if (block.size() < BlockSize) break;
+        for (char ch : block) {
+            const auto c = static_cast<unsigned char>(ch);
+            if (c < 32 && c != 13 && c != 10) return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// Blanks and control characters.
+bool isTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+std::string trim(const std::string& s) {
+    size_t begin = 0, end = s.size();
+    while (begin < end && isTrimmed(s[begin])) ++begin;
+    while (end > begin && isTrimmed(s[end - 1])) --end;
+    return s.substr(begin, end - begin);
+}
+
+void append(std::string& pending, const std::string& piece) {
+    if (!pending.empty()) pending += ' ';
+    pending += piece;
+}
+
+}  // namespace
+
+SentenceSplit splitSentences(const std::vector<std::string>& lines) {
+    SentenceSplit result;
+    std::string pending;
+    for (const std::string& line : lines) {
+        std::string rest = trim(line);
+        if (rest.empty()) {
+            // A run without a full stop is a sentence too, and the lists
+            // cannot hold more than their limit of it.
+            if (pending.size() > MaxSentenceLength) {
+                result.ok = false;
+                return result;
+            }
+            if (!pending.empty()) result.sentences.push_back(pending);
+            pending.clear();
+            result.sentences.emplace_back();  // paragraph break
+            continue;
+        }
+        while (!rest.empty()) {
+            const size_t stop = rest.find('.');
+            if (stop == std::string::npos) {
+                append(pending, rest);
+                break;
+            }
+            append(pending, rest.substr(0, stop + 1));
+            rest = trim(rest.substr(stop + 1));
+            if (pending.size() > MaxSentenceLength) {
+                result.ok = false;
+                return result;
+            }
+            result.sentences.push_back(pending);
+            pending.clear();
+        }
+    }
+    if (!pending.empty()) {
+        if (pending.size() > MaxSentenceLength) {
+            result.ok = false;
+            return result;
+        }
+        result.sentences.push_back(pending);
+    }
+    return result;
+}
+
+}  // namespace vx

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/error.h"
+#include "publishing/textsplit.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(SplitSentences, FullStopsEndSentencesAndEmptyLinesBreakParagraphs) {
+    struct Case {
+        const char* name;
+        Lines lines;
+        Lines sentences;
+    };
+    const Case cases[] = {
+        {"run-on across lines", {"First line. Second line", "", "Third."}, {"First line.", "Second line", "", "Third."}},
+        {"abbreviation splits", {"Dr. Smith arrived."}, {"Dr.", "Smith arrived."}},
+        {"three empty lines", {"A.", "", "", "", "B."}, {"A.", "", "", "", "B."}},
+        {"empty lines at the start and end kept", {"", "A.", ""}, {"", "A.", ""}},
+        {"questions do not end sentences", {"Why? Because! Yes."}, {"Why? Because! Yes."}},
+        {"decimal and ellipsis", {"Pi is 3.14 or so... ok"}, {"Pi is 3.", "14 or so.", ".", ".", "ok"}},
+        {"joined with one blank", {"  The cat  ", "\tsat on the mat. "}, {"The cat sat on the mat."}},
+        {"control bytes trimmed", {"\x01Hi.\x02"}, {"Hi."}},
+        {"blank-only line is a break", {"A", "   ", "B"}, {"A", "", "B"}},
+        {"no lines", {}, {}},
+    };
+    for (const Case& c : cases) {
+        const vx::SentenceSplit split = vx::splitSentences(c.lines);
+        EXPECT_TRUE(split.ok) << c.name;
+        EXPECT_EQ(split.sentences, c.sentences) << c.name;
+    }
+}
+
+TEST(SplitSentences, SentencesLongerThan512AreRefused) {
+    const std::string s511(511, 'x');
+    struct Case {
+        const char* name;
+        Lines lines;
+        bool ok;
+        Lines kept;
+    };
+    const Case cases[] = {
+        {"512 with its full stop", {"A.", s511 + "."}, true, {"A.", s511 + "."}},
+        {"513 with its full stop", {"A.", s511 + "x."}, false, {"A."}},
+        {"513 without a full stop at the end", {"A.", s511 + "xy"}, false, {"A."}},
+        {"512 at the end without full stop", {s511 + "x"}, true, {s511 + "x"}},
+        {"joined over two lines to 513", {std::string(256, 'a'), std::string(255, 'b') + "."}, false, {}},
+        // The lists hold 512 characters at most, so a long run before a
+        // paragraph break is refused as well.
+        {"513 before an empty line", {"A.", s511 + "xy", "", "B."}, false, {"A."}},
+    };
+    for (const Case& c : cases) {
+        const vx::SentenceSplit split = vx::splitSentences(c.lines);
+        EXPECT_EQ(split.ok, c.ok) << c.name;
+        EXPECT_EQ(split.sentences, c.kept) << c.name;
+    }
+}
+
+class PlainTextTest : public ::testing::Test {
+protected:
+    QString write(const QByteArray& bytes) {
+        const QString path = dir_.filePath(QStringLiteral("f%1.txt").arg(++n_));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    QTemporaryDir dir_;
+    int n_ = 0;
+};
+
+TEST_F(PlainTextTest, OnlyFullBlocksOfTheFirst4096BytesAreExamined) {
+    const QByteArray text(128, 'a');
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"plain text with CR LF", QByteArray(126, 'a') + "\r\n", true},
+        {"tab in the first block", "\t" + QByteArray(127, 'a'), false},
+        {"NUL deep in the eighth block", text.repeated(7) + QByteArray(100, 'b') + '\0' + QByteArray(27, 'b'), false},
+        {"short file of binary", QByteArray("\x01\x02\x03\0", 4), true},
+        {"control byte in a final partial block", text + "\x01", true},
+        {"control byte after 4096 bytes", text.repeated(32) + QByteArray(128, '\x01'), true},
+        {"127 bytes with a tab", "\t" + QByteArray(126, 'a'), true},
+        {"empty file", QByteArray(), true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(vx::IsPlainText(write(c.bytes)), c.plain) << c.name;
+}
+
+TEST_F(PlainTextTest, UnreadableFileIsAnError) {
+    EXPECT_THROW(vx::IsPlainText(dir_.filePath(QStringLiteral("missing.txt"))), vx::VxError);
+}
+
+}  // namespace
