@@ -307,7 +307,9 @@ TScrollF::TScrollF(QWidget* parent) : QMdiSubWindow(parent) {
     installKeyPreview(ListBox1);
     for (QToolButton* b : buttons_) installKeyPreview(b);
 
-    connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int) { selectionChanged(); });
+    // After the selection itself has changed: a mouse press makes the item
+    // current first and selects it afterwards.
+    connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TScrollF::selectionChanged);
 
     if (vx::state().GameF) {
         QMdiArea* mdi = vx::state().GameF->mdiArea();
