@@ -1,0 +1,30 @@
+#pragma once
+// The program's help: one HTML file ("Davaruro.hlp" in the program
+// directory) whose named anchors are the topics ("Record") and the help
+// contexts of the controls ("context-1", "context-2", ...). It is shown in
+// one help window that follows the teacher's requests and that the program
+// closes again when the dialog that asked for it goes.
+#include <QString>
+
+class QTextBrowser;
+class QWidget;
+
+namespace vx {
+
+// Opens the help window (once) on `helpFile` and moves it to the anchor
+// `topic`. The window is shown without taking the focus from the window that
+// asked for help. False, after our message, when the file cannot be read.
+bool showHelpTopic(const QString& helpFile, const QString& topic);
+// The anchor of help context n is "context-n".
+bool showHelpContext(const QString& helpFile, int context);
+QString helpContextAnchor(int context);
+// Closes the help window if it is open.
+void closeHelp();
+
+// The open help window and its text view, null while none is open.
+QWidget* helpWindow();
+QTextBrowser* helpBrowser();
+// The anchor the window was last moved to.
+QString helpAnchor();
+
+}  // namespace vx
