@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QTextBrowser>
+
+#include "platform/helpviewer.h"
+#include "support.h"
+
+namespace {
+
+const QByteArray LongHelp = [] {
+    QByteArray html = "<html><head><title>Test Help</title></head><body><a name=\"contents\"></a><h1>Top</h1>";
+    for (int i = 0; i < 200; ++i) html += "<p>filler line</p>";
+    html += "<a name=\"Record\"></a><h2>Records</h2><p>Where records go.</p>";
+    for (int i = 0; i < 200; ++i) html += "<p>more filler</p>";
+    html += "<a name=\"context-2\"></a><h2>Literal</h2>";
+    for (int i = 0; i < 200; ++i) html += "<p>tail</p>";
+    return html + "</body></html>";
+}();
+
+class HelpViewer : public ::testing::Test {
+protected:
+    void TearDown() override { vx::closeHelp(); }
+    vxtest::TestDirs dirs;
+};
+
+TEST_F(HelpViewer, OpensAtTopicAndContextAndClosesFromCode) {
+    const QString file = dirs.writeProgramFile("Davaruro.hlp", LongHelp);
+    ASSERT_TRUE(vx::showHelpTopic(file, "Record"));
+    ASSERT_NE(vx::helpWindow(), nullptr);
+    EXPECT_TRUE(vx::helpWindow()->isVisible());
+    EXPECT_EQ(vx::helpWindow()->windowTitle(), "Test Help");
+    EXPECT_EQ(vx::helpAnchor(), "Record");
+    QTextBrowser* browser = vx::helpBrowser();
+    ASSERT_TRUE(vxtest::waitFor([&] { return browser->verticalScrollBar()->value() > 0; }));
+    const int atRecord = browser->verticalScrollBar()->value();
+
+    // A second request reuses the window and moves further down.
+    QWidget* first = vx::helpWindow();
+    ASSERT_TRUE(vx::showHelpContext(file, 2));
+    EXPECT_EQ(vx::helpWindow(), first);
+    EXPECT_EQ(vx::helpAnchor(), "context-2");
+    EXPECT_TRUE(vxtest::waitFor([&] { return browser->verticalScrollBar()->value() > atRecord; }));
+
+    vx::closeHelp();
+    EXPECT_EQ(vx::helpWindow(), nullptr);
+    vx::closeHelp();  // nothing open: nothing happens
+}
+
+TEST_F(HelpViewer, BundledHelpHasTheAnchorsTheProgramAsksFor) {
+    const QByteArray html = vxtest::readFile(vxtest::sourceDir() + "course/Davaruro.hlp");
+    for (const char* anchor : {"Record", "context-1", "context-2", "context-3"})
+        EXPECT_TRUE(html.contains(QByteArray("name=\"") + anchor + "\"")) << anchor;
+}
+
+TEST_F(HelpViewer, MissingFileIsToldAndOpensNothing) {
+    vxtest::MessageAnswerer messages;
+    EXPECT_FALSE(vx::showHelpTopic(dirs.programDir() + "nothing.hlp", "Record"));
+    EXPECT_EQ(vx::helpWindow(), nullptr);
+    ASSERT_EQ(messages.seen().size(), 1u);
+    EXPECT_TRUE(messages.seen()[0].text.contains("nothing.hlp"));
+}
+
+}  // namespace

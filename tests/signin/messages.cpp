@@ -1,0 +1,64 @@
+#include "support.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+#include <QWidget>
+
+
+namespace vxtest {
+
+MessageAnswerer::MessageAnswerer() {
+    timer_.setInterval(10);
+    connect(&timer_, &QTimer::timeout, this, &MessageAnswerer::poll);
+    timer_.start();
+}
+
+void MessageAnswerer::poll() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box || !box->isVisible() || box->property("vxAnswered").toBool()) continue;
+        box->setProperty("vxAnswered", true);
+        seen_.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
+        QAbstractButton* button = nullptr;
+        if (!answers_.empty()) {
+            button = box->button(answers_.front());
+            answers_.pop_front();
+        }
+        if (!button) button = box->escapeButton();
+        if (!button) button = box->defaultButton();
+        if (!button && !box->buttons().isEmpty()) button = box->buttons().front();
+        if (button) QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
+    }
+}
+
+QString MessageAnswerer::captions() const {
+    QStringList all;
+    for (const auto& m : seen_) all << m.caption;
+    return all.join('|');
+}
+
+bool MessageAnswerer::sawText(const QString& text) const {
+    for (const auto& m : seen_)
+        if (m.text == text) return true;
+    return false;
+}
+
+bool waitFor(const std::function<bool()>& condition, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > ms) return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+std::string bytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+}  // namespace vxtest

@@ -1,0 +1,79 @@
+#pragma once
+// Helpers of the sign-in suites: a program directory with a course title and
+// help file, the program state pointed at it, answers for the message boxes
+// the program shows, and waiting on a condition.
+#include <QMessageBox>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/testdirs.h"
+
+namespace vxtest {
+
+struct SeenMessage {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButtons buttons;
+};
+
+// Answers every message box as it comes up: with the next queued answer, or,
+// when none is queued, with its escape (else its default) button. Every box
+// is recorded.
+class MessageAnswerer : public QObject {
+public:
+    MessageAnswerer();
+    void answer(QMessageBox::StandardButton button) { answers_.push_back(button); }
+    const std::vector<SeenMessage>& seen() const { return seen_; }
+    // Captions of the boxes seen, in order, joined with "|".
+    QString captions() const;
+    bool sawText(const QString& text) const;
+    void clear() { seen_.clear(); }
+
+private:
+    void poll();
+    QTimer timer_;
+    std::deque<QMessageBox::StandardButton> answers_;
+    std::vector<SeenMessage> seen_;
+};
+
+// Processes events until the condition holds; false after `ms` without it.
+bool waitFor(const std::function<bool()>& condition, int ms = 5000);
+
+std::string bytes(const QString& path);
+
+// A fresh program state on temporary directories, a course title with the
+// main script "Paragraph" and the bundled help file. Lesson starts are
+// counted instead of run.
+class SignInWorld {
+public:
+    explicit SignInWorld(const QByteArray& title = "Write a Paragraph\r\nwith Vexum\r\nCourse\r\nParagraph\r\n");
+    ~SignInWorld();
+    TestDirs dirs;
+    MessageAnswerer messages;
+    int lessonStarts = 0;
+    // Talorin.ini in the settings directory.
+    QString settingsFile() const;
+    void writeSettings(const QByteArray& contents) const;
+    // The record file discovery names for this course.
+    QString recordFile(const QString& dir) const;
+};
+
+// The header record of a record file written out from the layout: lines 1
+// to 5, zero bytes up to `recordSize`. `flag` replaces every flag byte.
+QByteArray recordHeader(const std::string& programDir, int recordSize = 826, int flag = -1);
+// A record file with its header, the counter record and the given students
+// (class code, name, comment).
+struct StudentRow {
+    std::string classCode;
+    std::string name;
+    std::string comment;
+};
+QByteArray recordFileBytes(const std::string& programDir, const std::vector<StudentRow>& students, int recordSize = 826);
+
+}  // namespace vxtest
