@@ -1,0 +1,54 @@
+// The course that ships with the program: it passes the course checker, its
+// sounds are short enough not to hold up a lesson, and its help file has the
+// topics the record location dialog opens.
+#include <gtest/gtest.h>
+
+#include <QtEndian>
+
+#include "support/testdirs.h"
+#include "tools/course_check.h"
+
+namespace {
+
+QString courseDir() { return vxtest::sourceDir() + "course/"; }
+
+TEST(BundledCourse, PassesTheCourseChecker) {
+    const auto problems = vx::course::checkCourse(courseDir().toStdString());
+    std::string listed;
+    for (const auto& p : problems) listed += p.file + ":" + std::to_string(p.line) + ": " + p.message + "\n";
+    EXPECT_TRUE(problems.empty()) << listed;
+}
+
+TEST(BundledCourse, SoundsArePlainWavesUnderOneSecond) {
+    for (const char* name : {"VXNEXT.WAV", "VXSTAR.WAV"}) {
+        SCOPED_TRACE(name);
+        const QByteArray wav = vxtest::readFile(courseDir() + name);
+        ASSERT_GE(wav.size(), 44);
+        EXPECT_EQ(wav.mid(0, 4), "RIFF");
+        EXPECT_EQ(wav.mid(8, 8), "WAVEfmt ");
+        const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(wav.constData() + at); };
+        const auto u32 = [&](int at) { return qFromLittleEndian<quint32>(wav.constData() + at); };
+        EXPECT_EQ(u16(20), 1);  // PCM
+        const quint32 bytesPerSecond = u32(28);
+        ASSERT_EQ(wav.mid(36, 4), "data");
+        const quint32 dataBytes = u32(40);
+        ASSERT_GT(bytesPerSecond, 0u);
+        EXPECT_GT(dataBytes, bytesPerSecond / 10) << "too short to hear";
+        EXPECT_LT(dataBytes, bytesPerSecond) << "a second or longer";
+    }
+}
+
+TEST(BundledCourse, HelpFileHasContentsRecordTopicAndOptionContexts) {
+    const QByteArray help = vxtest::readFile(courseDir() + "Davaruro.hlp");
+    for (const char* anchor : {"contents", "Record", "context-1", "context-2", "context-3"}) {
+        SCOPED_TRACE(anchor);
+        EXPECT_TRUE(help.contains(QByteArray("<a name=\"") + anchor + "\">"));
+    }
+    // The Record topic explains all three choices and the write rights a
+    // shared folder needs.
+    const qsizetype record = help.indexOf("<a name=\"Record\">");
+    const QByteArray topic = help.mid(record, help.indexOf("<a name=\"context-1\">") - record);
+    for (const char* word : {"Current", "Literal", "Environment", "write rights"}) EXPECT_TRUE(topic.contains(word)) << word;
+}
+
+}  // namespace

@@ -1,0 +1,591 @@
+#include "tools/course_check.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <ostream>
+
+#include "script/fileu.h"
+#include "script/lines.h"
+
+namespace vx::course {
+namespace {
+
+const std::string kTitle = "Title";
+
+std::string inQuotes(const std::string& s) { return "'" + s + "'"; }
+
+QString qpath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+// What a topic-reading step of the main script takes from the topic file.
+enum class TopicRead { Response, Theme, Complete, Pre, ThemeHelp, Loop, SelectWrite };
+
+struct TopicStep {
+    TopicRead read;
+    int scriptLine;
+    std::string name;  // the step as the author wrote it, e.g. "//theme"
+};
+
+// A shown text holds "%S" (any case) up to twice and then no other percent
+// sign; anything else has no defined display.
+std::optional<std::string> placeholderProblem(const std::string& text) {
+    int placeholders = 0, percents = 0;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        if (text[k] != '%') continue;
+        ++percents;
+        if (k + 1 < text.size() && (text[k + 1] == 'S' || text[k + 1] == 's')) ++placeholders;
+    }
+    if (placeholders > 2) return "holds more than two %S placeholders; only two are filled in";
+    if (placeholders > 0 && percents > placeholders)
+        return "mixes %S with other percent signs, which the program cannot show";
+    return std::nullopt;
+}
+
+// The directions of "//pick" and "//pick all" are a template with one
+// argument, the topic sentence: "%s" once, a literal percent sign as "%%".
+std::optional<std::string> templateProblem(const std::string& text) {
+    int args = 0;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        if (text[k] != '%') continue;
+        const char next = k + 1 < text.size() ? text[k + 1] : '\0';
+        if (next == '%') {
+            ++k;
+        } else if (next == 's' || next == 'S') {
+            ++args;
+            ++k;
+        } else {
+            return "are a template: write a percent sign as %% and the topic sentence as %s";
+        }
+    }
+    if (args > 1) return "are a template with one argument: %s may stand only once";
+    return std::nullopt;
+}
+
+class Checker {
+public:
+    explicit Checker(std::string dir) : dir_(std::move(dir)) {
+        if (!dir_.empty() && dir_.back() != '/') dir_ += '/';
+    }
+
+    std::vector<Problem> run() {
+        if (checkTitle()) {
+            checkScript();
+            checkTopics();
+        }
+        std::stable_sort(problems_.begin(), problems_.end(), [this](const Problem& a, const Problem& b) {
+            const int fa = fileRank(a.file), fb = fileRank(b.file);
+            return fa != fb ? fa < fb : a.line < b.line;
+        });
+        return problems_;
+    }
+
+private:
+    struct CourseFile {
+        std::vector<std::string> lines;  // lines[0] is line 1
+        bool loaded = false;
+        std::size_t count() const { return lines.size(); }
+        const std::string& at(int lineNo) const { return lines[std::size_t(lineNo - 1)]; }
+    };
+
+    void problem(const std::string& file, int line, const std::string& message) {
+        problems_.push_back(Problem{file, std::max(line, 1), message});
+    }
+    int fileRank(const std::string& file) const {
+        if (file == kTitle) return -2;
+        if (file == scriptName_) return -1;
+        return int(std::find(topicNames_.begin(), topicNames_.end(), file) - topicNames_.begin());
+    }
+
+    // The file's lines as the program's cursor meets them: the first line as
+    // loaded, every further one as NextLine returns it (quotes removed).
+    CourseFile load(const std::string& name) {
+        CourseFile f;
+        const std::string path = dir_ + name;
+        QFile raw(qpath(path));
+        if (!raw.open(QIODevice::ReadOnly)) {
+            problem(name, 1, "cannot be read: " + raw.errorString().toStdString());
+            return f;
+        }
+        const QByteArray bytes = raw.readAll();
+        raw.close();
+        const bool coded = bytes.startsWith("!!TALORIN");
+        if (!coded) checkRawBytes(name, bytes);
+
+        vx::setFileErrorReporter([&](const std::string&, int code) {
+            problem(name, 1, "cannot be loaded by the program (error code " + std::to_string(code) + ")");
+        });
+        TFileU buffer(path);
+        vx::setFileErrorReporter(nullptr);
+        if (buffer.ErrorReported()) return f;
+        f.loaded = true;
+        if (buffer.Size() == 0) return f;
+        f.lines.push_back(buffer.CurrentLine());
+        for (;;) {
+            std::string line = buffer.NextLine();
+            if (buffer.CursorEmpty()) break;
+            f.lines.push_back(std::move(line));
+        }
+        return f;
+    }
+
+    void checkRawBytes(const std::string& name, const QByteArray& bytes) {
+        if (bytes.size() > vx::MaxTextSize)
+            problem(name, 1, "is " + std::to_string(bytes.size()) + " bytes long; the program reads at most " +
+                                 std::to_string(vx::MaxTextSize) + " bytes of a course file");
+        int line = 1;
+        for (int k = 0; k < bytes.size(); ++k) {
+            if (bytes[k] == '\r') ++line;
+            if (bytes[k] == '\n' && (k == 0 || bytes[k - 1] != '\r')) {
+                problem(name, line,
+                        "ends in a line feed without a carriage return: course lines end in CR LF, so the "
+                        "program reads this line and the next as one");
+                return;
+            }
+        }
+    }
+
+    // ---- Title ----
+
+    bool checkTitle() {
+        if (!QFileInfo::exists(qpath(dir_ + kTitle))) {
+            problem(kTitle, 1, "the Title file is missing: it holds the course's two title lines and names the main script");
+            return false;
+        }
+        const CourseFile title = load(kTitle);
+        if (!title.loaded) return false;
+        if (title.count() < 4) {
+            problem(kTitle, int(title.count()),
+                    "has " + std::to_string(title.count()) +
+                        " lines; it needs 4: two title lines, an unused line and the main script's name");
+            return false;
+        }
+        if (title.at(1).empty()) problem(kTitle, 1, "the first title line is empty");
+        const std::string base = title.at(4);
+        if (base.empty()) {
+            problem(kTitle, 4, "line 4 must name the main script (without \".scr\")");
+            return false;
+        }
+        scriptName_ = base + ".scr";
+        if (!QFileInfo(qpath(dir_ + scriptName_)).isFile()) {
+            problem(kTitle, 4, "the main script " + inQuotes(scriptName_) + " does not exist");
+            return false;
+        }
+        return true;
+    }
+
+    // ---- main script ----
+
+    bool atEnd() const { return i_ >= script_.count(); }
+    int lineNo() const { return int(i_) + 1; }
+    const std::string& cur() const { return script_.lines[i_]; }
+
+    void shownText(const std::string& file, int line, const std::string& text) {
+        if (auto p = placeholderProblem(text)) problem(file, line, "this text " + *p);
+    }
+
+    // Reads the directions operand of a step; false when the script ended.
+    bool directions(const std::string& step, int stepLine, bool isTemplate = false) {
+        if (atEnd()) {
+            problem(scriptName_, stepLine, step + " needs its directions and a help line after it");
+            return false;
+        }
+        const std::string& d = cur();
+        if (d.empty()) {
+            problem(scriptName_, lineNo(), "the directions of " + step + " are empty: the student could not press OK");
+        } else if (vx::isHelpLine(d)) {
+            problem(scriptName_, lineNo(), "the directions of " + step + " are missing: this is already a help line");
+        } else if (d.compare(0, 2, "//") == 0) {
+            problem(scriptName_, lineNo(), "the directions of " + step + " are missing: this is a script line");
+        } else if (isTemplate) {
+            if (auto p = templateProblem(d)) problem(scriptName_, lineNo(), "the directions of " + step + " " + *p);
+        } else {
+            shownText(scriptName_, lineNo(), d);
+        }
+        ++i_;
+        return true;
+    }
+
+    void helpLine(const std::string& step, int stepLine) {
+        if (atEnd()) {
+            problem(scriptName_, stepLine, step + " has no help line after its directions");
+            return;
+        }
+        const std::string& h = cur();
+        if (!vx::isHelpLine(h)) {
+            problem(scriptName_, lineNo(),
+                    "the help line of " + step + " must begin with \"?\" (the program would show \"" +
+                        std::string(vx::SourceScriptError) + "\")");
+        } else if (h.substr(1) == vx::ThemeHelp) {
+            needChoice(step + "'s help line \"?//theme\"", lineNo());
+            steps_.push_back({TopicRead::ThemeHelp, lineNo(), step});
+        } else {
+            shownText(scriptName_, lineNo(), h);
+        }
+        ++i_;
+    }
+
+    void directionsAndHelp(const std::string& step, int stepLine, bool isTemplate = false) {
+        if (directions(step, stepLine, isTemplate)) helpLine(step, stepLine);
+    }
+
+    void caption(const std::string& step, int stepLine) {
+        if (atEnd()) {
+            problem(scriptName_, stepLine, step + " needs a caption line after it");
+            return;
+        }
+        ++i_;
+    }
+
+    void after(bool seen, const std::string& step, int line, const std::string& earlier, const std::string& why) {
+        if (!seen) problem(scriptName_, line, step + " must come after " + earlier + ": " + why);
+    }
+    void needSections(const std::string& step, int line) {
+        after(sectionsSeen_, step, line, "//sections", "the instruction box does not exist before it");
+    }
+    void needChoice(const std::string& step, int line) {
+        after(chooseSeen_, step, line, "//choose from", "it reads the chosen topic file");
+    }
+
+    void checkScript() {
+        script_ = load(scriptName_);
+        if (!script_.loaded) return;
+        if (script_.count() == 0) {
+            problem(scriptName_, 1, "the main script is empty");
+            return;
+        }
+        i_ = 0;
+        while (!atEnd()) {
+            const std::string line = cur();
+            const int at = lineNo();
+            ++i_;
+            if (line.empty()) continue;
+            if (const auto d = vx::matchDirective(line)) {
+                step(*d, line, at);
+            } else if (line.compare(0, 2, "//") == 0) {
+                sectionLine(line, at);
+            } else if (vx::isHelpLine(line)) {
+                problem(scriptName_, at, "this help line belongs to no step: a help line follows a direction line or the directions of a step");
+            } else {
+                needSections("a direction line", at);
+                shownText(scriptName_, at, line);
+                helpLine("the direction line", at);
+            }
+        }
+        if (loopOpenLine_ > 0) problem(scriptName_, loopOpenLine_, "//loop has no //goto loop after it");
+    }
+
+    void sectionLine(const std::string& line, int at) {
+        if (line == vx::BodyEnd) {
+            problem(scriptName_, at, "\"//body end\" belongs in topic files only");
+            return;
+        }
+        const std::string name = vx::sectionName(line);
+        if (!sectionsSeen_) {
+            problem(scriptName_, at, "section line " + inQuotes(line) + " comes before //sections");
+        } else if (std::find(sectionNames_.begin(), sectionNames_.end(), name) == sectionNames_.end()) {
+            problem(scriptName_, at,
+                    "section " + inQuotes(name) + " is not one of the names of //sections (or " + inQuotes(line) +
+                        " is a misspelt directive); the program would end the lesson here");
+        }
+        if (vx::isEditSection(name) && !pickSeen_)
+            problem(scriptName_, at,
+                    "a section whose name contains \"edit\" must come after //pick or //pick all: it marks the "
+                    "review point of the paragraph");
+    }
+
+    void step(vx::Directive d, const std::string& line, int at) {
+        using vx::Directive;
+        const std::string name(d == Directive::Pre || d == Directive::ShowScreens || d == Directive::ChooseFrom
+                                   ? line
+                                   : std::string(vx::directiveText(d)));
+        switch (d) {
+        case Directive::Title:
+            caption(name, at);
+            break;
+        case Directive::Sections:
+            sections(at);
+            break;
+        case Directive::ShowScreens:
+            if (showScreensLine_ == 0) showScreensLine_ = at;
+            break;
+        case Directive::ChooseFrom:
+            needSections(name, at);
+            if (chooseLine_ == 0) chooseLine_ = at;
+            chooseSeen_ = true;
+            directionsAndHelp(name, at);
+            break;
+        case Directive::ResponseAfterChoice:
+            needSections(name, at);
+            needChoice(name, at);
+            steps_.push_back({TopicRead::Response, at, name});
+            break;
+        case Directive::PreBoxTitle:
+            preBoxTitleSeen_ = true;
+            caption(name, at);
+            break;
+        case Directive::Pre:
+            needSections(name, at);
+            needChoice(name, at);
+            after(preBoxTitleSeen_, name, at, "//pre box title", "the ideas box takes its caption from it");
+            if (!vx::preCount(line))
+                problem(scriptName_, at,
+                        "the count of " + inQuotes(line) + " is not a number: write it after one blank, like \"//pre 3\"");
+            preSeen_ = true;
+            steps_.push_back({TopicRead::Pre, at, name});
+            directionsAndHelp(name, at);
+            break;
+        case Directive::Theme:
+            needSections(name, at);
+            needChoice(name, at);
+            steps_.push_back({TopicRead::Theme, at, name});
+            break;
+        case Directive::Complete:
+            needSections(name, at);
+            needChoice(name, at);
+            steps_.push_back({TopicRead::Complete, at, name});
+            break;
+        case Directive::WriteTopic:
+            needSections(name, at);
+            after(preSeen_, name, at, "//pre", "the topic sentence goes to the top of the ideas box");
+            writeTopicSeen_ = true;
+            directionsAndHelp(name, at);
+            break;
+        case Directive::PickInst:
+            after(preSeen_, name, at, "//pre", "it sets up the ideas box");
+            directionsAndHelp(name, at);
+            break;
+        case Directive::Loop:
+            needChoice(name, at);
+            loopSeen_ = true;
+            loopOpenLine_ = at;
+            steps_.push_back({TopicRead::Loop, at, name});
+            break;
+        case Directive::SelectWrite:
+            needSections(name, at);
+            after(preSeen_, name, at, "//pre", "the student picks from the ideas box");
+            after(writeTopicSeen_, name, at, "//write topic", "the sentences go to the writing notepad it creates");
+            after(loopSeen_, name, at, "//loop", "the writing loop starts there");
+            if (loopSeen_ && loopOpenLine_ == 0)
+                problem(scriptName_, at, name + " must stand between //loop and //goto loop");
+            if (!atEnd() && cur() == "//theme") ++i_;  // its directions come from the loop region
+            steps_.push_back({TopicRead::SelectWrite, at, name});
+            break;
+        case Directive::GotoLoop:
+            after(loopSeen_, name, at, "//loop", "it jumps back there");
+            loopOpenLine_ = 0;
+            break;
+        case Directive::Pick:
+        case Directive::PickAll:
+            needSections(name, at);
+            after(writeTopicSeen_, name, at, "//write topic", "the paragraph starts with the topic sentence");
+            pickSeen_ = true;
+            directionsAndHelp(name, at, true);
+            break;
+        case Directive::ShowParagraph:
+        case Directive::EditParagraph:
+        case Directive::WriteConclusion:
+            needSections(name, at);
+            after(pickSeen_, name, at, "//pick or //pick all", "the paragraph notepad does not exist before it");
+            directionsAndHelp(name, at);
+            break;
+        case Directive::ClearParagraph:
+            break;
+        case Directive::PrintSave:
+            needSections(name, at);
+            directionsAndHelp(name, at);
+            break;
+        }
+    }
+
+    void sections(int at) {
+        sectionsSeen_ = true;
+        sectionNames_.clear();
+        bool toldRunOn = false;
+        while (!atEnd() && !cur().empty()) {
+            const std::string& name = cur();
+            // The program reads on to the next empty line; one word is enough.
+            if (name.compare(0, 2, "//") == 0 && !std::exchange(toldRunOn, true))
+                problem(scriptName_, lineNo(),
+                        "section name " + inQuotes(name) +
+                            " begins with \"//\": is the empty line that ends the names of //sections missing?");
+            sectionNames_.push_back(name);
+            ++i_;
+        }
+        if (sectionNames_.empty()) problem(scriptName_, at, "//sections lists no section names");
+    }
+
+    // ---- topic files ----
+
+    void checkTopics() {
+        if (!script_.loaded) return;
+        const QStringList found = QDir(qpath(dir_)).entryList({"*.thm"}, QDir::Files, QDir::Name);
+        if (found.isEmpty()) {
+            const int line = showScreensLine_ ? showScreensLine_ : (chooseLine_ ? chooseLine_ : 1);
+            problem(scriptName_, line, "the course has no topic files (*.thm); the program would stop here");
+            return;
+        }
+        for (const QString& f : found) topicNames_.push_back(QFile::encodeName(f).toStdString());
+        for (const std::string& name : topicNames_) checkTopic(name);
+    }
+
+    void checkTopic(const std::string& name) {
+        const CourseFile t = load(name);
+        if (!t.loaded) return;
+        const int n = int(t.count());
+        if (n < 1 || t.at(1).empty())
+            problem(name, 1, "line 1 must hold the topic text that the topic picker shows");
+        if (n < 2 || !vx::isHelpLine(t.at(2)))
+            problem(name, 2, "line 2 must be the topic's help line, beginning with \"?\"");
+
+        // Once a line is missing or extra, every later step reads the wrong
+        // lines: the first such problem is the one to fix, the rest is noise.
+        bool lost = false;
+        const auto misaligned = [&](int k, const std::string& message) {
+            if (lost) return;
+            lost = true;
+            problem(name, k, message + " (the lines after it are checked once this is fixed)");
+        };
+        const auto where = [&](const TopicStep& s) { return s.name + " (" + scriptName_ + ":" + std::to_string(s.scriptLine) + ")"; };
+        // False, with the problem reported, when the file has no line k.
+        const auto need = [&](int k, const TopicStep& s, const std::string& what) {
+            if (k <= n) return true;
+            problem(name, n, "the topic file runs out of lines: " + where(s) + " reads line " + std::to_string(k) +
+                                 " (" + what + "), but the file has only " + std::to_string(n));
+            return false;
+        };
+        const auto dirs = [&](int k, const TopicStep& s) {
+            const std::string& d = t.at(k);
+            if (d.empty())
+                problem(name, k, "the directions for " + where(s) + " are empty");
+            else if (vx::isHelpLine(d))
+                misaligned(k, "expected the directions for " + where(s) + ", found a help line: is a line missing before it?");
+            else if (d == vx::BodyEnd)
+                misaligned(k, "expected the directions for " + where(s) + ", found \"//body end\"");
+            else
+                shownText(name, k, d);
+        };
+        const auto help = [&](int k, const TopicStep& s) {
+            if (!vx::isHelpLine(t.at(k)))
+                misaligned(k, "expected the help line for " + where(s) + " here, beginning with \"?\"");
+            else
+                shownText(name, k, t.at(k));
+        };
+
+        // Right after the choice the cursor rests on line 3, not yet read;
+        // every step but the response moves on before it reads.
+        int cur = vx::TopicFirstOperandLine;
+        std::optional<int> bodyEnd;
+        for (const TopicStep& s : steps_) {
+            if (lost) return;
+            switch (s.read) {
+            case TopicRead::Response:
+                if (!need(cur, s, "its directions") || !need(cur + 1, s, "its help line")) return;
+                dirs(cur, s);
+                help(cur + 1, s);
+                cur += 1;
+                break;
+            case TopicRead::Theme:
+                if (!need(cur + 1, s, "its directions") || !need(cur + 2, s, "its help line")) return;
+                dirs(cur + 1, s);
+                help(cur + 2, s);
+                cur += 2;
+                break;
+            case TopicRead::Complete:
+                if (!need(cur + 1, s, "its directions") || !need(cur + 2, s, "the start of the sentence") ||
+                    !need(cur + 3, s, "its help line"))
+                    return;
+                dirs(cur + 1, s);
+                help(cur + 3, s);
+                cur += 3;
+                break;
+            case TopicRead::Pre:
+                for (;;) {
+                    if (cur + 1 > n) {
+                        problem(name, n, "the topic file ends inside the ideas block of " + where(s) +
+                                             ": the block must end with an empty line");
+                        return;
+                    }
+                    if (t.at(cur + 1).empty()) {
+                        cur += 1;
+                        break;
+                    }
+                    dirs(cur + 1, s);
+                    if (!need(cur + 2, s, "the help line of an idea")) return;
+                    help(cur + 2, s);
+                    cur += 2;
+                }
+                break;
+            case TopicRead::ThemeHelp:
+                if (!need(cur + 1, s, "its help text")) return;
+                if (t.at(cur + 1).empty())
+                    problem(name, cur + 1, "the help text for " + where(s) + " is empty");
+                else if (vx::isHelpLine(t.at(cur + 1)))
+                    problem(name, cur + 1,
+                            "this line is the help for " + where(s) +
+                                ", which is taken whole, so its \"?\" would show: is a line missing or extra before it?");
+                else
+                    shownText(name, cur + 1, t.at(cur + 1));
+                cur += 1;
+                break;
+            case TopicRead::Loop: {
+                if (!need(cur + 1, s, "the first line of the loop region")) return;
+                cur += 1;  // line 0 of the region, never shown
+                int end = 0;
+                for (int k = cur + 1; k <= n && end == 0; ++k)
+                    if (t.at(k) == vx::BodyEnd) end = k;
+                if (end == 0) {
+                    problem(name, cur, "the loop region of " + where(s) + " that starts here has no \"//body end\" line");
+                    return;
+                }
+                bodyEnd = end;
+                const int body = end - cur - 1;
+                if (body < 2) {
+                    problem(name, end, "the loop region has no complete directions/help pair before \"//body end\"");
+                    break;
+                }
+                for (int k = 1; k + 1 <= body; k += 2) {
+                    dirs(cur + k, s);
+                    help(cur + k + 1, s);
+                }
+                if (body % 2 == 1)
+                    problem(name, end - 1,
+                            "these directions have no help line before \"//body end\": each idea needs a directions "
+                            "line and a help line");
+                break;
+            }
+            case TopicRead::SelectWrite:
+                if (!bodyEnd) return;  // reported with //loop, or the script's ordering
+                cur = *bodyEnd;
+                break;
+            }
+        }
+    }
+
+    std::string dir_;
+    std::string scriptName_;
+    std::vector<std::string> topicNames_;
+    std::vector<Problem> problems_;
+
+    CourseFile script_;
+    std::size_t i_ = 0;
+    std::vector<TopicStep> steps_;
+    std::vector<std::string> sectionNames_;
+    bool sectionsSeen_ = false, chooseSeen_ = false, preBoxTitleSeen_ = false, preSeen_ = false;
+    bool writeTopicSeen_ = false, pickSeen_ = false, loopSeen_ = false;
+    int loopOpenLine_ = 0, showScreensLine_ = 0, chooseLine_ = 0;
+};
+
+}  // namespace
+
+std::vector<Problem> checkCourse(const std::string& dir) { return Checker(dir).run(); }
+
+int runCheck(const std::string& dir, std::ostream& out) {
+    const std::vector<Problem> problems = checkCourse(dir);
+    for (const Problem& p : problems) out << p.file << ':' << p.line << ": " << p.message << '\n';
+    return problems.empty() ? 0 : 1;
+}
+
+}  // namespace vx::course
