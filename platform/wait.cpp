@@ -17,7 +17,15 @@ void terminateApplication() {
     QCoreApplication::exit(0);
 }
 
-void resetTerminating() { terminatingFlag = false; }
+void resetTerminating() {
+    terminatingFlag = false;
+    // QCoreApplication::exit makes every later local event loop return at once
+    // until the main loop has run; one empty run of it clears that.
+    if (QCoreApplication::instance()) {
+        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+        QCoreApplication::exec();
+    }
+}
 
 WaitEnd waitWhile(const std::function<bool()>& condition) {
     if (terminatingFlag) return WaitEnd::Terminating;

@@ -1,0 +1,298 @@
+#include "platform/filelock.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace vx {
+namespace {
+
+// The two lock bytes lie far beyond the largest record file (1002 records of
+// at most 9999 bytes) so that no reader that honours byte-range locks is ever
+// kept from the data, and below 2 GiB for file systems with 32-bit offsets.
+constexpr off_t WriterByte = 0x7FFFFF00;
+constexpr off_t ReaderByte = WriterByte + 1;
+
+LockKind lockKind = LockKind::Automatic;
+FileFaultInjector faultInjector;
+
+int injectedFault(bool writing, qint64 offset, qint64 length) {
+    return faultInjector ? faultInjector(writing, offset, length) : 0;
+}
+
+std::string reason(int err) { return std::strerror(err); }
+
+bool refusedByHolder(int err) { return err == EAGAIN || err == EACCES; }
+
+// The file system cannot keep open-file-description locks at all.
+bool lockKindUnsupported(int err) { return err == EINVAL || err == ENOLCK; }
+
+int setLock(int fd, int command, short type, off_t start, off_t length) {
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = start;
+    fl.l_len = length;
+    fl.l_pid = 0;  // required for open-file-description locks
+    for (;;) {
+        if (::fcntl(fd, command, &fl) == 0) return 0;
+        if (errno != EINTR) return errno;
+    }
+}
+
+// --- classic record locks: one table per process --------------------------
+// Classic locks belong to the process and the file, and closing any
+// descriptor of the file drops all of them. So the table decides between
+// this process's own openings and keeps every descriptor of a file open
+// until the last opening of that file has gone.
+struct ClassicEntry {
+    int writers = 0;        // Writer openings (at most one)
+    int soles = 0;          // Sole openings (at most one, and then nobody else)
+    int lockedReaders = 0;  // Reader openings that hold the shared reader byte
+    int users = 0;          // every opening of the file in this process
+    std::vector<int> parked;  // descriptors of closed openings
+};
+using FileKey = std::pair<dev_t, ino_t>;
+
+std::mutex& classicMutex() {
+    static std::mutex m;
+    return m;
+}
+std::map<FileKey, ClassicEntry>& classicTable() {
+    static std::map<FileKey, ClassicEntry> table;
+    return table;
+}
+
+class PosixFile : public SharedFile {
+public:
+    PosixFile(std::string path, FileAccess access, int fd, bool classic, FileKey key, bool readerLocked)
+        : SharedFile(std::move(path), access), fd_(fd), classic_(classic), key_(key),
+          readerLocked_(readerLocked) {}
+
+    ~PosixFile() override {
+        if (!classic_) {
+            ::close(fd_);  // ends the open-file-description lock with it
+            return;
+        }
+        std::lock_guard<std::mutex> guard(classicMutex());
+        auto& table = classicTable();
+        auto it = table.find(key_);
+        if (it == table.end()) {
+            ::close(fd_);
+            return;
+        }
+        ClassicEntry& e = it->second;
+        switch (access()) {
+        case FileAccess::Writer:
+            if (--e.writers == 0) setLock(fd_, F_SETLK, F_UNLCK, WriterByte, 1);
+            break;
+        case FileAccess::Sole:
+            --e.soles;
+            setLock(fd_, F_SETLK, F_UNLCK, WriterByte, 2);
+            break;
+        case FileAccess::Reader:
+            if (readerLocked_ && --e.lockedReaders == 0) setLock(fd_, F_SETLK, F_UNLCK, ReaderByte, 1);
+            break;
+        }
+        if (--e.users > 0) {
+            e.parked.push_back(fd_);
+            return;
+        }
+        for (int parked : e.parked) ::close(parked);
+        ::close(fd_);
+        table.erase(it);
+    }
+
+    qint64 readAt(qint64 offset, char* data, qint64 length) override {
+        if (int err = injectedFault(false, offset, length)) {
+            error_ = reason(err);
+            return -1;
+        }
+        qint64 done = 0;
+        while (done < length) {
+            ssize_t n = ::pread(fd_, data + done, static_cast<size_t>(length - done), offset + done);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                error_ = reason(errno);
+                return -1;
+            }
+            if (n == 0) break;  // end of file
+            done += n;
+        }
+        return done;
+    }
+
+    bool writeAt(qint64 offset, const char* data, qint64 length) override {
+        if (int err = injectedFault(true, offset, length)) {
+            error_ = reason(err);
+            return false;
+        }
+        qint64 done = 0;
+        while (done < length) {
+            ssize_t n = ::pwrite(fd_, data + done, static_cast<size_t>(length - done), offset + done);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                error_ = reason(errno);
+                return false;
+            }
+            if (n == 0) {
+                error_ = reason(ENOSPC);
+                return false;
+            }
+            done += n;
+        }
+        return true;
+    }
+
+    qint64 size() override {
+        struct stat st;
+        if (::fstat(fd_, &st) != 0) {
+            error_ = reason(errno);
+            return -1;
+        }
+        return st.st_size;
+    }
+
+    bool resize(qint64 length) override {
+        if (::ftruncate(fd_, length) == 0) return true;
+        error_ = reason(errno);
+        return false;
+    }
+
+    std::string lastError() const override { return error_; }
+
+private:
+    int fd_;
+    bool classic_;
+    FileKey key_;
+    bool readerLocked_;
+    std::string error_;
+};
+
+int openFlags(FileAccess access) {
+    // The header check only reads, but refusing others needs a write lock,
+    // which needs a descriptor open for writing.
+    return (access == FileAccess::Reader ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+}
+
+OpenResult failed(int err) {
+    OpenResult r;
+    r.outcome = OpenOutcome::Failed;
+    r.error = reason(err);
+    r.code = err;
+    return r;
+}
+
+OpenResult refused() {
+    OpenResult r;
+    r.outcome = OpenOutcome::Refused;
+    r.error = "the file is in use";
+    r.code = EAGAIN;
+    return r;
+}
+
+OpenResult opened(std::unique_ptr<SharedFile> file) {
+    OpenResult r;
+    r.outcome = OpenOutcome::Opened;
+    r.file = std::move(file);
+    return r;
+}
+
+OpenResult openClassic(const std::string& path, FileAccess access, int fd) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        int err = errno;
+        ::close(fd);
+        return failed(err);
+    }
+    FileKey key(st.st_dev, st.st_ino);
+    std::lock_guard<std::mutex> guard(classicMutex());
+    auto& table = classicTable();
+    auto found = table.find(key);
+    ClassicEntry* existing = found == table.end() ? nullptr : &found->second;
+
+    // Closing this descriptor would drop the locks other openings of the
+    // file hold, so a refused descriptor is parked too while any is held.
+    auto giveBack = [&](OpenResult result) {
+        if (existing) existing->parked.push_back(fd);
+        else ::close(fd);
+        return result;
+    };
+
+    bool readerLocked = false;
+    switch (access) {
+    case FileAccess::Writer: {
+        if (existing && (existing->writers > 0 || existing->soles > 0)) return giveBack(refused());
+        int err = setLock(fd, F_SETLK, F_WRLCK, WriterByte, 1);
+        if (err != 0) return giveBack(refusedByHolder(err) ? refused() : failed(err));
+        break;
+    }
+    case FileAccess::Sole: {
+        if (existing && existing->users > 0) return giveBack(refused());
+        int err = setLock(fd, F_SETLK, F_WRLCK, WriterByte, 2);
+        if (err != 0) return giveBack(refusedByHolder(err) ? refused() : failed(err));
+        break;
+    }
+    case FileAccess::Reader:
+        // A reader is never refused: while a header check holds the file it
+        // simply reads without taking the shared byte.
+        if (!(existing && existing->soles > 0)) {
+            readerLocked = (existing && existing->lockedReaders > 0) ||
+                           setLock(fd, F_SETLK, F_RDLCK, ReaderByte, 1) == 0;
+        }
+        break;
+    }
+    ClassicEntry& e = table[key];
+    ++e.users;
+    if (access == FileAccess::Writer) ++e.writers;
+    if (access == FileAccess::Sole) ++e.soles;
+    if (readerLocked) ++e.lockedReaders;
+    return opened(std::make_unique<PosixFile>(path, access, fd, true, key, readerLocked));
+}
+
+}  // namespace
+
+void setLockKind(LockKind kind) { lockKind = kind; }
+
+void setFileFaultInjector(FileFaultInjector injector) { faultInjector = std::move(injector); }
+
+OpenResult openSharedFile(const std::string& path, FileAccess access) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), openFlags(access));
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return failed(errno);
+
+    if (lockKind == LockKind::ClassicOnly) return openClassic(path, access, fd);
+
+    int err = 0;
+    bool readerLocked = false;
+    switch (access) {
+    case FileAccess::Writer:
+        err = setLock(fd, F_OFD_SETLK, F_WRLCK, WriterByte, 1);
+        break;
+    case FileAccess::Sole:
+        err = setLock(fd, F_OFD_SETLK, F_WRLCK, WriterByte, 2);
+        break;
+    case FileAccess::Reader:
+        err = setLock(fd, F_OFD_SETLK, F_RDLCK, ReaderByte, 1);
+        readerLocked = err == 0;
+        if (refusedByHolder(err)) err = 0;  // readers are never refused
+        break;
+    }
+    if (err != 0 && lockKindUnsupported(err)) return openClassic(path, access, fd);
+    if (err != 0) {
+        ::close(fd);
+        return refusedByHolder(err) ? refused() : failed(err);
+    }
+    return opened(std::make_unique<PosixFile>(path, access, fd, false, FileKey(), readerLocked));
+}
+
+}  // namespace vx

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
+
+#include "app/state.h"
+#include "layout.h"
+#include "platform/filelock.h"
+#include "platform/wait.h"
+#include "records/recfile.h"
+#include "support/testdirs.h"
+
+namespace {
+
+using vx::FileAccess;
+using vx::OpenOutcome;
+
+const char* name(FileAccess a) {
+    switch (a) {
+    case FileAccess::Writer: return "writer";
+    case FileAccess::Sole: return "sole";
+    case FileAccess::Reader: return "reader";
+    }
+    return "?";
+}
+
+// Another process trying the same file: 0 opened, 3 refused, 4 failed.
+int otherProcessTries(const QString& path, FileAccess access, bool classic) {
+    QStringList args{"try", path, name(access)};
+    if (classic) args << "classic";
+    QProcess p;
+    p.start(QStringLiteral(RECORDS_HELPER), args);
+    if (!p.waitForFinished(30000)) return -1;
+    return p.exitCode();
+}
+
+int codeOf(OpenOutcome o) { return o == OpenOutcome::Opened ? 0 : o == OpenOutcome::Refused ? 3 : 4; }
+
+class FileLock : public ::testing::TestWithParam<vx::LockKind> {
+protected:
+    void SetUp() override {
+        vx::setLockKind(GetParam());
+        path = dirs.recordDir() + "UNIT1.TLN";
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString(layout::header("/p/")));
+    }
+    void TearDown() override { vx::setLockKind(vx::LockKind::Automatic); }
+    bool classic() const { return GetParam() == vx::LockKind::ClassicOnly; }
+    vx::OpenResult open(FileAccess a) const { return vx::openSharedFile(path.toStdString(), a); }
+
+    vxtest::TestDirs dirs;
+    QString path;
+};
+
+struct Rule {
+    FileAccess holder, second;
+    OpenOutcome outcome;
+};
+const Rule Rules[] = {
+    {FileAccess::Writer, FileAccess::Writer, OpenOutcome::Refused},
+    {FileAccess::Writer, FileAccess::Reader, OpenOutcome::Opened},
+    {FileAccess::Writer, FileAccess::Sole, OpenOutcome::Refused},
+    {FileAccess::Reader, FileAccess::Writer, OpenOutcome::Opened},
+    {FileAccess::Reader, FileAccess::Reader, OpenOutcome::Opened},
+    {FileAccess::Reader, FileAccess::Sole, OpenOutcome::Refused},
+    {FileAccess::Sole, FileAccess::Writer, OpenOutcome::Refused},
+    {FileAccess::Sole, FileAccess::Sole, OpenOutcome::Refused},
+    {FileAccess::Sole, FileAccess::Reader, OpenOutcome::Opened},
+};
+
+TEST_P(FileLock, TheAccessRulesHoldInsideTheProcessAndBetweenProcesses) {
+    for (const Rule& r : Rules) {
+        SCOPED_TRACE(std::string(name(r.holder)) + " then " + name(r.second));
+        vx::OpenResult held = open(r.holder);
+        ASSERT_EQ(held.outcome, OpenOutcome::Opened);
+        vx::OpenResult second = open(r.second);
+        EXPECT_EQ(second.outcome, r.outcome);
+        second.file.reset();
+        EXPECT_EQ(otherProcessTries(path, r.second, classic()), codeOf(r.outcome));
+        held.file.reset();
+        // Once the holder has gone, everyone gets in.
+        EXPECT_EQ(open(r.second).outcome, OpenOutcome::Opened);
+        EXPECT_EQ(otherProcessTries(path, r.second, classic()), 0);
+    }
+}
+
+TEST_P(FileLock, ClosingAnotherOpeningOfTheFileKeepsTheWritersHold) {
+    vx::OpenResult writer = open(FileAccess::Writer);
+    ASSERT_EQ(writer.outcome, OpenOutcome::Opened);
+    open(FileAccess::Reader);                          // opened and closed again
+    EXPECT_EQ(open(FileAccess::Writer).outcome, OpenOutcome::Refused);  // refused, closed
+    open(FileAccess::Sole);
+    EXPECT_EQ(otherProcessTries(path, FileAccess::Writer, classic()), 3);
+    EXPECT_EQ(otherProcessTries(path, FileAccess::Sole, classic()), 3);
+    writer.file.reset();
+    EXPECT_EQ(otherProcessTries(path, FileAccess::Writer, classic()), 0);
+}
+
+TEST_P(FileLock, AMissingFileFailsAndIsNotCreated) {
+    const QString missing = dirs.recordDir() + "NONE.TLN";
+    for (FileAccess a : {FileAccess::Writer, FileAccess::Sole, FileAccess::Reader}) {
+        vx::OpenResult r = vx::openSharedFile(missing.toStdString(), a);
+        EXPECT_EQ(r.outcome, OpenOutcome::Failed) << name(a);
+        EXPECT_FALSE(r.error.empty());
+        EXPECT_NE(r.code, 0);
+    }
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+TEST_P(FileLock, ReadsStopAtTheEndAndWritesLandWhole) {
+    vx::OpenResult w = open(FileAccess::Writer);
+    ASSERT_EQ(w.outcome, OpenOutcome::Opened);
+    const qint64 size = w.file->size();
+    EXPECT_EQ(size, qint64(layout::header("/p/").size()));
+    char buf[64];
+    EXPECT_EQ(w.file->readAt(size - 5, buf, sizeof buf), 5);
+    EXPECT_EQ(w.file->readAt(size + 100, buf, sizeof buf), 0);
+    EXPECT_TRUE(w.file->writeAt(2000, "abc", 3));
+    EXPECT_EQ(w.file->size(), 2003);
+    EXPECT_TRUE(w.file->resize(10));
+    EXPECT_EQ(vxtest::readFile(path), QByteArray("Talorin\r\n/"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FileLock, ::testing::Values(vx::LockKind::Automatic, vx::LockKind::ClassicOnly),
+                         [](const auto& info) {
+                             return info.param == vx::LockKind::Automatic ? "OpenFileDescription" : "Classic";
+                         });
+
+// --- waiting for the file ---------------------------------------------------
+
+class RecordWait : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vx::resetState();
+        vx::resetTerminating();
+        path = dirs.recordDir() + "UNIT1.TLN";
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString(layout::padded(layout::header("/p/"), 826) + layout::counter("4,4")));
+        f.close();
+        vx::state().RecordDir = path.toStdString();
+        vx::state().RecordSize = 826;
+        vx::setRecordWaitHooks({[this] { ++refusals; }, [this] { ++opens; }});
+    }
+    void TearDown() override {
+        vx::setRecordWaitHooks({});
+        vx::resetTerminating();
+        vx::resetState();
+    }
+    vxtest::TestDirs dirs;
+    QString path;
+    int refusals = 0;
+    int opens = 0;
+};
+
+TEST_F(RecordWait, AFreeFileOpensAtTheFirstAttemptWithoutTheWaitBox) {
+    auto f = OpenRecordFile();
+    EXPECT_TRUE(f->isOpen());
+    EXPECT_EQ(refusals, 0);
+    EXPECT_EQ(opens, 1);
+    EXPECT_EQ(vx::state().StudentCount, 4);
+}
+
+TEST_F(RecordWait, ASecondWriterWaitsUntilTheHolderLetsGo) {
+    vx::OpenResult holder = vx::openSharedFile(path.toStdString(), vx::FileAccess::Writer);
+    ASSERT_EQ(holder.outcome, vx::OpenOutcome::Opened);
+    bool released = false;
+    int refusalsWhenReleased = -1;
+    QTimer::singleShot(350, [&] {
+        refusalsWhenReleased = refusals;
+        holder.file.reset();
+        released = true;
+    });
+    auto f = OpenRecordFile();
+    ASSERT_TRUE(f->isOpen());
+    EXPECT_TRUE(released);
+    // The box came up with the first refusal and was closed once, by the
+    // attempt after the holder let go; retries were 100 ms apart.
+    EXPECT_GE(refusalsWhenReleased, 1);
+    EXPECT_LE(refusalsWhenReleased, 5);
+    EXPECT_EQ(refusals, refusalsWhenReleased);
+    EXPECT_EQ(opens, 1);
+    EXPECT_EQ(vx::state().StudentCount, 4);
+}
+
+TEST_F(RecordWait, TheProgramEndingWhileWaitingLeavesFileAndCountersAlone) {
+    vx::OpenResult holder = vx::openSharedFile(path.toStdString(), vx::FileAccess::Writer);
+    ASSERT_EQ(holder.outcome, vx::OpenOutcome::Opened);
+    vx::state().NextSlot = 7;
+    vx::state().StudentCount = 9;
+    vx::state().CurrentStudent = 2;
+    QTimer::singleShot(250, [] { vx::terminateApplication(); });
+    const QByteArray before = vxtest::readFile(path);
+    auto f = OpenRecordFile();
+    EXPECT_FALSE(f->isOpen());
+    EXPECT_GE(refusals, 1);
+    EXPECT_EQ(vx::state().NextSlot, 7);
+    EXPECT_EQ(vx::state().StudentCount, 9);
+    // Nothing done on the unopened file reaches the disk.
+    vx::state().FieldText.assign(vx::FieldCount, "X");
+    vx::state().FieldValue.assign(vx::FieldCount, 1);
+    WriteCounters(*f);
+    CreateRecord(*f);
+    SaveStudent(*f, 2);
+    LoadStudent(*f, 0);
+    ReadStudentList(*f);
+    CloseRecordFile(*f);
+    EXPECT_EQ(vxtest::readFile(path), before);
+    EXPECT_EQ(vx::state().StudentCount, 9);
+}
+
+TEST_F(RecordWait, TheRetryLoopReportsEveryAttempt) {
+    const std::string missing = (dirs.recordDir() + "LATER.TLN").toStdString();
+    std::vector<int> codes;
+    QTimer::singleShot(250, [&] {
+        QFile f(QString::fromStdString(missing));
+        (void)f.open(QIODevice::WriteOnly);
+    });
+    vx::OpenResult r = vx::OpenWithRetry(missing, vx::FileAccess::Sole,
+                                         [&](const vx::OpenResult& a) { codes.push_back(a.code); });
+    EXPECT_EQ(r.outcome, vx::OpenOutcome::Opened);
+    ASSERT_GE(codes.size(), 2u);
+    EXPECT_EQ(codes.back(), 0);
+    EXPECT_NE(codes.front(), 0);
+}
+
+}  // namespace
