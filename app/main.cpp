@@ -1,12 +1,17 @@
 #include "app/application.h"
-#include "app/game.h"
-#include "app/state.h"
+#include "app/splash.h"
+#include "app/startup.h"
+
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
     TApplication app(argc, argv);
-    auto* game = new TGameF;
-    game->setAttribute(Qt::WA_DeleteOnClose);
-    game->showMinimized();
-    app.exec();
-    return 0;
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+
+    vx::StartupHooks hooks;
+    hooks.showSplash = [] { return std::unique_ptr<QWidget>(vx::showSplash().release()); };
+    // The title screen (TMainF) is created here once it exists:
+    // hooks.createTitleScreen = [] { new TMainF; };
+    return vx::runStartup(arguments, hooks);
 }

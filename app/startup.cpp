@@ -1,0 +1,74 @@
+#include "app/startup.h"
+
+#include "app/application.h"
+#include "app/game.h"
+#include "app/settings.h"
+#include "app/state.h"
+#include "platform/error.h"
+#include "platform/fonts.h"
+#include "platform/taskbar.h"
+#include "platform/wait.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QStyleFactory>
+#include <QWidget>
+
+namespace vx {
+
+void applyDesignedLook() {
+    setUpDesignedFonts();
+    if (QStyle* style = QStyleFactory::create("windows")) QApplication::setStyle(style);
+    // Forms were laid out in 8-point "MS Sans Serif".
+    QFont font("MS Sans Serif");
+    font.setPixelSize(11);
+    QApplication::setFont(font);
+}
+
+int runStartup(const std::vector<std::string>& arguments, const StartupHooks& hooks) {
+    // The program's own modules start from their initial values.
+    resetState();
+    AppState& s = state();
+    s.Arguments = arguments;
+
+    try {
+        if (hooks.programDir.empty()) loadSettings();
+        else loadSettings(hooks.programDir);
+    } catch (const VxError& e) {
+        const QString text = QString::fromLocal8Bit(e.what());
+        if (hooks.showError) hooks.showError(text);
+        else showErrorMessage(text);
+        return 1;
+    }
+
+    // The game window's closing, not the last window's, ends the program;
+    // the title screen ends it itself while QuitOnTitleClose is set.
+    QApplication::setQuitOnLastWindowClosed(false);
+    applyDesignedLook();
+
+    TaskbarShell& taskbar = hooks.taskbar ? *hooks.taskbar : desktopTaskbar();
+    const bool taskbarChanged = TaskbarAdjust(taskbar, false);
+
+    std::unique_ptr<QWidget> splash;
+    if (hooks.showSplash) splash = hooks.showSplash();
+
+    auto* game = new TGameF;
+    game->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(game, &QObject::destroyed, [] { terminateApplication(); });
+    game->showMinimized();
+
+    if (hooks.createTitleScreen && !terminating()) hooks.createTitleScreen();
+
+    splash.reset();
+
+    processPendingEvents();
+    // A window may have ended the program already (the file error report of
+    // the title screen does); exit() before exec() would not end the loop.
+    if (!terminating()) QApplication::exec();
+
+    if (taskbarChanged) TaskbarAdjust(taskbar, true);
+    delete s.GameF.data();
+    return 0;
+}
+
+}  // namespace vx
