@@ -8,8 +8,12 @@
 #include <QPointer>
 #include <QTimer>
 #include <functional>
+#include <ostream>
 
 #include "platform/wait.h"
+
+// Readable strings in the tests' failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace pubtest {
 
