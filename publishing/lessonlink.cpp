@@ -2,14 +2,18 @@
 
 #include "app/game.h"
 #include "app/state.h"
+#include "screens/scroll.h"
 #include "script/fileu.h"
 
 namespace vx::lessonlink {
 
 void startAgain() {
-    state().TopicFile.reset();
-    // TODO(publishing): reset the script cursor, release the interpreter's
-    // wait and close the list workspaces once those screens exist.
+    AppState& s = state();
+    s.TopicFile.reset();
+    if (s.ScriptFile) s.ScriptFile->ResetCursor();
+    // TODO(publishing): hide the instruction box's OK button once boxes exist.
+    for (TScrollF* list : {s.PreBox.data(), s.WritingNotepad.data(), s.ParagraphNotepad.data()})
+        if (list != nullptr) list->CloseWorkspace();
 }
 
 void review() {

@@ -1,29 +1,17 @@
 #include "publishing/paragraphfile.h"
 
+#include "script/hold.h"
+
 namespace vx {
 
-namespace {
-
-bool forbiddenInFileName(unsigned char c) {
-    // Separators, and what the shared drives of a school refuse in names.
-    return c < 32 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' ||
-           c == '>' || c == '|';
-}
-
-std::string fileNamePart(const std::string& text) {
-    std::string part = text;
-    for (char& c : part)
-        if (forbiddenInFileName(static_cast<unsigned char>(c))) c = '_';
-    return part;
-}
-
-}  // namespace
 
 std::string paragraphFilePath(const std::string& recordDir, const std::string& name, const std::string& classCode,
                               const std::string& extension) {
+    // The same rule as for hold files: separators and what shared drives
+    // refuse in names become "_".
     const size_t slash = recordDir.rfind('/');
     const std::string dir = slash == std::string::npos ? std::string() : recordDir.substr(0, slash + 1);
-    return dir + fileNamePart(name) + fileNamePart(classCode) + "." + fileNamePart(extension);
+    return dir + holdNamePart(name) + holdNamePart(classCode) + "." + holdNamePart(extension);
 }
 
 QByteArray paragraphFileBytes(const std::string& text) {

@@ -99,9 +99,12 @@ void closePublishingMenu() {
 
 namespace {
 
-QToolButton* makeButton(QWidget* parent, const QString& caption, const QString& tip, int left, int top) {
+QToolButton* makeButton(QWidget* parent, const QString& caption, const QString& tip, int left, int top,
+                        const char* picture) {
     auto* button = new QToolButton(parent);
     button->setText(caption);
+    button->setIcon(vx::resourceIcon(QString::fromLatin1(picture)));
+    button->setIconSize(QSize(16, 16));
     if (!tip.isEmpty()) button->setToolTip(tip);
     button->setGeometry(left, top, TFPubF::ButtonWidth, TFPubF::ButtonHeight);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -127,21 +130,21 @@ TFPubF::TFPubF(QWidget* parent) : QWidget(parent) {
     p.setColor(QPalette::Window, QColor(0, 0, 255));
     setPalette(p);
 
-    SaveB = makeButton(this, QStringLiteral("&Save"), QStringLiteral("Save"), 128, 8);
-    PrintB = makeButton(this, QStringLiteral("&Print"), QStringLiteral("Print"), 8, 40);
+    SaveB = makeButton(this, QStringLiteral("&Save"), QStringLiteral("Save"), 128, 8, "BTNSAVE");
+    PrintB = makeButton(this, QStringLiteral("&Print"), QStringLiteral("Print"), 8, 40, "BTNPRINT");
     PrintB->setCheckable(true);
     WordB = makeButton(this, QStringLiteral("&Word Processor"), QStringLiteral("Move your paragraph to a word processor"),
-                       128, 40);
-    ReviewB = makeButton(this, QStringLiteral("&Review"), QString(), 8, 8);
-    NewPB = makeButton(this, QStringLiteral("&New Topic"), QStringLiteral("Start a new topic"), 248, 8);
+                       128, 40, "BTNWORD");
+    ReviewB = makeButton(this, QStringLiteral("&Review"), QString(), 8, 8, "BTNREVIEW");
+    NewPB = makeButton(this, QStringLiteral("&New Topic"), QStringLiteral("Start a new topic"), 248, 8, "BTNNEWTOPIC");
     NewPB->setEnabled(false);
-    HelpB = makeButton(this, QStringLiteral("&Help"), QString(), 248, 40);
+    HelpB = makeButton(this, QStringLiteral("&Help"), QString(), 248, 40, "BTNHELP");
     Image1 = new QLabel(this);
     Image1->setGeometry(488, 0, 82, 58);
     Image1->hide();
     StarT = new QTimer(this);
     StarT->setInterval(500);
-    SpellB = makeButton(this, QStringLiteral("Spell &check"), QStringLiteral("Spell check your paragraph"), 368, 24);
+    SpellB = makeButton(this, QStringLiteral("Spell &check"), QStringLiteral("Spell check your paragraph"), 368, 24, "BTNSPELL");
 
     connect(StarT, &QTimer::timeout, this, &TFPubF::StarTTimer);
     connect(SaveB, &QToolButton::clicked, this, &TFPubF::SaveBClick);

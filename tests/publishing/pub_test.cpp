@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/game.h"
+#include "app/state.h"
+#include "platform/error.h"
+#include "platform/savefile.h"
+#include "platform/text.h"
+#include "publishing/pub.h"
+#include "publishing/printout.h"
+#include "pubtest.h"
+#include "support/testdirs.h"
+
+namespace {
+
+using pubtest::MessageAnswerer;
+
+// A publishing menu in a game window, for a signed-in student, with a stand-in
+// word processor that notes the file it was started on.
+class PublishingMenu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vx::resetState();
+        vx::resetTerminating();
+        auto& s = vx::state();
+        s.RecordDir = vx::fromQt(dirs_.recordDir() + "STUDENTS.TLN");
+        s.FieldText = std::vector<std::string>(11);
+        s.FieldText[0] = "SMITH, JOHN";
+        s.FieldText[1] = "5A";
+        s.WordProcessorExtension = "DOC";
+        s.SpellingStart = "TS";
+        wp_ = dirs_.programDir() + "wp";
+        QFile f(wp_);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nprintf '%s' \"$1\" > \"$0.tmp\"; cat \"$1\" >> \"$0.tmp\"; mv \"$0.tmp\" \"$0.started\"\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        s.WordProcessor = vx::fromQt(wp_);
+        game_ = new TGameF;
+        game_->resize(800, 600);
+        game_->show();
+    }
+    void TearDown() override {
+        vx::setSaveDialogRunner(nullptr);
+        vx::setPrintDialogRunner(nullptr);
+        vx::setWriteFaultInjector(nullptr);
+        delete game_.data();
+        vx::resetState();
+    }
+    TFPubF* open() {
+        TFPubF* menu = vx::openPublishingMenu(632);
+        EXPECT_EQ(vx::state().PublishingMenu, menu);
+        return menu;
+    }
+    std::string wp() const { return vx::state().FieldText[9]; }
+    QString defaultFile() const { return dirs_.recordDir() + "SMITH, JOHN5A.DOC"; }
+    // What the stand-in word processor was started on, and the file's bytes then.
+    QByteArray started() {
+        if (!pubtest::waitUntil([&] { return QFile::exists(wp_ + ".started"); })) return "<not started>";
+        return vxtest::readFile(wp_ + ".started");
+    }
+    bool gameClosed() const { return game_.isNull() || !game_->isVisible(); }
+
+    vxtest::TestDirs dirs_;
+    QString wp_;
+    QPointer<TGameF> game_;
+};
+
+TEST_F(PublishingMenu, LayoutWithAndWithoutSpellCheck) {
+    for (bool spell : {true, false}) {
+        vx::state().SpellingCheck = spell;
+        TFPubF* menu = open();
+        EXPECT_EQ(menu->parentWidget()->geometry(), QRect(0, 0, 632, vx::PublishingMenuHeight));
+        EXPECT_EQ(menu->parentWidget()->windowTitle(), "Publishing menu");
+        const struct {
+            QToolButton* button;
+            const char* caption;
+            QPoint at;
+        } buttons[] = {{menu->SaveB, "&Save", {128, 8}},  {menu->PrintB, "&Print", {8, 40}},
+                       {menu->WordB, "&Word Processor", {128, 40}}, {menu->ReviewB, "&Review", {8, 8}},
+                       {menu->NewPB, "&New Topic", {248, 8}}, {menu->HelpB, "&Help", {248, 40}},
+                       {menu->SpellB, "Spell &check", {368, 24}}};
+        for (const auto& b : buttons) {
+            EXPECT_EQ(b.button->text(), b.caption);
+            EXPECT_EQ(b.button->geometry(), QRect(b.at, QSize(113, 25))) << b.caption;
+        }
+        EXPECT_EQ(menu->SpellB->isVisible(), spell);
+        EXPECT_EQ(menu->Image1->x(), spell ? 488 : 375);
+        EXPECT_FALSE(menu->NewPB->isEnabled());
+        EXPECT_EQ(menu->WordB->toolTip(), "Move your paragraph to a word processor");
+        vx::closePublishingMenu();
+        EXPECT_TRUE(vx::state().PublishingMenu.isNull());
+    }
+}
+
+TEST_F(PublishingMenu, NewTopicEnabledWhenTheParagraphWasSavedBefore) {
+    vx::state().FieldText[9] = "/somewhere/P.DOC";
+    EXPECT_TRUE(open()->NewPB->isEnabled());
+}
+
+TEST_F(PublishingMenu, StarCyclesThroughEightFramesEveryHalfSecond) {
+    TFPubF* menu = open();
+    EXPECT_EQ(menu->StarT->interval(), 500);
+    EXPECT_TRUE(menu->StarT->isActive());
+    ASSERT_EQ(menu->starFrames().size(), 8u);
+    for (const QPixmap& frame : menu->starFrames()) EXPECT_EQ(frame.size(), QSize(82, 58));
+    std::vector<int> drawn;
+    for (int tick = 0; tick < 10; ++tick) {
+        menu->StarTTimer();
+        drawn.push_back(menu->DrawnFrame);
+    }
+    EXPECT_EQ(drawn, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 0, 1}));
+    // Drawn at the marker's place: frame pixels appear there on the menu.
+    const QImage shot = menu->grab().toImage();
+    int changed = 0;
+    const int left = menu->Image1->x();
+    for (int y = 0; y < 58; ++y)
+        for (int x = left; x < left + 82; ++x)
+            if (shot.pixelColor(x, y) != QColor(0, 0, 255)) ++changed;
+    EXPECT_GT(changed, 50);
+    // A closed menu stops its timer.
+    QPointer<QTimer> timer(menu->StarT);
+    menu->parentWidget()->close();
+    EXPECT_TRUE(timer.isNull() || !timer->isActive());
+}
+
+TEST_F(PublishingMenu, SaveWritesThroughTheDialogAndEnablesNewTopic) {
+    TFPubF* menu = open();
+    static QString offered, suffix, answer;
+    vx::setSaveDialogRunner([](const QString& initial, const QString& s) {
+        offered = initial;
+        suffix = s;
+        return answer;
+    });
+    // Cancelled: nothing changes.
+    answer.clear();
+    menu->SaveB->click();
+    EXPECT_EQ(offered, defaultFile());
+    EXPECT_EQ(suffix, "DOC");
+    EXPECT_TRUE(wp().empty());
+    EXPECT_FALSE(menu->NewPB->isEnabled());
+
+    answer = dirs_.recordDir() + "mine.DOC";
+    menu->SaveB->click();
+    EXPECT_EQ(wp(), vx::fromQt(answer));
+    EXPECT_TRUE(QFile::exists(answer));
+    EXPECT_TRUE(menu->NewPB->isEnabled());
+    // The next save offers the file saved to.
+    menu->SaveB->click();
+    EXPECT_EQ(offered, answer);
+}
+
+TEST_F(PublishingMenu, FailedSaveKeepsTheNameAndLeavesNewTopicDisabled) {
+    TFPubF* menu = open();
+    vx::setWriteFaultInjector([](vx::WriteStep step, const QString&) { return step == vx::WriteStep::Write ? 28 : 0; });
+    EXPECT_THROW(vx::SaveParagraph(defaultFile()), vx::VxError);
+    EXPECT_EQ(wp(), vx::fromQt(defaultFile()));
+    EXPECT_FALSE(QFile::exists(defaultFile()));
+    // Through the button the error is shown and the handler stops.
+    vx::state().FieldText[9].clear();
+    MessageAnswerer answers({QMessageBox::Ok});
+    // Clicked as the student does, so the error reaches the program's own
+    // report at the event boundary.
+    QTest::mouseClick(menu->WordB, Qt::LeftButton);
+    ASSERT_TRUE(pubtest::waitUntil([&] { return answers.done(); }));
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_TRUE(answers.seen()[0].text.startsWith("Unable to write to " + defaultFile()));
+    EXPECT_EQ(wp(), vx::fromQt(defaultFile()));
+    EXPECT_FALSE(menu->NewPB->isEnabled());
+    EXPECT_FALSE(QFile::exists(wp_ + ".started"));
+    EXPECT_FALSE(gameClosed());
+}
+
+TEST_F(PublishingMenu, WordProcessorSavesUnderTheDefaultNameWithoutAskingAndEndsTheLesson) {
+    TFPubF* menu = open();
+    MessageAnswerer answers({});
+    menu->WordB->click();
+    EXPECT_EQ(started(), defaultFile().toUtf8() + "\r\n");
+    EXPECT_EQ(wp(), vx::fromQt(defaultFile()));
+    EXPECT_TRUE(answers.seen().empty());
+    EXPECT_TRUE(pubtest::waitUntil([&] { return gameClosed(); }));
+}
+
+TEST_F(PublishingMenu, OverwriteQuestionHasThreeAnswers) {
+    struct Case {
+        const char* name;
+        QMessageBox::StandardButton answer;
+        bool overwritten;
+        bool launched;
+    };
+    const Case cases[] = {
+        {"Yes saves and launches", QMessageBox::Yes, true, true},
+        {"No launches the file as it was", QMessageBox::No, false, true},
+        {"Cancel advises and launches nothing", QMessageBox::Cancel, false, false},
+    };
+    for (const Case& c : cases) {
+        if (game_.isNull()) {
+            game_ = new TGameF;
+            game_->show();
+        }
+        QFile::remove(wp_ + ".started");
+        const QString file = dirs_.recordDir() + "old \"one\".DOC";
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("earlier");
+        old.close();
+        vx::state().FieldText[9] = vx::fromQt(file);
+        TFPubF* menu = open();
+        MessageAnswerer answers({c.answer, QMessageBox::Ok});
+        menu->WordB->click();
+        ASSERT_GE(answers.seen().size(), 1u) << c.name;
+        EXPECT_EQ(answers.seen()[0].caption, "Confirm") << c.name;
+        EXPECT_EQ(answers.seen()[0].text, "Overwrite \"old \"one\".DOC?\"") << c.name;
+        EXPECT_EQ(answers.seen()[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        EXPECT_EQ(vxtest::readFile(file), c.overwritten ? QByteArray("\r\n") : QByteArray("earlier")) << c.name;
+        if (c.launched) {
+            EXPECT_EQ(started(), file.toUtf8() + (c.overwritten ? "\r\n" : "earlier")) << c.name;
+            EXPECT_TRUE(pubtest::waitUntil([&] { return gameClosed(); })) << c.name;
+        } else {
+            ASSERT_EQ(answers.seen().size(), 2u) << c.name;
+            EXPECT_EQ(answers.seen()[1].text,
+                      "You can use the save button to change save your paragraph under a new name.");
+            EXPECT_EQ(answers.seen()[1].buttons, QMessageBox::Ok);
+            EXPECT_FALSE(QFile::exists(wp_ + ".started")) << c.name;
+            EXPECT_FALSE(gameClosed()) << c.name;
+        }
+        delete game_.data();
+    }
+}
+
+TEST_F(PublishingMenu, MissingWordProcessorIsReportedAndTheMenuStays) {
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", dirs_.settingsDir().toLocal8Bit());  // no desktop opener either
+    vx::state().WordProcessor = "no-such-word-processor -x";
+    vx::state().SpellingCheck = true;
+    TFPubF* menu = open();
+    // The second button finds the file saved by the first and asks first.
+    const std::pair<QToolButton*, std::vector<QMessageBox::StandardButton>> presses[] = {
+        {menu->WordB, {QMessageBox::Ok}}, {menu->SpellB, {QMessageBox::Yes, QMessageBox::Ok}}};
+    for (const auto& [button, replies] : presses) {
+        MessageAnswerer answers(replies);
+        button->click();
+        ASSERT_EQ(answers.seen().size(), replies.size());
+        EXPECT_EQ(answers.seen().back().caption, "Program not found");
+        EXPECT_EQ(answers.seen().back().text, "no-such-word-processor -x");
+        EXPECT_EQ(answers.seen().back().icon, QMessageBox::NoIcon);
+        EXPECT_FALSE(gameClosed());
+        EXPECT_EQ(vx::state().PublishingMenu, menu);
+    }
+    // The paragraph was saved all the same, and New Topic is enabled.
+    EXPECT_TRUE(QFile::exists(defaultFile()));
+    EXPECT_TRUE(menu->NewPB->isEnabled());
+    qputenv("PATH", oldPath);
+}
+
+TEST_F(PublishingMenu, SpellCheckWithoutAKeySequenceNeitherSavesNorStarts) {
+    vx::state().SpellingCheck = true;
+    vx::state().SpellingStart.clear();
+    TFPubF* menu = open();
+    MessageAnswerer answers({QMessageBox::Ok});
+    menu->SpellB->click();
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(answers.seen()[0].text, "Spell check option is not configured.");
+    EXPECT_TRUE(wp().empty());
+    EXPECT_FALSE(QFile::exists(defaultFile()));
+    EXPECT_FALSE(QFile::exists(wp_ + ".started"));
+}
+
+TEST_F(PublishingMenu, NewTopicAskedNoOnlyStopsTheStar) {
+    vx::state().FieldText[9] = vx::fromQt(defaultFile());
+    TFPubF* menu = open();
+    MessageAnswerer answers({QMessageBox::No});
+    menu->NewPB->click();
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(answers.seen()[0].text, "Are you sure you want to start again?");
+    EXPECT_EQ(answers.seen()[0].caption, "Confirm");
+    EXPECT_EQ(answers.seen()[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_FALSE(menu->StarT->isActive());
+    EXPECT_EQ(wp(), vx::fromQt(defaultFile()));
+}
+
+TEST_F(PublishingMenu, NewTopicAskedYesForgetsTheSavedFile) {
+    vx::state().FieldText[9] = vx::fromQt(defaultFile());
+    TFPubF* menu = open();
+    MessageAnswerer answers({QMessageBox::Yes});
+    menu->NewPB->click();
+    EXPECT_TRUE(wp().empty());
+    EXPECT_TRUE(vx::state().TopicFile == nullptr);
+}
+
+TEST_F(PublishingMenu, PrintShowsPressedWhilePrintingAndPrintsTheCopiesChosen) {
+    TFPubF* menu = open();
+    static int copies = 0;
+    static bool pressedDuringDialog = false;
+    vx::setPrintDialogRunner([](QPrintDialog& dialog) {
+        pressedDuringDialog = vx::state().PublishingMenu->PrintB->isChecked();
+        dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+        return copies;
+    });
+    std::vector<int> jobs;
+    vx::setPrintJobObserver([&](int copy, QPrinter& printer) {
+        jobs.push_back(copy);
+        printer.setOutputFileName(dirs_.recordDir() + QStringLiteral("copy%1.pdf").arg(copy));
+    });
+    copies = 0;  // cancelled
+    menu->PrintB->click();
+    EXPECT_TRUE(pressedDuringDialog);
+    EXPECT_FALSE(menu->PrintB->isChecked());
+    EXPECT_TRUE(jobs.empty());
+    copies = 2;
+    menu->PrintB->click();
+    EXPECT_FALSE(menu->PrintB->isChecked());
+    EXPECT_EQ(jobs, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(QFile::exists(dirs_.recordDir() + "copy2.pdf"));
+    vx::setPrintJobObserver({});
+}
+
+}  // namespace
