@@ -166,7 +166,8 @@ TScrollList::TScrollList(TScrollF* workspace) : QListWidget(nullptr), workspace_
     setAcceptDrops(true);
     setDropIndicatorShown(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setResizeMode(QListView::Adjust);
+    // The workspace lays the items out again itself on every resize.
+    setResizeMode(QListView::Fixed);
     setUniformItemSizes(false);
     setFrameShape(QFrame::NoFrame);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -545,11 +546,14 @@ void TScrollF::FormActivate() {
 }
 
 void TScrollF::FormResize() {
-    // Every item is measured again for the new width.
+    // Every item is measured again for the new width. Items are stored
+    // trimmed; one that is not (set from outside) is trimmed here.
     for (int i = 0; i < count(); ++i) {
         QListWidgetItem* it = ListBox1->item(i);
-        const QString t = storedText(vx::fromQt(it->text()));
-        if (t != it->text() && !t.isEmpty()) it->setText(t);
+        const QString text = it->text();
+        if (!text.isEmpty() && text.front().unicode() > 0x20 && text.back().unicode() > 0x20) continue;
+        const QString t = storedText(vx::fromQt(text));
+        if (!t.isEmpty()) it->setText(t);
     }
     relayout();
 }

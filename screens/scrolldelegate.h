@@ -7,8 +7,6 @@
 #include <QStringList>
 #include <QStyledItemDelegate>
 
-class QFontMetrics;
-
 namespace vx {
 
 // Pixels between the list's left edge and the text; the bullet sits in them.
@@ -20,9 +18,14 @@ constexpr int ItemLineHeight = 16;
 // line starts with a no-break space, which indents it by one blank and is
 // never a break point. Lines break at blanks; a word that fits on no line is
 // broken inside the word, so every call ends and every line holds text.
-QStringList wrapItemLines(const QString& text, int width, const QFontMetrics& metrics);
+QStringList wrapItemLines(const QString& text, int width, const QFont& font);
 
-// Bold for sentences, regular for the paragraph marker.
+// Width of a text in `font` as the wrapping counts it: the sum of its
+// characters' advances. The item font draws without kerning, so what is
+// drawn is as wide as what was measured.
+int itemTextWidth(const QString& text, const QFont& font);
+
+// Bold for sentences, regular for the paragraph marker; no kerning.
 QFont itemFont(const QFont& listFont, bool marker);
 
 bool isParagraphMarker(const QString& text);

@@ -28,8 +28,7 @@ QFont listFont() { return TScrollList(nullptr).font(); }
 // ---------------------------------------------------------------- wrapping
 
 TEST(ItemWrapping, ShortItemIsOneIndentedLine) {
-    const QFontMetrics fm(vx::itemFont(QFont(), false));
-    const QStringList lines = vx::wrapItemLines("A dog.", 400, fm);
+    const QStringList lines = vx::wrapItemLines("A dog.", 400, vx::itemFont(QFont(), false));
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines[0], NoBreakSpace + QString("A dog."));
     EXPECT_EQ(TScrollItemDelegate::itemHeight("A dog.", 400, QFont()), 16);
@@ -37,11 +36,10 @@ TEST(ItemWrapping, ShortItemIsOneIndentedLine) {
 
 TEST(ItemWrapping, ThreeLinesAreFortyEightHighAndOnlyTheFirstIsIndented) {
     const QFont font = vx::itemFont(QFont(), false);
-    const QFontMetrics fm(font);
     const QString text = "word word word word word word";
     // Room for the indent and two words on a line.
-    const int width = fm.horizontalAdvance(NoBreakSpace + QString("word word")) + 8;
-    const QStringList lines = vx::wrapItemLines(text, width, fm);
+    const int width = vx::itemTextWidth(NoBreakSpace + QString("word word"), font) + 8;
+    const QStringList lines = vx::wrapItemLines(text, width, font);
     EXPECT_EQ(lines, QStringList({NoBreakSpace + QString("word word"), "word word", "word word"}));
     EXPECT_EQ(TScrollItemDelegate::itemHeight(text, width, QFont()), 48);
 }
@@ -60,8 +58,9 @@ class WrapTable : public ::testing::TestWithParam<WrapCase> {};
 // and every line but a one-character one fits beside the margin.
 TEST_P(WrapTable, EndsAndKeepsEveryCharacter) {
     const WrapCase& c = GetParam();
-    const QFontMetrics fm(vx::itemFont(listFont(), false));
-    const QStringList lines = vx::wrapItemLines(c.text, c.width, fm);
+    const QFont font = vx::itemFont(listFont(), false);
+    const QFontMetrics fm(font);
+    const QStringList lines = vx::wrapItemLines(c.text, c.width, font);
     ASSERT_FALSE(lines.isEmpty());
     QString joined;
     for (const QString& l : lines) {
