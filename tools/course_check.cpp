@@ -421,7 +421,7 @@ private:
 
     void checkTopics() {
         if (!script_.loaded) return;
-        const QStringList found = QDir(qpath(dir_)).entryList({"*.thm"}, QDir::Files, QDir::Name);
+        const QStringList found = QDir(qpath(dir_)).entryList({"*.thm"}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
         if (found.isEmpty()) {
             const int line = showScreensLine_ ? showScreensLine_ : (chooseLine_ ? chooseLine_ : 1);
             problem(scriptName_, line, "the course has no topic files (*.thm); the program would stop here");
