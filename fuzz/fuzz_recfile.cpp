@@ -1,0 +1,46 @@
+// The record file on any bytes: header validation, then every read of an
+// opened file (counter record, student list, student records, fields).
+#include <cstdint>
+#include <string>
+
+#include "app/state.h"
+#include "fuzz_input.h"
+#include "platform/error.h"
+#include "records/recfile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool quiet = [] {
+        vx::setTeacherCommentHook([](const std::string&) {});
+        vx::setRecordMessageHook([](const std::string&, const std::string&) {});
+        return true;
+    }();
+    (void)quiet;
+    if (size < 2) return 0;
+    // The first two bytes choose a record size for files whose header does not
+    // give a valid one, so the record readers see every file.
+    const int fallbackSize = vx::FieldWidthSum + ((data[0] << 8) | data[1]) % 2048;
+    const std::string bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
+
+    const vx::RecordHeader header = vx::ParseRecordHeader(bytes);
+    vx::AppState& st = vx::state();
+    st.RecordDir = vxfuzz::writeInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    st.RecordSize = header.valid ? header.recordSize : fallbackSize;
+    try {
+        std::unique_ptr<TRecFile> f = OpenRecordFile();
+        if (st.NextSlot < 0 || st.NextSlot >= vx::MaxStudents) __builtin_trap();
+        if (st.StudentCount < 0 || st.StudentCount > vx::MaxStudents) __builtin_trap();
+        ReadStudentList(*f);
+        for (int slot = 0; slot < st.StudentCount && slot < 3; ++slot) {
+            LoadStudent(*f, slot);
+            for (int field = 0; field < vx::FieldCount; ++field) {
+                (void)TextField(*f, field);
+                (void)NumberField(*f, field);
+            }
+            (void)FieldByName(*f, "Name");
+            (void)FieldByName(*f, "No such field");
+        }
+        CloseRecordFile(*f);
+    } catch (const vx::VxError&) {
+    }
+    return 0;
+}
