@@ -1,0 +1,202 @@
+// Every save of the program, with a failure injected at each of its steps in
+// turn (no space, input/output error, permission refused), once and then
+// persistently: the save reports a clear message, the file on disk is still
+// the previous one, whole, and the next save that can succeed is complete.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <functional>
+#include <string>
+
+#include "app/settings.h"
+#include "app/state.h"
+#include "platform/error.h"
+#include "platform/filelock.h"
+#include "platform/ini.h"
+#include "platform/savefile.h"
+#include "records/recfile.h"
+#include "script/hold.h"
+#include "support/testdirs.h"
+
+namespace {
+
+// One kind of save: what it writes for a version number, and how to read back
+// what a reader of that file would see.
+struct SaveKind {
+    const char* name;
+    std::function<void(const vxtest::TestDirs&)> prepare;
+    std::function<void(const vxtest::TestDirs&, int version)> save;
+    std::function<QByteArray(const vxtest::TestDirs&)> read;
+    std::function<QByteArray(int version)> expected;  // empty: only "not torn"
+    bool recordWrite;  // faults go to the record file layer instead
+    bool createOnly;   // written only when missing: a failure leaves no file
+};
+
+std::string holdPath(const vxtest::TestDirs& d) { return (d.recordDir() + "ANNE5B.HLD").toStdString(); }
+
+vx::HoldData holdVersion(int v) {
+    vx::HoldData h;
+    h.topicFileName = "pet.thm";
+    h.response = "my dog " + std::to_string(v);
+    h.topicSentence = "My dog is the best.";
+    h.preBox = std::vector<vx::HoldItem>{{"soft fur", 1}, {"idea " + std::to_string(v), 0}};
+    h.writingNotepad = std::vector<std::string>{"He has soft fur."};
+    return h;
+}
+
+QString talorinPath(const vxtest::TestDirs& d) { return d.settingsDir() + "Talorin.ini"; }
+
+// The record file: a header from the layout's own writer, one student.
+QString recordPath(const vxtest::TestDirs& d) { return d.recordDir() + "Paragraph.TLN"; }
+
+void prepareRecordFile(const vxtest::TestDirs& d) {
+    vx::resetState();
+    vx::AppState& st = vx::state();
+    const std::string header = vx::NewRecordHeader(d.programDir().toStdString());
+    QFile f(recordPath(d));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(header.data(), qint64(header.size()));
+    f.close();
+    st.RecordDir = recordPath(d).toStdString();
+    st.RecordSize = vx::ParseRecordHeader(header).recordSize;
+    std::unique_ptr<TRecFile> rf = OpenRecordFile();
+    ReadStudentList(*rf);
+    vx::TakeNextSlot("ANNE", "5B");
+    CreateRecord(*rf);
+    WriteCounters(*rf);
+    CloseRecordFile(*rf);
+}
+
+void saveRecordVersion(int v) {
+    vx::AppState& st = vx::state();
+    std::unique_ptr<TRecFile> rf = OpenRecordFile();
+    LoadStudent(*rf, 0);
+    st.FieldText[vx::CommentField] = "version " + std::to_string(v);
+    st.FieldValue[vx::ProgressField] = v;
+    SaveStudent(*rf, 0);
+    CloseRecordFile(*rf);
+}
+
+QByteArray readRecordOfSlot0(const vxtest::TestDirs& d) {
+    const QByteArray all = vxtest::readFile(recordPath(d));
+    const int size = vx::state().RecordSize;
+    return all.mid(2 * size, size);
+}
+
+const SaveKind Kinds[] = {
+    {"hold file", [](const vxtest::TestDirs&) {},
+     [](const vxtest::TestDirs& d, int v) { vx::writeHoldFile(holdPath(d), holdVersion(v)); },
+     [](const vxtest::TestDirs& d) { return vxtest::readFile(QString::fromStdString(holdPath(d))); },
+     [](int v) { return vx::encodeHold(holdVersion(v)); }, false, false},
+    {"Talorin.ini", [](const vxtest::TestDirs&) {},
+     [](const vxtest::TestDirs& d, int v) {
+         vx::IniFile ini(talorinPath(d));
+         ini.writeString("Records", "Path", "/school/records/" + std::to_string(v) + "/");
+         ini.save();
+     },
+     [](const vxtest::TestDirs& d) { return vxtest::readFile(talorinPath(d)); },
+     [](int v) {
+         return QByteArray("[Records]\r\nPath=/school/records/") + QByteArray::number(v) + "/\r\n";
+     },
+     false, false},
+    {"Game.ini creation",
+     [](const vxtest::TestDirs&) {},
+     [](const vxtest::TestDirs& d, int) {
+         // Created only when missing: each version starts from no file.
+         QFile::remove(d.programDir() + "Game.ini");
+         vx::loadSettings(d.programDir().toStdString());
+     },
+     [](const vxtest::TestDirs& d) { return vxtest::readFile(d.programDir() + "Game.ini"); },
+     [](int) { return QByteArray(); }, false, true},
+    {"student record", [](const vxtest::TestDirs& d) { prepareRecordFile(d); },
+     [](const vxtest::TestDirs&, int v) { saveRecordVersion(v); },
+     [](const vxtest::TestDirs& d) { return readRecordOfSlot0(d); },
+     [](int) { return QByteArray(); }, true, false},
+};
+
+struct Fault {
+    vx::WriteStep step;  // for whole-file saves
+    int error;
+};
+
+void injectFault(const SaveKind& kind, const Fault& fault, bool persistent) {
+    auto remaining = std::make_shared<int>(persistent ? 1 << 30 : 1);
+    if (kind.recordWrite) {
+        vx::setFileFaultInjector([=](bool writing, qint64, qint64) {
+            if (!writing || *remaining == 0) return 0;
+            --*remaining;
+            return fault.error;
+        });
+    } else {
+        vx::setWriteFaultInjector([=](vx::WriteStep s, const QString&) {
+            if (s != fault.step || *remaining == 0) return 0;
+            --*remaining;
+            return fault.error;
+        });
+    }
+}
+
+void clearFaults() {
+    vx::setWriteFaultInjector(nullptr);
+    vx::setFileFaultInjector(nullptr);
+}
+
+TEST(SaveFaults, EverySaveSurvivesAFaultAtEveryStep) {
+    const vx::WriteStep steps[] = {vx::WriteStep::Open, vx::WriteStep::Write, vx::WriteStep::Commit};
+    const int errors[] = {ENOSPC, EIO, EACCES};
+    int faultPoints = 0;
+    for (const SaveKind& kind : Kinds) {
+        for (vx::WriteStep step : steps) {
+            // A record is written in place by one write: one step to fail.
+            if (kind.recordWrite && step != vx::WriteStep::Write) continue;
+            for (int error : errors) {
+                for (bool persistent : {false, true}) {
+                    SCOPED_TRACE(std::string(kind.name) + " step " + std::to_string(int(step)) + " error " +
+                                 std::to_string(error) + (persistent ? " persistent" : " once"));
+                    vxtest::TestDirs dirs;
+                    kind.prepare(dirs);
+                    kind.save(dirs, 1);
+                    const QByteArray before = kind.read(dirs);
+                    ASSERT_FALSE(before.isEmpty());
+                    if (!kind.expected(1).isEmpty()) EXPECT_EQ(before, kind.expected(1));
+
+                    injectFault(kind, {step, error}, persistent);
+                    const int attempts = persistent ? 3 : 1;
+                    for (int a = 0; a < attempts; ++a) {
+                        try {
+                            kind.save(dirs, 2);
+                            ADD_FAILURE() << "the failed save was not reported";
+                        } catch (const vx::VxError& e) {
+                            const std::string message = e.what();
+                            EXPECT_FALSE(message.empty());
+                            EXPECT_NE(message.find("Unable to"), std::string::npos) << message;
+                        }
+                        EXPECT_EQ(kind.read(dirs), kind.createOnly ? QByteArray() : before)
+                            << "the previous file was changed";
+                    }
+                    clearFaults();
+                    ++faultPoints;
+
+                    kind.save(dirs, 3);
+                    if (!kind.expected(3).isEmpty()) EXPECT_EQ(kind.read(dirs), kind.expected(3));
+                    if (kind.recordWrite) {
+                        EXPECT_NE(kind.read(dirs).indexOf("version 3"), -1);
+                    }
+                    // No temporary files are left beside the target.
+                    for (const QString& dir : {dirs.recordDir(), dirs.settingsDir(), dirs.programDir()})
+                        for (const QString& name : QDir(dir).entryList(QDir::Files))
+                            EXPECT_FALSE(name.contains(".tmp") || name.contains("XXXX")) << name.toStdString();
+                }
+            }
+        }
+    }
+    clearFaults();
+    // hold file, Talorin.ini and Game.ini: 3 steps x 3 errors x 2 modes;
+    // the record write: 1 step x 3 errors x 2 modes.
+    EXPECT_EQ(faultPoints, 3 * 18 + 6);
+    std::printf("fault points tried: %d\n", faultPoints);
+}
+
+}  // namespace
