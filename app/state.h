@@ -79,6 +79,7 @@ struct AppState {
     int NextSlot = 0;
     int StudentCount = 0;
     int CurrentStudent = -1;
+    int RecordOpenError = 0;  // discovery's latest open: 0 = opened, else the system's error
     std::vector<StudentEntry> Students;  // MaxStudents entries once read
     std::vector<std::string> ClassCodes;
     std::vector<std::string> FieldText;  // one per field of the record layout

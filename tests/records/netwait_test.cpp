@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "app/state.h"
+#include "layout.h"
+#include "platform/filelock.h"
+#include "platform/wait.h"
+#include "records/netwait.h"
+#include "records/recfile.h"
+#include "support/testdirs.h"
+
+namespace {
+
+class NetWait : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vx::resetState();
+        vx::resetTerminating();
+        vx::installRecordWindows();
+        path = dirs.recordDir() + "UNIT1.TLN";
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString(layout::padded(layout::header("/p/"), 826) + layout::counter("2,2")));
+        f.close();
+        vx::state().RecordDir = path.toStdString();
+        vx::state().RecordSize = 826;
+    }
+    void TearDown() override {
+        vx::setRecordWaitHooks({});
+        vx::setRecordMessageHook(nullptr);
+        vx::resetTerminating();
+        vx::resetState();
+    }
+    vx::OpenResult hold() { return vx::openSharedFile(path.toStdString(), vx::FileAccess::Writer); }
+    static int waitBoxes() {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (dynamic_cast<TWaitNet*>(w)) ++n;
+        return n;
+    }
+
+    vxtest::TestDirs dirs;
+    QString path;
+};
+
+TEST_F(NetWait, AFreeFileShowsNoBox) {
+    auto f = OpenRecordFile();
+    EXPECT_TRUE(f->isOpen());
+    EXPECT_TRUE(vx::state().NetWaitBox.isNull());
+    EXPECT_EQ(waitBoxes(), 0);
+}
+
+TEST_F(NetWait, TheBoxComesUpWhileTheFileIsHeldAndGoesWhenItOpens) {
+    vx::OpenResult holder = hold();
+    ASSERT_EQ(holder.outcome, vx::OpenOutcome::Opened);
+    QPointer<TWaitNet> seen;
+    bool shownWhileHeld = false;
+    QTimer::singleShot(300, [&] {
+        seen = vx::state().NetWaitBox;
+        shownWhileHeld = seen && seen->isVisible() && waitBoxes() == 1;
+        holder.file.reset();
+    });
+    auto f = OpenRecordFile();
+    ASSERT_TRUE(f->isOpen());
+    EXPECT_TRUE(shownWhileHeld);
+    EXPECT_TRUE(vx::state().NetWaitBox.isNull());
+    // The box the holder's release found was the one box, and it is gone.
+    vx::waitWhile([&] { return !seen.isNull(); });
+    EXPECT_TRUE(seen.isNull());
+    EXPECT_EQ(waitBoxes(), 0);
+}
+
+TEST_F(NetWait, TheBoxLooksAsDesigned) {
+    vx::OpenResult holder = hold();
+    TWaitNet* box = nullptr;
+    bool visible = false;
+    QTimer::singleShot(250, [&] {
+        box = vx::state().NetWaitBox.data();
+        if (box) {
+            visible = box->isVisible();
+            EXPECT_EQ(box->windowTitle(), "Waiting on network clearance");
+            EXPECT_EQ(box->Label1->text(), "If this message does not clear");
+            EXPECT_EQ(box->Label2->text(), "in a minute then press Abort.");
+            EXPECT_EQ(box->BitBtn1->text(), "&Abort");
+            EXPECT_EQ(box->size(), QSize(195, 71));
+            EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint);
+            EXPECT_FALSE(box->windowFlags() & Qt::WindowCloseButtonHint);
+            EXPECT_FALSE(box->windowFlags() & Qt::WindowMinimizeButtonHint);
+            EXPECT_LT(box->Label1->y(), box->Label2->y());
+            EXPECT_LT(box->Label2->y(), box->BitBtn1->y());
+        }
+        holder.file.reset();
+    });
+    OpenRecordFile();
+    EXPECT_NE(box, nullptr);
+    EXPECT_TRUE(visible);
+}
+
+TEST_F(NetWait, AbortEndsTheWaitWithoutAStudent) {
+    vx::OpenResult holder = hold();
+    vx::state().CurrentStudent = 1;
+    vx::state().StudentCount = 2;
+    QTimer::singleShot(250, [&] {
+        ASSERT_FALSE(vx::state().NetWaitBox.isNull());
+        QTest::mouseClick(vx::state().NetWaitBox->BitBtn1, Qt::LeftButton);
+    });
+    const QByteArray before = vxtest::readFile(path);
+    auto f = OpenRecordFile();
+    EXPECT_FALSE(f->isOpen());
+    EXPECT_TRUE(vx::terminating());
+    EXPECT_EQ(vx::state().CurrentStudent, -1);
+    SaveStudent(*f, 1);
+    CloseRecordFile(*f);
+    EXPECT_EQ(vxtest::readFile(path), before);
+}
+
+TEST_F(NetWait, TheSignInWatchFollowsDiscoverysLatestOpen) {
+    QWidget form;
+    auto* button = new QPushButton("OK", &form);
+    form.show();
+    auto& st = vx::state();
+
+    st.RecordOpenError = 11;
+    vx::CheckNetworkWait(&form);
+    QPointer<TWaitNet> box = st.NetWaitBox;
+    ASSERT_FALSE(box.isNull());
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_FALSE(form.isEnabled());
+    EXPECT_FALSE(button->isEnabled());
+
+    vx::CheckNetworkWait(&form);  // still failing: the same box
+    EXPECT_EQ(st.NetWaitBox.data(), box.data());
+    EXPECT_EQ(waitBoxes(), 1);
+
+    st.RecordOpenError = 0;
+    vx::CheckNetworkWait(&form);
+    EXPECT_TRUE(st.NetWaitBox.isNull());
+    EXPECT_TRUE(form.isEnabled());
+    EXPECT_TRUE(button->isEnabled());
+    vx::waitWhile([&] { return !box.isNull(); });
+    EXPECT_TRUE(box.isNull());
+
+    vx::CheckNetworkWait(&form);  // succeeded and no box: nothing
+    EXPECT_TRUE(st.NetWaitBox.isNull());
+    EXPECT_TRUE(form.isEnabled());
+}
+
+}  // namespace
