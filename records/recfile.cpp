@@ -245,6 +245,36 @@ qint32 TodayDayNumber() { return DayNumber(QDate::currentDate()); }
 
 QDate DateOfDayNumber(qint32 day) { return QDate(1899, 12, 30).addDays(day); }
 
+void ParseCounters(const std::string& record, qint32& nextSlot, qint32& studentCount) {
+    const std::string text(record.c_str());  // up to the first zero byte
+    const size_t comma = text.find(',');
+    const std::string before = comma == std::string::npos ? text : text.substr(0, comma);
+    const std::string after = comma == std::string::npos ? std::string() : text.substr(comma + 1, 5);
+    qint32 next = 0;
+    qint32 count = 0;
+    if (!parseInteger(before, next)) throw VxError(notAnInteger(before));
+    if (!parseInteger(after, count)) throw VxError(notAnInteger(after));
+    // A file written by a build with more slots may name a slot this table
+    // does not have; starting over at slot 0 is what the wrap-around would
+    // have done, and never indexes past the student table.
+    if (next < 0 || next >= MaxStudents) next = 0;
+    if (count > MaxStudents) count = MaxStudents;
+    if (count < 0) count = 0;  // a negative count holds no slots
+    nextSlot = next;
+    studentCount = count;
+}
+
+std::string RecordText(const std::string& record, int field) {
+    if (field < 0 || field >= FieldCount || record.size() < size_t(FieldWidthSum)) return std::string();
+    return readText(record.data() + FieldOffset(field), FieldTable[field].Width);
+}
+
+qint32 RecordNumber(const std::string& record, int field) {
+    if (field < 0 || field >= FieldCount || FieldTable[field].Width < 4 || record.size() < size_t(FieldWidthSum))
+        return 0;
+    return readNumber(record.data() + FieldOffset(field));
+}
+
 void TakeNextSlot(const std::string& name, const std::string& classCode) {
     AppState& st = state();
     ensureFieldState(st);
@@ -301,23 +331,12 @@ std::unique_ptr<TRecFile> OpenRecordFile() {
     qint32 next = 0;
     qint32 count = 0;
     if (readRecord(*f, 1)) {
-        std::string text(f->buffer.c_str());  // up to the first zero byte
-        size_t comma = text.find(',');
-        std::string before = comma == std::string::npos ? text : text.substr(0, comma);
-        std::string after = comma == std::string::npos ? std::string() : text.substr(comma + 1, 5);
-        if (!parseInteger(before, next)) throw VxError(notAnInteger(before));
-        if (!parseInteger(after, count)) throw VxError(notAnInteger(after));
+        ParseCounters(f->buffer, next, count);
     } else {
         clearBuffer(*f);
         std::memcpy(&f->buffer[0], "0,0", 3);
         writeRecord(*f, 1);
     }
-    // A file written by a build with more slots may name a slot this table
-    // does not have; starting over at slot 0 is what the wrap-around would
-    // have done, and never indexes past the student table.
-    if (next < 0 || next >= MaxStudents) next = 0;
-    if (count > MaxStudents) count = MaxStudents;
-    if (count < 0) count = 0;  // a negative count holds no slots
     st.NextSlot = next;
     st.StudentCount = count;
     return f;

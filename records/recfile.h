@@ -85,6 +85,17 @@ qint32 DayNumber(const QDate& date);
 qint32 TodayDayNumber();
 QDate DateOfDayNumber(qint32 day);
 
+// Reads the counter record's "<NextSlot>,<StudentCount>" the way
+// OpenRecordFile does (count from at most five digits, lowered to
+// MaxStudents; a NextSlot outside the slots becomes 0). Throws vx::VxError
+// "'%s' is not a valid integer value" when either is not an integer.
+void ParseCounters(const std::string& record, qint32& nextSlot, qint32& studentCount);
+
+// The text rule and the number rule of a student record held in `record`
+// (at least FieldWidthSum bytes).
+std::string RecordText(const std::string& record, int field);
+qint32 RecordNumber(const std::string& record, int field);
+
 // A new student takes slot NextSlot; NextSlot moves on and wraps to 0 after
 // the last slot, so the oldest slot is reused once all are taken.
 void TakeNextSlot(const std::string& name, const std::string& classCode);

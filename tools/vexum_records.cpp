@@ -1,0 +1,199 @@
+// vexum-records: the teacher's view of a school's record file.
+//
+//   vexum-records list FILE               one line per student slot, tab-separated
+//   vexum-records csv FILE                the same as CSV for a spreadsheet
+//   vexum-records show FILE SLOT          every field of one record
+//   vexum-records comment FILE SLOT TEXT  a comment shown once at the next sign-in
+//
+// Reading never blocks a student: list, csv and show open the file as plain
+// readers. A comment is written under the writer's hold, waiting for it the
+// way the program waits, for at most 30 seconds.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QString>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/state.h"
+#include "platform/error.h"
+#include "platform/filelock.h"
+#include "platform/text.h"
+#include "platform/wait.h"
+#include "records/recfile.h"
+
+namespace {
+
+const int WaitLimitSeconds = 30;
+
+struct Failure {
+    std::string message;
+};
+
+[[noreturn]] void fail(const std::string& message) { throw Failure{message}; }
+
+// Record texts are single-byte; the terminal and the spreadsheet get UTF-8.
+std::string out(const std::string& bytes) { return vx::toQt(bytes).toStdString(); }
+
+std::string fromArgument(const char* arg) { return vx::fromQt(QString::fromLocal8Bit(arg)); }
+
+int parseSlot(const std::string& text) {
+    bool ok = false;
+    int slot = QString::fromStdString(text).toInt(&ok);
+    if (!ok) fail("'" + text + "' is not a slot number");
+    return slot;
+}
+
+// The file as a plain reader sees it: header, counters, student records.
+struct Snapshot {
+    int recordSize = 0;
+    qint32 nextSlot = 0;
+    qint32 studentCount = 0;
+    std::vector<std::string> records;
+};
+
+Snapshot readFile(const std::string& path) {
+    vx::OpenResult r = vx::openSharedFile(path, vx::FileAccess::Reader);
+    if (r.outcome != vx::OpenOutcome::Opened) fail("cannot open " + path + ": " + r.error);
+    vx::RecordHeader h = vx::ReadRecordHeader(*r.file);
+    if (!h.valid) fail(path + " is not a record file: " + h.problem);
+    Snapshot s;
+    s.recordSize = h.recordSize;
+    std::string counter(static_cast<size_t>(h.recordSize), '\0');
+    qint64 got = r.file->readAt(h.recordSize, &counter[0], h.recordSize);
+    if (got < 0) fail("cannot read " + path + ": " + r.file->lastError());
+    if (got == h.recordSize) vx::ParseCounters(counter, s.nextSlot, s.studentCount);
+    // A file cut short reads its missing bytes as absent, as the program does.
+    std::string block(size_t(s.studentCount) * size_t(h.recordSize), '\0');
+    if (!block.empty() && r.file->readAt(2 * qint64(h.recordSize), &block[0], qint64(block.size())) < 0)
+        fail("cannot read " + path + ": " + r.file->lastError());
+    for (int i = 0; i < s.studentCount; ++i)
+        s.records.push_back(block.substr(size_t(i) * size_t(h.recordSize), size_t(h.recordSize)));
+    return s;
+}
+
+std::vector<std::string> listRow(int slot, const std::string& rec) {
+    const qint32 day = vx::RecordNumber(rec, vx::DateField);
+    const qint32 progress = vx::RecordNumber(rec, vx::ProgressField);
+    const qint32 total = vx::RecordNumber(rec, vx::PositionTotalField);
+    const qint64 percent = total == 0 ? 0 : qint64(progress) * 100 / total;
+    return {std::to_string(slot),
+            out(vx::RecordText(rec, vx::ClassCodeField)),
+            out(vx::RecordText(rec, vx::NameField)),
+            day > 0 ? vx::DateOfDayNumber(day).toString("yyyy-MM-dd").toStdString() : std::string(),
+            std::to_string(vx::RecordNumber(rec, vx::RoundsField)),
+            std::to_string(percent),
+            vx::RecordText(rec, vx::CommentField).empty() ? "no" : "yes"};
+}
+
+const std::vector<std::string> ListHeader{"Slot",         "Class code", "Name",           "Date last played",
+                                          "Total rounds", "Progress %", "Comment waiting"};
+
+void printTabbed(const std::vector<std::string>& row) {
+    std::string line;
+    for (size_t i = 0; i < row.size(); ++i) line += (i ? "\t" : "") + row[i];
+    std::printf("%s\n", line.c_str());
+}
+
+std::string csvField(const std::string& v) {
+    if (v.find_first_of(",\"\r\n") == std::string::npos) return v;
+    std::string q = "\"";
+    for (char c : v) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return q + "\"";
+}
+
+void printCsv(const std::vector<std::string>& row) {
+    std::string line;
+    for (size_t i = 0; i < row.size(); ++i) line += (i ? "," : "") + csvField(row[i]);
+    std::printf("%s\r\n", line.c_str());
+}
+
+int list(const std::string& path, bool csv) {
+    Snapshot s = readFile(path);
+    auto print = csv ? printCsv : printTabbed;
+    print(ListHeader);
+    for (int i = 0; i < s.studentCount; ++i) print(listRow(i, s.records[size_t(i)]));
+    return 0;
+}
+
+void checkSlot(int slot, int count) {
+    if (slot < 0 || slot >= count)
+        fail("slot " + std::to_string(slot) + " is out of range: the file holds " + std::to_string(count) +
+             (count == 1 ? " student" : " students") + (count ? " (slots 0 to " + std::to_string(count - 1) + ")" : ""));
+}
+
+int show(const std::string& path, int slot) {
+    Snapshot s = readFile(path);
+    checkSlot(slot, s.studentCount);
+    const std::string& rec = s.records[size_t(slot)];
+    for (int i = 0; i < vx::FieldCount; ++i) {
+        const vx::FieldDef& d = vx::FieldTable[i];
+        std::string value = vx::IsNumericType(d.Type) ? std::to_string(vx::RecordNumber(rec, i))
+                                                       : out(vx::RecordText(rec, i));
+        std::printf("%s\t%s\n", d.Name, value.c_str());
+    }
+    return 0;
+}
+
+int comment(const std::string& path, int slot, const std::string& text) {
+    // Everything that can be refused is checked as a reader first, so a
+    // refused request leaves the file exactly as it was.
+    Snapshot s = readFile(path);
+    checkSlot(slot, s.studentCount);
+
+    auto& st = vx::state();
+    st.RecordDir = path;
+    st.RecordSize = s.recordSize;
+    QElapsedTimer clock;
+    clock.start();
+    bool told = false;
+    vx::setRecordWaitHooks({[&] {
+                                if (!told) {
+                                    std::fprintf(stderr, "vexum-records: waiting for %s, which is in use...\n",
+                                                 path.c_str());
+                                    told = true;
+                                }
+                                if (clock.elapsed() >= WaitLimitSeconds * 1000) vx::terminateApplication();
+                            },
+                            nullptr});
+    auto f = OpenRecordFile();
+    if (!f->isOpen())
+        fail("gave up after " + std::to_string(WaitLimitSeconds) + " seconds: " + path + " is still in use");
+    checkSlot(slot, st.StudentCount);
+    LoadStudent(*f, slot);  // no comment window here: a waiting comment stays as it is
+    st.FieldText[vx::CommentField] = text;
+    SaveStudent(*f, slot);
+    CloseRecordFile(*f);
+    if (text.size() > size_t(vx::FieldTable[vx::CommentField].Width))
+        std::fprintf(stderr, "vexum-records: the comment was cut to %d characters\n",
+                     int(vx::FieldTable[vx::CommentField].Width));
+    return 0;
+}
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: vexum-records list FILE\n"
+                 "       vexum-records csv FILE\n"
+                 "       vexum-records show FILE SLOT\n"
+                 "       vexum-records comment FILE SLOT TEXT\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    std::vector<std::string> a(argv + 1, argv + argc);
+    try {
+        if (a.size() == 2 && (a[0] == "list" || a[0] == "csv")) return list(a[1], a[0] == "csv");
+        if (a.size() == 3 && a[0] == "show") return show(a[1], parseSlot(a[2]));
+        if (a.size() == 4 && a[0] == "comment") return comment(a[1], parseSlot(a[2]), fromArgument(argv[4]));
+    } catch (const Failure& e) {
+        std::fprintf(stderr, "vexum-records: %s\n", e.message.c_str());
+        return 1;
+    } catch (const vx::VxError& e) {
+        std::fprintf(stderr, "vexum-records: %s\n", e.what());
+        return 1;
+    }
+    usage();
+    return 1;
+}
