@@ -160,7 +160,9 @@ TEST(SaveFaults, EverySaveSurvivesAFaultAtEveryStep) {
                     kind.save(dirs, 1);
                     const QByteArray before = kind.read(dirs);
                     ASSERT_FALSE(before.isEmpty());
-                    if (!kind.expected(1).isEmpty()) EXPECT_EQ(before, kind.expected(1));
+                    if (!kind.expected(1).isEmpty()) {
+                        EXPECT_EQ(before, kind.expected(1));
+                    }
 
                     injectFault(kind, {step, error}, persistent);
                     const int attempts = persistent ? 3 : 1;
@@ -180,7 +182,9 @@ TEST(SaveFaults, EverySaveSurvivesAFaultAtEveryStep) {
                     ++faultPoints;
 
                     kind.save(dirs, 3);
-                    if (!kind.expected(3).isEmpty()) EXPECT_EQ(kind.read(dirs), kind.expected(3));
+                    if (!kind.expected(3).isEmpty()) {
+                        EXPECT_EQ(kind.read(dirs), kind.expected(3));
+                    }
                     if (kind.recordWrite) {
                         EXPECT_NE(kind.read(dirs).indexOf("version 3"), -1);
                     }
