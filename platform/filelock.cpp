@@ -20,6 +20,7 @@ constexpr off_t WriterByte = 0x7FFFFF00;
 constexpr off_t ReaderByte = WriterByte + 1;
 
 LockKind lockKind = LockKind::Automatic;
+bool openDescriptionLocksRefused = false;
 FileFaultInjector faultInjector;
 
 int injectedFault(bool writing, qint64 offset, qint64 length) {
@@ -52,12 +53,17 @@ int setLock(int fd, int command, short type, off_t start, off_t length) {
 // descriptor of the file drops all of them. So the table decides between
 // this process's own openings and keeps every descriptor of a file open
 // until the last opening of that file has gone.
+struct ParkedDescriptor {
+    int fd;
+    bool writable;
+};
+
 struct ClassicEntry {
     int writers = 0;        // Writer openings (at most one)
     int soles = 0;          // Sole openings (at most one, and then nobody else)
     int lockedReaders = 0;  // Reader openings that hold the shared reader byte
     int users = 0;          // every opening of the file in this process
-    std::vector<int> parked;  // descriptors of closed openings
+    std::vector<ParkedDescriptor> parked;  // descriptors of closed or refused openings
 };
 using FileKey = std::pair<dev_t, ino_t>;
 
@@ -72,9 +78,10 @@ std::map<FileKey, ClassicEntry>& classicTable() {
 
 class PosixFile : public SharedFile {
 public:
-    PosixFile(std::string path, FileAccess access, int fd, bool classic, FileKey key, bool readerLocked)
+    PosixFile(std::string path, FileAccess access, int fd, bool classic, FileKey key, bool readerLocked,
+              bool writable)
         : SharedFile(std::move(path), access), fd_(fd), classic_(classic), key_(key),
-          readerLocked_(readerLocked) {}
+          readerLocked_(readerLocked), writable_(writable) {}
 
     ~PosixFile() override {
         if (!classic_) {
@@ -102,10 +109,10 @@ public:
             break;
         }
         if (--e.users > 0) {
-            e.parked.push_back(fd_);
+            e.parked.push_back({fd_, writable_});
             return;
         }
-        for (int parked : e.parked) ::close(parked);
+        for (const ParkedDescriptor& p : e.parked) ::close(p.fd);
         ::close(fd_);
         table.erase(it);
     }
@@ -173,6 +180,7 @@ private:
     bool classic_;
     FileKey key_;
     bool readerLocked_;
+    bool writable_;
     std::string error_;
 };
 
@@ -205,37 +213,78 @@ OpenResult opened(std::unique_ptr<SharedFile> file) {
     return r;
 }
 
-OpenResult openClassic(const std::string& path, FileAccess access, int fd) {
+bool conflictsInProcess(const ClassicEntry& e, FileAccess access) {
+    switch (access) {
+    case FileAccess::Writer: return e.writers > 0 || e.soles > 0;
+    case FileAccess::Sole: return e.users > 0;
+    case FileAccess::Reader: return false;
+    }
+    return false;
+}
+
+// `given` is a descriptor already open on the file, or -1.
+OpenResult openClassic(const std::string& path, FileAccess access, int given) {
+    const bool writable = access != FileAccess::Reader;
+    std::lock_guard<std::mutex> guard(classicMutex());
+    auto& table = classicTable();
+    int fd = given;
     struct stat st;
-    if (::fstat(fd, &st) != 0) {
+    if (fd >= 0 ? ::fstat(fd, &st) != 0 : ::stat(path.c_str(), &st) != 0) {
         int err = errno;
-        ::close(fd);
+        if (fd >= 0) ::close(fd);
         return failed(err);
     }
     FileKey key(st.st_dev, st.st_ino);
-    std::lock_guard<std::mutex> guard(classicMutex());
-    auto& table = classicTable();
-    auto found = table.find(key);
-    ClassicEntry* existing = found == table.end() ? nullptr : &found->second;
+    ClassicEntry* existing = nullptr;
 
-    // Closing this descriptor would drop the locks other openings of the
-    // file hold, so a refused descriptor is parked too while any is held.
+    // Closing a descriptor of a file would drop the locks this process holds
+    // on it, so while any opening of the file lives, descriptors that are not
+    // needed any more are parked and reused by the next opening instead.
     auto giveBack = [&](OpenResult result) {
-        if (existing) existing->parked.push_back(fd);
-        else ::close(fd);
+        if (fd >= 0) {
+            if (existing) existing->parked.push_back({fd, writable});
+            else ::close(fd);
+        }
         return result;
     };
+
+    for (;;) {
+        auto found = table.find(key);
+        existing = found == table.end() ? nullptr : &found->second;
+        // This process's own openings are decided here, before any descriptor is touched.
+        if (existing && conflictsInProcess(*existing, access)) return giveBack(refused());
+        if (fd >= 0) break;
+        if (existing) {
+            auto& parked = existing->parked;
+            for (auto it = parked.begin(); it != parked.end(); ++it) {
+                if (writable && !it->writable) continue;
+                fd = it->fd;
+                parked.erase(it);
+                break;
+            }
+            if (fd >= 0) break;
+        }
+        do {
+            fd = ::open(path.c_str(), openFlags(access));
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0) return failed(errno);
+        if (::fstat(fd, &st) != 0) {
+            int err = errno;
+            return giveBack(failed(err));
+        }
+        FileKey opened(st.st_dev, st.st_ino);
+        if (opened == key) break;
+        key = opened;  // the path was replaced meanwhile: decide for the new file
+    }
 
     bool readerLocked = false;
     switch (access) {
     case FileAccess::Writer: {
-        if (existing && (existing->writers > 0 || existing->soles > 0)) return giveBack(refused());
         int err = setLock(fd, F_SETLK, F_WRLCK, WriterByte, 1);
         if (err != 0) return giveBack(refusedByHolder(err) ? refused() : failed(err));
         break;
     }
     case FileAccess::Sole: {
-        if (existing && existing->users > 0) return giveBack(refused());
         int err = setLock(fd, F_SETLK, F_WRLCK, WriterByte, 2);
         if (err != 0) return giveBack(refusedByHolder(err) ? refused() : failed(err));
         break;
@@ -254,7 +303,7 @@ OpenResult openClassic(const std::string& path, FileAccess access, int fd) {
     if (access == FileAccess::Writer) ++e.writers;
     if (access == FileAccess::Sole) ++e.soles;
     if (readerLocked) ++e.lockedReaders;
-    return opened(std::make_unique<PosixFile>(path, access, fd, true, key, readerLocked));
+    return opened(std::make_unique<PosixFile>(path, access, fd, true, key, readerLocked, writable));
 }
 
 }  // namespace
@@ -264,13 +313,12 @@ void setLockKind(LockKind kind) { lockKind = kind; }
 void setFileFaultInjector(FileFaultInjector injector) { faultInjector = std::move(injector); }
 
 OpenResult openSharedFile(const std::string& path, FileAccess access) {
+    if (lockKind == LockKind::ClassicOnly || openDescriptionLocksRefused) return openClassic(path, access, -1);
     int fd;
     do {
         fd = ::open(path.c_str(), openFlags(access));
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return failed(errno);
-
-    if (lockKind == LockKind::ClassicOnly) return openClassic(path, access, fd);
 
     int err = 0;
     bool readerLocked = false;
@@ -287,12 +335,16 @@ OpenResult openSharedFile(const std::string& path, FileAccess access) {
         if (refusedByHolder(err)) err = 0;  // readers are never refused
         break;
     }
-    if (err != 0 && lockKindUnsupported(err)) return openClassic(path, access, fd);
+    if (err != 0 && lockKindUnsupported(err)) {
+        openDescriptionLocksRefused = true;  // the file system will not change its mind
+        return openClassic(path, access, fd);
+    }
     if (err != 0) {
         ::close(fd);
         return refusedByHolder(err) ? refused() : failed(err);
     }
-    return opened(std::make_unique<PosixFile>(path, access, fd, false, FileKey(), readerLocked));
+    return opened(std::make_unique<PosixFile>(path, access, fd, false, FileKey(), readerLocked,
+                                              access != FileAccess::Reader));
 }
 
 }  // namespace vx

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -98,6 +99,22 @@ TEST_P(FileLock, ClosingAnotherOpeningOfTheFileKeepsTheWritersHold) {
     EXPECT_EQ(otherProcessTries(path, FileAccess::Sole, classic()), 3);
     writer.file.reset();
     EXPECT_EQ(otherProcessTries(path, FileAccess::Writer, classic()), 0);
+}
+
+int openDescriptors() { return int(QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size()); }
+
+TEST_P(FileLock, RetriesWhileTheFileIsHeldLeaveNoDescriptorsBehind) {
+    vx::OpenResult writer = open(FileAccess::Writer);
+    ASSERT_EQ(writer.outcome, OpenOutcome::Opened);
+    const int before = openDescriptors();
+    for (int i = 0; i < 300; ++i) {
+        EXPECT_EQ(open(FileAccess::Writer).outcome, OpenOutcome::Refused);
+        EXPECT_EQ(open(FileAccess::Sole).outcome, OpenOutcome::Refused);
+        EXPECT_EQ(open(FileAccess::Reader).outcome, OpenOutcome::Opened);
+    }
+    EXPECT_LE(openDescriptors(), before + 2);
+    writer.file.reset();
+    EXPECT_LE(openDescriptors(), before - 1);
 }
 
 TEST_P(FileLock, AMissingFileFailsAndIsNotCreated) {

@@ -1,0 +1,131 @@
+// Record file speed: the sign-in and lesson-end actions on a full file of
+// 1000 students, and how quickly a second writer is refused and then let in.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <chrono>
+#include <thread>
+
+#include "app/state.h"
+#include "platform/filelock.h"
+#include "records/recfile.h"
+
+namespace {
+
+// A record file with every slot in use, made once for all benchmarks.
+struct FullFile {
+    QTemporaryDir dir;
+    std::string path;
+    FullFile() {
+        path = (dir.path() + "/UNIT1.TLN").toStdString();
+        QFile f(QString::fromStdString(path));
+        if (!f.open(QIODevice::WriteOnly)) std::abort();
+        f.write(QByteArray::fromStdString(vx::NewRecordHeader("/opt/vexum/")));
+        f.close();
+        use();
+        auto rf = OpenRecordFile();
+        for (int s = 0; s < vx::MaxStudents; ++s) {
+            vx::TakeNextSlot("STUDENT, NUMBER" + std::to_string(s), "CLASS" + std::to_string(s % 30));
+            CreateRecord(*rf);
+        }
+        WriteCounters(*rf);
+        CloseRecordFile(*rf);
+    }
+    void use() const {
+        vx::state().RecordDir = path;
+        vx::state().RecordSize = 826;
+    }
+};
+
+FullFile& fullFile() {
+    static FullFile f;
+    return f;
+}
+
+void BM_OpenLoadSaveClose(benchmark::State& state) {
+    fullFile().use();
+    int slot = 0;
+    for (auto _ : state) {
+        auto f = OpenRecordFile();
+        LoadStudent(*f, slot);
+        vx::state().FieldValue[vx::ProgressField] += 1;
+        SaveStudent(*f, slot);
+        CloseRecordFile(*f);
+        slot = (slot + 37) % vx::MaxStudents;
+    }
+}
+BENCHMARK(BM_OpenLoadSaveClose);
+
+void BM_ReadStudentList(benchmark::State& state) {
+    fullFile().use();
+    auto f = OpenRecordFile();
+    for (auto _ : state) {
+        ReadStudentList(*f);
+        benchmark::DoNotOptimize(vx::state().ClassCodes.size());
+    }
+    CloseRecordFile(*f);
+    state.counters["students"] = vx::state().StudentCount;
+    state.counters["classes"] = double(vx::state().ClassCodes.size());
+}
+BENCHMARK(BM_ReadStudentList);
+
+void BM_OpenReadStudentListClose(benchmark::State& state) {
+    fullFile().use();
+    for (auto _ : state) {
+        auto f = OpenRecordFile();
+        ReadStudentList(*f);
+        CloseRecordFile(*f);
+    }
+}
+BENCHMARK(BM_OpenReadStudentListClose);
+
+// A second writer's attempt while the file is held: it must fail at once.
+void BM_SecondWriterRefused(benchmark::State& state) {
+    vx::setLockKind(state.range(0) ? vx::LockKind::ClassicOnly : vx::LockKind::Automatic);
+    vx::OpenResult holder = vx::openSharedFile(fullFile().path, vx::FileAccess::Writer);
+    for (auto _ : state) {
+        vx::OpenResult second = vx::openSharedFile(fullFile().path, vx::FileAccess::Writer);
+        if (second.outcome != vx::OpenOutcome::Refused) {
+            state.SkipWithError(("not refused: " + second.error).c_str());
+            break;
+        }
+    }
+    holder.file.reset();
+    vx::setLockKind(vx::LockKind::Automatic);
+    state.SetLabel(state.range(0) ? "classic locks" : "open-file-description locks");
+}
+BENCHMARK(BM_SecondWriterRefused)->Arg(0)->Arg(1);
+
+// From the holder's close to the waiting OpenRecordFile's successful open.
+void BM_OpenAfterHolderCloses(benchmark::State& state) {
+    fullFile().use();
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        vx::OpenResult holder = vx::openSharedFile(fullFile().path, vx::FileAccess::Writer);
+        Clock::time_point released;
+        std::thread other([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            released = Clock::now();
+            holder.file.reset();
+        });
+        auto f = OpenRecordFile();
+        const Clock::time_point opened = Clock::now();
+        other.join();
+        CloseRecordFile(*f);
+        state.SetIterationTime(std::chrono::duration<double>(opened - released).count());
+    }
+}
+BENCHMARK(BM_OpenAfterHolderCloses)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The retry loop waits in an event loop.
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
