@@ -8,6 +8,7 @@
 #include "platform/fonts.h"
 #include "platform/taskbar.h"
 #include "platform/wait.h"
+#include "script/fileerror.h"
 
 #include <QApplication>
 #include <QFont>
@@ -45,6 +46,8 @@ int runStartup(const std::vector<std::string>& arguments, const StartupHooks& ho
     // the title screen ends it itself while QuitOnTitleClose is set.
     QApplication::setQuitOnLastWindowClosed(false);
     applyDesignedLook();
+    // A course file that cannot be read is reported in its own window.
+    installFileErrorReport();
 
     TaskbarShell& taskbar = hooks.taskbar ? *hooks.taskbar : desktopTaskbar();
     const bool taskbarChanged = TaskbarAdjust(taskbar, false);
