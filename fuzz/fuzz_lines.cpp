@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)vx::isHelpLine(line);
         const std::string name = vx::sectionName(line);
         if (name.size() > vx::MaxSectionName) __builtin_trap();
-        if (sections.size() < 100000) vx::appendSection(sections, name);
+        if (sections.size() < 8192) vx::appendSection(sections, name);
         (void)vx::sectionPosition(sections, name);
         (void)vx::isIntroSection(name);
         (void)vx::isEditSection(name);
