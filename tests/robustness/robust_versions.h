@@ -1,0 +1,31 @@
+#pragma once
+// Versions of a hold file and of a student record that can be told apart and
+// checked for being whole.
+#include <string>
+
+#include "app/state.h"
+#include "records/recfile.h"
+#include "script/hold.h"
+
+namespace vxrobust {
+
+inline vx::HoldData holdVersion(int v) {
+    vx::HoldData h;
+    h.topicFileName = "pet.thm";
+    h.response = "version " + std::to_string(v);
+    h.topicSentence = std::string(200, char('a' + v % 26));
+    h.preBox = std::vector<vx::HoldItem>{{"idea " + std::to_string(v), 1}, {std::string(300, 'x'), 0}};
+    h.writingNotepad = std::vector<std::string>(40, "sentence of version " + std::to_string(v));
+    h.paragraphNotepad = std::vector<std::string>(20, std::string(100, char('A' + v % 26)));
+    return h;
+}
+
+// Every byte of the comment field and the progress number carry the version.
+inline void fillRecordVersion(int v) {
+    vx::AppState& st = vx::state();
+    st.FieldText[vx::CommentField] = std::string(vx::FieldTable[vx::CommentField].Width, char('a' + v % 26));
+    st.FieldValue[vx::ProgressField] = v;
+    st.FieldValue[vx::RoundsField] = v;
+}
+
+}  // namespace vxrobust

@@ -1,0 +1,43 @@
+// A writer that saves over and over until it is killed, for the kill suite:
+//
+//   robust_writer hold FILE FIRST     writes hold file versions FIRST, FIRST+1, ...
+//   robust_writer record FILE FIRST   saves slot 0 of a record file, same versions
+//
+// After each complete save it prints "saved N" and flushes, so the test knows
+// the newest version that must be on disk.
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/state.h"
+#include "platform/filelock.h"
+#include "records/recfile.h"
+#include "robust_versions.h"
+#include "script/hold.h"
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc != 4) return 2;
+    const std::string mode = argv[1];
+    const std::string path = argv[2];
+    for (long v = std::atol(argv[3]);; ++v) {
+        if (mode == "hold") {
+            vx::writeHoldFile(path, vxrobust::holdVersion(int(v)));
+        } else {
+            vx::OpenResult r = vx::openSharedFile(path, vx::FileAccess::Reader);
+            if (r.outcome != vx::OpenOutcome::Opened) return 3;
+            const vx::RecordHeader h = vx::ReadRecordHeader(*r.file);
+            r.file.reset();
+            vx::state().RecordDir = path;
+            vx::state().RecordSize = h.recordSize;
+            std::unique_ptr<TRecFile> f = OpenRecordFile();
+            LoadStudent(*f, 0);
+            vxrobust::fillRecordVersion(int(v));
+            SaveStudent(*f, 0);
+            CloseRecordFile(*f);
+        }
+        std::printf("saved %ld\n", v);
+        std::fflush(stdout);
+    }
+}
