@@ -39,7 +39,7 @@ int runAndKill(const QString& mode, const QString& path, int first, int* saves) 
         readSaved();
     }
     // A random moment inside the next saves.
-    QThread::usleep(QRandomGenerator::global()->bounded(200, 8000));
+    QThread::usleep(QRandomGenerator::global()->bounded(1000, 30000));
     writer.kill();
     writer.waitForFinished(10000);
     readSaved();
@@ -51,7 +51,7 @@ TEST(KilledWriters, HoldFileIsAlwaysOneWholeVersion) {
     const QString path = dirs.recordDir() + "ANNE5B.HLD";
     int saves = 0;
     int first = 1;
-    for (int round = 0; (saves < 1000 || round < 50) && round < 400; ++round) {
+    for (int round = 0; (saves < 1000 || round < 50) && round < 1000; ++round) {
         const int reported = runAndKill("hold", path, first, &saves);
         ASSERT_GE(reported, first);
         const QByteArray bytes = vxtest::readFile(path);
@@ -90,7 +90,7 @@ TEST(KilledWriters, RecordIsNeverMixedAndTheLockComesBackAtOnce) {
     const int commentWidth = vx::FieldTable[vx::CommentField].Width;
     int saves = 0;
     int first = 1;
-    for (int round = 0; (saves < 1000 || round < 50) && round < 400; ++round) {
+    for (int round = 0; (saves < 1000 || round < 50) && round < 1000; ++round) {
         const int reported = runAndKill("record", path, first, &saves);
         ASSERT_GE(reported, first);
 
