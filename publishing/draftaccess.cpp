@@ -9,15 +9,13 @@
 #include "app/game.h"
 #include "app/state.h"
 #include "platform/text.h"
+#include "records/recfile.h"
 
 namespace vx::draftaccess {
 
 namespace {
 
-// Field numbers of the student record.
-constexpr int NameField = 0;
-constexpr int ClassCodeField = 1;
-constexpr int ParagraphField = 9;
+constexpr int ParagraphField = WPField;
 
 std::string field(int n) {
     const auto& fields = state().FieldText;

@@ -1,0 +1,257 @@
+#include "publishing/import.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "app/state.h"
+#include "platform/error.h"
+#include "platform/launch.h"
+#include "platform/text.h"
+#include "platform/wait.h"
+#include "publishing/dialogs.h"
+#include "publishing/draftaccess.h"
+#include "publishing/importlink.h"
+#include "publishing/textsplit.h"
+#include "publishing/texterror.h"
+#include "resources/resources.h"
+
+namespace vx {
+
+QStringList importFilters() {
+    return {QStringLiteral("Text files (TXT) (*.txt)"), QStringLiteral("Documents (DOC) (*.doc)"),
+            QStringLiteral("Rich Text Format (RTF) (*.rtf)")};
+}
+
+namespace {
+
+QString chooseForReal(const QString& folder, const QString& defaultSuffix) {
+    QFileDialog dialog(state().ImportForm, QStringLiteral("Import Text file"), folder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(importFilters());
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().first();
+}
+
+ImportFileChooser chooser = chooseForReal;
+
+// The clipboard gives at most this much text.
+constexpr int MaxClipboardText = 65534;
+
+bool clipboardHasText() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data != nullptr && data->hasText();
+}
+
+QString recordFolder() {
+    const std::string& dir = state().RecordDir;
+    const size_t slash = dir.rfind('/');
+    return slash == std::string::npos ? QString() : toQt(dir.substr(0, slash + 1));
+}
+
+}  // namespace
+
+void setImportFileChooser(ImportFileChooser c) { chooser = c ? c : chooseForReal; }
+
+void openImportWindow() {
+    if (state().ImportForm) {
+        state().ImportForm->show();
+        return;
+    }
+    auto* form = new TIMain;
+    form->show();
+}
+
+}  // namespace vx
+
+TIMain::TIMain(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Import text file"));
+    setWindowIcon(vx::resourceIcon(QStringLiteral("WRITE")));
+    resize(435, 300);
+    Panel1 = new QFrame(this);
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    BitBtn1 = new QPushButton(QStringLiteral("&Import"), Panel1);
+    BitBtn1->setGeometry(8, 8, 75, 25);
+    BitBtn1->setToolTip(QStringLiteral("Import text from a file"));
+    BitBtn1->setIcon(vx::resourceIcon(QStringLiteral("BTNIMPORT")));
+    BitBtn1->setDefault(true);
+    BitBtn2 = new QPushButton(QStringLiteral("&Cancel"), Panel1);
+    BitBtn2->setGeometry(168, 8, 75, 25);
+    BitBtn2->setIcon(vx::resourceIcon(QStringLiteral("BTNCANCEL")));
+    ClipB = new QPushButton(QStringLiteral("Clip&board "), Panel1);
+    ClipB->setGeometry(88, 8, 75, 25);
+    ClipB->setToolTip(QStringLiteral("Import text from Clipboard"));
+    ClipB->setIcon(vx::resourceIcon(QStringLiteral("BTNCLIP")));
+    RichEdit1 = new QTextEdit(this);
+    RichEdit1->setReadOnly(true);
+    // Lines break only between words: the sentence splitter joins the pieces
+    // of a line with one blank.
+    RichEdit1->setWordWrapMode(QTextOption::WordWrap);
+    connect(BitBtn1, &QPushButton::clicked, this, &TIMain::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TIMain::BitBtn2Click);
+    connect(ClipB, &QPushButton::clicked, this, &TIMain::ClipBClick);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(435 / 2, 300 / 2));
+    vx::state().ImportForm = this;
+    ClipB->setEnabled(vx::clipboardHasText());
+}
+
+TIMain::~TIMain() = default;
+
+bool TIMain::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) FormActivate();
+    if (e->type() == QEvent::Resize || e->type() == QEvent::Show) {
+        Panel1->setGeometry(0, 0, width(), 41);
+        RichEdit1->setGeometry(0, 41, width(), height() - 41);
+    }
+    return QWidget::event(e);
+}
+
+void TIMain::FormActivate() { ClipB->setEnabled(vx::clipboardHasText()); }
+
+void TIMain::closeEvent(QCloseEvent* e) {
+    e->accept();
+    vx::importlink::showTitleScreen();
+}
+
+void TIMain::BitBtn2Click() { close(); }
+
+void TIMain::setButtonsEnabled(bool enabled) {
+    for (QWidget* w : {static_cast<QWidget*>(Panel1), static_cast<QWidget*>(BitBtn1),
+                       static_cast<QWidget*>(BitBtn2), static_cast<QWidget*>(ClipB)})
+        w->setEnabled(enabled);
+}
+
+bool TIMain::viewHasLines() const { return !RichEdit1->document()->isEmpty(); }
+
+void TIMain::loadFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw vx::VxError("Unable to read " + vx::fromQt(path) + ": " + vx::fromQt(file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (path.endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive) || bytes.startsWith("{\\rtf"))
+        RichEdit1->setPlainText(vx::importlink::rtfPlainText(bytes));
+    else
+        RichEdit1->setPlainText(vx::toQt(bytes));
+    RichEdit1->moveCursor(QTextCursor::Start);
+    vx::processPendingEvents();
+}
+
+void TIMain::BitBtn1Click() {
+    const QString path = vx::chooser(vx::recordFolder(), vx::toQt(vx::state().WordProcessorExtension));
+    if (path.isEmpty()) return;
+    loadFile(path);
+    if (!vx::IsPlainText(path)) {
+        Conversion(path);
+        return;
+    }
+    if (!viewHasLines()) return;
+    if (SplitSentences()) Confirmation();
+}
+
+void TIMain::Conversion(const QString& path) {
+    QPointer<TIMain> self(this);
+    setButtonsEnabled(false);
+    QPointer<TTextErrorF> help(new TTextErrorF);
+    help->show();
+    QApplication::beep();
+    vx::waitWhile([&] { return help && !help->okPressed() && !help->cancelPressed(); });
+    bool importClipboard = false;
+    if (help && help->okPressed() && self) {
+        const vx::WindowRef before = vx::foregroundWindow();
+        if (!vx::LaunchWordProcessor(path)) {
+            vx::tellStudent(this, vx::toQt(vx::state().WordProcessor), QStringLiteral("Program not found"));
+        } else {
+            RichEdit1->clear();
+            RichEdit1->append(QStringLiteral("Waiting for word processor to close."));
+            vx::WaitForOtherForeground(before);
+            const vx::WindowRef wordProcessor = vx::foregroundWindow();
+            vx::DesktopWindows& desktop = vx::desktopWindows();
+            // The word processor's window closing sends this program nothing,
+            // so it is looked for again every tenth of a second. Where other
+            // programs' windows cannot be seen, the student coming back to
+            // this program stands for the word processor having closed.
+            auto stillOpen = [&] {
+                if (const std::optional<bool> open = desktop.exists(wordProcessor)) return *open;
+                return QGuiApplication::applicationState() != Qt::ApplicationActive;
+            };
+            while (!vx::terminating() && help && !help->cancelPressed() && stillOpen()) {
+                if (desktop.knowsWindows()) help->raise();
+                vx::pauseEvents(100);
+            }
+            if (help && help->cancelPressed()) {
+                desktop.requestClose(wordProcessor);
+            } else if (self && help) {
+                RichEdit1->clear();
+                if (vx::clipboardHasText()) importClipboard = true;
+                else RichEdit1->append(QStringLiteral("No text is in the clipboard."));
+            }
+        }
+    }
+    if (help) {
+        help->CloseAllowed = true;
+        help->close();
+        delete help.data();
+    }
+    if (!self) return;
+    setButtonsEnabled(true);
+    vx::processPendingEvents();
+    if (importClipboard) QTimer::singleShot(0, this, &TIMain::ClipBClick);
+}
+
+void TIMain::ClipBClick() {
+    QString text = QGuiApplication::clipboard()->text().left(vx::MaxClipboardText);
+    // The clipboard's text takes the place of the first line, which is empty
+    // or one of this window's notices.
+    QTextCursor cursor(RichEdit1->document());
+    cursor.movePosition(QTextCursor::Start);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.insertText(text);
+    RichEdit1->moveCursor(QTextCursor::Start);
+    vx::processPendingEvents();
+    if (!viewHasLines()) return;
+    if (SplitSentences()) Confirmation();
+}
+
+bool TIMain::SplitSentences() {
+    std::vector<std::string> lines;
+    for (const QString& line : vx::draftaccess::displayLinesOf(RichEdit1)) lines.push_back(vx::fromQt(line));
+    vx::SentenceSplit split = vx::splitSentences(lines);
+    SentenceList = std::move(split.sentences);
+    if (!split.ok) {
+        vx::tellStudent(this, QStringLiteral("Unable to import file"));
+        return false;
+    }
+    return true;
+}
+
+void TIMain::Confirmation() {
+    if (vx::askConfirm(this, QStringLiteral("Import this file?"), QMessageBox::Yes | QMessageBox::No) !=
+        QMessageBox::Yes) {
+        close();
+        return;
+    }
+    // Stays in existence, hidden: the sign-in and the lesson start see that
+    // an import is pending.
+    hide();
+    vx::importlink::showTitleScreen();
+    vx::processPendingEvents();
+    vx::importlink::queueTitleStart();
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Bringing the imported paragraph into the lesson once the student has signed
+// in: the record starts afresh, its progress points at the lesson's editing
+// section and the hold file holds the imported sentences as the paragraph.
+
+#include <string>
+
+namespace vx {
+
+enum class ImportStart {
+    Started,    // record and hold file are ready: the lesson resumes at the editing
+    Abandoned,  // the student kept their own work, or the lesson has no editing
+                // section: the import window is closed, the sign-in goes on
+    Ended,      // the student cancelled: the program ends
+};
+
+// Called by the sign-in while the import is pending. A new student
+// (`NewStudent`) is not asked before the record is reset.
+ImportStart StartImportedLesson(bool NewStudent);
+
+// Script position of the first directive of the lesson's editing section in
+// the main script, or -1 when the script has none.
+int findEditingSection(const std::string& scriptFile);
+
+}  // namespace vx

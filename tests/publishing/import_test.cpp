@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+
+#include "app/state.h"
+#include "platform/launch.h"
+#include "platform/text.h"
+#include "publishing/import.h"
+#include "publishing/importstart.h"
+#include "publishing/texterror.h"
+#include "pubtest.h"
+#include "records/recfile.h"
+#include "support/testdirs.h"
+
+namespace {
+
+using pubtest::MessageAnswerer;
+
+class ImportWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vx::resetState();
+        vx::resetTerminating();
+        vx::state().RecordDir = vx::fromQt(dirs_.recordDir() + "STUDENTS.TLN");
+        vx::state().WordProcessorExtension = "DOC";
+        QGuiApplication::clipboard()->clear();
+    }
+    void TearDown() override {
+        vx::setImportFileChooser(nullptr);
+        vx::setDesktopWindows(nullptr);
+        delete vx::state().ImportForm.data();
+        vx::resetState();
+    }
+    TIMain* open() {
+        vx::openImportWindow();
+        TIMain* form = vx::state().ImportForm;
+        EXPECT_NE(form, nullptr);
+        return form;
+    }
+    // The open dialog answers with this file.
+    static QString& chosen() {
+        static QString path;
+        return path;
+    }
+    void chooseFile(const QByteArray& bytes) {
+        chosen() = dirs_.writeProgramFile("import.txt", bytes);
+        vx::setImportFileChooser([](const QString&, const QString&) { return chosen(); });
+    }
+    vxtest::TestDirs dirs_;
+};
+
+TEST_F(ImportWindow, ShowsItsButtonsAndFilters) {
+    TIMain* form = open();
+    EXPECT_EQ(form->windowTitle(), "Import text file");
+    EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_EQ(form->BitBtn1->text(), "&Import");
+    EXPECT_EQ(form->ClipB->text(), "Clip&board ");
+    EXPECT_EQ(form->BitBtn2->text(), "&Cancel");
+    EXPECT_EQ(form->BitBtn1->geometry(), QRect(8, 8, 75, 25));
+    EXPECT_EQ(form->ClipB->geometry(), QRect(88, 8, 75, 25));
+    EXPECT_EQ(form->BitBtn2->geometry(), QRect(168, 8, 75, 25));
+    EXPECT_FALSE(form->ClipB->isEnabled());  // the clipboard holds no text
+    EXPECT_EQ(vx::importFilters(), (QStringList{"Text files (TXT) (*.txt)", "Documents (DOC) (*.doc)",
+                                                "Rich Text Format (RTF) (*.rtf)"}));
+    QPointer<TIMain> watch(form);
+    form->BitBtn2->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watch.isNull());
+}
+
+TEST_F(ImportWindow, PlainFileSplitsAndIsConfirmed) {
+    chooseFile("First line. Second line\r\n\r\nThird.\r\n");
+    TIMain* form = open();
+    MessageAnswerer answers({QMessageBox::Yes});
+    form->BitBtn1->click();
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(answers.seen()[0].text, "Import this file?");
+    EXPECT_EQ(answers.seen()[0].caption, "Confirm");
+    EXPECT_EQ(form->SentenceList, (std::vector<std::string>{"First line.", "Second line", "", "Third."}));
+    // Import is pending: the window stays, hidden.
+    EXPECT_EQ(vx::state().ImportForm, form);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(ImportWindow, NoAtTheConfirmationClosesTheWindow) {
+    chooseFile("Just this.");
+    open();
+    MessageAnswerer answers({QMessageBox::No});
+    vx::state().ImportForm->BitBtn1->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(vx::state().ImportForm.isNull());
+}
+
+TEST_F(ImportWindow, TooLongSentenceStopsTheImportAndKeepsTheWindow) {
+    chooseFile("Short one. " + QByteArray(513, 'x') + ".");
+    TIMain* form = open();
+    MessageAnswerer answers({QMessageBox::Ok});
+    form->BitBtn1->click();
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(answers.seen()[0].text, "Unable to import file");
+    EXPECT_EQ(answers.seen()[0].buttons, QMessageBox::Ok);
+    EXPECT_EQ(form->SentenceList, std::vector<std::string>{"Short one."});
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->RichEdit1->toPlainText().startsWith("Short one."));
+}
+
+TEST_F(ImportWindow, ClipboardTextIsImported) {
+    QGuiApplication::clipboard()->setText("From the clipboard. Two.");
+    TIMain* form = open();
+    EXPECT_TRUE(form->ClipB->isEnabled());
+    MessageAnswerer answers({QMessageBox::Yes});
+    form->ClipB->click();
+    EXPECT_EQ(form->SentenceList, (std::vector<std::string>{"From the clipboard.", "Two."}));
+    EXPECT_FALSE(form->isVisible());
+}
+
+// A desktop on which the word processor comes forward at once and closes when
+// the test says so.
+class ScriptedDesktop : public vx::DesktopWindows {
+public:
+    bool open = true;
+    vx::WindowRef asked = 0;
+    int asks = 0;
+    // This program is in front until the word processor has been started.
+    vx::WindowRef foreground() override { return asks++ == 0 ? 1 : 77; }
+    std::optional<bool> exists(vx::WindowRef) override { return open; }
+    bool requestClose(vx::WindowRef w) override {
+        asked = w;
+        return true;
+    }
+    bool key(int, bool) override { return false; }
+};
+
+class Conversion : public ImportWindow {
+protected:
+    void SetUp() override {
+        ImportWindow::SetUp();
+        // A document: a tab among its first 128 bytes.
+        chooseFile("Converted\ttext" + QByteArray(200, ' '));
+        auto desktop = std::make_unique<ScriptedDesktop>();
+        desktop_ = desktop.get();
+        vx::setDesktopWindows(std::move(desktop));
+        // The stand-in word processor does nothing but start.
+        const QString wp = dirs_.writeProgramFile("wp", "#!/bin/sh\nexit 0\n");
+        QFile(wp).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        vx::state().WordProcessor = vx::fromQt(wp);
+    }
+    // Presses Import and, once the instructions are up, runs `then`.
+    void importAnd(const std::function<void(TTextErrorF*)>& then) {
+        TIMain* form = open();
+        QTimer poll;
+        bool seen = false;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            TTextErrorF* help = helpWindow();
+            if (seen || help == nullptr) return;
+            seen = true;
+            EXPECT_FALSE(form->BitBtn1->isEnabled());
+            EXPECT_EQ(help->windowTitle(), "Convert file");
+            EXPECT_EQ(help->Memo1->toPlainText().split('\n').value(1),
+                      "1. Start your word processor by pressing the \"OK' button below.");
+            // The close box does nothing before a button is pressed.
+            EXPECT_FALSE(help->close());
+            then(help);
+        });
+        poll.start(10);
+        form->BitBtn1->click();
+        EXPECT_TRUE(seen);
+    }
+    static TTextErrorF* helpWindow() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* h = qobject_cast<TTextErrorF*>(w); h && h->isVisible()) return h;
+        return nullptr;
+    }
+    ScriptedDesktop* desktop_ = nullptr;
+};
+
+TEST_F(Conversion, CancelKeepsTheLoadedText) {
+    importAnd([](TTextErrorF* help) { help->BitBtn2->click(); });
+    TIMain* form = vx::state().ImportForm;
+    EXPECT_TRUE(form->RichEdit1->toPlainText().startsWith("Converted\ttext"));
+    EXPECT_TRUE(form->BitBtn1->isEnabled());
+    EXPECT_EQ(helpWindow(), nullptr);
+}
+
+TEST_F(Conversion, ClipboardLeftByTheWordProcessorIsImported) {
+    MessageAnswerer answers({QMessageBox::Yes});
+    importAnd([this](TTextErrorF* help) {
+        help->BitBtn1->click();
+        QTimer::singleShot(50, [this] {
+            EXPECT_EQ(vx::state().ImportForm->RichEdit1->toPlainText(), "Waiting for word processor to close.");
+            QGuiApplication::clipboard()->setText("Copied in the word processor. Yes.");
+            desktop_->open = false;
+        });
+    });
+    TIMain* form = vx::state().ImportForm;
+    ASSERT_TRUE(pubtest::waitUntil([&] { return !answers.seen().empty(); }));
+    EXPECT_EQ(form->SentenceList, (std::vector<std::string>{"Copied in the word processor.", "Yes."}));
+    EXPECT_EQ(helpWindow(), nullptr);
+}
+
+TEST_F(Conversion, EmptyClipboardIsSaidInTheView) {
+    importAnd([this](TTextErrorF* help) {
+        help->BitBtn1->click();
+        QTimer::singleShot(50, [this] { desktop_->open = false; });
+    });
+    EXPECT_EQ(vx::state().ImportForm->RichEdit1->toPlainText(), "No text is in the clipboard.");
+    EXPECT_TRUE(vx::state().ImportForm->BitBtn1->isEnabled());
+}
+
+TEST_F(Conversion, CancelWhileWaitingAsksTheWordProcessorToClose) {
+    importAnd([this](TTextErrorF* help) {
+        help->BitBtn1->click();
+        QPointer<TTextErrorF> h(help);
+        QTimer::singleShot(50, [h] {
+            if (h) h->BitBtn2->click();
+        });
+    });
+    EXPECT_EQ(desktop_->asked, 77u);
+    EXPECT_EQ(helpWindow(), nullptr);
+}
+
+TEST_F(Conversion, MissingWordProcessorIsReported) {
+    vx::state().WordProcessor = "no-such-program";
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", dirs_.settingsDir().toLocal8Bit());
+    MessageAnswerer answers({QMessageBox::Ok});
+    importAnd([](TTextErrorF* help) { help->BitBtn1->click(); });
+    qputenv("PATH", oldPath);
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(answers.seen()[0].caption, "Program not found");
+    EXPECT_EQ(answers.seen()[0].text, "no-such-program");
+    EXPECT_TRUE(vx::state().ImportForm->RichEdit1->toPlainText().startsWith("Converted"));
+}
+
+}  // namespace
