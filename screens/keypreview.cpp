@@ -43,24 +43,38 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
 }
 
 namespace {
-int forwarding = 0;  // a key being handed on has been seen by the game window already
-}
+// Set while the game window handles a key, and while a key it moved the
+// focus for is handed on: a key sent on from inside (the game window types
+// the key into the input box it focused) has been seen by it already, and
+// passing it again could send it round for ever.
+int insideGameHandler = 0;
+
+class Depth {
+public:
+    explicit Depth(int& d) : d_(d) { ++d_; }
+    ~Depth() { --d_; }
+    Depth(const Depth&) = delete;
+    Depth& operator=(const Depth&) = delete;
+
+private:
+    int& d_;
+};
+}  // namespace
 
 bool passKeyToGameWindow(QKeyEvent* event) {
     TGameF* game = state().GameF;
-    if (!game || forwarding > 0) return false;
+    if (!game || insideGameHandler > 0) return false;
+    Depth depth(insideGameHandler);
     QWidget* before = QApplication::focusWidget();
     if (game->FormKeyDown(event)) return true;
     QWidget* after = QApplication::focusWidget();
     // The game window sent the focus elsewhere (typing goes to the input
     // box): the key belongs there, so the character is not lost.
     if (!after || after == before) return false;
-    ++forwarding;
     QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
                    event->nativeVirtualKey(), event->nativeModifiers(), event->text(),
                    event->isAutoRepeat(), event->count());
     QCoreApplication::sendEvent(after, &copy);
-    --forwarding;
     return true;
 }
 
