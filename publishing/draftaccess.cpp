@@ -10,6 +10,7 @@
 #include "app/state.h"
 #include "platform/text.h"
 #include "records/recfile.h"
+#include "screens/sections.h"
 
 namespace vx::draftaccess {
 
@@ -45,9 +46,20 @@ QStringList linesOfDocument(const QTextDocument* document) {
 QStringList displayLinesOf(const QTextEdit* edit) { return linesOfDocument(edit->document()); }
 QStringList displayLinesOf(const QPlainTextEdit* edit) { return linesOfDocument(edit->document()); }
 
-QString plainText() { return QString(); }
-QStringList displayLines() { return {}; }
-QFont font() { return QFont(QStringLiteral("MS Sans Serif"), 12, QFont::Bold); }
+QString plainText() {
+    TSectionsF1* box = state().DraftBox;
+    return box ? box->Memo->toPlainText() : QString();
+}
+
+QStringList displayLines() {
+    TSectionsF1* box = state().DraftBox;
+    return box ? box->displayLines() : QStringList();
+}
+
+QFont font() {
+    TSectionsF1* box = state().DraftBox;
+    return box ? box->Memo->font() : QFont(QStringLiteral("MS Sans Serif"), 12, QFont::Bold);
+}
 
 QString lessonTitle() { return state().GameF ? state().GameF->windowTitle() : QString(); }
 

@@ -20,6 +20,7 @@
 #include "app/state.h"
 #include "platform/error.h"
 #include "platform/launch.h"
+#include "platform/rtfview.h"
 #include "platform/text.h"
 #include "platform/wait.h"
 #include "publishing/dialogs.h"
@@ -146,8 +147,9 @@ void TIMain::loadFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         throw vx::VxError("Unable to read " + vx::fromQt(path) + ": " + vx::fromQt(file.errorString()));
     const QByteArray bytes = file.readAll();
-    if (path.endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive) || bytes.startsWith("{\\rtf"))
-        RichEdit1->setPlainText(vx::importlink::rtfPlainText(bytes));
+    // Rich Text Format shows formatted, anything else as plain text.
+    if (bytes.startsWith("{\\rtf"))
+        vx::setRtfDocument(RichEdit1->document(), vx::parseRtf(bytes));
     else
         RichEdit1->setPlainText(vx::toQt(bytes));
     RichEdit1->moveCursor(QTextCursor::Start);

@@ -1,7 +1,5 @@
 #include "publishing/importlink.h"
 
-#include "platform/text.h"
-
 namespace vx::importlink {
 
 void showTitleScreen() {
@@ -10,11 +8,6 @@ void showTitleScreen() {
 
 void queueTitleStart() {
     // TODO(publishing): the title screen's Start once it exists.
-}
-
-QString rtfPlainText(const QByteArray& bytes) {
-    // TODO(publishing): the rich-text reader once it exists.
-    return toQt(bytes);
 }
 
 }  // namespace vx::importlink

@@ -1,8 +1,13 @@
 #include "publishing/lessonlink.h"
 
+#include <QMdiArea>
+#include <QPushButton>
+
 #include "app/game.h"
 #include "app/state.h"
+#include "platform/wait.h"
 #include "screens/scroll.h"
+#include "screens/sections.h"
 #include "script/fileu.h"
 
 namespace vx::lessonlink {
@@ -11,7 +16,8 @@ void startAgain() {
     AppState& s = state();
     s.TopicFile.reset();
     if (s.ScriptFile) s.ScriptFile->ResetCursor();
-    // TODO(publishing): hide the instruction box's OK button once boxes exist.
+    // The interpreter waits at the publishing step for exactly this.
+    if (s.InstructionBox) s.InstructionBox->PressB->hide();
     for (TScrollF* list : {s.PreBox.data(), s.WritingNotepad.data(), s.ParagraphNotepad.data()})
         if (list != nullptr) list->CloseWorkspace();
 }
@@ -20,8 +26,24 @@ void review() {
     // TODO(publishing): the game window's Review once it exists.
 }
 
-void showHowToUse(const std::string&) {
-    // TODO(publishing): the how-to-use box once boxes exist.
+void showHowToUse(const std::string& text) {
+    AppState& s = state();
+    if (s.HowToUseBox) {
+        s.HowToUseBox->close();
+        processPendingEvents();
+    }
+    auto* box = new TSectionsF1;
+    s.HowToUseBox = box;
+    box->setBoxColor(QColor(255, 255, 0));
+    box->setTextColor(Qt::black);
+    box->setWindowTitle(QStringLiteral("How to use"));
+    box->resize(600, box->height());
+    processPendingEvents();
+    QPointer<TSectionsF1> alive(box);
+    ShowBoxText(box, text);
+    if (!alive) return;
+    const int clientHeight = s.GameF ? s.GameF->mdiArea()->viewport()->height() : 0;
+    box->move(20, clientHeight - box->height() - 61);
 }
 
 }  // namespace vx::lessonlink

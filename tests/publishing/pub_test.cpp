@@ -3,8 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -17,6 +20,8 @@
 #include "platform/text.h"
 #include "publishing/pub.h"
 #include "publishing/printout.h"
+#include "screens/sections.h"
+#include "script/fileu.h"
 #include "pubtest.h"
 #include "support/testdirs.h"
 
@@ -322,6 +327,91 @@ TEST_F(PublishingMenu, PrintShowsPressedWhilePrintingAndPrintsTheCopiesChosen) {
     EXPECT_EQ(jobs, (std::vector<int>{1, 2}));
     EXPECT_TRUE(QFile::exists(dirs_.recordDir() + "copy2.pdf"));
     vx::setPrintJobObserver({});
+}
+
+// The lesson's last screens: the draft with the finished paragraph and the
+// instruction box whose OK the interpreter waits on.
+class PublishingWithDraft : public PublishingMenu {
+protected:
+    void SetUp() override {
+        PublishingMenu::SetUp();
+        auto& s = vx::state();
+        s.InstructionBox = new TSectionsF1;
+        ShowBoxText(s.InstructionBox, "Print or save your paragraph.");
+        s.DraftBox = new TSectionsF1;
+        // Two paragraphs as the draft view builds them.
+        ShowBoxText(s.DraftBox, "     The sun rose. It was warm.\\\\     We went out.");
+    }
+};
+
+TEST_F(PublishingWithDraft, SavedFileIsTheDraftAsPlainText) {
+    TFPubF* menu = open();
+    static QString answer;
+    answer = dirs_.recordDir() + "para.DOC";
+    vx::setSaveDialogRunner([](const QString&, const QString&) { return answer; });
+    menu->SaveB->click();
+    EXPECT_EQ(vxtest::readFile(answer), QByteArray("     The sun rose. It was warm.\r\n\r\n     We went out.\r\n"));
+}
+
+TEST_F(PublishingWithDraft, PrintoutTakesTheDraftsDisplayLinesAndFont) {
+    auto& s = vx::state();
+    game_->setWindowTitle("My lesson");
+    s.DraftBox->resize(200, s.DraftBox->height());
+    ShowBoxText(s.DraftBox, "     The sun rose. It was warm.\\\\     We went out.");
+    const vx::PrintContent narrow = vx::currentPrintContent();
+    EXPECT_EQ(narrow.lines, s.DraftBox->displayLines());
+    EXPECT_EQ(narrow.font, s.DraftBox->Memo->font());
+    EXPECT_EQ(narrow.name, "SMITH, JOHN");
+    EXPECT_EQ(narrow.title, "My lesson");
+    s.DraftBox->resize(700, s.DraftBox->height());
+    ShowBoxText(s.DraftBox, "     The sun rose. It was warm.\\\\     We went out.");
+    const vx::PrintContent wide = vx::currentPrintContent();
+    // The printout follows the screen's line breaks: a wider box, fewer lines.
+    EXPECT_LT(wide.lines.size(), narrow.lines.size());
+    EXPECT_EQ(wide.lines, (QStringList{"     The sun rose. It was warm.", "", "     We went out."}));
+}
+
+TEST_F(PublishingWithDraft, HelpTwiceLeavesOneHowToUseBox) {
+    TFPubF* menu = open();
+    menu->HelpB->click();
+    QPointer<TSectionsF1> first = vx::state().HowToUseBox;
+    ASSERT_FALSE(first.isNull());
+    menu->HelpB->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TSectionsF1* box = vx::state().HowToUseBox;
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(first.isNull() || first == box);
+    int boxes = 0;
+    for (QMdiSubWindow* w : game_->mdiArea()->subWindowList())
+        if (w->windowTitle() == "How to use" && w->isVisible()) ++boxes;
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(box->boxColor(), QColor(255, 255, 0));
+    EXPECT_EQ(box->width(), 600);
+    EXPECT_EQ(box->x(), 20);
+    EXPECT_EQ(box->y(), game_->mdiArea()->viewport()->height() - box->height() - 61);
+    const QStringList lines = box->textLines();
+    ASSERT_EQ(lines.size(), 13);
+    EXPECT_EQ(lines[0], "Congratulations! You have finished your paragraph.");
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines[12], "If you wish to end this program, press the Exit button (on the top bar with a picture of a door).");
+}
+
+TEST_F(PublishingWithDraft, NewTopicReleasesTheInterpreterAtTheScriptsStart) {
+    auto& s = vx::state();
+    const QString script = dirs_.writeProgramFile("lesson.scr", "//title\r\nT\r\nline\r\n");
+    s.ScriptFile = std::make_unique<TFileU>(vx::fromQt(script));
+    s.ScriptFile->NextLine();
+    s.ScriptFile->NextLine();
+    s.TopicFile = std::make_unique<TFileU>(vx::fromQt(script));
+    s.FieldText[9] = vx::fromQt(defaultFile());
+    TFPubF* menu = open();
+    ASSERT_TRUE(s.InstructionBox->PressB->isVisible());
+    MessageAnswerer answers({QMessageBox::Yes});
+    menu->NewPB->click();
+    EXPECT_FALSE(s.InstructionBox->PressB->isVisible());
+    EXPECT_EQ(s.ScriptFile->Position(), 0);
+    EXPECT_TRUE(s.TopicFile == nullptr);
+    EXPECT_TRUE(wp().empty());
 }
 
 }  // namespace
