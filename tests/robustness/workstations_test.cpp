@@ -56,7 +56,11 @@ TEST(ManyWorkstations, NoRecordIsLostTornOrDuplicated) {
         ASSERT_TRUE(list.waitForFinished(20000));
         EXPECT_EQ(list.exitCode(), 0) << list.readAllStandardError().toStdString();
         ++listings;
-        for (auto& p : stations) p->waitForFinished(200);
+        for (auto& p : stations)
+            if (p->state() == QProcess::Running) {
+                p->waitForFinished(100);
+                break;
+            }
     }
     reader.waitForFinished(20000);
 
