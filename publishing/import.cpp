@@ -86,6 +86,7 @@ TIMain::TIMain(QWidget* parent)
     setWindowTitle(QStringLiteral("Import text file"));
     setWindowIcon(vx::resourceIcon(QStringLiteral("WRITE")));
     resize(435, 300);
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     Panel1 = new QFrame(this);
     Panel1->setFrameShape(QFrame::StyledPanel);
     BitBtn1 = new QPushButton(QStringLiteral("&Import"), Panel1);

@@ -14,6 +14,7 @@ TTextErrorF::TTextErrorF(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Convert file"));
     setFixedSize(308, 114);
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     Memo1 = new QPlainTextEdit(this);
     Memo1->setReadOnly(true);
     Memo1->setGeometry(0, 0, 308, 114 - 41);

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include "app/state.h"
@@ -86,6 +87,18 @@ TEST_F(ImportWindow, PlainFileSplitsAndIsConfirmed) {
     // Import is pending: the window stays, hidden.
     EXPECT_EQ(vx::state().ImportForm, form);
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(ImportWindow, RichTextIsShownFormattedAndSplitAsText) {
+    chooseFile("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 {\\b Bold start.} Then more\\par and the end.\\par\\par Last.}");
+    TIMain* form = open();
+    MessageAnswerer answers({QMessageBox::Yes});
+    form->BitBtn1->click();
+    EXPECT_EQ(form->SentenceList, (std::vector<std::string>{"Bold start.", "Then more and the end.", "", "Last."}));
+    EXPECT_FALSE(form->RichEdit1->toPlainText().contains("rtf"));
+    QTextCursor cursor(form->RichEdit1->document());
+    cursor.setPosition(1);
+    EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
 }
 
 TEST_F(ImportWindow, NoAtTheConfirmationClosesTheWindow) {
