@@ -64,6 +64,12 @@ SentenceSplit splitSentences(const std::vector<std::string>& lines) {
             const size_t stop = rest.find('.');
             if (stop == std::string::npos) {
                 append(pending, rest);
+                // Pending text only grows until it is taken, and a sentence
+                // that long is refused when it is: stop reading now.
+                if (pending.size() > MaxSentenceLength) {
+                    result.ok = false;
+                    return result;
+                }
                 break;
             }
             append(pending, rest.substr(0, stop + 1));

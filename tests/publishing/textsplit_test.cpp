@@ -60,6 +60,20 @@ TEST(SplitSentences, SentencesLongerThan512AreRefused) {
     }
 }
 
+TEST(SplitSentences, HostileTextEndsWithAnAnswer) {
+    const vx::SentenceSplit stops = vx::splitSentences({std::string(100000, '.')});
+    EXPECT_TRUE(stops.ok);
+    EXPECT_EQ(stops.sentences.size(), 100000u);
+    EXPECT_EQ(stops.sentences.back(), ".");
+    // A megabyte without a full stop is one sentence far beyond the limit.
+    const vx::SentenceSplit run = vx::splitSentences(Lines(1000, std::string(1000, 'w')));
+    EXPECT_FALSE(run.ok);
+    EXPECT_TRUE(run.sentences.empty());
+    const vx::SentenceSplit control = vx::splitSentences({std::string("\x01\x02\x7f.\x00", 5)});
+    EXPECT_TRUE(control.ok);
+    EXPECT_EQ(control.sentences, Lines{"\x7f."});
+}
+
 class PlainTextTest : public ::testing::Test {
 protected:
     QString write(const QByteArray& bytes) {
