@@ -484,7 +484,7 @@ void TSectionsF1::FormClose(QCloseEvent* event) {
 
 // --- fixed border -----------------------------------------------------------
 // The box has a fixed border: the student can move it by its caption bar but
-// never resize, maximise or shade it.
+// never resize it.
 
 bool TSectionsF1::onCaptionBar(const QPoint& pos) const {
     const QMargins m = contentsMargins();
@@ -508,8 +508,6 @@ void TSectionsF1::mouseMoveEvent(QMouseEvent* event) {
     }
     QMdiSubWindow::mouseMoveEvent(event);
 }
-
-void TSectionsF1::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 
 // --- operations -------------------------------------------------------------
 
