@@ -1,6 +1,7 @@
 #include "publishing/textsplit.h"
 
 #include <QFile>
+#include <string_view>
 
 #include "platform/error.h"
 #include "platform/text.h"
@@ -29,14 +30,15 @@ namespace {
 // Blanks and control characters.
 bool isTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-std::string trim(const std::string& s) {
+// A view, not a copy: a long line is cut into sentences in one pass.
+std::string_view trim(std::string_view s) {
     size_t begin = 0, end = s.size();
     while (begin < end && isTrimmed(s[begin])) ++begin;
     while (end > begin && isTrimmed(s[end - 1])) --end;
     return s.substr(begin, end - begin);
 }
 
-void append(std::string& pending, const std::string& piece) {
+void append(std::string& pending, std::string_view piece) {
     if (!pending.empty()) pending += ' ';
     pending += piece;
 }
@@ -47,7 +49,7 @@ SentenceSplit splitSentences(const std::vector<std::string>& lines) {
     SentenceSplit result;
     std::string pending;
     for (const std::string& line : lines) {
-        std::string rest = trim(line);
+        std::string_view rest = trim(line);
         if (rest.empty()) {
             // A run without a full stop is a sentence too, and the lists
             // cannot hold more than their limit of it.
