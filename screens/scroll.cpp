@@ -712,10 +712,12 @@ void TScrollF::MoveBClick() {
         refuse("Select an item first by clicking on it or using the arrow keys.", "No item selected");
         return;
     }
+    // The focus first: should it activate the window, activation would end
+    // the move just begun.
+    focusList();
     MoveFrom = sel;
     buttons_[Move]->setChecked(true);  // a second press restarts the move, it never releases it
     Panel2->show();
-    focusList();
 }
 
 void TScrollF::selectionChanged() {
