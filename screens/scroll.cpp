@@ -21,6 +21,7 @@
 #include "platform/text.h"
 #include "platform/wait.h"
 #include "resources/resources.h"
+#include "screens/keypreview.h"
 #include "screens/scrollboxes.h"
 #include "screens/scrolldelegate.h"
 
@@ -304,9 +305,9 @@ TScrollF::TScrollF(QWidget* parent) : QMdiSubWindow(parent) {
     setWindowColour(QColor(224, 224, 224));
     setupButtons();
 
-    installKeyPreview(this);
-    installKeyPreview(ListBox1);
-    for (QToolButton* b : buttons_) installKeyPreview(b);
+    // Every key goes to the game window first, then to the workspace's own
+    // keys, before the focused control sees it.
+    new vx::KeyPreview(this, [this](QKeyEvent* e) { return vx::passKeyToGameWindow(e) || FormKeyPress(e); });
 
     // After the selection itself has changed: a mouse press makes the item
     // current first and selects it afterwards.
@@ -361,8 +362,6 @@ void TScrollF::setupButtons() {
     connect(buttons_[Done], &QToolButton::clicked, this, &TScrollF::DoneBClick);
     connect(buttons_[How], &QToolButton::clicked, this, &TScrollF::UsingBClick);
 }
-
-void TScrollF::installKeyPreview(QWidget* w) { w->installEventFilter(this); }
 
 QToolButton* TScrollF::button(Button b) const { return buttons_[b]; }
 
@@ -573,19 +572,6 @@ void TScrollF::CloseWorkspace() {
         if (*ref == this) *ref = nullptr;
     close();
     vx::processPendingEvents();
-}
-
-bool TScrollF::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (FormKeyDown(key)) return true;
-        if (FormKeyPress(key)) return true;
-    }
-    return QMdiSubWindow::eventFilter(watched, event);
-}
-
-bool TScrollF::FormKeyDown(QKeyEvent* event) {
-    return vx::state().GameF && vx::state().GameF->FormKeyDown(event);
 }
 
 bool TScrollF::FormKeyPress(QKeyEvent* event) {

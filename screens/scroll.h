@@ -150,7 +150,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class TScrollList;
@@ -165,8 +164,6 @@ private:
     void relayout();
     TScrollF* otherNotepad() const;
     void setupButtons();
-    void installKeyPreview(QWidget* w);
-    bool FormKeyDown(QKeyEvent* event);
     bool FormKeyPress(QKeyEvent* event);
 
     QWidget* body_;

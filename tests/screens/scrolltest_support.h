@@ -93,7 +93,9 @@ protected:
     void click(TScrollF* w, int row) {
         QTest::mouseClick(w->list()->viewport(), Qt::LeftButton, {}, itemCentre(w, row));
     }
+    // A key pressed by the student with the focus in the list.
     void key(TScrollF* w, int k, Qt::KeyboardModifiers mods = {}) {
+        if (QApplication::focusWidget() != w->list()) w->focusList();
         QTest::keyClick(w->list(), Qt::Key(k), mods);
     }
 
