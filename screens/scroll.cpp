@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -776,7 +777,11 @@ void TScrollF::ListBox1DragDrop(TScrollF* source, int y) {
         const int sel = source->selectedIndex();
         if (sel < 0 || source->isMarker(sel)) return;
         if (source->itemPicked(sel) == 1) {
-            refuse("That item was previously picked.", "Can't select the same item twice");
+            // Told once the drop is over: a message box inside the platform's
+            // drag and drop would hold the drag up.
+            QTimer::singleShot(0, this, [this] {
+                refuse("That item was previously picked.", "Can't select the same item twice");
+            });
             return;
         }
         source->buttons_[Pick]->hide();

@@ -196,6 +196,7 @@ TEST_F(Dragging, APickedItemIsRefused) {
     pre->setSelectedIndex(0);
     MessageCatcher messages;
     deliver(pn, pre->dragMimeData(), QPoint(5, 5));
+    ASSERT_TRUE(vxtest::waitFor([&] { return !messages.seen().empty(); }));
     EXPECT_EQ(messages.texts(), Strings({"That item was previously picked."}));
     EXPECT_EQ(items(pn), Strings({"Topic."}));
     EXPECT_EQ(items(pre), Strings({"Topic."}));
