@@ -9,16 +9,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view all(reinterpret_cast<const char*>(data), size);
     std::string sections;
     std::size_t start = 0;
-    while (start <= all.size()) {
+    // A script has a few hundred lines; more only repeats the same checks.
+    for (int lines = 0; start <= all.size() && lines < 512; ++lines) {
         std::size_t end = all.find('\0', start);
         if (end == std::string_view::npos) end = all.size();
         const std::string_view line = all.substr(start, end - start);
         (void)vx::lineKind(line);
         if (const auto d = vx::matchDirective(line)) (void)vx::directiveText(*d);
         (void)vx::preCount(line);
-        try {
-            (void)vx::preCountOrThrow(line);
-        } catch (const vx::VxError&) {
+        // As the interpreter does: only a "//pre" line is read for its count.
+        if (vx::matchDirective(line) == vx::Directive::Pre) {
+            try {
+                (void)vx::preCountOrThrow(line);
+            } catch (const vx::VxError&) {
+            }
         }
         (void)vx::isHelpLine(line);
         const std::string name = vx::sectionName(line);
