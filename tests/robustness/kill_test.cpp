@@ -69,22 +69,7 @@ TEST(KilledWriters, HoldFileIsAlwaysOneWholeVersion) {
 TEST(KilledWriters, RecordIsNeverMixedAndTheLockComesBackAtOnce) {
     vxtest::TestDirs dirs;
     const QString path = dirs.recordDir() + "Paragraph.TLN";
-    {
-        vx::resetState();
-        const std::string header = vx::NewRecordHeader(dirs.programDir().toStdString());
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(header.data(), qint64(header.size()));
-        f.close();
-        vx::state().RecordDir = path.toStdString();
-        vx::state().RecordSize = vx::ParseRecordHeader(header).recordSize;
-        std::unique_ptr<TRecFile> rf = OpenRecordFile();
-        ReadStudentList(*rf);
-        vx::TakeNextSlot("ANNE", "5B");
-        CreateRecord(*rf);
-        WriteCounters(*rf);
-        CloseRecordFile(*rf);
-    }
+    ASSERT_GT(vxrobust::createRecordFile(path, dirs.programDir().toStdString(), true), 0);
     const int size = vx::state().RecordSize;
     const int commentAt = vx::FieldOffset(vx::CommentField);
     const int commentWidth = vx::FieldTable[vx::CommentField].Width;

@@ -1,6 +1,8 @@
 #pragma once
 // Versions of a hold file and of a student record that can be told apart and
 // checked for being whole.
+#include <QFile>
+#include <QString>
 #include <string>
 
 #include "app/state.h"
@@ -26,6 +28,29 @@ inline void fillRecordVersion(int v) {
     st.FieldText[vx::CommentField] = std::string(vx::FieldTable[vx::CommentField].Width, char('a' + v % 26));
     st.FieldValue[vx::ProgressField] = v;
     st.FieldValue[vx::RoundsField] = v;
+}
+
+// A new record file at `path`, as discovery creates it, in use by this
+// process; with `firstStudent`, slot 0 holds ANNE of class 5B. Returns the
+// record size.
+inline int createRecordFile(const QString& path, const std::string& programDir, bool firstStudent) {
+    vx::resetState();
+    const std::string header = vx::NewRecordHeader(programDir);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return 0;
+    f.write(header.data(), qint64(header.size()));
+    f.close();
+    vx::state().RecordDir = path.toStdString();
+    vx::state().RecordSize = vx::ParseRecordHeader(header).recordSize;
+    if (firstStudent) {
+        std::unique_ptr<TRecFile> rf = OpenRecordFile();
+        ReadStudentList(*rf);
+        vx::TakeNextSlot("ANNE", "5B");
+        CreateRecord(*rf);
+        WriteCounters(*rf);
+        CloseRecordFile(*rf);
+    }
+    return vx::state().RecordSize;
 }
 
 }  // namespace vxrobust

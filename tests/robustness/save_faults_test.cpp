@@ -17,6 +17,7 @@
 #include "platform/ini.h"
 #include "platform/savefile.h"
 #include "records/recfile.h"
+#include "robust_versions.h"
 #include "script/hold.h"
 #include "support/testdirs.h"
 
@@ -52,21 +53,7 @@ QString talorinPath(const vxtest::TestDirs& d) { return d.settingsDir() + "Talor
 QString recordPath(const vxtest::TestDirs& d) { return d.recordDir() + "Paragraph.TLN"; }
 
 void prepareRecordFile(const vxtest::TestDirs& d) {
-    vx::resetState();
-    vx::AppState& st = vx::state();
-    const std::string header = vx::NewRecordHeader(d.programDir().toStdString());
-    QFile f(recordPath(d));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(header.data(), qint64(header.size()));
-    f.close();
-    st.RecordDir = recordPath(d).toStdString();
-    st.RecordSize = vx::ParseRecordHeader(header).recordSize;
-    std::unique_ptr<TRecFile> rf = OpenRecordFile();
-    ReadStudentList(*rf);
-    vx::TakeNextSlot("ANNE", "5B");
-    CreateRecord(*rf);
-    WriteCounters(*rf);
-    CloseRecordFile(*rf);
+    ASSERT_GT(vxrobust::createRecordFile(recordPath(d), d.programDir().toStdString(), true), 0);
 }
 
 void saveRecordVersion(int v) {

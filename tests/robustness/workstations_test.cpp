@@ -25,14 +25,8 @@ constexpr int Seconds = 30;
 TEST(ManyWorkstations, NoRecordIsLostTornOrDuplicated) {
     vxtest::TestDirs dirs;
     const QString path = dirs.recordDir() + "Paragraph.TLN";
-    vx::resetState();
-    const std::string header = vx::NewRecordHeader(dirs.programDir().toStdString());
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(header.data(), qint64(header.size()));
-    }
-    const int recordSize = vx::ParseRecordHeader(header).recordSize;
+    const int recordSize = vxrobust::createRecordFile(path, dirs.programDir().toStdString(), false);
+    ASSERT_GT(recordSize, 0);
 
     std::vector<std::unique_ptr<QProcess>> stations;
     for (int i = 0; i < Workstations; ++i) {
