@@ -77,7 +77,7 @@ constexpr int MaxRecordSize = 1 << 20;
 // Checks signature, field table (types, widths, names; not flags), end line
 // and record size. `bytes` is the start of the file (at least the header).
 RecordHeader ParseRecordHeader(const std::string& bytes);
-// Reads and checks the header of the file at `path` (as a plain reader).
+// Reads and checks the header of an open file.
 RecordHeader ReadRecordHeader(SharedFile& file);
 
 // Whole days since 30 December 1899 (day 0) in the local calendar.

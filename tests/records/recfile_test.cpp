@@ -399,7 +399,14 @@ TEST_F(RecordFile, WithAllSlotsUsedANewStudentReplacesSlotZero) {
     for (int i = 0; i < vx::MaxStudents; ++i) all[i] = {"S" + std::to_string(i), "C"};
     writeFile("0,1000", all);
     auto f = OpenRecordFile();
+    int reads = 0;
+    vx::setFileFaultInjector([&](bool writing, qint64, qint64) {
+        reads += !writing;
+        return 0;
+    });
     ReadStudentList(*f);
+    vx::setFileFaultInjector(nullptr);
+    EXPECT_EQ(reads, 1) << "the whole list in one read";
     EXPECT_EQ(vx::state().Students[999].name, "S999");
     vx::TakeNextSlot("NEWEST", "D");
     WriteCounters(*f);
