@@ -68,6 +68,9 @@ int runStartup(const std::vector<std::string>& arguments, const StartupHooks& ho
     // A window may have ended the program already (the file error report of
     // the title screen does); exit() before exec() would not end the loop.
     if (!terminating()) QApplication::exec();
+    // Closing the game window ends every loop at once, before its deferred
+    // deletion could run: carry that out now, while the program is whole.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     if (taskbarChanged) TaskbarAdjust(taskbar, true);
     delete s.GameF.data();

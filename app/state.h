@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "script/fileu.h"
+
 class TFileU;
 class TGameF;
 class TMainF;
@@ -73,6 +75,11 @@ struct AppState {
     std::string SectionList;
     qint32 SectionStart = 0;
     int TopicCount = 0;
+    // The review point: the first section line whose name holds "edit", the
+    // topic cursor then, and Progress then. Empty until recorded.
+    vx::SavedCursor ReviewScriptPos;
+    vx::SavedCursor ReviewTopicPos;
+    qint32 ReviewProgress = 0;
 
     // --- record ---
     int RecordSize = 0;

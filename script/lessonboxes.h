@@ -1,0 +1,92 @@
+#pragma once
+// What the lesson needs from the lesson screens, in one place: the boxes of
+// each role, the topic picker, the list workspaces, the draft and the
+// publishing menu, with the few operations the interpreter, the resume and
+// the game window use on them.
+#include <QColor>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "script/hold.h"
+
+class QWidget;
+class TSectionsF1;
+class TPagesDlg;
+class TScrollF;
+
+namespace vx {
+
+enum class BoxRole { Instruction, Input, ItemInput, Help, Topic, Draft, Resume, HowToUse };
+
+QPointer<TSectionsF1>& boxRef(BoxRole role);
+// A new box of `role` in the game window; the role's reference is set.
+TSectionsF1* newBox(BoxRole role);
+void showBoxText(TSectionsF1* box, const std::string& text);
+void makeInputBox(TSectionsF1* box);
+void setBoxLines(TSectionsF1* box, int lines);
+std::string inputText(TSectionsF1* box);
+// Replaces the text of an input box and marks it as not changed.
+void setInputText(TSectionsF1* box, const std::string& text);
+QWidget* okButton(TSectionsF1* box);
+QWidget* buttonBar(TSectionsF1* box);
+void setBoxCaption(TSectionsF1* box, const QString& caption);
+QString boxCaption(TSectionsF1* box);
+// The text the box shows (lines joined by line feeds).
+std::string boxText(TSectionsF1* box);
+void setBoxColours(TSectionsF1* box, const QColor& background, const QColor& text);
+void setBoxWidth(TSectionsF1* box, int width);
+void showCancelButton(TSectionsF1* box);
+void setStayOnTop(TSectionsF1* box);
+// The box's place in the game window's client area.
+QRect boxGeometry(TSectionsF1* box);
+void setBoxGeometry(TSectionsF1* box, const QRect& geometry);
+void bringBoxToFront(TSectionsF1* box);
+// Focuses an input box and its text area; returns the text area.
+QWidget* focusInputBox(TSectionsF1* box);
+// Closes a box for good and clears the reference.
+void closeBox(QPointer<TSectionsF1>& ref);
+// Closes (as a student would) the help box, if open.
+void closeHelpBox();
+// Every box that still exists, for good, in the game window's closing order.
+void closeAllBoxes();
+// A help, topic or resume box: coloured, captioned, 600 wide, showing text.
+TSectionsF1* createHelpLikeBox(BoxRole role, const QColor& colour, const QString& caption, const std::string& text);
+
+// --- topic picker ---
+// False while this build has no topic picker.
+bool topicPickerAvailable();
+TPagesDlg* createTopicPicker();
+// Adds (or, for the first, fills) the page of topic file n (from 1).
+void addTopicPage(TPagesDlg* picker, int n, const std::string& fileName, const std::string& topicText,
+                  const std::string& topicHelp);
+void setPickerGeometry(TPagesDlg* picker, const QRect& geometry, int pointSize);
+void focusPicker(TPagesDlg* picker);
+void closePicker();
+
+// --- list workspaces ---
+void minimiseParagraphNotepad(bool minimise);
+// At the review point: Remove and Move shown, list draggable with cursor 3.
+void prepareParagraphNotepadForEditing();
+// Hides the paragraph notepad's Done button, if the notepad exists.
+void hideParagraphNotepadDone();
+// The items of the three lists as they stand (empty when a list is missing).
+std::optional<std::vector<HoldItem>> preBoxItems();
+std::optional<std::vector<std::string>> writingNotepadItems();
+std::optional<std::vector<std::string>> paragraphNotepadItems();
+// Closes the three list workspaces for good (those that exist).
+void closeWorkspaces();
+
+// --- publishing phase ---
+// The draft box, created if missing, filled with the paragraph and
+// captioned "Paragraph".
+void showDraft();
+// The publishing menu at `geometry`; false when it cannot be opened (the
+// caller has shown why).
+bool openPublishing(const QRect& geometry);
+void focusPublishingMenu();
+void closePublishing();
+
+}  // namespace vx

@@ -1,0 +1,174 @@
+#include "script/resume.h"
+
+#include <QWidget>
+#include <memory>
+
+#include "app/application.h"
+#include "app/game.h"
+#include "app/state.h"
+#include "platform/error.h"
+#include "platform/text.h"
+#include "platform/wait.h"
+#include "script/fileu.h"
+#include "script/interpreter.h"
+#include "script/lessonboxes.h"
+#include "screens/sections.h"
+
+namespace vx {
+
+namespace {
+
+std::unique_ptr<HoldReader>& holdHolder() {
+    static std::unique_ptr<HoldReader> h;
+    return h;
+}
+
+void ensureFields() {
+    auto& s = state();
+    if (int(s.FieldText.size()) < FieldCount) s.FieldText.resize(FieldCount);
+    if (int(s.FieldValue.size()) < FieldCount) s.FieldValue.resize(FieldCount, 0);
+}
+
+std::string& textField(int field) {
+    ensureFields();
+    return state().FieldText[field];
+}
+
+qint32& valueField(int field) {
+    ensureFields();
+    return state().FieldValue[field];
+}
+
+void saveToRecordFile() {
+    std::unique_ptr<TRecFile> f = OpenRecordFile();
+    if (!f || !f->isOpen()) return;
+    SaveStudent(*f, state().CurrentStudent);
+    CloseRecordFile(*f);
+}
+
+RecordSaver& recordSaver() {
+    static RecordSaver saver = &saveToRecordFile;
+    return saver;
+}
+
+}  // namespace
+
+qint32 progress() { return valueField(ProgressField); }
+void setProgress(qint32 value) { valueField(ProgressField) = value; }
+void setPT(qint32 value) { valueField(PositionTotalField) = value; }
+
+void setRecordSaver(RecordSaver saver) { recordSaver() = saver ? saver : &saveToRecordFile; }
+
+HoldReader* holdFile() { return holdHolder().get(); }
+
+std::string currentHoldFilePath() {
+    return holdFilePath(state().RecordDir, textField(NameField), textField(ClassCodeField));
+}
+
+void topicFileOpened() {
+    // A review point holds a cursor into the topic file of its time.
+    auto& s = state();
+    s.ReviewScriptPos = SavedCursor();
+    s.ReviewTopicPos = SavedCursor();
+}
+
+void topicFileClosed() { topicFileOpened(); }
+
+void endReplay() {
+    auto& s = state();
+    s.Replaying = false;
+    holdHolder().reset();
+    closeBox(boxRef(BoxRole::Resume));
+}
+
+std::vector<HoldItem> replayPreBoxItems() {
+    if (!state().Replaying || !holdFile()) return {};
+    return holdFile()->readPreBlock();
+}
+
+std::vector<std::string> replayListItems() {
+    if (!state().Replaying || !holdFile()) return {};
+    return holdFile()->readListBlock();
+}
+
+void lessonStart() {
+    auto& s = state();
+    s.ScriptFile = std::make_unique<TFileU>(s.ScriptBase + ".scr");
+    setPT(qint32(s.ScriptFile->Size()));
+    holdHolder().reset();
+    s.Replaying = false;
+    if (progress() != 0) {
+        TSectionsF1* box = createHelpLikeBox(BoxRole::Resume, QColor(128, 0, 128), "Resume where you left off",
+                                             "To resume where you left off press OK. To begin again press Cancel.");
+        setBoxColours(box, QColor(128, 0, 128), QColor(255, 255, 255));
+        if (s.GameF) {
+            const QRect g = boxGeometry(box);
+            setBoxGeometry(box, QRect((s.GameF->width() - g.width()) / 2, (s.GameF->clientHeight() - g.height()) / 3,
+                                      g.width(), g.height()));
+        }
+        setStayOnTop(box);
+        showCancelButton(box);
+        s.StepHelp = "Canceling will lose all your progress on your paragraph to date. Pressing OK will let you "
+                     "continue were you left off.";
+        // Leaving now must write neither the record nor the hold file.
+        const int student = s.CurrentStudent;
+        s.CurrentStudent = -1;
+        QPointer<TSectionsF1> resume(box);
+        const WaitEnd end = waitWhile([&] {
+            QWidget* ok = resume ? okButton(resume) : nullptr;
+            return ok && !ok->isHidden() && s.Arguments.empty() && s.ImportForm.isNull();
+        });
+        if (end == WaitEnd::Terminating) return;
+        s.CurrentStudent = student;
+        closeHelpBox();
+        if (resume && !inputText(resume).empty()) {
+            showBoxText(resume, "Please wait...");
+            try {
+                holdHolder() = std::make_unique<HoldReader>(HoldReader::open(currentHoldFilePath()));
+            } catch (const VxError& e) {
+                // Running on without the saved work would overwrite it at
+                // the next save; keep it as it is and do not start.
+                s.CurrentStudent = -1;
+                closeBox(boxRef(BoxRole::Resume));
+                showErrorMessage(toQt(std::string(e.what())) +
+                                 "\n\nThe lesson cannot be resumed. Your saved work has been left as it was.");
+                return;
+            }
+            s.Replaying = true;
+        } else {
+            textField(WPField).clear();
+            closeBox(boxRef(BoxRole::Resume));
+        }
+    }
+    RunScript();
+}
+
+void saveProgress() {
+    auto& s = state();
+    const std::string path = currentHoldFilePath();
+    textField(HoldField) = path;
+    if (s.CurrentStudent == -1) {
+        closeWorkspaces();
+        return;
+    }
+    HoldData data;
+    data.topicFileName = s.TopicFileName;
+    data.response = s.Response;
+    data.topicSentence = s.TopicSentence;
+    data.preBox = preBoxItems();
+    if (data.preBox) data.writingNotepad = writingNotepadItems();
+    if (data.writingNotepad) data.paragraphNotepad = paragraphNotepadItems();
+    closeWorkspaces();
+    try {
+        recordSaver()();
+    } catch (const VxError& e) {
+        showErrorMessage(toQt(std::string(e.what())) + "\n\nYour progress could not be recorded.");
+    }
+    try {
+        writeHoldFile(path, data);
+    } catch (const VxError& e) {
+        showErrorMessage(toQt(std::string(e.what())) + "\n\nYour work could not be saved.");
+    }
+}
+
+}  // namespace vx
