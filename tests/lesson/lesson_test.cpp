@@ -1,0 +1,355 @@
+// Lessons run by the real interpreter in a real game window on small courses,
+// answered by the scripted student.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QToolButton>
+
+#include "app/game.h"
+#include "app/state.h"
+#include "app/waveplayer.h"
+#include "platform/text.h"
+#include "platform/wait.h"
+#include "script/fileu.h"
+#include "script/hold.h"
+#include "script/interpreter.h"
+#include "script/lessonboxes.h"
+#include "script/resume.h"
+#include "screens/sections.h"
+#include "support/student.h"
+#include "support/testdirs.h"
+
+namespace {
+
+using vxtest::Student;
+
+int recordSaves = 0;
+void countRecordSave() { ++recordSaves; }
+
+class Lesson : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vx::resetState();
+        vx::resetTerminating();
+        recordSaves = 0;
+        vx::setRecordSaver(&countRecordSave);
+        sounds.clear();
+        vx::WavePlayer::setObserver([this](const QString& path) { sounds << QFileInfo(path).fileName(); });
+        auto& s = vx::state();
+        s.ProgramDir = dirs.programDir().toStdString();
+        s.RecordDir = dirs.recordDir().toStdString() + "TALORIN.TLN";
+        s.CurrentStudent = 0;
+        s.FieldText.assign(vx::FieldCount, std::string());
+        s.FieldValue.assign(vx::FieldCount, 0);
+        s.FieldText[vx::NameField] = "SMITH, ANN";
+        s.FieldText[vx::ClassCodeField] = "5A";
+        for (const char* f : {"cats.thm", "dogs.thm"}) copyFixture(f);
+    }
+
+    void TearDown() override {
+        delete game.data();
+        vx::processPendingEvents();
+        vx::WavePlayer::setObserver(nullptr);
+        vx::setRecordSaver(nullptr);
+        vx::resetTerminating();
+    }
+
+    void copyFixture(const QString& name) {
+        const QByteArray bytes = vxtest::readFile(vxtest::sourceDir() + "tests/fixtures/lesson/" + name);
+        ASSERT_FALSE(bytes.isEmpty()) << name.toStdString();
+        dirs.writeProgramFile(name, bytes);
+    }
+
+    // Runs the lesson of `script` in a fresh game window until it closes.
+    void run(const QString& script) {
+        copyFixture(script + ".scr");
+        vx::state().ScriptBase = vx::state().ProgramDir + script.toStdString();
+        if (game) delete game.data();
+        vx::resetTerminating();
+        game = new TGameF;
+        // As the start-up does: closing the game window ends the program.
+        game->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(game, &QObject::destroyed, [] { vx::terminateApplication(); });
+        game->show();
+        game->LessonStart();
+    }
+
+    std::string holdPath() const { return dirs.recordDir().toStdString() + "SMITH, ANN5A.HLD"; }
+    std::string caption() const {
+        TSectionsF1* box = vx::state().InstructionBox;
+        return box ? vx::fromQt(vx::boxCaption(box)) : std::string();
+    }
+
+    vxtest::TestDirs dirs;
+    QPointer<TGameF> game;
+    QStringList sounds;
+};
+
+// The instruction box shows `text` (its first displayed line).
+vxtest::Action instructionShows(const std::string& text, vxtest::Action then) {
+    return vxtest::checkThen(
+        [text] {
+            TSectionsF1* box = vx::state().InstructionBox;
+            ASSERT_TRUE(box);
+            EXPECT_EQ(vx::boxText(box), text);
+        },
+        std::move(then));
+}
+
+TEST_F(Lesson, DirectionLineThenPublishingPhase) {
+    Student student;
+    student
+        .expect("InstructionBox", instructionShows("Read this first.", vxtest::checkThen([&] {
+                                                       EXPECT_EQ(game->windowTitle(), "Fixture Lesson");
+                                                       EXPECT_EQ(vx::state().StepHelp, "Help for the first direction.");
+                                                       EXPECT_EQ(caption(), "Intro");
+                                                       EXPECT_EQ(game->sectionText(), "Intro    Work");
+                                                   }, vxtest::pressOk())))
+        .expect("PublishingMenu", vxtest::checkThen([] {
+                    EXPECT_TRUE(vx::state().DraftBox);
+                }, vxtest::exitGame()));
+    run("basic");
+    student.verify();
+    // Leaving at the publishing phase saves the record and the hold file.
+    EXPECT_EQ(recordSaves, 1);
+    EXPECT_EQ(vxtest::readFile(QString::fromStdString(holdPath())), QByteArray("\r\n\r\n\r\n"));
+    EXPECT_EQ(vx::state().FieldText[vx::HoldField], holdPath());
+}
+
+TEST_F(Lesson, IntroShowsTheAppleAndPlaysNoSound) {
+    Student student;
+    student
+        .expect("InstructionBox", vxtest::checkThen([&] {
+                    EXPECT_EQ(game->rewardPicture(), "APPLE");
+                    EXPECT_EQ(game->Label2->text(), "A healthy start.");
+                    EXPECT_TRUE(sounds.isEmpty()) << sounds.join(",").toStdString();
+                }, vxtest::pressOk()))
+        .expect("PublishingMenu", vxtest::exitGame());
+    run("basic");
+    student.verify();
+    // Only the publishing phase's star sound.
+    EXPECT_EQ(sounds, QStringList{"VXSTAR.WAV"});
+}
+
+TEST_F(Lesson, SoundsFollowTheSoundSwitch) {
+    struct Case {
+        const char* name;
+        bool soundOn;
+        QStringList expected;
+    } cases[] = {
+        {"on", true, {"VXNEXT.WAV", "VXSTAR.WAV"}},
+        {"off", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sounds.clear();
+        vx::state().SoundOn = c.soundOn;
+        vx::state().FieldValue[vx::ProgressField] = 0;
+        vx::state().ReviewScriptPos = vx::SavedCursor();
+        Student student;
+        // review.scr: Intro (no sound), Editing (a sound), then the phase.
+        student.expect("InstructionBox", vxtest::pressOk())
+            .expect("InstructionBox", vxtest::pressOk())
+            .expect("PublishingMenu", vxtest::exitGame());
+        run("review");
+        student.verify();
+        EXPECT_EQ(sounds, c.expected);
+    }
+}
+
+TEST_F(Lesson, UnlistedSectionOpensPublishingAndReviewGoesBack) {
+    Student student;
+    student.expect("InstructionBox", instructionShows("First words.", vxtest::pressOk()))
+        .expect("InstructionBox", instructionShows("Look at your work.", vxtest::checkThen([&] {
+                                                       EXPECT_TRUE(game->ReviewB->isEnabled());
+                                                       EXPECT_EQ(caption(), "Editing");
+                                                   }, vxtest::pressOk())))
+        .expect("PublishingMenu", vxtest::checkThen([] {
+                    // The line after the unlisted section was never shown.
+                    EXPECT_EQ(vx::boxText(vx::state().InstructionBox), "Look at your work.");
+                }, vxtest::pressReview()))
+        .expect("InstructionBox", instructionShows("Look at your work.", vxtest::pressOk()))
+        .expect("PublishingMenu", vxtest::exitGame());
+    run("review");
+    student.verify();
+}
+
+TEST_F(Lesson, MissingTopicFilesEndTheProgram) {
+    QFile::remove(dirs.programDir() + "cats.thm");
+    QFile::remove(dirs.programDir() + "dogs.thm");
+    Student student;
+    student.expect("InstructionBox", vxtest::pressOk())
+        .expect("Message", vxtest::answerMessage("No *.thm files"));
+    run("topic");
+    student.verify();
+    EXPECT_TRUE(vx::state().TopicPicker.isNull());
+}
+
+// Lessons that choose a topic need the topic picker of this build.
+#if __has_include("screens/topicpicker.h")
+TEST_F(Lesson, NewTopicStartsTheScriptAgain) {
+    Student student;
+    student.expect("InstructionBox", vxtest::pressOk())
+        .expect("TopicPicker", vxtest::pickTopic(2))
+        .expect("InputBox", vxtest::typeAndOk("they bark"))
+        .expect("InputBox", vxtest::typeAndOk("to run"), "complete")
+        .expect("InstructionBox", vxtest::pressOk())
+        .expect("PublishingMenu", [](QWidget*) { vx::newTopicHook(); }, "New Topic")
+        .expect("InstructionBox", instructionShows("Welcome.", vxtest::checkThen([] {
+                                                       EXPECT_FALSE(vx::state().TopicFile);
+                                                       EXPECT_TRUE(vx::state().PublishingMenu.isNull());
+                                                   }, vxtest::pressOk())))
+        .expect("TopicPicker", vxtest::exitGame());
+    run("topic");
+    student.verify();
+    EXPECT_EQ(vx::state().Response, "they bark");
+}
+
+// --- resume ---
+
+TEST_F(Lesson, ResumeDuringAnInputStepStartsThatSectionAgain) {
+    {
+        Student first;
+        first.expect("InstructionBox", vxtest::pressOk())
+            .expect("TopicPicker", vxtest::pickTopic(2))
+            .expect("InputBox", vxtest::typeAndOk("they bark"))
+            .expect("InputBox", vxtest::exitGame(), "leave while completing");
+        run("topic");
+        first.verify();
+    }
+    auto& s = vx::state();
+    const qint32 left = s.FieldValue[vx::ProgressField];
+    // Progress went back to just after the "//Writing" section line.
+    TFileU script(s.ScriptBase + ".scr");
+    while (!script.CursorEmpty() && script.CurrentLine() != "//Writing") script.NextLine();
+    script.NextLine();
+    EXPECT_EQ(left, script.Position());
+    EXPECT_EQ(vxtest::readFile(QString::fromStdString(holdPath())), QByteArray("dogs.thm\r\nthey bark\r\n\r\n"));
+
+    // The next start: same student, fresh windows and interpreter state.
+    s.Response.clear();
+    s.TopicFileName.clear();
+    s.TopicFile.reset();
+    sounds.clear();
+    Student second;
+    second.expect("ResumeBox", vxtest::pressOk())
+        .expect("InputBox", vxtest::checkThen([&] {
+                    EXPECT_FALSE(s.Replaying);
+                    EXPECT_TRUE(s.ResumeBox.isNull());
+                    EXPECT_EQ(s.TopicFileName, "dogs.thm");
+                    EXPECT_EQ(s.Response, "they bark");
+                    EXPECT_EQ(caption(), "Writing");
+                    EXPECT_EQ(vx::boxText(s.InstructionBox), "Complete this sentence about dogs.");
+                    // The section line itself is worked through again, sound included.
+                    EXPECT_EQ(sounds, QStringList{"VXNEXT.WAV"});
+                    EXPECT_TRUE(game->TopicB->isEnabled());
+                }, vxtest::exitGame()));
+    run("topic");
+    second.verify();
+}
+
+TEST_F(Lesson, ResumeDuringADirectionLineShowsThatLineAgain) {
+    {
+        Student first;
+        first.expect("InstructionBox", vxtest::pressOk())
+            .expect("TopicPicker", vxtest::pickTopic(1))
+            .expect("InputBox", vxtest::typeAndOk("they purr"))
+            .expect("InputBox", vxtest::typeAndOk("to nap"), "complete")
+            .expect("InstructionBox", instructionShows("Last words.", vxtest::exitGame()));
+        run("topic");
+        first.verify();
+    }
+    auto& s = vx::state();
+    s.Response.clear();
+    Student second;
+    second.expect("ResumeBox", vxtest::pressOk())
+        .expect("InstructionBox", instructionShows("Last words.", vxtest::checkThen([&] {
+                                                       EXPECT_FALSE(s.Replaying);
+                                                       EXPECT_EQ(s.Response, "they purr");
+                                                       EXPECT_EQ(s.TopicFileName, "cats.thm");
+                                                       EXPECT_EQ(s.StepHelp, "Help last.");
+                                                   }, vxtest::pressOk())))
+        .expect("PublishingMenu", vxtest::exitGame());
+    run("topic");
+    second.verify();
+}
+
+#endif
+
+TEST_F(Lesson, CancelAtTheResumeQuestionBeginsAgain) {
+    auto& s = vx::state();
+    s.FieldValue[vx::ProgressField] = 40;
+    s.FieldText[vx::WPField] = "/somewhere/SMITH, ANN5A.DOC";
+    Student student;
+    student.expect("ResumeBox", vxtest::pressCancel())
+        .expect("InstructionBox", instructionShows("Welcome.", vxtest::checkThen([&] {
+                                                       EXPECT_FALSE(s.Replaying);
+                                                       EXPECT_TRUE(s.FieldText[vx::WPField].empty());
+                                                       EXPECT_TRUE(s.ResumeBox.isNull());
+                                                   }, vxtest::exitGame())));
+    run("topic");
+    student.verify();
+}
+
+TEST_F(Lesson, LeavingAtTheResumeQuestionWritesNothing) {
+    auto& s = vx::state();
+    s.FieldValue[vx::ProgressField] = 40;
+    Student student;
+    student.expect("ResumeBox", vxtest::exitGame());
+    run("topic");
+    student.verify();
+    EXPECT_EQ(recordSaves, 0);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(holdPath())));
+}
+
+TEST_F(Lesson, BrokenSavedWorkIsReportedAndKept) {
+    struct Case {
+        const char* name;
+        const char* hold;  // nullptr: no hold file at all
+        const char* messageStart;
+    } cases[] = {
+        {"missing hold file", nullptr, "Unable to read the saved work "},
+#if __has_include("screens/topicpicker.h")
+        {"topic with a directory", "../dogs.thm\r\nx\r\n\r\n", "The saved work names the topic \"../dogs.thm\""},
+        {"topic that is not there", "birds.thm\r\nx\r\n\r\n", "The saved work names the topic \"birds.thm\""},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& s = vx::state();
+        s.CurrentStudent = 0;
+        s.FieldValue[vx::ProgressField] = 400;
+        QFile::remove(QString::fromStdString(holdPath()));
+        if (c.hold) {
+            QFile f(QString::fromStdString(holdPath()));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.hold);
+        }
+        const QByteArray before = c.hold ? QByteArray(c.hold) : QByteArray();
+        recordSaves = 0;
+        Student student;
+        student.expect("ResumeBox", vxtest::pressOk())
+            .expect("Message", [&](QWidget* w) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                ASSERT_TRUE(box);
+                EXPECT_TRUE(box->text().startsWith(c.messageStart)) << box->text().toStdString();
+                box->done(0);
+            });
+        // The lesson does not run on: the start returns with the game window
+        // open, and the student can only leave.
+        run("topic");
+        student.verify();
+        EXPECT_FALSE(s.Replaying);
+        game->close();
+        // The saved work stays as it was and the record is not written over.
+        EXPECT_EQ(recordSaves, 0);
+        EXPECT_EQ(vxtest::readFile(QString::fromStdString(holdPath())), before);
+        vx::resetTerminating();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,313 @@
+#include "support/student.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QPushButton>
+#include <QToolButton>
+#include <algorithm>
+
+#include "app/game.h"
+#include "app/state.h"
+#include "platform/wait.h"
+#include "publishing/pub.h"
+#include "script/lessonboxes.h"
+#include "screens/sections.h"
+#if __has_include("screens/topicpicker.h")
+#include "screens/topicpicker.h"
+#define VX_HAVE_PICKER 1
+#endif
+
+namespace vxtest {
+
+namespace {
+
+struct Entry {
+    QString name;
+    int priority;
+    Student::Detector detect;
+};
+
+bool okShown(TSectionsF1* box) {
+    QWidget* ok = box ? vx::okButton(box) : nullptr;
+    return ok && !ok->isHidden();
+}
+
+std::vector<Entry>& detectors() {
+    static std::vector<Entry> list = [] {
+        std::vector<Entry> l;
+        l.push_back({"Message", 100, []() -> QWidget* {
+                         return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                     }});
+        l.push_back({"ResumeBox", 90, []() -> QWidget* {
+                         TSectionsF1* b = vx::state().ResumeBox;
+                         return okShown(b) ? b : nullptr;
+                     }});
+#ifdef VX_HAVE_PICKER
+        l.push_back({"TopicPicker", 80, []() -> QWidget* { return vx::state().TopicPicker.data(); }});
+#endif
+        l.push_back({"ItemInputBox", 70, []() -> QWidget* {
+                         TSectionsF1* b = vx::state().ItemInputBox;
+                         return okShown(b) ? b : nullptr;
+                     }});
+        l.push_back({"InputBox", 60, []() -> QWidget* {
+                         TSectionsF1* b = vx::state().InputBox;
+                         return okShown(b) ? b : nullptr;
+                     }});
+        // The publishing phase waits on the instruction box's OK button,
+        // shown without its bar.
+        l.push_back({"PublishingMenu", 40, []() -> QWidget* {
+                         return okShown(vx::state().InstructionBox) ? vx::state().PublishingMenu.data() : nullptr;
+                     }});
+        l.push_back({"InstructionBox", 30, []() -> QWidget* {
+                         TSectionsF1* b = vx::state().InstructionBox;
+                         if (!okShown(b)) return nullptr;
+                         QWidget* bar = vx::buttonBar(b);
+                         return bar && !bar->isHidden() ? b : nullptr;
+                     }});
+        return l;
+    }();
+    return list;
+}
+
+void click(QWidget* button, const QString& what) {
+    if (!button) {
+        Student::fail("there is no " + what + " to press");
+        return;
+    }
+    if (!button->isVisible() || !button->isEnabled()) {
+        Student::fail(what + " cannot be pressed (hidden or disabled)");
+        return;
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+}  // namespace
+
+Student* Student::active_ = nullptr;
+
+Student::Student(int timeoutMs) : context_(new QObject) {
+    active_ = this;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, context_,
+                     [this] { idle(); });
+    timer_ = new QTimer(context_);
+    timer_->setSingleShot(true);
+    QObject::connect(timer_, &QTimer::timeout, context_, [this] {
+        fail(QString("no progress within the time limit: expected %1, the program waits at \"%2\"")
+                 .arg(describeStep(next_), currentScreen()));
+    });
+    timer_->start(timeoutMs);
+}
+
+Student::~Student() {
+    if (active_ == this) active_ = nullptr;
+    delete context_;
+}
+
+Student& Student::expect(const QString& screen, Action action, const QString& note) {
+    steps_.push_back({screen, std::move(action), note});
+    return *this;
+}
+
+void Student::addScreen(const QString& name, int priority, Detector detector) {
+    auto& d = detectors();
+    d.push_back({name, priority, std::move(detector)});
+    std::stable_sort(d.begin(), d.end(), [](const Entry& a, const Entry& b) { return a.priority > b.priority; });
+}
+
+QString Student::currentScreen(QWidget** widget) {
+    auto& d = detectors();
+    std::stable_sort(d.begin(), d.end(), [](const Entry& a, const Entry& b) { return a.priority > b.priority; });
+    for (const Entry& e : d) {
+        if (QWidget* w = e.detect()) {
+            if (widget) *widget = w;
+            return e.name;
+        }
+    }
+    if (widget) *widget = nullptr;
+    return QString();
+}
+
+void Student::fail(const QString& message) {
+    if (active_) {
+        active_->failures_ << message;
+        active_->done_ = true;
+    } else {
+        ADD_FAILURE() << message.toStdString();
+    }
+    vx::terminateApplication();
+}
+
+QString Student::describeStep(int index) const {
+    if (index >= int(steps_.size())) return "the end of the student's script";
+    const Step& s = steps_[index];
+    QString d = QString("step %1 \"%2\"").arg(index + 1).arg(s.screen);
+    if (!s.note.isEmpty()) d += " (" + s.note + ")";
+    return d;
+}
+
+void Student::idle() {
+    if (done_ || scheduled_ || vx::terminating()) return;
+    scheduled_ = true;
+    QTimer::singleShot(0, context_, [this] { act(); });
+}
+
+void Student::act() {
+    // Cleared first: an answer may open a message box whose own loop must
+    // be answered while this one is still running.
+    scheduled_ = false;
+    if (done_ || vx::terminating()) return;
+    QWidget* widget = nullptr;
+    const QString screen = currentScreen(&widget);
+    if (screen.isEmpty()) {
+        armed_.clear();
+        return;  // nothing waits for the student
+    }
+    // A wait that has just ended may still be unwinding when the loop goes
+    // idle once more: answer only a screen seen on two idle passes in a row.
+    const QString signature = screen + QString::number(quintptr(widget));
+    if (armed_ != signature) {
+        // This pass woke the loop, so it goes idle again right after.
+        armed_ = signature;
+        return;
+    }
+    armed_.clear();
+    if (next_ >= int(steps_.size())) {
+        fail(QString("the student's script has ended, but the program waits at \"%1\"").arg(screen));
+        return;
+    }
+    const Step& step = steps_[next_];
+    if (step.screen != screen) {
+        QString found = screen;
+        if (auto* box = qobject_cast<QMessageBox*>(widget)) found += ": " + box->text();
+        fail(QString("expected %1, found \"%2\"").arg(describeStep(next_), found));
+        return;
+    }
+    seen_ << screen;
+    ++next_;
+    step.action(widget);
+}
+
+void Student::verify() {
+    // The lesson is over: whatever waits later is no business of this script.
+    done_ = true;
+    for (const QString& f : failures_) ADD_FAILURE() << f.toStdString();
+    if (failures_.isEmpty() && next_ < int(steps_.size()))
+        ADD_FAILURE() << "the lesson ended before " << describeStep(next_).toStdString() << "; screens seen: "
+                      << seen_.join(", ").toStdString();
+}
+
+// --- answers ---
+
+Action pressOk() {
+    return [](QWidget* screen) {
+        if (auto* box = qobject_cast<TSectionsF1*>(screen)) {
+            click(vx::okButton(box), "OK button");
+        } else {
+            Student::fail("pressOk on a screen that is not a box");
+        }
+    };
+}
+
+Action typeAndOk(const QString& text) {
+    return [text](QWidget* screen) {
+        auto* box = qobject_cast<TSectionsF1*>(screen);
+        if (!box) {
+            Student::fail("typeAndOk on a screen that is not a box");
+            return;
+        }
+        QWidget* memo = vx::focusInputBox(box);
+        if (!memo) {
+            Student::fail("the input box has no text area");
+            return;
+        }
+        QTest::keyClicks(memo, text);
+        QTest::keyClick(memo, Qt::Key_Return);
+    };
+}
+
+Action pressCancel() {
+    return [](QWidget* screen) {
+        auto* box = qobject_cast<TSectionsF1*>(screen);
+        click(box ? box->CancelB : nullptr, "Cancel button");
+    };
+}
+
+Action pickTopic(int page) {
+#ifndef VX_HAVE_PICKER
+    return [page](QWidget*) { Student::fail(QString("no topic picker in this build to pick page %1").arg(page)); };
+#else
+    return [page](QWidget* screen) {
+        auto* picker = qobject_cast<TPagesDlg*>(screen);
+        if (!picker) {
+            Student::fail("pickTopic on a screen that is not the topic picker");
+            return;
+        }
+        QTabWidget* tabs = picker->PageControl1;
+        if (page < 1 || page > tabs->count()) {
+            Student::fail(QString("the topic picker has no page %1 (it has %2)").arg(page).arg(tabs->count()));
+            return;
+        }
+        tabs->setCurrentIndex(page - 1);  // pages are numbered from 1
+        click(picker->BitBtn1, "Yes button");
+    };
+#endif
+}
+
+Action exitGame() {
+    return [](QWidget*) {
+        TGameF* game = vx::state().GameF;
+        click(game ? game->ExitB : nullptr, "Exit button");
+    };
+}
+
+Action pressReview() {
+    return [](QWidget*) {
+        TGameF* game = vx::state().GameF;
+        click(game ? game->ReviewB : nullptr, "Review button");
+    };
+}
+
+Action newTopic() {
+    return [](QWidget*) {
+        TFPubF* menu = vx::state().PublishingMenu;
+        if (!menu) {
+            Student::fail("there is no publishing menu");
+            return;
+        }
+        click(menu->NewPB, "New Topic button");
+    };
+}
+
+Action answerMessage(const QString& text) {
+    return [text](QWidget* screen) {
+        auto* box = qobject_cast<QMessageBox*>(screen);
+        if (!box) {
+            Student::fail("answerMessage on a screen that is not a message box");
+            return;
+        }
+        if (box->text() != text) {
+            Student::fail(QString("expected the message \"%1\", found \"%2\"").arg(text, box->text()));
+            box->done(0);
+            return;
+        }
+        const QList<QAbstractButton*> buttons = box->buttons();
+        if (buttons.isEmpty()) box->done(0);
+        else buttons.first()->click();
+    };
+}
+
+Action checkThen(std::function<void()> check, Action then) {
+    return [check = std::move(check), then = std::move(then)](QWidget* screen) {
+        check();
+        if (then) then(screen);
+    };
+}
+
+}  // namespace vxtest
