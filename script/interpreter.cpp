@@ -148,7 +148,6 @@ bool loadTopicFromHold(const std::string& name) {
 StepEnd chooseFromStep() {
     auto& s = st();
     TFileU* script = s.ScriptFile.get();
-    if (!topicPickerAvailable()) return stopLesson("This version of the program cannot offer a choice of topics.");
     TPagesDlg* picker = createTopicPicker();
     hideBar();
     showInstruction(script->CurrentLine());

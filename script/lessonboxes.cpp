@@ -12,13 +12,9 @@
 #include "publishing/pub.h"
 #include "screens/scroll.h"
 #include "screens/sections.h"
-#if __has_include("screens/topicpicker.h")
 #include "screens/topicpicker.h"
-#define VX_HAVE_PICKER 1
-#endif
 
-// The draft view and the topic picker arrive in their own time; until one
-// does, the lesson goes on without it or says so.
+// The draft view arrives in its own time; until it does, the draft is empty.
 #if __has_include("screens/draft.h")
 #include "screens/draft.h"
 #define VX_HAVE_DRAFT 1
@@ -120,12 +116,8 @@ TSectionsF1* createHelpLikeBox(BoxRole role, const QColor& colour, const QString
 
 // --- topic picker ---
 
-#ifdef VX_HAVE_PICKER
-bool topicPickerAvailable() { return true; }
-
 TPagesDlg* createTopicPicker() {
-    TGameF* game = state().GameF;
-    auto* picker = new TPagesDlg(game ? game->mdiArea() : nullptr);
+    auto* picker = new TPagesDlg;
     state().TopicPicker = picker;
     return picker;
 }
@@ -140,22 +132,11 @@ void setPickerGeometry(TPagesDlg* picker, const QRect& geometry, int pointSize) 
     picker->setPageFontSize(pointSize);
 }
 
-void focusPicker(TPagesDlg* picker) {
-    picker->raise();
-    picker->setFocus();
-}
+void focusPicker(TPagesDlg* picker) { picker->bringToFront(); }
 
 void closePicker() {
     if (TPagesDlg* p = state().TopicPicker) p->close();
 }
-#else
-bool topicPickerAvailable() { return false; }
-TPagesDlg* createTopicPicker() { return nullptr; }
-void addTopicPage(TPagesDlg*, int, const std::string&, const std::string&, const std::string&) {}
-void setPickerGeometry(TPagesDlg*, const QRect&, int) {}
-void focusPicker(TPagesDlg*) {}
-void closePicker() {}
-#endif
 
 // --- list workspaces ---
 

@@ -56,8 +56,6 @@ void closeAllBoxes();
 TSectionsF1* createHelpLikeBox(BoxRole role, const QColor& colour, const QString& caption, const std::string& text);
 
 // --- topic picker ---
-// False while this build has no topic picker.
-bool topicPickerAvailable();
 TPagesDlg* createTopicPicker();
 // Adds (or, for the first, fills) the page of topic file n (from 1).
 void addTopicPage(TPagesDlg* picker, int n, const std::string& fileName, const std::string& topicText,

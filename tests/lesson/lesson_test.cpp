@@ -189,8 +189,6 @@ TEST_F(Lesson, MissingTopicFilesEndTheProgram) {
     EXPECT_TRUE(vx::state().TopicPicker.isNull());
 }
 
-// Lessons that choose a topic need the topic picker of this build.
-#if __has_include("screens/topicpicker.h")
 TEST_F(Lesson, NewTopicStartsTheScriptAgain) {
     Student student;
     student.expect("InstructionBox", vxtest::pressOk())
@@ -278,8 +276,6 @@ TEST_F(Lesson, ResumeDuringADirectionLineShowsThatLineAgain) {
     second.verify();
 }
 
-#endif
-
 TEST_F(Lesson, CancelAtTheResumeQuestionBeginsAgain) {
     auto& s = vx::state();
     s.FieldValue[vx::ProgressField] = 40;
@@ -313,10 +309,8 @@ TEST_F(Lesson, BrokenSavedWorkIsReportedAndKept) {
         const char* messageStart;
     } cases[] = {
         {"missing hold file", nullptr, "Unable to read the saved work "},
-#if __has_include("screens/topicpicker.h")
         {"topic with a directory", "../dogs.thm\r\nx\r\n\r\n", "The saved work names the topic \"../dogs.thm\""},
         {"topic that is not there", "birds.thm\r\nx\r\n\r\n", "The saved work names the topic \"birds.thm\""},
-#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -19,10 +19,7 @@
 #include "publishing/pub.h"
 #include "script/lessonboxes.h"
 #include "screens/sections.h"
-#if __has_include("screens/topicpicker.h")
 #include "screens/topicpicker.h"
-#define VX_HAVE_PICKER 1
-#endif
 
 namespace vxtest {
 
@@ -49,9 +46,7 @@ std::vector<Entry>& detectors() {
                          TSectionsF1* b = vx::state().ResumeBox;
                          return okShown(b) ? b : nullptr;
                      }});
-#ifdef VX_HAVE_PICKER
         l.push_back({"TopicPicker", 80, []() -> QWidget* { return vx::state().TopicPicker.data(); }});
-#endif
         l.push_back({"ItemInputBox", 70, []() -> QWidget* {
                          TSectionsF1* b = vx::state().ItemInputBox;
                          return okShown(b) ? b : nullptr;
@@ -240,9 +235,6 @@ Action pressCancel() {
 }
 
 Action pickTopic(int page) {
-#ifndef VX_HAVE_PICKER
-    return [page](QWidget*) { Student::fail(QString("no topic picker in this build to pick page %1").arg(page)); };
-#else
     return [page](QWidget* screen) {
         auto* picker = qobject_cast<TPagesDlg*>(screen);
         if (!picker) {
@@ -257,7 +249,6 @@ Action pickTopic(int page) {
         tabs->setCurrentIndex(page - 1);  // pages are numbered from 1
         click(picker->BitBtn1, "Yes button");
     };
-#endif
 }
 
 Action exitGame() {
