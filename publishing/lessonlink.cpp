@@ -23,7 +23,7 @@ void startAgain() {
 }
 
 void review() {
-    // TODO(publishing): the game window's Review once it exists.
+    if (TGameF* game = state().GameF) game->ReviewBClick();
 }
 
 void showHowToUse(const std::string& text) {

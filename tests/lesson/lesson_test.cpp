@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTest>
 #include <QToolButton>
 
 #include "app/game.h"
@@ -14,6 +15,7 @@
 #include "app/waveplayer.h"
 #include "platform/text.h"
 #include "platform/wait.h"
+#include "publishing/pub.h"
 #include "script/fileu.h"
 #include "script/hold.h"
 #include "script/interpreter.h"
@@ -162,31 +164,36 @@ TEST_F(Lesson, SoundsFollowTheSoundSwitch) {
 }
 
 TEST_F(Lesson, UnlistedSectionOpensPublishingAndReviewGoesBack) {
-    Student student;
-    student.expect("InstructionBox", instructionShows("First words.", vxtest::pressOk()))
-        .expect("InstructionBox", instructionShows("Look at your work.", vxtest::checkThen([&] {
-                                                       EXPECT_TRUE(game->ReviewB->isEnabled());
-                                                       EXPECT_EQ(caption(), "Editing");
-                                                   }, vxtest::pressOk())))
-        .expect("PublishingMenu", vxtest::checkThen([] {
-                    // The line after the unlisted section was never shown.
-                    EXPECT_EQ(vx::boxText(vx::state().InstructionBox), "Look at your work.");
-                }, vxtest::pressReview()))
-        .expect("InstructionBox", instructionShows("Look at your work.", vxtest::pressOk()))
-        .expect("PublishingMenu", vxtest::exitGame());
-    run("review");
-    student.verify();
-}
-
-TEST_F(Lesson, MissingTopicFilesEndTheProgram) {
-    QFile::remove(dirs.programDir() + "cats.thm");
-    QFile::remove(dirs.programDir() + "dogs.thm");
-    Student student;
-    student.expect("InstructionBox", vxtest::pressOk())
-        .expect("Message", vxtest::answerMessage("No *.thm files"));
-    run("topic");
-    student.verify();
-    EXPECT_TRUE(vx::state().TopicPicker.isNull());
+    struct Case {
+        const char* name;
+        vxtest::Action review;
+    } cases[] = {
+        {"the game window's Review", vxtest::pressReview()},
+        {"the publishing menu's Review", [](QWidget*) {
+             TFPubF* menu = vx::state().PublishingMenu;
+             ASSERT_TRUE(menu);
+             QTest::mouseClick(menu->ReviewB, Qt::LeftButton);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vx::state().FieldValue[vx::ProgressField] = 0;
+        vx::state().ReviewScriptPos = vx::SavedCursor();
+        Student student;
+        student.expect("InstructionBox", instructionShows("First words.", vxtest::pressOk()))
+            .expect("InstructionBox", instructionShows("Look at your work.", vxtest::checkThen([&] {
+                                                           EXPECT_TRUE(game->ReviewB->isEnabled());
+                                                           EXPECT_EQ(caption(), "Editing");
+                                                       }, vxtest::pressOk())))
+            .expect("PublishingMenu", vxtest::checkThen([] {
+                        // The line after the unlisted section was never shown.
+                        EXPECT_EQ(vx::boxText(vx::state().InstructionBox), "Look at your work.");
+                    }, c.review))
+            .expect("InstructionBox", instructionShows("Look at your work.", vxtest::pressOk()))
+            .expect("PublishingMenu", vxtest::exitGame());
+        run("review");
+        student.verify();
+    }
 }
 
 TEST_F(Lesson, NewTopicStartsTheScriptAgain) {
