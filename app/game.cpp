@@ -29,6 +29,12 @@ QToolButton* speedButton(QWidget* parent, const QString& caption, int x, int y, 
     // Speed buttons never take the keyboard focus: keys stay with the lesson.
     b->setFocusPolicy(Qt::NoFocus);
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // The designed buttons hold a small picture and their caption in 25 x 67
+    // pixels at most: the design's small type and pictures.
+    QFont f("MS Sans Serif");
+    f.setPixelSize(11);
+    b->setFont(f);
+    b->setIconSize(QSize(12, 12));
     return b;
 }
 
@@ -190,6 +196,8 @@ void TGameF::PrepareLesson() {
     if (!s.AskAboutSound) SoundB->hide();
     s.GameStarted = true;
     showMaximized();
+    // The lesson lays its screens out from the maximised size.
+    vx::processPendingEvents();
 }
 
 void TGameF::LessonStart() {
