@@ -10,15 +10,11 @@
 #include "platform/text.h"
 #include "platform/wait.h"
 #include "publishing/pub.h"
+#include "screens/draft.h"
 #include "screens/scroll.h"
 #include "screens/sections.h"
 #include "screens/topicpicker.h"
 
-// The draft view arrives in its own time; until it does, the draft is empty.
-#if __has_include("screens/draft.h")
-#include "screens/draft.h"
-#define VX_HAVE_DRAFT 1
-#endif
 
 namespace vx {
 
@@ -192,12 +188,7 @@ void closeWorkspaces() {
 void showDraft() {
     auto& s = state();
     if (!s.DraftBox) newBox(BoxRole::Draft);
-#ifdef VX_HAVE_DRAFT
     ShowParagraphDraft();
-#else
-    // Without the draft view the paragraph is not shown: an empty draft.
-    ShowBoxText(s.DraftBox, "");
-#endif
     setBoxCaption(s.DraftBox, "Paragraph");
 }
 
