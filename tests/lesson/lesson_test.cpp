@@ -258,29 +258,42 @@ TEST_F(Lesson, ResumeDuringAnInputStepStartsThatSectionAgain) {
 }
 
 TEST_F(Lesson, ResumeDuringADirectionLineShowsThatLineAgain) {
-    {
-        Student first;
-        first.expect("InstructionBox", vxtest::pressOk())
-            .expect("TopicPicker", vxtest::pickTopic(1))
-            .expect("InputBox", vxtest::typeAndOk("they purr"))
-            .expect("InputBox", vxtest::typeAndOk("to nap"), "complete")
-            .expect("InstructionBox", instructionShows("Last words.", vxtest::exitGame()));
+    struct Case {
+        const char* name;
+        bool commandLine;  // started with an argument: the question answers itself
+    } cases[] = {{"OK pressed", false}, {"command line", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& s = vx::state();
+        s.FieldValue[vx::ProgressField] = 0;
+        s.Arguments.clear();
+        {
+            Student first;
+            first.expect("InstructionBox", vxtest::pressOk())
+                .expect("TopicPicker", vxtest::pickTopic(1))
+                .expect("InputBox", vxtest::typeAndOk("they purr"))
+                .expect("InputBox", vxtest::typeAndOk("to nap"), "complete")
+                .expect("InstructionBox", instructionShows("Last words.", vxtest::exitGame()));
+            run("topic");
+            first.verify();
+        }
+        s.Response.clear();
+        s.TopicFileName.clear();
+        if (c.commandLine) s.Arguments = {"1"};
+        Student second;
+        if (!c.commandLine) second.expect("ResumeBox", vxtest::pressOk());
+        second
+            .expect("InstructionBox", instructionShows("Last words.", vxtest::checkThen([&] {
+                                                           EXPECT_FALSE(s.Replaying);
+                                                           EXPECT_TRUE(s.ResumeBox.isNull());
+                                                           EXPECT_EQ(s.Response, "they purr");
+                                                           EXPECT_EQ(s.TopicFileName, "cats.thm");
+                                                           EXPECT_EQ(s.StepHelp, "Help last.");
+                                                       }, vxtest::pressOk())))
+            .expect("PublishingMenu", vxtest::exitGame());
         run("topic");
-        first.verify();
+        second.verify();
     }
-    auto& s = vx::state();
-    s.Response.clear();
-    Student second;
-    second.expect("ResumeBox", vxtest::pressOk())
-        .expect("InstructionBox", instructionShows("Last words.", vxtest::checkThen([&] {
-                                                       EXPECT_FALSE(s.Replaying);
-                                                       EXPECT_EQ(s.Response, "they purr");
-                                                       EXPECT_EQ(s.TopicFileName, "cats.thm");
-                                                       EXPECT_EQ(s.StepHelp, "Help last.");
-                                                   }, vxtest::pressOk())))
-        .expect("PublishingMenu", vxtest::exitGame());
-    run("topic");
-    second.verify();
 }
 
 TEST_F(Lesson, CancelAtTheResumeQuestionBeginsAgain) {
