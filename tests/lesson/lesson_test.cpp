@@ -13,6 +13,7 @@
 #include "app/game.h"
 #include "app/state.h"
 #include "app/waveplayer.h"
+#include "platform/savefile.h"
 #include "platform/text.h"
 #include "platform/wait.h"
 #include "publishing/pub.h"
@@ -120,6 +121,28 @@ TEST_F(Lesson, DirectionLineThenPublishingPhase) {
     EXPECT_EQ(recordSaves, 1);
     EXPECT_EQ(vxtest::readFile(QString::fromStdString(holdPath())), QByteArray("\r\n\r\n\r\n"));
     EXPECT_EQ(vx::state().FieldText[vx::HoldField], holdPath());
+}
+
+TEST_F(Lesson, AFailedSaveIsReportedAndKeepsTheOldWork) {
+    {
+        QFile old(QString::fromStdString(holdPath()));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("earlier.thm\r\n\r\n\r\n");
+    }
+    vx::setWriteFaultInjector([](vx::WriteStep step, const QString&) { return step == vx::WriteStep::Commit ? 28 : 0; });
+    Student student;
+    student.expect("InstructionBox", vxtest::exitGame())
+        .expect("Message", [](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_TRUE(box);
+            EXPECT_TRUE(box->text().startsWith("Unable to write to ")) << box->text().toStdString();
+            EXPECT_TRUE(box->text().endsWith("Your work could not be saved.")) << box->text().toStdString();
+            box->done(0);
+        });
+    run("basic");
+    vx::setWriteFaultInjector(nullptr);
+    student.verify();
+    EXPECT_EQ(vxtest::readFile(QString::fromStdString(holdPath())), QByteArray("earlier.thm\r\n\r\n\r\n"));
 }
 
 TEST_F(Lesson, IntroShowsTheAppleAndPlaysNoSound) {
