@@ -6,20 +6,16 @@
 #include "app/game.h"
 #include "app/state.h"
 #include "platform/wait.h"
-#include "screens/scroll.h"
 #include "screens/sections.h"
-#include "script/fileu.h"
+#include "script/interpreter.h"
 
 namespace vx::lessonlink {
 
 void startAgain() {
-    AppState& s = state();
-    s.TopicFile.reset();
-    if (s.ScriptFile) s.ScriptFile->ResetCursor();
-    // The interpreter waits at the publishing step for exactly this.
-    if (s.InstructionBox) s.InstructionBox->PressB->hide();
-    for (TScrollF* list : {s.PreBox.data(), s.WritingNotepad.data(), s.ParagraphNotepad.data()})
-        if (list != nullptr) list->CloseWorkspace();
+    // The interpreter's own New Topic: the script from its first line, no
+    // topic file, no list workspaces, and its wait at the publishing step
+    // released.
+    newTopicHook();
 }
 
 void review() {
