@@ -1,6 +1,5 @@
 #include "screens/topicpicker.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -14,6 +13,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -181,9 +181,7 @@ void TPagesDlg::BitBtn1Click() {
     s.TopicFile = std::make_unique<TFileU>(s.ProgramDir + name);
     s.TopicFileName = name;
     s.TopicText = s.TopicFile->CurrentLine();
-    if (TGameF* game = s.GameF)
-        if (auto* topicButton = game->findChild<QAbstractButton*>(QStringLiteral("TopicB")))
-            topicButton->setEnabled(true);
+    if (TGameF* game = s.GameF) game->TopicB->setEnabled(true);
     // The topic's own steps start on its third line, after the topic text
     // and the help line.
     s.TopicFile->NextLine();

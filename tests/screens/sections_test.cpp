@@ -478,4 +478,37 @@ TEST_F(Boxes, KeysReachTheBoxThroughItsPreview) {
     EXPECT_TRUE(in->answered());
 }
 
+TEST_F(Boxes, F1InABoxShowsTheStepHelp) {
+    auto& s = vx::state();
+    s.StepHelp = "Write one sentence about your topic.";
+    TSectionsF1* ib = box(s.InstructionBox);
+    ShowBoxText(ib, "Directions");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    ASSERT_TRUE(s.HelpBox);
+    EXPECT_EQ(s.HelpBox->textLines(), QStringList{"Write one sentence about your topic."});
+    EXPECT_FALSE(ib->answered()) << "the game window used the key";
+
+    // F1 again from inside the help box replaces the box it was pressed in.
+    QPointer<TSectionsF1> first = s.HelpBox;
+    ASSERT_TRUE(first->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    ASSERT_TRUE(s.HelpBox);
+    EXPECT_NE(s.HelpBox.data(), first.data());
+    EXPECT_TRUE(waitUntil([&] { return first.isNull(); }));
+}
+
+TEST_F(Boxes, TypingInAnotherBoxGoesToTheInputBoxOnce) {
+    auto& s = vx::state();
+    TSectionsF1* ib = box(s.InstructionBox);
+    ShowBoxText(ib, "Directions");
+    TSectionsF1* in = box(s.InputBox);
+    MakeInputBox(in);
+    ShowBoxText(ib, "More directions");  // the instruction box has the focus again
+    ASSERT_EQ(QApplication::focusWidget(), ib->PressB);
+    for (const char* key : {"d", "o", "g"}) QTest::keyClicks(QApplication::focusWidget(), key);
+    EXPECT_EQ(QApplication::focusWidget(), in->Memo);
+    EXPECT_EQ(GetInputText(in), "dog");
+    EXPECT_FALSE(ib->answered());
+}
+
 }  // namespace

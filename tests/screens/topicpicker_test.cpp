@@ -31,12 +31,8 @@ protected:
         instruction = box(vx::state().InstructionBox);
         ShowBoxText(instruction, "Pick the topic you like best.");
         // The game window's Topic button, enabled by the choice.
-        topicButton = game->findChild<QAbstractButton*>("TopicB");
-        if (!topicButton) {
-            topicButton = new QToolButton(game);
-            topicButton->setObjectName("TopicB");
-            topicButton->setEnabled(false);
-        }
+        topicButton = game->TopicB;
+        ASSERT_FALSE(topicButton->isEnabled());
     }
     void writeTopic(const char* name, const char* topic, const char* help) {
         dirs.writeProgramFile(name, QByteArray(topic) + "\r\n?" + help + "\r\nline three\r\nline four\r\n");
