@@ -126,9 +126,9 @@ StepEnd showScreensStep() {
     return StepEnd::Next;
 }
 
-// The topic chosen (by the picker or from the hold file) is loaded here as
-// well as by the picker: a hold file may name anything, so only a plain name
-// of an existing topic file of the program directory is ever opened.
+// The topic a resumed lesson takes from its hold file. Hold files lie where
+// every student can write, so the name is used only when it is the plain
+// name of an existing topic file of the program directory.
 bool loadTopicFromHold(const std::string& name) {
     auto& s = st();
     const std::vector<std::string> topics = topicFiles();
