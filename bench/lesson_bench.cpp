@@ -77,7 +77,7 @@ void BM_CpuWhileAStepWaits(benchmark::State& state) {
         onFirstWait(game, [&] {
             cpuStart = std::clock();
             wall.start();
-            QTimer::singleShot(waitMs, game, [&, game] {
+            QTimer::singleShot(waitMs, Qt::PreciseTimer, game, [&, game] {
                 cpuEnd = std::clock();
                 wallMs = wall.elapsed();
                 game->close();
