@@ -80,6 +80,15 @@ struct AppState {
     vx::SavedCursor ReviewScriptPos;
     vx::SavedCursor ReviewTopicPos;
     qint32 ReviewProgress = 0;
+    // The paragraph-building steps: the pre box's caption, how many ideas
+    // (and sentences) before Done is offered, the writing loop's directions
+    // and help, and where the loop starts in the script and the topic file.
+    std::string PreBoxTitle;
+    int PreCount = 0;
+    std::string PickDirections;
+    std::string PickHelp;
+    vx::SavedCursor LoopScriptPos;
+    vx::SavedCursor LoopTopicPos;
 
     // --- record ---
     int RecordSize = 0;

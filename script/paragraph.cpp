@@ -1,31 +1,455 @@
 #include "script/paragraph.h"
 
 #include <QString>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
 
-// The paragraph-building steps are not part of this version of the program
-// yet: a lesson that reaches one stops with a message instead of running on
-// with screens that do not exist.
+#include "app/state.h"
+#include "platform/text.h"
+#include "platform/wait.h"
+#include "script/fileu.h"
+#include "script/lessonboxes.h"
+#include "script/lines.h"
+#include "script/resume.h"
+#include "screens/draft.h"
+#include "screens/scroll.h"
+#include "screens/sections.h"
+
 namespace vx {
 
 namespace {
-StepEnd notYet(const char* directive) {
-    return stopLesson(QString("This lesson uses the step \"%1\", which this version of the program cannot "
-                              "run yet.")
-                          .arg(directive));
+
+AppState& st() { return state(); }
+
+const char* const PickHowText =
+    "Keyboard: Use arrow keys to move highlight and press Enter on your choice.\\\\Mouse: Double-click on your "
+    "choice, or click on your choice and then click the Pick button.";
+const char* const DoneHint = "\\Press the Done button to end writing.";
+const char* const MovingHowText =
+    "Keyboard: Use arrow keys to move the highlight; press Enter to move the text into the other box. To undo "
+    "moves, click Undo or use Ctrl-Z.\\\\Mouse: Drag the text from one box to the other and drop. The dropped text "
+    "will be added to the end.";
+const char* const MovingDoneHowText =
+    "Keyboard: Use arrow keys to move the highlight; press Enter to move the text into the other box. To undo "
+    "moves, click Undo or use Ctrl-Z.\\\\Mouse: Drag the text from one box to the other and drop. The dropped text "
+    "will be added to the end.\\\\Press the Done button to end.";
+
+// A step that needs a list the script has not made yet cannot run.
+StepEnd missing(const char* step, const char* what) {
+    return stopLesson(QString("The script's \"%1\" step comes before %2.").arg(step, what));
 }
+
+TFileU* script() { return st().ScriptFile.get(); }
+TFileU* topic() { return st().TopicFile.get(); }
+
+std::string tail(const std::string& line) { return line.empty() ? line : line.substr(1); }
+
+bool shown(const QWidget* w) { return w && !w->isHidden(); }
+
+// Moves a file's cursor on until its current line is `line` (or the file ends).
+void forwardTo(TFileU* file, std::string_view line) {
+    while (file && !file->CursorEmpty() && file->CurrentLine() != line) file->NextLine();
+}
+
+TScrollF* newWorkspace(QPointer<TScrollF>& ref, const std::string& caption, const QColor& colour,
+                       const char* icon) {
+    auto* w = new TScrollF;
+    ref = w;
+    w->setWindowTitle(toQt(caption));
+    w->setWindowColour(colour);
+    if (icon) w->setIconResource(icon);
+    w->show();
+    return w;
+}
+
+void fillFromHold(TScrollF* w) {
+    for (const std::string& text : replayListItems()) w->addItem(text, 0);
+}
+
+TScrollF* ensurePreBox() {
+    auto& s = st();
+    if (s.PreBox) return s.PreBox;
+    TScrollF* pre = newWorkspace(s.PreBox, s.PreBoxTitle, QColor(128, 255, 255), nullptr);
+    pre->PlaceFullWidth();
+    if (TSectionsF1* input = s.InputBox) {
+        bringBoxToFront(input);
+        focusInputBox(input);
+    }
+    processPendingEvents();
+    if (s.Replaying && s.PreBox)
+        for (const HoldItem& item : replayPreBoxItems()) s.PreBox->addItem(item.text, item.picked);
+    return s.PreBox;
+}
+
+void endWritingLoop() {
+    forwardTo(topic(), BodyEnd);
+    forwardTo(script(), "//goto loop");
+    if (script() && !script()->CursorEmpty()) script()->NextLine();
+}
+
+// The directions of "//pick": "%s" is the topic sentence, "%%" a percent
+// sign; a line with any other specifier is shown as it stands.
+std::string formatPickDirections(const std::string& line, const std::string& topicSentence) {
+    std::string out;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] != '%') {
+            out += line[i];
+            continue;
+        }
+        if (i + 1 < line.size() && line[i + 1] == 's') out += topicSentence;
+        else if (i + 1 < line.size() && line[i + 1] == '%') out += '%';
+        else return line;
+        ++i;
+    }
+    return out;
+}
+
 }  // namespace
 
-StepEnd PreBoxTitleStep() { return notYet("//pre box title"); }
-StepEnd PreStep(const std::string&) { return notYet("//pre"); }
-StepEnd WriteTopicStep() { return notYet("//write topic"); }
-StepEnd PickInstStep() { return notYet("//pick inst"); }
-StepEnd LoopStep() { return notYet("//loop"); }
-StepEnd SelectWriteStep() { return notYet("//select write"); }
-StepEnd GotoLoopStep() { return notYet("//goto loop"); }
-StepEnd PickStep(bool all) { return notYet(all ? "//pick all" : "//pick"); }
-StepEnd ShowParagraphStep() { return notYet("//show paragraph"); }
-StepEnd EditParagraphStep() { return notYet("//edit paragraph"); }
-StepEnd ClearParagraphStep() { return notYet("//clear paragraph"); }
-StepEnd WriteConclusionStep() { return notYet("//write conclusion"); }
+std::string pickDirections(const std::string& line, const std::string& topicSentence) {
+    return formatPickDirections(line, topicSentence);
+}
+
+StepEnd PreBoxTitleStep() {
+    st().PreBoxTitle = script()->CurrentLine();
+    script()->NextLine();
+    return StepEnd::Next;
+}
+
+StepEnd PreStep(const std::string& directive) {
+    auto& s = st();
+    if (!topic()) return missing("//pre", "a topic was chosen");
+    s.PreCount = preCountOrThrow(directive);
+    int j = 0;
+    hideBar();
+    for (;;) {
+        const std::string line = topic()->NextLine();
+        if (line.empty()) break;
+        showInstruction(line);
+        s.StepHelp = tail(topic()->NextLine());
+        createInputBox(3);
+        ensurePreBox();
+        if (waitOnButton(okButton(s.InputBox)) == StepEnd::Stop) return StepEnd::Stop;
+        if (!s.Replaying && s.InputBox && s.PreBox) s.PreBox->addItem(inputText(s.InputBox), 0);
+        closeInputBox();
+        ++j;
+    }
+    // Free entry: as many more ideas as the student likes, Done once there
+    // are enough.
+    const std::string directions = script()->CurrentLine();
+    script()->NextLine();
+    showInstruction(directions);
+    readHelpLine();
+    TSectionsF1* input = createInputBox(3);
+    input->DoneB->show();
+    ensurePreBox()->PlaceFullWidth();
+    if (j < s.PreCount) input->DoneB->setEnabled(false);
+    else if (s.Replaying) input->DoneB->hide();
+    do {
+        input = s.InputBox;
+        if (!input) return terminating() ? StepEnd::Stop : missing("//pre", "its input box was closed");
+        setInputText(input, "");
+        bringBoxToFront(input);
+        focusInputBox(input);
+        input->PressB->show();
+        processPendingEvents();
+        if (waitOnButton(okButton(input)) == StepEnd::Stop) return StepEnd::Stop;
+        if (!s.InputBox || !s.PreBox) return terminating() ? StepEnd::Stop : missing("//pre", "its lists were closed");
+        const std::string text = inputText(input);
+        if (!text.empty() && !s.Replaying) s.PreBox->addItem(text, 0);
+        ++j;
+        if (j == s.PreCount) {
+            input->DoneB->setEnabled(true);
+            if (s.Replaying) input->DoneB->hide();
+        }
+    } while (shown(input->DoneB));
+    restoreBar();
+    closeInputBox();
+    closeHelpBox();
+    return StepEnd::Next;
+}
+
+StepEnd WriteTopicStep() {
+    auto& s = st();
+    if (!s.PreBox) return missing("//write topic", "the ideas are typed (\"//pre\")");
+    progressCheckpoint();
+    hideBar();
+    showInstruction(script()->CurrentLine());
+    script()->NextLine();
+    processPendingEvents();
+    readHelpLine();
+    createInputBox(3);
+    if (waitOnButton(okButton(s.InputBox)) == StepEnd::Stop) return StepEnd::Stop;
+    if (!s.Replaying && s.InputBox) {
+        s.TopicSentence = inputText(s.InputBox);
+        if (s.PreBox) s.PreBox->insertItem(0, s.TopicSentence, 1);
+    }
+    restoreBar();
+    closeInputBox();
+    if (!s.WritingNotepad) {
+        TScrollF* w = newWorkspace(s.WritingNotepad, "Writing Notepad", QColor(224, 224, 224), "WRITE");
+        w->setGeometry(0, 339, 259, 164);
+        w->minimise();
+        w->sendToBack();
+        processPendingEvents();
+        if (s.Replaying && s.WritingNotepad) fillFromHold(s.WritingNotepad);
+    }
+    return StepEnd::Next;
+}
+
+StepEnd PickInstStep() {
+    auto& s = st();
+    s.PickDirections = script()->CurrentLine();
+    script()->NextLine();
+    s.PickHelp = tail(script()->CurrentLine());
+    script()->NextLine();
+    if (!s.PreBox) return missing("//pick inst", "the ideas are typed (\"//pre\")");
+    s.PreBox->setListEnabled(true);
+    s.PreBox->setButtonBarVisible(true);
+    s.PreBox->setButtonVisible(TScrollF::Remove, false);
+    return StepEnd::Next;
+}
+
+StepEnd LoopStep() {
+    auto& s = st();
+    if (!topic()) return missing("//loop", "a topic was chosen");
+    topic()->NextLine();
+    s.LoopScriptPos = script()->SaveCursor();
+    s.LoopTopicPos = topic()->SaveCursor();
+    return StepEnd::Next;
+}
+
+StepEnd SelectWriteStep() {
+    auto& s = st();
+    if (!s.PreBox || !s.WritingNotepad) return missing("//select write", "the topic sentence is written (\"//write topic\")");
+    if (!topic() || s.LoopTopicPos.isEmpty()) return missing("//select write", "its \"//loop\"");
+    progressCheckpoint();
+    hideBar();
+    TScrollF* pre = s.PreBox;
+    bool offered = false;
+    if (s.WritingNotepad->count() < s.PreCount) {
+        showInstruction(s.PickDirections);
+    } else {
+        offered = true;
+        pre->setButtonVisible(TScrollF::Done, true);
+        showInstruction(s.PickDirections + DoneHint);
+    }
+    s.StepHelp = s.PickHelp;
+    pre->setHowText(PickHowText);
+    pre->setButtonVisible(TScrollF::How, true);
+    pre->setButtonVisible(TScrollF::Pick, true);
+    pre->PlaceFullWidth();
+    for (int i = 0; i < pre->count(); ++i) {
+        if (pre->itemPicked(i) != 1) {
+            pre->setSelectedIndex(i);
+            break;
+        }
+    }
+    pre->bringToFront();
+    pre->focusList();
+    if (s.Replaying) {
+        offered = true;
+        pre->setButtonVisible(TScrollF::Done, false);
+    }
+    if (pre->buttonVisible(TScrollF::Done)) pre->setDoneEnabled(true);
+
+    QPointer<TScrollF> guard(pre);
+    if (waitWhile([&] { return guard && guard->buttonVisible(TScrollF::Pick) && !s.Replaying; }) ==
+        WaitEnd::Terminating)
+        return StepEnd::Stop;
+    closeHelpBox();
+    if (!guard || !s.WritingNotepad) return missing("//select write", "its lists were closed");
+    pre->restoreHowText();
+    if (offered && !pre->buttonVisible(TScrollF::Done)) {
+        endWritingLoop();
+        return StepEnd::Next;
+    }
+    if (pre->buttonVisible(TScrollF::Done)) pre->setDoneEnabled(false);
+    const int k = pre->selectedIndex();
+    processPendingEvents();
+    if (k < 0 || !guard) {
+        endWritingLoop();
+        return StepEnd::Next;
+    }
+
+    if (script()->CurrentLine() == "//theme") {
+        script()->NextLine();
+        TFileU* t = topic();
+        t->RestoreCursor(s.LoopTopicPos);
+        // The directions of the idea at place k (the topic sentence is at 0);
+        // one beyond the last pair uses the last pair.
+        for (int i = 1; i <= k - 1; ++i) {
+            if (t->NextLine() == BodyEnd) {
+                t->PrevLine();
+                break;
+            }
+            t->NextLine();
+        }
+        if (t->NextLine() == BodyEnd) {
+            t->PrevLine();
+            t->PrevLine();
+        }
+        showInstruction(t->CurrentLine());
+        s.StepHelp = tail(t->NextLine());
+        t->PrevLine();
+        forwardTo(t, BodyEnd);
+    }
+
+    TSectionsF1* input = newBox(BoxRole::Input);
+    input->Panel3->show();
+    input->Label1->setText(toQt(pre->itemText(k)));
+    makeInputBox(input);
+    setBoxLines(input, 3);
+    if (waitOnButton(okButton(input)) == StepEnd::Stop) return StepEnd::Stop;
+    if (!s.InputBox || !guard || !s.WritingNotepad) return missing("//select write", "its lists were closed");
+    s.WritingNotepad->addItem(inputText(s.InputBox), 0);
+    pre->setItemPicked(k, 1);
+    closeInputBox();
+    restoreBar();
+
+    int remaining = 0;
+    for (int i = 0; i < pre->count(); ++i) remaining += pre->itemPicked(i) != 1;
+    if (remaining != 0 &&
+        (s.WritingNotepad->count() <= s.PreCount || pre->buttonVisible(TScrollF::Done)))
+        return StepEnd::Next;
+    endWritingLoop();
+    return StepEnd::Next;
+}
+
+StepEnd GotoLoopStep() {
+    auto& s = st();
+    if (s.LoopScriptPos.isEmpty()) return missing("//goto loop", "its \"//loop\"");
+    script()->RestoreCursor(s.LoopScriptPos);
+    return StepEnd::Next;
+}
+
+StepEnd PickStep(bool all) {
+    auto& s = st();
+    const char* step = all ? "//pick all" : "//pick";
+    if (!s.WritingNotepad) return missing(step, "the sentences are written (\"//write topic\")");
+    TScrollF* wn = s.WritingNotepad;
+    wn->setHowText(MovingHowText);
+    wn->setButtonVisible(TScrollF::How, true);
+    hideBar();
+    if (!s.ParagraphNotepad) {
+        TScrollF* pn = newWorkspace(s.ParagraphNotepad, "Paragraph Notepad", Qt::white, "Para");
+        pn->PlaceHalfWidth(TScrollF::Side::Left);
+        if (!s.Replaying) pn->addItem(s.TopicSentence, 0);
+        processPendingEvents();
+        if (s.Replaying && s.ParagraphNotepad) fillFromHold(s.ParagraphNotepad);
+    }
+    QPointer<TScrollF> pn = s.ParagraphNotepad;
+    QPointer<TScrollF> wguard = wn;
+    if (!pn || !wguard) return missing(step, "its lists were closed");
+    pn->setDraggable(true);
+    wn->setDraggable(true);
+    showInstruction(formatPickDirections(script()->CurrentLine(), pn->count() > 0 ? pn->itemText(0) : std::string()));
+    script()->NextLine();
+    processPendingEvents();
+    readHelpLine();
+    if (!pn || !wguard) return missing(step, "its lists were closed");
+    wn->setListEnabled(true);
+    wn->setButtonBarVisible(true);
+    wn->setButtonVisible(TScrollF::Remove, false);
+    wn->setButtonVisible(TScrollF::Undo, true);
+    wn->restore();
+    for (;;) {
+        const bool enough = pn->count() >= 4;
+        if (pn->count() == 4) {
+            wn->setButtonVisible(TScrollF::Done, true);
+            processPendingEvents();
+            if (!pn || !wguard) return missing(step, "its lists were closed");
+            wn->setHowText(MovingDoneHowText);
+        }
+        pn->PlaceHalfWidth(TScrollF::Side::Right);
+        wn->PlaceHalfWidth(TScrollF::Side::Left);
+        wn->bringToFront();
+        wn->setButtonVisible(TScrollF::Pick, true);
+        wn->focusList();
+        if (waitWhile([&] { return wguard && wguard->buttonVisible(TScrollF::Pick) && !s.Replaying; }) ==
+            WaitEnd::Terminating)
+            return StepEnd::Stop;
+        closeHelpBox();
+        if (!pn || !wguard) return missing(step, "its lists were closed");
+        if (wn->count() == 0 || !all || s.Replaying || (enough && !wn->buttonVisible(TScrollF::Done))) break;
+    }
+    restoreBar();
+    pn->setDraggable(false);
+    wn->setDraggable(false);
+    if (all) {
+        wn->restoreHowText();
+        if (s.PreBox) s.PreBox->minimise();
+    }
+    return StepEnd::Next;
+}
+
+StepEnd ShowParagraphStep() {
+    auto& s = st();
+    TSectionsF1* ib = s.InstructionBox;
+    if (!ib) return missing("//show paragraph", "its \"//sections\"");
+    if (QWidget* bar = buttonBar(ib)) bar->show();
+    showInstruction(script()->CurrentLine());
+    script()->NextLine();
+    processPendingEvents();
+    readHelpLine();
+    if (s.ParagraphNotepad) s.ParagraphNotepad->PlaceFullWidth();
+    if (!s.DraftBox) newBox(BoxRole::Draft);
+    processPendingEvents();
+    ShowParagraphDraft(s.DraftBox);
+    if (!s.InstructionBox) return terminating() ? StepEnd::Stop : missing("//show paragraph", "its \"//sections\"");
+    bringBoxToFront(s.InstructionBox);
+    if (QWidget* ok = okButton(s.InstructionBox)) ok->setFocus();
+    const StepEnd end = waitOnButton(okButton(s.InstructionBox));
+    closeBox(boxRef(BoxRole::Draft));
+    return end;
+}
+
+StepEnd EditParagraphStep() {
+    auto& s = st();
+    if (!s.ParagraphNotepad) return missing("//edit paragraph", "the paragraph is put together (\"//pick\")");
+    hideBar();
+    showInstruction(script()->CurrentLine());
+    script()->NextLine();
+    processPendingEvents();
+    readHelpLine();
+    QPointer<TScrollF> pn = s.ParagraphNotepad;
+    if (!pn) return missing("//edit paragraph", "the paragraph is put together (\"//pick\")");
+    pn->setButtonBarVisible(true);
+    pn->ShowEditButtons();
+    if (TScrollF* wn = s.WritingNotepad) {
+        wn->ShowEditButtons();
+        wn->minimise();
+    }
+    pn->PlaceFullWidth();
+    pn->bringToFront();
+    pn->focusList();
+    if (waitWhile([&] { return pn && pn->buttonVisible(TScrollF::Done) && !s.Replaying; }) == WaitEnd::Terminating)
+        return StepEnd::Stop;
+    closeHelpBox();
+    return StepEnd::Next;
+}
+
+StepEnd ClearParagraphStep() {
+    restoreBar();
+    return StepEnd::Next;
+}
+
+StepEnd WriteConclusionStep() {
+    auto& s = st();
+    if (!s.ParagraphNotepad) return missing("//write conclusion", "the paragraph is put together (\"//pick\")");
+    progressCheckpoint();
+    hideBar();
+    showInstruction(script()->CurrentLine());
+    script()->NextLine();
+    processPendingEvents();
+    readHelpLine();
+    createInputBox(3);
+    if (waitOnButton(okButton(s.InputBox)) == StepEnd::Stop) return StepEnd::Stop;
+    if (!s.Replaying && s.InputBox && s.ParagraphNotepad) s.ParagraphNotepad->addItem(inputText(s.InputBox), 0);
+    restoreBar();
+    closeInputBox();
+    return StepEnd::Next;
+}
 
 }  // namespace vx

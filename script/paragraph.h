@@ -26,4 +26,8 @@ StepEnd EditParagraphStep();
 StepEnd ClearParagraphStep();
 StepEnd WriteConclusionStep();
 
+// The directions of "//pick": "%s" stands for the topic sentence and "%%"
+// for a percent sign; a line with any other specifier is shown as it stands.
+std::string pickDirections(const std::string& line, const std::string& topicSentence);
+
 }  // namespace vx

@@ -1,0 +1,308 @@
+// Whole paragraphs built by the real interpreter on a small course, answered
+// by the scripted student through the real list workspaces.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/game.h"
+#include "app/state.h"
+#include "platform/text.h"
+#include "platform/wait.h"
+#include "script/interpreter.h"
+#include "script/lessonboxes.h"
+#include "script/paragraph.h"
+#include "script/resume.h"
+#include "screens/draft.h"
+#include "screens/scroll.h"
+#include "screens/sections.h"
+#include "support/student.h"
+#include "support/testdirs.h"
+
+namespace {
+
+using vxtest::Action;
+using vxtest::Student;
+using Strings = std::vector<std::string>;
+const std::string M = "\xB6";
+
+Strings items(const TScrollF* w) {
+    Strings v;
+    if (w)
+        for (int i = 0; i < w->count(); ++i) v.push_back(w->itemText(i));
+    return v;
+}
+
+// The workspaces waiting for the student, as the student recognises them.
+void addWorkspaceScreens() {
+    static const bool added = [] {
+        Student::addScreen("PreBox", 50, []() -> QWidget* {
+            TScrollF* w = vx::state().PreBox;
+            return w && w->buttonBarVisible() && w->buttonVisible(TScrollF::Pick) ? w : nullptr;
+        });
+        Student::addScreen("WritingNotepad", 50, []() -> QWidget* {
+            TScrollF* w = vx::state().WritingNotepad;
+            return w && !w->isMinimized() && w->buttonVisible(TScrollF::Pick) ? w : nullptr;
+        });
+        Student::addScreen("ParagraphNotepad", 50, []() -> QWidget* {
+            TScrollF* w = vx::state().ParagraphNotepad;
+            return w && w->buttonBarVisible() && w->buttonVisible(TScrollF::Done) ? w : nullptr;
+        });
+        return true;
+    }();
+    (void)added;
+}
+
+// The student's keys go where the focus is: in the workspace's list.
+void focusOn(TScrollF* w) {
+    w->window()->activateWindow();
+    w->focusList();
+}
+
+// Selects `row` of the waiting workspace, then does `then` with it.
+Action onRow(int row, std::function<void(TScrollF*)> then) {
+    return [row, then](QWidget* screen) {
+        auto* w = qobject_cast<TScrollF*>(screen);
+        if (!w || row >= w->count()) {
+            Student::fail(QString("no row %1 to choose").arg(row));
+            return;
+        }
+        w->setSelectedIndex(row);
+        focusOn(w);
+        then(w);
+    };
+}
+void pressEnter(TScrollF* w) { QTest::keyClick(w->list(), Qt::Key_Return); }
+void clickPick(TScrollF* w) { QTest::mouseClick(w->button(TScrollF::Pick), Qt::LeftButton); }
+void doubleClickRow(TScrollF* w) {
+    const QRect r = w->list()->visualItemRect(w->list()->currentItem());
+    QTest::mouseDClick(w->list()->viewport(), Qt::LeftButton, {}, r.center());
+}
+// Drops the selected item of `w` on the other notepad through the list's
+// drag and drop handlers.
+void dragToOther(TScrollF* w) {
+    TScrollF* target = w == vx::state().WritingNotepad ? vx::state().ParagraphNotepad : vx::state().WritingNotepad;
+    QMimeData* mime = w->dragMimeData();
+    QWidget* vp = target->list()->viewport();
+    const Qt::DropActions all = Qt::MoveAction | Qt::CopyAction | Qt::LinkAction;
+    QDragEnterEvent enter(QPoint(5, 5), all, mime, Qt::LeftButton, {});
+    QApplication::sendEvent(vp, &enter);
+    QDragMoveEvent over(QPoint(5, 5), all, mime, Qt::LeftButton, {});
+    QApplication::sendEvent(vp, &over);
+    QDropEvent drop(QPointF(5, 5), all, mime, Qt::LeftButton, {});
+    QApplication::sendEvent(vp, &drop);
+    delete mime;
+}
+
+Action pressInputDone() {
+    return [](QWidget* screen) {
+        auto* box = qobject_cast<TSectionsF1*>(screen);
+        if (!box || box->DoneB->isHidden() || !box->DoneB->isEnabled()) {
+            Student::fail("the input box offers no Done");
+            return;
+        }
+        QTest::mouseClick(box->DoneB, Qt::LeftButton);
+    };
+}
+
+class Paragraph : public ::testing::Test {
+protected:
+    void SetUp() override {
+        addWorkspaceScreens();
+        vx::resetState();
+        vx::resetTerminating();
+        vx::setRecordSaver(+[] {});
+        auto& s = vx::state();
+        s.ProgramDir = dirs.programDir().toStdString();
+        s.RecordDir = dirs.recordDir().toStdString() + "TALORIN.TLN";
+        s.CurrentStudent = 0;
+        s.FieldText.assign(vx::FieldCount, std::string());
+        s.FieldValue.assign(vx::FieldCount, 0);
+        s.FieldText[vx::NameField] = "SMITH, ANN";
+        s.FieldText[vx::ClassCodeField] = "5A";
+        for (const char* f : {"para.scr", "pets.thm"})
+            dirs.writeProgramFile(f, vxtest::readFile(vxtest::sourceDir() + "tests/fixtures/paragraph/" + f));
+        s.ScriptBase = s.ProgramDir + "para";
+    }
+    void TearDown() override {
+        delete game.data();
+        vx::processPendingEvents();
+        vx::setRecordSaver(nullptr);
+        vx::resetTerminating();
+    }
+    void run() {
+        if (game) delete game.data();
+        vx::resetTerminating();
+        game = new TGameF;
+        game->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(game, &QObject::destroyed, [] { vx::terminateApplication(); });
+        game->resize(900, 700);
+        game->show();
+        game->LessonStart();
+    }
+    QByteArray hold() const { return vxtest::readFile(dirs.recordDir() + "SMITH, ANN5A.HLD"); }
+
+    // The lesson up to the writing loop's first pass.
+    void upToTheWritingLoop(Student& student) {
+        student.expect("InstructionBox", vxtest::pressOk())
+            .expect("TopicPicker", vxtest::pickTopic(1))
+            .expect("InputBox", vxtest::typeAndOk("my dog Max"), "response")
+            .expect("InputBox", vxtest::checkThen([] {
+                        TScrollF* pre = vx::state().PreBox;
+                        ASSERT_TRUE(pre);
+                        EXPECT_EQ(pre->windowTitle(), "My Ideas");
+                        EXPECT_EQ(vx::boxText(vx::state().InstructionBox), "How does my dog Max look?");
+                    }, vxtest::typeAndOk("brown fur")), "first idea")
+            .expect("InputBox", vxtest::typeAndOk("chases balls"), "second idea")
+            .expect("InputBox", vxtest::checkThen([] {
+                        // Two ideas of three: Done is not offered yet.
+                        EXPECT_FALSE(vx::state().InputBox->DoneB->isEnabled());
+                    }, vxtest::typeAndOk("sleeps a lot")), "third idea")
+            .expect("InputBox", pressInputDone(), "Done with the ideas")
+            .expect("InputBox", vxtest::typeAndOk("Max is the best dog."), "topic sentence");
+    }
+
+    vxtest::TestDirs dirs;
+    QPointer<TGameF> game;
+};
+
+TEST_F(Paragraph, AWholeParagraphFromIdeasToThePublishingPhase) {
+    Student student(30000);
+    upToTheWritingLoop(student);
+    student
+        .expect("PreBox", onRow(0, [](TScrollF* pre) {
+                    EXPECT_EQ(items(pre), Strings({"Max is the best dog.", "brown fur", "chases balls", "sleeps a lot"}));
+                    EXPECT_EQ(pre->itemPicked(0), 1);
+                    EXPECT_EQ(pre->HowText.substr(0, 9), "Keyboard:");
+                    clickPick(pre);  // the grey topic sentence
+                }), "pick the topic sentence")
+        .expect("Message", vxtest::answerMessage("That item was previously picked."))
+        .expect("PreBox", onRow(1, pressEnter), "pick brown fur")
+        .expect("InputBox", vxtest::checkThen([] {
+                    TSectionsF1* input = vx::state().InputBox;
+                    EXPECT_FALSE(input->Panel3->isHidden());
+                    EXPECT_EQ(input->Label1->text(), "brown fur");
+                    EXPECT_EQ(vx::boxText(vx::state().InstructionBox), "Write about how it looks.");
+                    EXPECT_EQ(vx::state().StepHelp, "Help writing looks.");
+                }, vxtest::typeAndOk("Max has brown fur.")))
+        .expect("PreBox", onRow(3, doubleClickRow), "pick sleeps a lot")
+        .expect("InputBox", vxtest::checkThen([] {
+                    // Beyond the last pair: the last pair's directions.
+                    EXPECT_EQ(vx::boxText(vx::state().InstructionBox), "Write about what it does.");
+                }, vxtest::typeAndOk("Max sleeps a lot.")))
+        .expect("PreBox", onRow(2, clickPick), "pick chases balls")
+        .expect("InputBox", vxtest::typeAndOk("Max chases balls."))
+        // Every idea is used: the loop is over. "//pick" moves one sentence.
+        .expect("WritingNotepad", onRow(1, [](TScrollF* wn) {
+                    EXPECT_EQ(items(wn), Strings({"Max has brown fur.", "Max sleeps a lot.", "Max chases balls."}));
+                    EXPECT_EQ(items(vx::state().ParagraphNotepad), Strings({"Max is the best dog."}));
+                    EXPECT_EQ(vx::boxText(vx::state().InstructionBox),
+                              "It begins with: Max is the best dog.\n\nPick the next sentence.");
+                    pressEnter(wn);
+                }), "pick by Enter")
+        .expect("WritingNotepad", onRow(1, [](TScrollF* wn) {
+                    EXPECT_EQ(items(vx::state().ParagraphNotepad), Strings({"Max is the best dog.", "Max sleeps a lot."}));
+                    dragToOther(wn);
+                }), "drag")
+        .expect("WritingNotepad", [](QWidget* screen) {
+                    auto* wn = qobject_cast<TScrollF*>(screen);
+                    EXPECT_EQ(items(wn), Strings({"Max has brown fur."}));
+                    focusOn(wn);
+                    QTest::keyClick(wn->list(), Qt::Key_Z, Qt::ControlModifier);
+                    EXPECT_EQ(items(wn), Strings({"Max has brown fur.", "Max chases balls."}));
+                    wn->setSelectedIndex(0);
+                    clickPick(wn);
+                }, "undo, then pick")
+        .expect("WritingNotepad", onRow(0, clickPick), "the last sentence")
+        .expect("InputBox", vxtest::checkThen([] {
+                    EXPECT_EQ(items(vx::state().ParagraphNotepad),
+                              Strings({"Max is the best dog.", "Max sleeps a lot.", "Max has brown fur.", "Max chases balls."}));
+                }, vxtest::typeAndOk("I love Max.")), "conclusion")
+        .expect("InstructionBox", vxtest::checkThen([] {
+                    TSectionsF1* draft = vx::state().DraftBox;
+                    ASSERT_TRUE(draft);
+                    EXPECT_EQ(draft->windowTitle(), "Paragraph Draft");
+                    EXPECT_EQ(draft->textLines(),
+                              QStringList({"     Max is the best dog. Max sleeps a lot. Max has brown fur. Max chases "
+                                           "balls. I love Max."}));
+                }, vxtest::pressOk()), "the draft")
+        .expect("ParagraphNotepad", onRow(1, [](TScrollF* pn) {
+                    EXPECT_TRUE(pn->buttonVisible(TScrollF::Remove));
+                    EXPECT_TRUE(pn->buttonVisible(TScrollF::Move));
+                    EXPECT_TRUE(vx::state().WritingNotepad->isMinimized());
+                    QTest::mouseClick(pn->button(TScrollF::Move), Qt::LeftButton);
+                    QTest::keyClick(pn->list(), Qt::Key_Down);
+                    QTest::keyClick(pn->list(), Qt::Key_Return);
+                    pn->setSelectedIndex(4);
+                    QTest::mouseClick(pn->button(TScrollF::Remove), Qt::LeftButton);
+                    QTest::mouseClick(pn->button(TScrollF::Done), Qt::LeftButton);
+                }), "edit: move and remove")
+        .expect("InstructionBox", vxtest::pressOk(), "editing question")
+        .expect("PublishingMenu", vxtest::checkThen([] {
+                    EXPECT_EQ(items(vx::state().ParagraphNotepad),
+                              Strings({"Max is the best dog.", "Max has brown fur.", "Max sleeps a lot.", "Max chases balls."}));
+                    EXPECT_EQ(items(vx::state().WritingNotepad), Strings({"I love Max."}));
+                    EXPECT_EQ(vx::state().DraftBox->textLines(),
+                              QStringList({"     Max is the best dog. Max has brown fur. Max sleeps a lot. Max chases "
+                                           "balls."}));
+                }, vxtest::exitGame()));
+    run();
+    student.verify();
+    const QByteArray expected =
+        "pets.thm\r\nmy dog Max\r\nMax is the best dog.\r\n"
+        "Max is the best dog.\r\n1\r\nbrown fur\r\n1\r\nchases balls\r\n1\r\nsleeps a lot\r\n1\r\n\r\n"
+        "I love Max.\r\n\r\n"
+        "Max is the best dog.\r\nMax has brown fur.\r\nMax sleeps a lot.\r\nMax chases balls.\r\n\r\n";
+    EXPECT_EQ(hold(), expected);
+}
+
+// Left in the second pass of the writing loop, the lesson resumes at the
+// start of that section with the lists as they were.
+TEST_F(Paragraph, ResumesAtTheWritingLoopWithTheListsAsTheyWere) {
+    {
+        Student student(30000);
+        upToTheWritingLoop(student);
+        student.expect("PreBox", onRow(1, pressEnter), "pick brown fur")
+            .expect("InputBox", vxtest::typeAndOk("Max has brown fur."))
+            .expect("PreBox", vxtest::exitGame(), "leave in the second pass");
+        run();
+        student.verify();
+    }
+    ASSERT_NE(vx::state().FieldValue[vx::ProgressField], 0);
+    Student student(30000);
+    student.expect("ResumeBox", vxtest::pressOk())
+        .expect("PreBox", [](QWidget* screen) {
+                    auto* pre = qobject_cast<TScrollF*>(screen);
+                    EXPECT_EQ(items(pre), Strings({"Max is the best dog.", "brown fur", "chases balls", "sleeps a lot"}));
+                    EXPECT_EQ(pre->itemPicked(1), 1);
+                    EXPECT_EQ(pre->itemPicked(2), 0);
+                    EXPECT_EQ(pre->selectedIndex(), 2);  // the first idea not yet used
+                    EXPECT_EQ(items(vx::state().WritingNotepad), Strings({"Max has brown fur."}));
+                    EXPECT_FALSE(vx::state().ParagraphNotepad);
+                    EXPECT_EQ(vx::state().TopicSentence, "Max is the best dog.");
+                    vxtest::exitGame()(screen);
+                });
+    run();
+    student.verify();
+}
+
+TEST(PickDirections, FormatTemplate) {
+    struct Case {
+        const char* line;
+        const char* shown;
+    } cases[] = {
+        {"It begins with: %s", "It begins with: Dogs bark."},
+        {"100%% sure: %s", "100% sure: Dogs bark."},
+        {"Only text", "Only text"},
+        {"A %d number stays as it is: %s", "A %d number stays as it is: %s"},
+        {"A lone % at the end %", "A lone % at the end %"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(vx::pickDirections(c.line, "Dogs bark."), c.shown) << c.line;
+}
+
+}  // namespace
