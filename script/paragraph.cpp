@@ -83,6 +83,8 @@ TScrollF* ensurePreBox() {
 }
 
 void endWritingLoop() {
+    // Nothing waits on the pre box's Pick any more (a replay leaves it shown).
+    if (TScrollF* pre = st().PreBox) pre->setButtonVisible(TScrollF::Pick, false);
     forwardTo(topic(), BodyEnd);
     forwardTo(script(), "//goto loop");
     if (script() && !script()->CursorEmpty()) script()->NextLine();
@@ -375,6 +377,7 @@ StepEnd PickStep(bool all) {
         if (wn->count() == 0 || !all || s.Replaying || (enough && !wn->buttonVisible(TScrollF::Done))) break;
     }
     restoreBar();
+    wn->setButtonVisible(TScrollF::Pick, false);  // a replay leaves it shown
     pn->setDraggable(false);
     wn->setDraggable(false);
     if (all) {

@@ -291,6 +291,50 @@ TEST_F(Paragraph, ResumesAtTheWritingLoopWithTheListsAsTheyWere) {
     student.verify();
 }
 
+// Left while editing, the lesson resumes at the editing step with the
+// paragraph as it was.
+TEST_F(Paragraph, ResumesAtTheEditingStep) {
+    {
+        Student student(30000);
+        upToTheWritingLoop(student);
+        for (int i = 0; i < 3; ++i)
+            student.expect("PreBox", onRow(1 + i, pressEnter)).expect("InputBox", vxtest::typeAndOk(QString("Sentence %1.").arg(i + 1)));
+        for (int i = 0; i < 3; ++i) student.expect("WritingNotepad", onRow(0, pressEnter));
+        student.expect("InputBox", vxtest::typeAndOk("The end."), "conclusion")
+            .expect("InstructionBox", vxtest::pressOk(), "the draft")
+            .expect("ParagraphNotepad", onRow(3, [](TScrollF* pn) {
+                        QTest::mouseClick(pn->button(TScrollF::Remove), Qt::LeftButton);
+                        vxtest::exitGame()(pn);
+                    }), "remove a sentence, then leave");
+        run();
+        student.verify();
+    }
+    Student student(30000);
+    student.expect("ResumeBox", vxtest::pressOk())
+        .expect("ParagraphNotepad", [](QWidget* screen) {
+                    auto* pn = qobject_cast<TScrollF*>(screen);
+                    EXPECT_EQ(items(pn), Strings({"Max is the best dog.", "Sentence 1.", "Sentence 2.", "The end."}));
+                    EXPECT_EQ(items(vx::state().WritingNotepad), Strings({"Sentence 3."}));
+                    EXPECT_TRUE(pn->buttonVisible(TScrollF::Move));
+                    vxtest::exitGame()(screen);
+                });
+    run();
+    student.verify();
+}
+
+// A step whose list the script has not made yet stops the lesson.
+TEST_F(Paragraph, AStepBeforeItsListStopsTheLessonWithOurMessage) {
+    dirs.writeProgramFile("order.scr", vxtest::readFile(vxtest::sourceDir() + "tests/fixtures/paragraph/order.scr"));
+    vx::state().ScriptBase = vx::state().ProgramDir + "order";
+    Student student;
+    student.expect("Message", vxtest::answerMessage("The script's \"//write topic\" step comes before the ideas are "
+                                                    "typed (\"//pre\").\n\nThe lesson cannot go on."));
+    run();
+    student.verify();
+    EXPECT_TRUE(vx::state().PreBox.isNull());
+    EXPECT_TRUE(vx::state().InputBox.isNull());
+}
+
 TEST(PickDirections, FormatTemplate) {
     struct Case {
         const char* line;
