@@ -389,4 +389,25 @@ TEST_F(Lesson, BrokenSavedWorkIsReportedAndKept) {
     }
 }
 
+TEST_F(Lesson, AMarkThatIsNotANumberStopsTheReplayAndKeepsTheSavedWork) {
+    const QByteArray hold = "dogs.thm\r\nthey bark\r\n\r\nguard the house\r\nx\r\n\r\n";
+    {
+        QFile f(QString::fromStdString(holdPath()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(hold);
+    }
+    auto& s = vx::state();
+    s.FieldValue[vx::ProgressField] = 400;  // past the ideas step
+    Student student;
+    student.expect("ResumeBox", vxtest::pressOk())
+        .expect("Message", vxtest::answerMessage("'x' is not a valid integer value"));
+    run("ideas");
+    student.verify();
+    EXPECT_FALSE(s.Replaying);
+    EXPECT_TRUE(s.ResumeBox.isNull());
+    game->close();
+    EXPECT_EQ(recordSaves, 0);
+    EXPECT_EQ(vxtest::readFile(QString::fromStdString(holdPath())), hold);
+}
+
 }  // namespace
