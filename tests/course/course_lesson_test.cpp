@@ -1,0 +1,227 @@
+// The bundled course from the first screen to the publishing menu, on the pet
+// topic, with a scripted student: each screen comes in the order the course
+// means, its texts are the student's own where they should be, and the
+// paragraph holds what the student wrote, in the order the student chose.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTest>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include "app/game.h"
+#include "app/state.h"
+#include "app/waveplayer.h"
+#include "platform/text.h"
+#include "platform/wait.h"
+#include "script/lessonboxes.h"
+#include "script/resume.h"
+#include "screens/scroll.h"
+#include "screens/sections.h"
+#include "support/student.h"
+#include "support/testdirs.h"
+
+namespace {
+
+using vxtest::Action;
+using vxtest::Student;
+
+void noRecordSave() {}
+
+// The list workspaces wait on their own buttons; the student finds them here.
+void addWorkspaceScreens() {
+    static const bool added = [] {
+        Student::addScreen("PreBox", 50, []() -> QWidget* {
+            TScrollF* w = vx::state().PreBox;
+            return w && w->buttonBarVisible() && w->buttonVisible(TScrollF::Pick) ? w : nullptr;
+        });
+        Student::addScreen("WritingNotepad", 50, []() -> QWidget* {
+            TScrollF* w = vx::state().WritingNotepad;
+            return w && !w->isMinimized() && w->buttonVisible(TScrollF::Pick) ? w : nullptr;
+        });
+        Student::addScreen("ParagraphNotepad", 50, []() -> QWidget* {
+            TScrollF* w = vx::state().ParagraphNotepad;
+            return w && w->buttonBarVisible() && w->buttonVisible(TScrollF::Done) ? w : nullptr;
+        });
+        return true;
+    }();
+    (void)added;
+}
+
+int indexOf(TScrollF* w, const std::string& text) {
+    for (int i = 0; i < w->count(); ++i)
+        if (w->itemText(i) == text) return i;
+    return -1;
+}
+
+// Clicks the item that reads `text`, then the workspace's Pick button.
+Action pickItem(const std::string& text) {
+    return [text](QWidget* screen) {
+        auto* w = qobject_cast<TScrollF*>(screen);
+        const int i = w ? indexOf(w, text) : -1;
+        if (i < 0) {
+            Student::fail(QString("no item \"%1\" to pick").arg(QString::fromStdString(text)));
+            return;
+        }
+        QListWidget* list = w->list();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
+        QTest::mouseClick(w->button(TScrollF::Pick), Qt::LeftButton);
+    };
+}
+
+Action pressWorkspaceDone() {
+    return [](QWidget* screen) {
+        auto* w = qobject_cast<TScrollF*>(screen);
+        if (!w) return Student::fail("no workspace to press Done in");
+        QTest::mouseClick(w->button(TScrollF::Done), Qt::LeftButton);
+    };
+}
+
+Action pressBoxDone() {
+    return [](QWidget* screen) {
+        auto* box = qobject_cast<TSectionsF1*>(screen);
+        if (!box || !box->DoneB->isEnabled()) return Student::fail("no enabled Done button in the input box");
+        QTest::mouseClick(box->DoneB, Qt::LeftButton);
+    };
+}
+
+// The sentence start stays; the student types the rest after it.
+Action finishSentence(const QString& rest) {
+    return [rest](QWidget* screen) {
+        auto* box = qobject_cast<TSectionsF1*>(screen);
+        QWidget* memo = box ? vx::focusInputBox(box) : nullptr;
+        if (!memo) return Student::fail("no input box to finish the sentence in");
+        QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(memo, rest);
+        QTest::keyClick(memo, Qt::Key_Return);
+    };
+}
+
+std::string instructions() {
+    TSectionsF1* box = vx::state().InstructionBox;
+    return box ? vx::boxText(box) : std::string();
+}
+
+// Checks that the instruction box's text begins with `start`, then answers.
+Action shows(const std::string& start, Action then) {
+    return vxtest::checkThen([start] { EXPECT_EQ(instructions().rfind(start, 0), 0u) << instructions(); },
+                             std::move(then));
+}
+
+std::vector<std::string> items(TScrollF* w) {
+    std::vector<std::string> out;
+    for (int i = 0; w && i < w->count(); ++i) out.push_back(w->itemText(i));
+    return out;
+}
+
+class BundledLesson : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vx::resetState();
+        vx::resetTerminating();
+        vx::setRecordSaver(&noRecordSave);
+        addWorkspaceScreens();
+        const QString course = vxtest::sourceDir() + "course/";
+        for (const QString& name : QDir(course).entryList(QDir::Files))
+            if (name != "CMakeLists.txt") dirs.writeProgramFile(name, vxtest::readFile(course + name));
+        auto& s = vx::state();
+        s.ProgramDir = dirs.programDir().toStdString();
+        s.ScriptBase = s.ProgramDir + "Paragraph";
+        s.RecordDir = dirs.recordDir().toStdString() + "PARAGRAPH.TLN";
+        s.SoundOn = false;
+        s.CurrentStudent = 0;
+        s.FieldText.assign(vx::FieldCount, std::string());
+        s.FieldValue.assign(vx::FieldCount, 0);
+        s.FieldText[vx::NameField] = "LEE, SAM";
+        s.FieldText[vx::ClassCodeField] = "6B";
+    }
+    void TearDown() override {
+        delete game.data();
+        vx::processPendingEvents();
+        vx::setRecordSaver(nullptr);
+        vx::resetTerminating();
+    }
+
+    vxtest::TestDirs dirs;
+    QPointer<TGameF> game;
+};
+
+TEST_F(BundledLesson, PetTopicFromStartToPublishing) {
+    // The topic pages come in name order: food, game, hero, pet, ...
+    const int petPage = QDir(dirs.programDir()).entryList({"*.thm"}, QDir::Files, QDir::Name).indexOf("pet.thm") + 1;
+    ASSERT_GT(petPage, 0);
+
+    const std::string topicSentence = "My cat Luna is the funniest pet in the world.";
+    const std::string looks = "Luna has soft grey fur and bright green eyes.";
+    const std::string plays = "Every evening Luna chases a piece of string around the kitchen.";
+    const std::string sleeps = "At night she sleeps on my bed because it is warm.";
+    const std::string ending = "Luna may be small, but she fills our home with fun.";
+
+    Student student(60000);
+    student.expect("InstructionBox", vxtest::checkThen([] {
+                       EXPECT_EQ(vx::fromQt(vx::boxCaption(vx::state().InstructionBox)), "Intro");
+                   }, shows("Hello, and welcome to Vexum!", vxtest::pressOk())))
+        .expect("InstructionBox", shows("A paragraph is a group of sentences", vxtest::pressOk()))
+        .expect("InstructionBox", shows("If you get stuck", vxtest::pressOk()))
+        .expect("TopicPicker", vxtest::pickTopic(petPage))
+        .expect("InputBox", shows("You chose to write about a pet.", vxtest::typeAndOk("my cat Luna")), "response")
+        // The student's answer makes the questions personal.
+        .expect("InputBox", shows("What does my cat Luna look like?", vxtest::typeAndOk("soft grey fur")), "idea 1")
+        .expect("InputBox", shows("What does my cat Luna love to do?", vxtest::typeAndOk("chases string")), "idea 2")
+        .expect("InputBox", shows("Now add more ideas of your own.", vxtest::typeAndOk("sleeps on my bed")), "idea 3")
+        .expect("InputBox", vxtest::checkThen([] {
+                    EXPECT_EQ(items(vx::state().PreBox),
+                              (std::vector<std::string>{"soft grey fur", "chases string", "sleeps on my bed"}));
+                }, pressBoxDone()), "Done with ideas")
+        .expect("InstructionBox", shows("A topic sentence about a pet", vxtest::pressOk()))
+        .expect("InputBox", shows("Now write your topic sentence.", vxtest::typeAndOk(QString::fromStdString(topicSentence))))
+        // The writing loop, ideas picked out of order: each gets its own directions.
+        .expect("PreBox", pickItem("chases string"))
+        .expect("InputBox", shows("Write a sentence that shows my cat Luna doing something it loves.",
+                                  vxtest::typeAndOk(QString::fromStdString(plays))), "sentence about idea 2")
+        .expect("PreBox", pickItem("soft grey fur"))
+        .expect("InputBox", shows("Write a sentence that describes how my cat Luna looks.",
+                                  vxtest::typeAndOk(QString::fromStdString(looks))), "sentence about idea 1")
+        .expect("PreBox", pickItem("sleeps on my bed"))
+        .expect("InputBox", shows("Write a sentence about this idea. Tell your reader a little more about my cat Luna.",
+                                  vxtest::typeAndOk(QString::fromStdString(sleeps))), "sentence about idea 3")
+        // Ordering: one sentence with //pick, the rest with //pick all.
+        .expect("WritingNotepad", shows("Your paragraph begins with your topic sentence:", pickItem(looks)))
+        .expect("WritingNotepad", shows("Now move the rest of your sentences", pickItem(sleeps)))
+        .expect("WritingNotepad", pickItem(plays))
+        .expect("InputBox", shows("Before you write your ending", finishSentence("that she purrs when I read.")), "complete")
+        .expect("InputBox", shows("Now write your concluding sentence.", vxtest::typeAndOk(QString::fromStdString(ending))))
+        .expect("InstructionBox", shows("Here is your whole paragraph!", vxtest::checkThen([&] {
+                    ASSERT_TRUE(vx::state().DraftBox);
+                    EXPECT_EQ(vx::boxText(vx::state().DraftBox),
+                              "     " + topicSentence + " " + looks + " " + sleeps + " " + plays + " " + ending);
+                }, vxtest::pressOk())))
+        // Each editing question is a step of its own, with the notepad's buttons at hand.
+        .expect("ParagraphNotepad", shows("Now you are the editor!", pressWorkspaceDone()), "question 1")
+        .expect("ParagraphNotepad", shows("Question 2: Is every word spelled correctly?", pressWorkspaceDone()))
+        .expect("ParagraphNotepad", shows("Question 3: Does every sentence tell about my cat Luna?", pressWorkspaceDone()))
+        .expect("ParagraphNotepad", shows("Question 4: Did you choose strong, interesting words?", pressWorkspaceDone()))
+        .expect("ParagraphNotepad", shows("Question 5: Are your sentences in the best order?", pressWorkspaceDone()))
+        .expect("ParagraphNotepad", shows("Question 6: Could two short sentences become one?", pressWorkspaceDone()))
+        .expect("PublishingMenu", vxtest::checkThen([&] {
+                    EXPECT_EQ(items(vx::state().ParagraphNotepad),
+                              (std::vector<std::string>{topicSentence, looks, sleeps, plays, ending}));
+                    ASSERT_TRUE(vx::state().DraftBox);
+                    EXPECT_EQ(vx::boxText(vx::state().DraftBox),
+                              "     " + topicSentence + " " + looks + " " + sleeps + " " + plays + " " + ending);
+                }, vxtest::exitGame()));
+
+    // As in the program, closing the game window ends the application.
+    game = new TGameF;
+    game->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(game, &QObject::destroyed, [] { vx::terminateApplication(); });
+    game->resize(1024, 740);
+    game->show();
+    game->LessonStart();
+    student.verify();
+}
+
+}  // namespace
