@@ -301,6 +301,7 @@ StepEnd SelectWriteStep() {
     TSectionsF1* input = newBox(BoxRole::Input);
     input->Panel3->show();
     input->Label1->setText(toQt(pre->itemText(k)));
+    input->Label1->adjustSize();  // the label has no layout: without this it keeps its first, tiny width
     makeInputBox(input);
     setBoxLines(input, 3);
     if (waitOnButton(okButton(input)) == StepEnd::Stop) return StepEnd::Stop;

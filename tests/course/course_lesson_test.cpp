@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QTest>
+#include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QToolButton>
@@ -181,7 +182,12 @@ TEST_F(BundledLesson, PetTopicFromStartToPublishing) {
         // The writing loop, ideas picked out of order: each gets its own directions.
         .expect("PreBox", pickItem("chases string"))
         .expect("InputBox", shows("Write a sentence that shows my cat Luna doing something it loves.",
-                                  vxtest::typeAndOk(QString::fromStdString(plays))), "sentence about idea 2")
+                                  vxtest::checkThen([] {
+                                      // The idea stands whole in the input box's title strip.
+                                      QLabel* title = vx::state().InputBox->Label1;
+                                      EXPECT_EQ(title->text(), "chases string");
+                                      EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(title->text()));
+                                  }, vxtest::typeAndOk(QString::fromStdString(plays)))), "sentence about idea 2")
         .expect("PreBox", pickItem("soft grey fur"))
         .expect("InputBox", shows("Write a sentence that describes how my cat Luna looks.",
                                   vxtest::typeAndOk(QString::fromStdString(looks))), "sentence about idea 1")
