@@ -46,6 +46,8 @@ struct AppState {
     std::string ScriptBase;  // ProgramDir + fourth line of Title
     std::string RecordDir;
     std::string HelpFile;    // ProgramDir + "Davaruro.hlp"
+    // The course's title: the caption of the program's own messages.
+    std::string ApplicationTitle;
     std::vector<std::string> Arguments;  // command-line arguments after the program name
 
     // --- settings (Game.ini) ---

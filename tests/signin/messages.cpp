@@ -27,8 +27,10 @@ void MessageAnswerer::poll() {
         seen_.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
         QAbstractButton* button = nullptr;
         if (!answers_.empty()) {
-            button = box->button(answers_.front());
+            Answer a = answers_.front();
             answers_.pop_front();
+            if (a.before) a.before();
+            button = box->button(a.button);
         }
         if (!button) button = box->escapeButton();
         if (!button) button = box->defaultButton();
@@ -57,6 +59,18 @@ bool waitFor(const std::function<bool()>& condition, int ms) {
         QTest::qWait(5);
     }
     return true;
+}
+
+void whenReady(std::function<bool()> condition, std::function<void()> action) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, condition, action] {
+        if (!condition()) return;
+        timer->stop();
+        timer->deleteLater();
+        action();
+    });
+    timer->start();
 }
 
 std::string bytes(const QString& path) { return QFile::encodeName(path).toStdString(); }

@@ -28,7 +28,9 @@ struct SeenMessage {
 class MessageAnswerer : public QObject {
 public:
     MessageAnswerer();
-    void answer(QMessageBox::StandardButton button) { answers_.push_back(button); }
+    void answer(QMessageBox::StandardButton button, std::function<void()> before = nullptr) {
+        answers_.push_back({button, std::move(before)});
+    }
     const std::vector<SeenMessage>& seen() const { return seen_; }
     // Captions of the boxes seen, in order, joined with "|".
     QString captions() const;
@@ -38,12 +40,20 @@ public:
 private:
     void poll();
     QTimer timer_;
-    std::deque<QMessageBox::StandardButton> answers_;
+    struct Answer {
+        QMessageBox::StandardButton button;
+        std::function<void()> before;  // runs just before the button is pressed
+    };
+    std::deque<Answer> answers_;
     std::vector<SeenMessage> seen_;
 };
 
 // Processes events until the condition holds; false after `ms` without it.
 bool waitFor(const std::function<bool()>& condition, int ms = 5000);
+
+// Runs `action` once, from the event loop, as soon as `condition` holds:
+// for windows that come up inside a handler which waits for them.
+void whenReady(std::function<bool()> condition, std::function<void()> action);
 
 std::string bytes(const QString& path);
 
@@ -73,6 +83,7 @@ struct StudentRow {
     std::string classCode;
     std::string name;
     std::string comment;
+    int rounds = 0;
 };
 QByteArray recordFileBytes(const std::string& programDir, const std::vector<StudentRow>& students, int recordSize = 826);
 

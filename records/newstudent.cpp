@@ -1,0 +1,182 @@
+#include "records/newstudent.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+#include "app/state.h"
+#include "platform/text.h"
+#include "records/recfile.h"
+#include "records/signin.h"
+
+namespace vx {
+namespace {
+// Letter by letter, so that every character keeps its single byte.
+QString capitals(const QString& text) {
+    QString out = text;
+    for (QChar& c : out) c = c.toUpper();
+    return out;
+}
+}  // namespace
+
+std::string NewStudentName(const QString& lastName, const QString& firstName) {
+    return fromQt((capitals(lastName) + QStringLiteral(", ") + capitals(firstName)).left(MaxStudentName));
+}
+
+std::string NewStudentClass(const QString& classCode) {
+    QString code = capitals(classCode);
+    // Blanks and control characters around it go, as everywhere in the records.
+    int from = 0, to = code.size();
+    while (from < to && code[from].unicode() <= 32) ++from;
+    while (to > from && code[to - 1].unicode() <= 32) --to;
+    code = code.mid(from, to - from);
+    return code.isEmpty() ? std::string(NoClass) : fromQt(code);
+}
+
+}  // namespace vx
+
+TNewStudentF::TNewStudentF(QWidget* parent) : QWidget(parent) {
+    vx::state().NewStudentForm = this;
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowTitle(QStringLiteral("New Student"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(pal);
+    QFont f = font();
+    f.setBold(true);
+    setFont(f);
+    setFixedSize(360, 176);
+
+    Label1 = new QLabel(QStringLiteral("&Class code:"), this);
+    Label2 = new QLabel(QStringLiteral("&First Name:"), this);
+    Label3 = new QLabel(QStringLiteral("&Last Name:"), this);
+    ClassE = new QComboBox(this);
+    ClassE->setEditable(true);
+    ClassE->setInsertPolicy(QComboBox::NoInsert);
+    ClassE->lineEdit()->setMaxLength(vx::MaxClassCode);
+    ClassE->setEditText(QString::fromLatin1(vx::NoClass));
+    FirstNameE = new QLineEdit(this);
+    FirstNameE->setMaxLength(vx::MaxFirstName);
+    LastNameE = new QLineEdit(this);
+    LastNameE->setMaxLength(vx::MaxLastName);
+    Label1->setBuddy(ClassE);
+    Label2->setBuddy(FirstNameE);
+    Label3->setBuddy(LastNameE);
+    Label1->setGeometry(16, 18, 100, 22);
+    ClassE->setGeometry(124, 16, 120, 24);
+    Label2->setGeometry(16, 52, 100, 22);
+    FirstNameE->setGeometry(124, 50, 220, 24);
+    Label3->setGeometry(16, 86, 100, 22);
+    LastNameE->setGeometry(124, 84, 220, 24);
+
+    BitBtn1 = new QPushButton(QStringLiteral("&OK"), this);
+    BitBtn1->setGeometry(90, 128, 90, 30);
+    BitBtn2 = new QPushButton(QStringLiteral("C&ancel"), this);
+    BitBtn2->setGeometry(190, 128, 90, 30);
+    setTabOrder(ClassE, FirstNameE);
+    setTabOrder(FirstNameE, LastNameE);
+    setTabOrder(LastNameE, BitBtn1);
+    setTabOrder(BitBtn1, BitBtn2);
+    connect(BitBtn1, &QPushButton::clicked, this, &TNewStudentF::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TNewStudentF::BitBtn2Click);
+    auto* escape = new QAction(this);
+    escape->setShortcut(Qt::Key_Escape);
+    escape->setShortcutContext(Qt::WindowShortcut);
+    connect(escape, &QAction::triggered, BitBtn2, &QPushButton::click);
+    addAction(escape);
+    for (QWidget* w : {static_cast<QWidget*>(ClassE->lineEdit()), static_cast<QWidget*>(ClassE),
+                       static_cast<QWidget*>(FirstNameE), static_cast<QWidget*>(LastNameE)})
+        w->installEventFilter(this);
+
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect r = screen->availableGeometry();
+        move(r.center() - QPoint(width() / 2, height() / 2));
+    }
+    FirstNameE->setFocus();
+}
+
+TNewStudentF::~TNewStudentF() = default;
+
+void TNewStudentF::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) FirstNameE->setFocus();
+    QWidget::changeEvent(event);
+}
+
+bool TNewStudentF::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == ClassE || watched == ClassE->lineEdit()) FirstNameE->setFocus();
+            else if (watched == FirstNameE) LastNameE->setFocus();
+            else if (watched == LastNameE) BitBtn1->setFocus();
+            return true;  // the Enter itself goes nowhere
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TNewStudentF::BitBtn1Click() {
+    if (ClassE->currentText().isEmpty()) ClassE->setEditText(QString::fromLatin1(vx::NoClass));
+    if (FirstNameE->text().isEmpty()) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("No first name"),
+                        QStringLiteral("You must enter your first name."), QMessageBox::Ok);
+        box.exec();
+        FirstNameE->setFocus();
+        return;
+    }
+    if (LastNameE->text().isEmpty()) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("No last name"),
+                        QStringLiteral("You must enter your last name."), QMessageBox::Ok);
+        box.exec();
+        LastNameE->setFocus();
+        return;
+    }
+    if (auto* signIn = vx::state().SignInForm.data()) signIn->setEnabled(true);
+    AddStudent();
+}
+
+void TNewStudentF::AddStudent() {
+    auto& st = vx::state();
+    const std::string name = vx::NewStudentName(LastNameE->text(), FirstNameE->text());
+    const std::string classCode = vx::NewStudentClass(ClassE->currentText());
+    hide();
+    const int known = vx::FindStudentSlot(classCode, name);
+    if (known >= 0) st.CurrentStudent = known;
+    {
+        std::unique_ptr<TRecFile> f = OpenRecordFile();
+        if (!f || !f->isOpen()) return;
+        if (known >= 0) {
+            LoadStudent(*f, st.CurrentStudent);
+            st.FieldValue[vx::DateField] = vx::TodayDayNumber();
+        } else {
+            vx::TakeNextSlot(name, classCode);
+            WriteCounters(*f);
+            CreateRecord(*f);
+            // CreateRecord may have raised StudentCount.
+            WriteCounters(*f);
+        }
+        CloseRecordFile(*f);
+    }
+    vx::FinishSignIn(known < 0);
+}
+
+void TNewStudentF::BitBtn2Click() { close(); }
+
+void TNewStudentF::closeEvent(QCloseEvent* event) {
+    if (auto* signIn = vx::state().SignInForm.data()) {
+        signIn->SetControlsEnabled(true);
+        signIn->activateWindow();
+        signIn->setFocus();
+    }
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,246 @@
+#include "records/signin.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFont>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include "app/game.h"
+#include "app/state.h"
+#include "platform/error.h"
+#include "platform/text.h"
+#include "platform/wait.h"
+#include "records/memo.h"
+#include "records/newstudent.h"
+#include "records/recfile.h"
+
+namespace vx {
+namespace {
+std::function<void()>& lessonStarter() {
+    static std::function<void()> starter;
+    return starter;
+}
+std::function<void(bool)>& importedLessonStarter() {
+    static std::function<void(bool)> starter;
+    return starter;
+}
+
+// Text the way the first command-line argument must read as a slot number.
+int slotArgument(const std::string& text) {
+    bool ok = false;
+    const int value = QString::fromLocal8Bit(text.c_str()).toInt(&ok, 10);
+    if (!ok) throw VxError("'" + text + "' is not a valid integer value");
+    return value;
+}
+}  // namespace
+
+void setLessonStarter(std::function<void()> starter) { lessonStarter() = std::move(starter); }
+void setImportedLessonStarter(std::function<void(bool)> starter) { importedLessonStarter() = std::move(starter); }
+
+void AddSorted(QListWidget* list, const QString& text) {
+    int row = list->count();
+    while (row > 0 && QString::compare(list->item(row - 1)->text(), text, Qt::CaseInsensitive) > 0) --row;
+    list->insertItem(row, text);
+}
+
+int FindStudentSlot(const std::string& classCode, const std::string& name) {
+    const auto& st = state();
+    for (int s = 0; s < st.StudentCount && s < int(st.Students.size()); ++s) {
+        if (st.Students[s].classCode == classCode && st.Students[s].name == name) return s;
+    }
+    return -1;
+}
+
+void FinishSignIn(bool newStudent) {
+    auto& st = state();
+    if (!st.ImportForm.isNull() && importedLessonStarter()) importedLessonStarter()(newStudent);
+    ++st.FieldValue[RoundsField];
+    if (lessonStarter()) lessonStarter()();
+}
+
+}  // namespace vx
+
+TRecordF::TRecordF(QWidget* parent) : QWidget(parent) {
+    auto& st = vx::state();
+    st.SignInForm = this;
+    vx::setTeacherCommentHook(vx::ShowTeacherComment);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowTitle(QStringLiteral("Record keeping"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0, 128, 128));
+    pal.setColor(QPalette::WindowText, Qt::white);
+    setPalette(pal);
+    QFont f = font();
+    f.setPixelSize(14);
+    f.setBold(true);
+    setFont(f);
+    setFixedSize(632, 452);
+
+    Label1 = new QLabel(QStringLiteral("Select your CLASS, then your NAME, and click OK."), this);
+    Label1->setGeometry(24, 16, 590, 22);
+    Label4 = new QLabel(QStringLiteral("Click 'New Student' to add your name to the list."), this);
+    Label4->setGeometry(24, 42, 590, 22);
+    Label2 = new QLabel(QStringLiteral("&Class codes:"), this);
+    Label2->setGeometry(24, 78, 180, 20);
+    Label3 = new QLabel(QStringLiteral("&Students:"), this);
+    Label3->setGeometry(214, 78, 260, 20);
+
+    QPalette listPal;
+    QFont listFont = font();
+    listFont.setBold(false);
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName("ListBox1");
+    ListBox1->setGeometry(24, 100, 176, 330);
+    ListBox1->setFont(listFont);
+    ListBox1->setPalette(listPal);
+    ListBox1->addItem(QString::fromLatin1(vx::NoClass));
+    ListBox2 = new QListWidget(this);
+    ListBox2->setObjectName("ListBox2");
+    ListBox2->setGeometry(214, 100, 270, 330);
+    ListBox2->setFont(listFont);
+    ListBox2->setPalette(listPal);
+    Label2->setBuddy(ListBox1);
+    Label3->setBuddy(ListBox2);
+
+    BitBtn1 = new QPushButton(QStringLiteral("&OK"), this);
+    BitBtn1->setGeometry(494, 100, 122, 36);
+    BitBtn1->setDefault(true);
+    BitBtn2 = new QPushButton(QStringLiteral("C&ancel"), this);
+    BitBtn2->setGeometry(494, 246, 122, 36);
+    BitBtn3 = new QPushButton(QStringLiteral("&New Student"), this);
+    BitBtn3->setGeometry(494, 394, 122, 36);
+    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3}) b->setPalette(QPalette());
+
+    connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TRecordF::ListBox1Click);
+    connect(ListBox2, &QListWidget::itemDoubleClicked, this, [this] { SignInSelected(); });
+    connect(BitBtn1, &QPushButton::clicked, this, &TRecordF::SignInSelected);
+    connect(BitBtn2, &QPushButton::clicked, this, &TRecordF::BitBtn2Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &TRecordF::OpenNewStudentForm);
+    auto* escape = new QAction(this);
+    escape->setShortcut(Qt::Key_Escape);
+    escape->setShortcutContext(Qt::WindowShortcut);
+    connect(escape, &QAction::triggered, BitBtn2, &QPushButton::click);
+    addAction(escape);
+
+
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect r = screen->availableGeometry();
+        move(r.center() - QPoint(width() / 2, height() / 2));
+    }
+    if (!st.Arguments.empty()) {
+        // Started for one student: OK runs once discovery has filled the lists.
+        const QPoint c = BitBtn1->rect().center();
+        QCoreApplication::postEvent(BitBtn1, new QMouseEvent(QEvent::MouseButtonPress, c, BitBtn1->mapToGlobal(c),
+                                                             Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(BitBtn1, new QMouseEvent(QEvent::MouseButtonRelease, c, BitBtn1->mapToGlobal(c),
+                                                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    }
+}
+
+TRecordF::~TRecordF() = default;
+
+void TRecordF::SetControlsEnabled(bool enabled) {
+    setEnabled(enabled);
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) w->setEnabled(enabled);
+}
+
+void TRecordF::FillSignInLists() {
+    const auto& st = vx::state();
+    {
+        const QSignalBlocker quiet(ListBox1);
+        ListBox1->clear();
+        for (const std::string& code : st.ClassCodes) vx::AddSorted(ListBox1, vx::toQt(code));
+        const auto none = ListBox1->findItems(QString::fromLatin1(vx::NoClass), Qt::MatchExactly);
+        if (!none.isEmpty()) ListBox1->setCurrentItem(none.front());
+        else if (ListBox1->count() > 0) ListBox1->setCurrentRow(0);
+    }
+    ListBox1Click();
+    SetControlsEnabled(true);
+    vx::processPendingEvents();
+    ListBox2->setFocus();
+}
+
+void TRecordF::ListBox1Click() {
+    const auto& st = vx::state();
+    ListBox2->clear();
+    QListWidgetItem* current = ListBox1->currentItem();
+    if (!current) return;
+    const std::string code = vx::fromQt(current->text());
+    for (int s = 0; s < st.StudentCount && s < int(st.Students.size()); ++s) {
+        if (st.Students[s].classCode == code) vx::AddSorted(ListBox2, vx::toQt(st.Students[s].name));
+    }
+}
+
+void TRecordF::SignInSelected() {
+    auto& st = vx::state();
+    int slot = -1;
+    if (!st.Arguments.empty()) {
+        const int asked = vx::slotArgument(st.Arguments.front());
+        if (asked >= 0 && asked < st.StudentCount) slot = asked;
+    }
+    if (slot < 0) {
+        QListWidgetItem* name = ListBox2->currentItem();
+        if (!name || !name->isSelected()) {
+            QMessageBox box(QMessageBox::NoIcon, QStringLiteral("No name selected"),
+                            QStringLiteral("You must select or add your name before you can continue."),
+                            QMessageBox::Ok);
+            box.exec();
+            ListBox2->setFocus();
+            return;
+        }
+        QListWidgetItem* code = ListBox1->currentItem();
+        std::string classCode = code ? vx::fromQt(code->text()) : std::string();
+        if (classCode.empty()) classCode = vx::NoClass;
+        slot = vx::FindStudentSlot(classCode, vx::fromQt(name->text()));
+        if (slot < 0) return;
+    }
+    st.CurrentStudent = slot;
+    {
+        std::unique_ptr<TRecFile> f = OpenRecordFile();
+        if (!f || !f->isOpen()) return;
+        LoadStudent(*f, st.CurrentStudent);
+        st.FieldValue[vx::DateField] = vx::TodayDayNumber();
+        CloseRecordFile(*f);
+    }
+    vx::FinishSignIn(false);
+}
+
+void TRecordF::OpenNewStudentForm() {
+    const auto& st = vx::state();
+    auto* form = new TNewStudentF;
+    form->show();
+    SetControlsEnabled(false);
+    for (const std::string& code : st.ClassCodes) form->ClassE->addItem(vx::toQt(code));
+    QListWidgetItem* current = ListBox1->currentItem();
+    form->ClassE->setEditText(current ? current->text() : QString());
+}
+
+void TRecordF::BitBtn2Click() {
+    vx::terminateApplication();
+    close();
+}
+
+void TRecordF::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isMinimized()) showNormal();
+    QWidget::changeEvent(event);
+}
+
+void TRecordF::closeEvent(QCloseEvent* event) {
+    if (!closed_) {
+        closed_ = true;
+        if (!vx::terminating()) vx::terminateApplication();
+    }
+    QWidget::closeEvent(event);
+}

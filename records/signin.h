@@ -1,0 +1,72 @@
+#pragma once
+// The sign-in window: the student picks a class code and a name from the
+// record file's students, or adds a new name, and the lesson starts.
+#include <QWidget>
+#include <functional>
+#include <string>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTimer;
+
+class TRecordF : public QWidget {
+    Q_OBJECT
+public:
+    explicit TRecordF(QWidget* parent = nullptr);
+    ~TRecordF() override;
+
+    // Called by discovery once Students and ClassCodes hold the file's list.
+    void FillSignInLists();
+    void ListBox1Click();
+    // OK, or a double click on a name.
+    void SignInSelected();
+    void OpenNewStudentForm();
+    void BitBtn2Click();  // Cancel
+
+    // The window and every control on it; enabling the window alone leaves
+    // the controls as they are.
+    void SetControlsEnabled(bool enabled);
+
+    QLabel* Label1 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QListWidget* ListBox1 = nullptr;
+    QListWidget* ListBox2 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+    QPushButton* BitBtn3 = nullptr;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool closed_ = false;
+};
+
+namespace vx {
+
+// The built-in class code of students without a class.
+constexpr const char* NoClass = "[NONE]";
+
+// Inserts the text into the list at its place in alphabetical order, letter
+// case not counting; equal texts keep the order they came in.
+void AddSorted(QListWidget* list, const QString& text);
+
+// First slot among the StudentCount slots whose class code and name are
+// exactly these; -1 when there is none.
+int FindStudentSlot(const std::string& classCode, const std::string& name);
+
+// What sign-in does once a student's record is loaded or created: the
+// import's restart when a paragraph waits to be imported, the sign-in
+// counted, the lesson started.
+void FinishSignIn(bool newStudent);
+
+// The lesson start and the imported-paragraph start that sign-in calls.
+// Tests install their own to see sign-in end without running a lesson.
+void setLessonStarter(std::function<void()> starter);
+void setImportedLessonStarter(std::function<void(bool newStudent)> starter);
+
+}  // namespace vx
