@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "app/splash.h"
 #include "app/startup.h"
+#include "app/title.h"
 
 #include <string>
 #include <vector>
@@ -11,7 +12,6 @@ int main(int argc, char** argv) {
 
     vx::StartupHooks hooks;
     hooks.showSplash = [] { return std::unique_ptr<QWidget>(vx::showSplash().release()); };
-    // The title screen (TMainF) is created here once it exists:
-    // hooks.createTitleScreen = [] { new TMainF; };
+    hooks.createTitleScreen = [] { vx::CreateTitleScreen(); };
     return vx::runStartup(arguments, hooks);
 }
