@@ -13,6 +13,11 @@
 
 #include "support/testdirs.h"
 
+#include <ostream>
+
+// Readable QStrings in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace vxtest {
 
 struct SeenMessage {

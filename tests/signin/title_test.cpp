@@ -57,7 +57,10 @@ TEST(TitleAnimation, StepCountShrinksTheDistanceByQuarters) {
 class TitleScreen : public ::testing::Test {
 protected:
     std::unique_ptr<vxtest::SignInWorld> world;
-    void open(const QByteArray& title) { world = std::make_unique<vxtest::SignInWorld>(title); }
+    void open(const QByteArray& title) {
+        world.reset();  // its end resets the state the new one sets up
+        world = std::make_unique<vxtest::SignInWorld>(title);
+    }
     TMainF* create() {
         TMainF* t = vx::CreateTitleScreen();
         EXPECT_EQ(vx::state().MainF, t);
