@@ -20,6 +20,7 @@
 #include "platform/text.h"
 #include "platform/wait.h"
 #include "records/memo.h"
+#include "records/netwait.h"
 #include "records/newstudent.h"
 #include "records/recfile.h"
 
@@ -72,6 +73,9 @@ void FinishSignIn(bool newStudent) {
 TRecordF::TRecordF(QWidget* parent) : QWidget(parent) {
     auto& st = vx::state();
     st.SignInForm = this;
+    // Every record file access of the run starts from here: the wait box and
+    // the comment window come in with this window.
+    vx::installRecordWindows();
     vx::setTeacherCommentHook(vx::ShowTeacherComment);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -135,6 +139,11 @@ TRecordF::TRecordF(QWidget* parent) : QWidget(parent) {
     addAction(escape);
 
 
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TRecordF::Timer1Timer);
+    Timer1->start();
+
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect r = screen->availableGeometry();
         move(r.center() - QPoint(width() / 2, height() / 2));
@@ -151,10 +160,9 @@ TRecordF::TRecordF(QWidget* parent) : QWidget(parent) {
 
 TRecordF::~TRecordF() = default;
 
-void TRecordF::SetControlsEnabled(bool enabled) {
-    setEnabled(enabled);
-    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) w->setEnabled(enabled);
-}
+void TRecordF::SetControlsEnabled(bool enabled) { vx::enableWindowAndControls(this, enabled); }
+
+void TRecordF::Timer1Timer() { vx::CheckNetworkWait(this); }
 
 void TRecordF::FillSignInLists() {
     const auto& st = vx::state();

@@ -23,6 +23,9 @@ public:
     void SignInSelected();
     void OpenNewStudentForm();
     void BitBtn2Click();  // Cancel
+    // The network wait for discovery's opens: the wait box while the latest
+    // attempt failed, taken away again once one succeeded.
+    void Timer1Timer();
 
     // The window and every control on it; enabling the window alone leaves
     // the controls as they are.
@@ -37,6 +40,7 @@ public:
     QPushButton* BitBtn1 = nullptr;
     QPushButton* BitBtn2 = nullptr;
     QPushButton* BitBtn3 = nullptr;
+    QTimer* Timer1 = nullptr;
 
 protected:
     void changeEvent(QEvent* event) override;
