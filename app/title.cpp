@@ -21,6 +21,7 @@
 #include "app/state.h"
 #include "platform/text.h"
 #include "platform/wait.h"
+#include "publishing/import.h"
 #include "records/discovery.h"
 #include "records/inirecord.h"
 #include "records/signin.h"
@@ -289,10 +290,9 @@ void TMainF::PressSpaceBClick() {
 }
 
 void TMainF::Import1Click() {
-    if (vx::importOpener()) {
-        vx::importOpener()();
-        hide();
-    }
+    if (vx::importOpener()) vx::importOpener()();
+    else vx::openImportWindow();
+    hide();
 }
 
 bool TMainF::eventFilter(QObject* watched, QEvent* event) {

@@ -73,8 +73,8 @@ QString NoticeCaption(const QDate& programFileDate);
 // first: each arrival of the picture pulls its goal back by a quarter.
 int IntroStepCount(int mid, int width2, int title1Left);
 
-// The import form's opener, installed by the publishing side: creates the
-// import form as ImportForm. The title screen hides itself while it is open.
+// Import opens the import window (ImportForm) and hides the title screen
+// until it closes. Tests put their own opener in its place.
 void setImportFormOpener(std::function<void()> opener);
 
 }  // namespace vx

@@ -22,16 +22,13 @@
 #include "records/memo.h"
 #include "records/netwait.h"
 #include "records/newstudent.h"
+#include "publishing/importstart.h"
 #include "records/recfile.h"
 
 namespace vx {
 namespace {
 std::function<void()>& lessonStarter() {
     static std::function<void()> starter;
-    return starter;
-}
-std::function<void(bool)>& importedLessonStarter() {
-    static std::function<void(bool)> starter;
     return starter;
 }
 
@@ -45,7 +42,6 @@ int slotArgument(const std::string& text) {
 }  // namespace
 
 void setLessonStarter(std::function<void()> starter) { lessonStarter() = std::move(starter); }
-void setImportedLessonStarter(std::function<void(bool)> starter) { importedLessonStarter() = std::move(starter); }
 
 void AddSorted(QListWidget* list, const QString& text) {
     int row = list->count();
@@ -63,7 +59,9 @@ int FindStudentSlot(const std::string& classCode, const std::string& name) {
 
 void FinishSignIn(bool newStudent) {
     auto& st = state();
-    if (!st.ImportForm.isNull() && importedLessonStarter()) importedLessonStarter()(newStudent);
+    // A paragraph waiting to be imported: the import asks the student and
+    // resets the record itself when it goes ahead.
+    if (!st.ImportForm.isNull() && StartImportedLesson(newStudent) == ImportStart::Ended) return;
     ++st.FieldValue[RoundsField];
     if (lessonStarter()) lessonStarter()();
 }

@@ -68,9 +68,8 @@ int FindStudentSlot(const std::string& classCode, const std::string& name);
 // counted, the lesson started.
 void FinishSignIn(bool newStudent);
 
-// The lesson start and the imported-paragraph start that sign-in calls.
-// Tests install their own to see sign-in end without running a lesson.
+// The lesson start that sign-in calls (the game window's). Tests install
+// their own to see sign-in end without running a lesson.
 void setLessonStarter(std::function<void()> starter);
-void setImportedLessonStarter(std::function<void(bool newStudent)> starter);
 
 }  // namespace vx

@@ -15,6 +15,9 @@ namespace vxtest {
 SignInWorld::SignInWorld(const QByteArray& title) {
     vx::resetState();
     vx::resetTerminating();
+    // The program always has its game window; these tests do without it, so
+    // closing a dialog must not look like closing the last window.
+    QApplication::setQuitOnLastWindowClosed(false);
     auto& st = vx::state();
     st.ProgramDir = bytes(dirs.programDir());
     st.HelpFile = st.ProgramDir + "Davaruro.hlp";

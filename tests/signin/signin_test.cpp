@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/state.h"
+#include "platform/wait.h"
+#include "records/discovery.h"
+#include "records/memo.h"
+#include "records/newstudent.h"
+#include "records/recfile.h"
+#include "records/signin.h"
+#include "support.h"
+
+namespace {
+
+TEST(NewStudentText, NameAndClassCodeAreCapitalsAndCut) {
+    EXPECT_EQ(vx::NewStudentName("smith", "john"), "SMITH, JOHN");
+    EXPECT_EQ(vx::NewStudentName(QString(20, 'l'), QString(15, 'f')), std::string(20, 'L') + ", " + std::string(8, 'F'));
+    // Blanks in the names stay as typed; only the class code is trimmed.
+    EXPECT_EQ(vx::NewStudentName(" smith", "jo "), " SMITH, JO ");
+    EXPECT_EQ(vx::NewStudentClass(" 5b "), "5B");
+    EXPECT_EQ(vx::NewStudentClass("   "), "[NONE]");
+    // Letters keep their single byte: no "SS" for a sharp s.
+    EXPECT_EQ(vx::NewStudentName(QString::fromUtf8("stra\u00dfe"), QString::fromUtf8("\u00e9lise")),
+              "STRA\xdf" "E, \xc9LISE");
+}
+
+class SignIn : public ::testing::Test {
+protected:
+    vxtest::SignInWorld world;
+    QPointer<TRecordF> form;
+    QString recordPath() const { return world.recordFile(world.dirs.recordDir()); }
+    void prepare(const std::vector<vxtest::StudentRow>& students) {
+        QFile f(recordPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(vxtest::recordFileBytes(vx::state().ProgramDir, students));
+    }
+    void open() {
+        auto& st = vx::state();
+        st.ScriptBase = st.ProgramDir + "Paragraph";
+        form = new TRecordF;
+        form->show();
+        st.RecordDir = vxtest::bytes(world.dirs.recordDir());
+        vx::DiscoverRecords();
+    }
+    void choose(const QString& classCode, const QString& name) {
+        const auto codes = form->ListBox1->findItems(classCode, Qt::MatchExactly);
+        ASSERT_EQ(codes.size(), 1) << classCode.toStdString();
+        form->ListBox1->setCurrentItem(codes.front());
+        const auto names = form->ListBox2->findItems(name, Qt::MatchExactly);
+        ASSERT_FALSE(names.isEmpty()) << name.toStdString();
+        form->ListBox2->setCurrentItem(names.front());
+    }
+    TNewStudentF* openNewStudent() {
+        QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+        TNewStudentF* add = vx::state().NewStudentForm;
+        if (!add) return nullptr;
+        add->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(add));
+        return add;
+    }
+    QByteArray record(int slot) const { return vxtest::readFile(recordPath()).mid((2 + slot) * 826, 826); }
+    static qint32 number(const QByteArray& record, int offset) {
+        qint32 v = 0;
+        for (int b = 3; b >= 0; --b) v = (v << 8) | quint8(record[offset + b]);
+        return v;
+    }
+    void save() {
+        auto f = OpenRecordFile();
+        SaveStudent(*f, vx::state().CurrentStudent);
+        CloseRecordFile(*f);
+    }
+};
+
+TEST_F(SignIn, EmptyRecordFileAsksForAName) {
+    prepare({});
+    open();
+    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    ASSERT_EQ(world.messages.seen().size(), 1u);
+    EXPECT_EQ(world.messages.seen()[0].caption, "No name selected");
+    EXPECT_EQ(world.messages.seen()[0].text, "You must select or add your name before you can continue.");
+    EXPECT_EQ(world.messages.seen()[0].buttons, QMessageBox::Ok);
+    EXPECT_EQ(world.lessonStarts, 0);
+    EXPECT_EQ(vx::state().CurrentStudent, -1);
+}
+
+TEST_F(SignIn, SameNameInTwoClassesIsToldApartByTheClass) {
+    prepare({{"5A", "SMITH, JOHN", "", 3}, {"5B", "SMITH, JOHN", "", 7}, {"5B", "SMITH, JOHN", "", 9}});
+    open();
+    choose("5B", "SMITH, JOHN");
+    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    const auto& st = vx::state();
+    // Within the class the first slot wins.
+    EXPECT_EQ(st.CurrentStudent, 1);
+    EXPECT_EQ(st.FieldText[vx::ClassCodeField], "5B");
+    EXPECT_EQ(st.FieldValue[vx::RoundsField], 8);
+    EXPECT_EQ(st.FieldValue[vx::DateField], vx::TodayDayNumber());
+    EXPECT_EQ(world.lessonStarts, 1);
+    EXPECT_TRUE(world.messages.seen().empty());
+}
+
+TEST_F(SignIn, DoubleClickOnANameSignsIn) {
+    prepare({{"[NONE]", "LEE, ANN", ""}});
+    open();
+    auto* item = form->ListBox2->item(0);
+    ASSERT_NE(item, nullptr);
+    form->ListBox2->setCurrentItem(item);
+    // What a double click on the name reports.
+    emit form->ListBox2->itemDoubleClicked(item);
+    EXPECT_EQ(vx::state().CurrentStudent, 0);
+    EXPECT_EQ(world.lessonStarts, 1);
+}
+
+TEST_F(SignIn, NewStudentTypedWithBlanksAndSmallLettersIsStoredInCapitals) {
+    prepare({{"5A", "ADAMS, KIM", ""}});
+    open();
+    TNewStudentF* add = openNewStudent();
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->windowTitle(), "New Student");
+    EXPECT_FALSE(form->isEnabled());
+    EXPECT_EQ(add->ClassE->currentText(), "[NONE]");
+    EXPECT_EQ(add->ClassE->count(), 2);
+
+    // Enter walks class, first name, last name, OK.
+    add->ClassE->setFocus();
+    add->ClassE->lineEdit()->selectAll();
+    QTest::keyClicks(add->ClassE->lineEdit(), " 5b ");
+    QTest::keyClick(add->ClassE->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), add->FirstNameE);
+    QTest::keyClicks(add->FirstNameE, "john");
+    QTest::keyClick(add->FirstNameE, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), add->LastNameE);
+    QTest::keyClicks(add->LastNameE, "smith");
+    QTest::keyClick(add->LastNameE, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), add->BitBtn1);
+    EXPECT_EQ(world.lessonStarts, 0);  // Enter itself signs nobody in
+
+    QTest::mouseClick(add->BitBtn1, Qt::LeftButton);
+    const auto& st = vx::state();
+    ASSERT_EQ(st.CurrentStudent, 1);
+    EXPECT_EQ(st.Students[1].name, "SMITH, JOHN");
+    EXPECT_EQ(st.Students[1].classCode, "5B");
+    EXPECT_EQ(st.StudentCount, 2);
+    EXPECT_EQ(st.NextSlot, 2);
+    EXPECT_EQ(st.FieldValue[vx::RoundsField], 1);
+    EXPECT_EQ(world.lessonStarts, 1);
+    EXPECT_FALSE(add->isVisible());
+    EXPECT_EQ(vx::state().NewStudentForm, add);  // hidden, not destroyed
+    // The file holds the record and the raised count.
+    const QByteArray r = record(1);
+    EXPECT_EQ(r.left(30), QByteArray("SMITH, JOHN").leftJustified(30, ' '));
+    EXPECT_EQ(r.mid(30, 15), QByteArray("5B").leftJustified(15, ' '));
+    EXPECT_EQ(vxtest::readFile(recordPath()).mid(826, 4), QByteArray("2,2\0", 4));
+}
+
+TEST_F(SignIn, KnownStudentTypedAgainSignsInWithoutANewRecord) {
+    prepare({{"5B", "SMITH, JOHN", "", 4}});
+    open();
+    TNewStudentF* add = openNewStudent();
+    ASSERT_NE(add, nullptr);
+    add->ClassE->setEditText("5b");
+    QTest::keyClicks(add->FirstNameE, "John");
+    QTest::keyClicks(add->LastNameE, "Smith");
+    const QByteArray before = vxtest::readFile(recordPath());
+    QTest::mouseClick(add->BitBtn1, Qt::LeftButton);
+    const auto& st = vx::state();
+    EXPECT_EQ(st.CurrentStudent, 0);
+    EXPECT_EQ(st.StudentCount, 1);
+    EXPECT_EQ(st.FieldValue[vx::RoundsField], 5);
+    EXPECT_EQ(world.lessonStarts, 1);
+    EXPECT_EQ(vxtest::readFile(recordPath()), before);
+}
+
+TEST_F(SignIn, NewStudentFormLimitsAndRefusals) {
+    prepare({});
+    open();
+    TNewStudentF* add = openNewStudent();
+    ASSERT_NE(add, nullptr);
+    QTest::keyClicks(add->LastNameE, QString(25, 'l'));
+    QTest::keyClicks(add->FirstNameE, QString(18, 'f'));
+    add->ClassE->lineEdit()->clear();
+    QTest::keyClicks(add->ClassE->lineEdit(), QString(12, 'c'));
+    EXPECT_EQ(add->LastNameE->text().size(), 20);
+    EXPECT_EQ(add->FirstNameE->text().size(), 15);
+    EXPECT_EQ(add->ClassE->currentText().size(), 10);
+
+    struct Case {
+        const char* first;
+        const char* last;
+        const char* caption;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"", "SMITH", "No first name", "You must enter your first name."},
+        {"JOHN", "", "No last name", "You must enter your last name."},
+    };
+    for (const auto& c : cases) {
+        world.messages.clear();
+        add->FirstNameE->setText(c.first);
+        add->LastNameE->setText(c.last);
+        QTest::mouseClick(add->BitBtn1, Qt::LeftButton);
+        ASSERT_EQ(world.messages.seen().size(), 1u) << c.caption;
+        EXPECT_EQ(world.messages.seen()[0].caption, c.caption);
+        EXPECT_EQ(world.messages.seen()[0].text, c.text);
+        EXPECT_EQ(world.messages.seen()[0].icon, QMessageBox::Critical);
+        EXPECT_TRUE(add->isVisible());
+    }
+    EXPECT_EQ(world.lessonStarts, 0);
+
+    // An empty class code becomes [NONE]; Cancel leaves and enables sign-in.
+    add->ClassE->lineEdit()->clear();
+    QTest::mouseClick(add->BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(add->ClassE->currentText(), "[NONE]");
+    QTest::mouseClick(add->BitBtn2, Qt::LeftButton);
+    EXPECT_TRUE(vxtest::waitFor([] { return vx::state().NewStudentForm.isNull(); }));
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_TRUE(form->BitBtn1->isEnabled());
+    EXPECT_EQ(vx::state().StudentCount, 0);
+}
+
+TEST_F(SignIn, TeacherCommentIsShownOnceBeforeTheLesson) {
+    prepare({{"5A", "ADAMS, KIM", "Lovely work on your last paragraph."}});
+    open();
+    choose("5A", "ADAMS, KIM");
+    bool disabledWhileShown = false;
+    QString shown;
+    vxtest::whenReady([] { return !vx::state().TeacherCommentBox.isNull() && vx::state().TeacherCommentBox->isVisible(); },
+                      [&] {
+                          TMemoF* box = vx::state().TeacherCommentBox;
+                          shown = box->Memo1->toPlainText();
+                          disabledWhileShown = !form->isEnabled() && world.lessonStarts == 0;
+                          EXPECT_EQ(box->windowTitle(), "Comment from teacher");
+                          QTest::keyClick(box, Qt::Key_Return);
+                      });
+    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(shown, "Lovely work on your last paragraph.");
+    EXPECT_TRUE(disabledWhileShown);
+    EXPECT_EQ(world.lessonStarts, 1);
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_TRUE(vx::state().FieldText[vx::CommentField].empty());
+
+    // The next save blanks the field, and the next sign-in shows nothing.
+    save();
+    EXPECT_EQ(record(0).mid(45, 255), QByteArray(255, ' '));
+        vx::state().CurrentStudent = -1;
+    open();
+    choose("5A", "ADAMS, KIM");
+    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(world.lessonStarts, 2);
+    EXPECT_TRUE(vx::state().TeacherCommentBox.isNull());
+}
+
+class SlotArgument : public SignIn {};
+
+TEST_F(SlotArgument, ANumberInsideTheSlotsSignsThatStudentIn) {
+    prepare({{"5A", "ADAMS, KIM", ""}, {"5B", "SMITH, JOHN", ""}});
+    vx::state().Arguments = {"1"};
+    open();
+    EXPECT_TRUE(vxtest::waitFor([&] { return world.lessonStarts == 1; }));
+    EXPECT_EQ(vx::state().CurrentStudent, 1);
+    EXPECT_EQ(vx::state().FieldText[vx::NameField], "SMITH, JOHN");
+}
+
+TEST_F(SlotArgument, ANumberOutsideTheSlotsIsIgnored) {
+    for (const char* arg : {"2", "-1"}) {
+        prepare({{"5A", "ADAMS, KIM", ""}, {"5B", "SMITH, JOHN", ""}});
+        vx::state().Arguments = {arg};
+        world.messages.clear();
+                open();
+        EXPECT_TRUE(vxtest::waitFor([&] { return world.messages.seen().size() == 1; })) << arg;
+        EXPECT_EQ(world.messages.captions(), "No name selected") << arg;
+        EXPECT_EQ(vx::state().CurrentStudent, -1) << arg;
+        // The normal choice still works.
+        choose("5A", "ADAMS, KIM");
+        QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(vx::state().CurrentStudent, 0) << arg;
+        world.lessonStarts = 0;
+        vx::state().CurrentStudent = -1;
+    }
+}
+
+TEST_F(SlotArgument, TextThatIsNoNumberIsReportedAndTheWindowStays) {
+    prepare({{"5A", "ADAMS, KIM", ""}});
+    vx::state().Arguments = {"abc"};
+    open();
+    EXPECT_TRUE(vxtest::waitFor([&] { return world.messages.seen().size() == 1; }));
+    EXPECT_EQ(world.messages.seen()[0].text, "'abc' is not a valid integer value");
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_EQ(vx::state().CurrentStudent, -1);
+    EXPECT_EQ(world.lessonStarts, 0);
+}
+
+TEST_F(SignIn, CancelOrClosingEndsTheProgram) {
+    prepare({});
+    open();
+    QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+    EXPECT_TRUE(vx::terminating());
+    vx::resetTerminating();
+    open();
+    form->close();
+    EXPECT_TRUE(vx::terminating());
+}
+
+}  // namespace
