@@ -64,6 +64,7 @@ void FinishSignIn(bool newStudent) {
     if (!st.ImportForm.isNull() && StartImportedLesson(newStudent) == ImportStart::Ended) return;
     ++st.FieldValue[RoundsField];
     if (lessonStarter()) lessonStarter()();
+    else if (st.GameF) st.GameF->LessonStart();
 }
 
 }  // namespace vx
