@@ -196,6 +196,9 @@ void TGameF::PrepareLesson() {
     if (!s.AskAboutSound) SoundB->hide();
     s.GameStarted = true;
     showMaximized();
+    // The sign-in window stays open behind the lesson, not over it.
+    raise();
+    activateWindow();
     // The lesson lays its screens out from the maximised size.
     vx::processPendingEvents();
 }
