@@ -1,13 +1,24 @@
 #include "publishing/importlink.h"
 
+#include <QPointer>
+#include <QTimer>
+
+#include "app/state.h"
+#include "app/title.h"
+#include "platform/wait.h"
+
 namespace vx::importlink {
 
 void showTitleScreen() {
-    // TODO(publishing): the title screen once it exists.
+    if (TMainF* title = state().MainF) title->show();
 }
 
 void queueTitleStart() {
-    // TODO(publishing): the title screen's Start once it exists.
+    // After the import window's own handler has returned, as a click would.
+    QPointer<TMainF> title = state().MainF.data();
+    QTimer::singleShot(0, [title] {
+        if (title && !terminating()) title->PressSpaceBClick();
+    });
 }
 
 }  // namespace vx::importlink
