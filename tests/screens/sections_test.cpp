@@ -483,6 +483,9 @@ TEST_F(Boxes, F1InABoxShowsTheStepHelp) {
     s.StepHelp = "Write one sentence about your topic.";
     TSectionsF1* ib = box(s.InstructionBox);
     ShowBoxText(ib, "Directions");
+    // The focus arrives with the window's activation, which a loaded machine
+    // may deliver late.
+    ASSERT_TRUE(waitUntil([] { return QApplication::focusWidget() != nullptr; }));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
     ASSERT_TRUE(s.HelpBox);
     EXPECT_EQ(s.HelpBox->textLines(), QStringList{"Write one sentence about your topic."});
@@ -490,7 +493,7 @@ TEST_F(Boxes, F1InABoxShowsTheStepHelp) {
 
     // F1 again from inside the help box replaces the box it was pressed in.
     QPointer<TSectionsF1> first = s.HelpBox;
-    ASSERT_TRUE(first->isAncestorOf(QApplication::focusWidget()));
+    ASSERT_TRUE(waitUntil([&] { return first->isAncestorOf(QApplication::focusWidget()); }));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
     ASSERT_TRUE(s.HelpBox);
     EXPECT_NE(s.HelpBox.data(), first.data());
@@ -504,7 +507,7 @@ TEST_F(Boxes, TypingInAnotherBoxGoesToTheInputBoxOnce) {
     TSectionsF1* in = box(s.InputBox);
     MakeInputBox(in);
     ShowBoxText(ib, "More directions");  // the instruction box has the focus again
-    ASSERT_EQ(QApplication::focusWidget(), ib->PressB);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == ib->PressB; }));
     for (const char* key : {"d", "o", "g"}) QTest::keyClicks(QApplication::focusWidget(), key);
     EXPECT_EQ(QApplication::focusWidget(), in->Memo);
     EXPECT_EQ(GetInputText(in), "dog");
