@@ -133,6 +133,37 @@ TEST_F(ImportWindow, ClipboardTextIsImported) {
     EXPECT_FALSE(form->isVisible());
 }
 
+TEST_F(ImportWindow, AHundredThousandCharactersFromTheClipboard) {
+    // Ten thousand short sentences are all taken, in order.
+    QString many;
+    for (int i = 0; i < 10000; ++i) many += QString("Dog %1 runs. ").arg(i % 10);
+    QGuiApplication::clipboard()->setText(many);
+    TIMain* form = open();
+    {
+        MessageAnswerer answers({QMessageBox::Yes});
+        form->ClipB->click();
+    }
+    // The clipboard gives at most 65534 characters: every sentence before the
+    // cut is whole and in its place, and the last is the start of its sentence.
+    ASSERT_GE(form->SentenceList.size(), 5000u);
+    const size_t last = form->SentenceList.size() - 1;
+    for (size_t i = 0; i < last; ++i)
+        ASSERT_EQ(form->SentenceList[i], "Dog " + std::to_string(i % 10) + " runs.") << i;
+    const std::string whole = "Dog " + std::to_string(last % 10) + " runs.";
+    EXPECT_EQ(whole.rfind(form->SentenceList[last], 0), 0u) << form->SentenceList[last];
+}
+
+TEST_F(ImportWindow, AHundredThousandCharactersWithoutAFullStopAreRefused) {
+    QGuiApplication::clipboard()->setText(QString(100000, 'w'));
+    TIMain* form = open();
+    MessageAnswerer answers({QMessageBox::Ok});
+    form->ClipB->click();
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(answers.seen()[0].text, "Unable to import file");
+    EXPECT_TRUE(form->SentenceList.empty());
+    EXPECT_TRUE(form->isVisible());
+}
+
 // A desktop on which the word processor comes forward at once and closes when
 // the test says so.
 class ScriptedDesktop : public vx::DesktopWindows {

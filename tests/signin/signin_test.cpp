@@ -269,7 +269,7 @@ TEST_F(SlotArgument, ANumberInsideTheSlotsSignsThatStudentIn) {
 }
 
 TEST_F(SlotArgument, ANumberOutsideTheSlotsIsIgnored) {
-    for (const char* arg : {"2", "-1"}) {
+    for (const char* arg : {"2", "-1", "2147483647", "-2147483648"}) {
         prepare({{"5A", "ADAMS, KIM", ""}, {"5B", "SMITH, JOHN", ""}});
         vx::state().Arguments = {arg};
         world.messages.clear();
@@ -287,15 +287,20 @@ TEST_F(SlotArgument, ANumberOutsideTheSlotsIsIgnored) {
 }
 
 TEST_F(SlotArgument, TextThatIsNoNumberIsReportedAndTheWindowStays) {
-    prepare({{"5A", "ADAMS, KIM", ""}});
-    vx::state().Arguments = {"abc"};
-    open();
-    EXPECT_TRUE(vxtest::waitFor([&] { return world.messages.seen().size() == 1; }));
-    EXPECT_EQ(world.messages.seen()[0].text, "'abc' is not a valid integer value");
-    EXPECT_TRUE(form->isVisible());
-    EXPECT_TRUE(form->isEnabled());
-    EXPECT_EQ(vx::state().CurrentStudent, -1);
-    EXPECT_EQ(world.lessonStarts, 0);
+    // Text, a number too large for the slot field, and a number with more after it.
+    for (const char* arg : {"abc", "99999999999999999999", "1x"}) {
+        prepare({{"5A", "ADAMS, KIM", ""}});
+        vx::state().Arguments = {arg};
+        world.messages.clear();
+        open();
+        EXPECT_TRUE(vxtest::waitFor([&] { return world.messages.seen().size() == 1; })) << arg;
+        ASSERT_FALSE(world.messages.seen().empty()) << arg;
+        EXPECT_EQ(world.messages.seen()[0].text, QString("'%1' is not a valid integer value").arg(arg));
+        EXPECT_TRUE(form->isVisible()) << arg;
+        EXPECT_TRUE(form->isEnabled()) << arg;
+        EXPECT_EQ(vx::state().CurrentStudent, -1) << arg;
+        EXPECT_EQ(world.lessonStarts, 0) << arg;
+    }
 }
 
 TEST_F(SignIn, CancelOrClosingEndsTheProgram) {
