@@ -172,9 +172,9 @@ StepEnd PreStep(const std::string& directive) {
     return StepEnd::Next;
 }
 
-StepEnd WriteTopicStep() {
-    auto& s = st();
-    if (!s.PreBox) return missing("//write topic", "the ideas are typed (\"//pre\")");
+// The topic sentence and the conclusion are asked the same way: the
+// directions and their help, then a three-line input box waited on.
+static StepEnd askForSentence() {
     progressCheckpoint();
     hideBar();
     showInstruction(script()->CurrentLine());
@@ -182,7 +182,13 @@ StepEnd WriteTopicStep() {
     processPendingEvents();
     readHelpLine();
     createInputBox(3);
-    if (waitOnButton(okButton(s.InputBox)) == StepEnd::Stop) return StepEnd::Stop;
+    return waitOnButton(okButton(st().InputBox));
+}
+
+StepEnd WriteTopicStep() {
+    auto& s = st();
+    if (!s.PreBox) return missing("//write topic", "the ideas are typed (\"//pre\")");
+    if (askForSentence() == StepEnd::Stop) return StepEnd::Stop;
     if (!s.Replaying && s.InputBox) {
         s.TopicSentence = inputText(s.InputBox);
         if (s.PreBox) s.PreBox->insertItem(0, s.TopicSentence, 1);
@@ -442,14 +448,7 @@ StepEnd ClearParagraphStep() {
 StepEnd WriteConclusionStep() {
     auto& s = st();
     if (!s.ParagraphNotepad) return missing("//write conclusion", "the paragraph is put together (\"//pick\")");
-    progressCheckpoint();
-    hideBar();
-    showInstruction(script()->CurrentLine());
-    script()->NextLine();
-    processPendingEvents();
-    readHelpLine();
-    createInputBox(3);
-    if (waitOnButton(okButton(s.InputBox)) == StepEnd::Stop) return StepEnd::Stop;
+    if (askForSentence() == StepEnd::Stop) return StepEnd::Stop;
     if (!s.Replaying && s.InputBox && s.ParagraphNotepad) s.ParagraphNotepad->addItem(inputText(s.InputBox), 0);
     restoreBar();
     closeInputBox();
