@@ -30,6 +30,23 @@
 #include "screens/keypreview.h"
 #include "screens/scrollboxes.h"
 
+// Keeps count of the box's own handlers on the stack (see handlerDepth_). A
+// box closed for good while one of them runs is destroyed once the last has
+// returned: a handler may process events (the game window's Help does), and
+// the box must still be there when it comes back.
+class HandlerScope {
+public:
+    explicit HandlerScope(TSectionsF1* box) : box_(box) { ++box->handlerDepth_; }
+    ~HandlerScope() {
+        if (box_ && --box_->handlerDepth_ == 0 && box_->deletePending_) box_->deleteLater();
+    }
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
+
+private:
+    QPointer<TSectionsF1> box_;
+};
+
 namespace {
 
 // Designed sizes, in pixels.
@@ -43,17 +60,6 @@ constexpr int InputLimit = 512;
 const QColor Navy(0, 0, 128);
 const QColor Aqua(0, 255, 255);
 
-// Keeps count of the box's own handlers on the stack (see handlerDepth_).
-class HandlerScope {
-public:
-    explicit HandlerScope(int& depth) : depth_(depth) { ++depth_; }
-    ~HandlerScope() { --depth_; }
-    HandlerScope(const HandlerScope&) = delete;
-    HandlerScope& operator=(const HandlerScope&) = delete;
-
-private:
-    int& depth_;
-};
 
 QPointer<TSectionsF1>* roleReferences(vx::AppState& s, int index) {
     QPointer<TSectionsF1>* refs[] = {&s.InstructionBox, &s.HelpBox,   &s.InputBox,
@@ -382,7 +388,7 @@ bool TSectionsF1::answered() const { return PressB->isHidden(); }
 // --- handlers ---------------------------------------------------------------
 
 void TSectionsF1::PressBClick() {
-    HandlerScope scope(handlerDepth_);
+    HandlerScope scope(this);
     // The input box waits for the student's own words: a text the program
     // put there does not count until it has been changed.
     if (this == vx::state().InputBox && !Memo->document()->isModified()) return;
@@ -394,19 +400,19 @@ void TSectionsF1::PressBClick() {
 }
 
 void TSectionsF1::DoneBClick() {
-    HandlerScope scope(handlerDepth_);
+    HandlerScope scope(this);
     DoneB->hide();
     close();
 }
 
 void TSectionsF1::CancelBClick() {
-    HandlerScope scope(handlerDepth_);
+    HandlerScope scope(this);
     Memo->clear();
     close();
 }
 
 bool TSectionsF1::FormKeyDown(QKeyEvent* event) {
-    HandlerScope scope(handlerDepth_);
+    HandlerScope scope(this);
     if (vx::passKeyToGameWindow(event)) return true;
     switch (event->key()) {
     case Qt::Key_Return:
@@ -475,7 +481,8 @@ void TSectionsF1::FormClose(QCloseEvent* event) {
     // Hidden first, so that the MDI area's own choice of the next active
     // window comes before the focus is handed back below.
     hide();
-    deleteLater();
+    if (handlerDepth_ > 0) deletePending_ = true;
+    else deleteLater();
     if (focusBack && focusBack != this) {
         bringToFront(focusBack);
         focusBack->Memo->setFocus(Qt::OtherFocusReason);

@@ -134,6 +134,8 @@ private:
     // Depth of the box's own handlers on the stack: while one runs, closing
     // the box for good defers the destruction until it has returned.
     int handlerDepth_ = 0;
+    bool deletePending_ = false;
+    friend class HandlerScope;
     vx::KeyPreview* keyPreview_ = nullptr;
 };
 
