@@ -23,6 +23,7 @@
 #include "screens/scroll.h"
 #include "screens/sections.h"
 #include "support/student.h"
+#include "support/workspace_screens.h"
 #include "support/testdirs.h"
 
 namespace {
@@ -32,25 +33,6 @@ using vxtest::Student;
 
 void noRecordSave() {}
 
-// The list workspaces wait on their own buttons; the student finds them here.
-void addWorkspaceScreens() {
-    static const bool added = [] {
-        Student::addScreen("PreBox", 50, []() -> QWidget* {
-            TScrollF* w = vx::state().PreBox;
-            return w && w->buttonBarVisible() && w->buttonVisible(TScrollF::Pick) ? w : nullptr;
-        });
-        Student::addScreen("WritingNotepad", 50, []() -> QWidget* {
-            TScrollF* w = vx::state().WritingNotepad;
-            return w && !w->isMinimized() && w->buttonVisible(TScrollF::Pick) ? w : nullptr;
-        });
-        Student::addScreen("ParagraphNotepad", 50, []() -> QWidget* {
-            TScrollF* w = vx::state().ParagraphNotepad;
-            return w && w->buttonBarVisible() && w->buttonVisible(TScrollF::Done) ? w : nullptr;
-        });
-        return true;
-    }();
-    (void)added;
-}
 
 int indexOf(TScrollF* w, const std::string& text) {
     for (int i = 0; i < w->count(); ++i)
@@ -124,7 +106,7 @@ protected:
         vx::resetState();
         vx::resetTerminating();
         vx::setRecordSaver(&noRecordSave);
-        addWorkspaceScreens();
+        vxtest::addWorkspaceScreens();
         const QString course = vxtest::sourceDir() + "course/";
         for (const QString& name : QDir(course).entryList(QDir::Files))
             if (name != "CMakeLists.txt") dirs.writeProgramFile(name, vxtest::readFile(course + name));

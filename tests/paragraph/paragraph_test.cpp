@@ -22,6 +22,7 @@
 #include "screens/scroll.h"
 #include "screens/sections.h"
 #include "support/student.h"
+#include "support/workspace_screens.h"
 #include "support/testdirs.h"
 
 namespace {
@@ -38,25 +39,6 @@ Strings items(const TScrollF* w) {
     return v;
 }
 
-// The workspaces waiting for the student, as the student recognises them.
-void addWorkspaceScreens() {
-    static const bool added = [] {
-        Student::addScreen("PreBox", 50, []() -> QWidget* {
-            TScrollF* w = vx::state().PreBox;
-            return w && w->buttonBarVisible() && w->buttonVisible(TScrollF::Pick) ? w : nullptr;
-        });
-        Student::addScreen("WritingNotepad", 50, []() -> QWidget* {
-            TScrollF* w = vx::state().WritingNotepad;
-            return w && !w->isMinimized() && w->buttonVisible(TScrollF::Pick) ? w : nullptr;
-        });
-        Student::addScreen("ParagraphNotepad", 50, []() -> QWidget* {
-            TScrollF* w = vx::state().ParagraphNotepad;
-            return w && w->buttonBarVisible() && w->buttonVisible(TScrollF::Done) ? w : nullptr;
-        });
-        return true;
-    }();
-    (void)added;
-}
 
 // The student's keys go where the focus is: in the workspace's list.
 void focusOn(TScrollF* w) {
@@ -113,7 +95,7 @@ Action pressInputDone() {
 class Paragraph : public ::testing::Test {
 protected:
     void SetUp() override {
-        addWorkspaceScreens();
+        vxtest::addWorkspaceScreens();
         vx::resetState();
         vx::resetTerminating();
         vx::setRecordSaver(+[] {});
