@@ -93,12 +93,6 @@ ImportStart StartImportedLesson(bool NewStudent) {
     st.FieldText[ProgressField] = std::to_string(editing);
     const std::string hold = holdFilePath(st.RecordDir, st.FieldText[NameField], st.FieldText[ClassCodeField]);
     st.FieldText[HoldField] = hold;
-    if (st.CurrentStudent != -1) {
-        std::unique_ptr<TRecFile> records = OpenRecordFile();
-        if (!records->isOpen()) return ImportStart::Ended;
-        SaveStudent(*records, st.CurrentStudent);
-        CloseRecordFile(*records);
-    }
 
     HoldData data;
     const QStringList topics =
@@ -112,7 +106,16 @@ ImportStart StartImportedLesson(bool NewStudent) {
     for (std::string& s : paragraph)
         if (s.empty()) s = std::string(1, static_cast<char>(ParagraphMarkerByte));
     data.paragraphNotepad = std::move(paragraph);
+    // The hold file is written before the record names it: if the write
+    // fails, the record stays reset and never points the next sign-in at a
+    // hold file that does not hold the import.
     writeHoldFile(hold, data);
+    if (st.CurrentStudent != -1) {
+        std::unique_ptr<TRecFile> records = OpenRecordFile();
+        if (!records->isOpen()) return ImportStart::Ended;
+        SaveStudent(*records, st.CurrentStudent);
+        CloseRecordFile(*records);
+    }
     return ImportStart::Started;
 }
 

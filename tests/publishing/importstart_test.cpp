@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <cerrno>
 
 #include "app/state.h"
+#include "platform/error.h"
+#include "platform/savefile.h"
 #include "platform/text.h"
 #include "platform/wait.h"
 #include "publishing/import.h"
@@ -144,6 +147,21 @@ TEST_F(ImportedLesson, LessonWithoutEditingSectionAbandonsTheImportUntouched) {
     EXPECT_EQ(vxtest::readFile(records_), recordBefore_);
     EXPECT_FALSE(QFile::exists(holdFile()));
     EXPECT_TRUE(form_.isNull());
+}
+
+TEST_F(ImportedLesson, FailedHoldWriteLeavesTheRecordResetWithoutTheHoldFile) {
+    MessageAnswerer answers({QMessageBox::Yes});
+    vx::setWriteFaultInjector([](vx::WriteStep step, const QString&) { return step == vx::WriteStep::Write ? ENOSPC : 0; });
+    EXPECT_THROW(vx::StartImportedLesson(false), vx::VxError);
+    vx::setWriteFaultInjector(nullptr);
+    EXPECT_FALSE(QFile::exists(holdFile()));
+    // The record is the reset one: the next sign-in starts afresh instead of
+    // resuming at the editing with a hold file that was never written.
+    EXPECT_EQ(storedProgress(), 0);
+    auto rec = OpenRecordFile();
+    LoadStudent(*rec, 0);
+    CloseRecordFile(*rec);
+    EXPECT_TRUE(vx::state().FieldText[vx::HoldField].empty());
 }
 
 TEST_F(ImportedLesson, WithoutTopicFilesTheHoldFileNamesNone) {

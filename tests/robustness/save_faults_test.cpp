@@ -16,8 +16,13 @@
 #include "platform/filelock.h"
 #include "platform/ini.h"
 #include "platform/savefile.h"
+#include "platform/text.h"
+#include "publishing/import.h"
+#include "publishing/importstart.h"
+#include "publishing/pub.h"
 #include "records/recfile.h"
 #include "robust_versions.h"
+#include "screens/sections.h"
 #include "script/hold.h"
 #include "support/testdirs.h"
 
@@ -72,6 +77,61 @@ QByteArray readRecordOfSlot0(const vxtest::TestDirs& d) {
     return all.mid(2 * size, size);
 }
 
+// The saved paragraph: the draft box's text written where the student chose.
+QString paragraphPath(const vxtest::TestDirs& d) { return d.recordDir() + "ANNE5B.DOC"; }
+
+std::string draftVersion(int v) { return "     My dog is the best. Draft " + std::to_string(v) + "."; }
+
+void prepareDraft(const vxtest::TestDirs&) {
+    vx::resetState();
+    vx::state().FieldText = std::vector<std::string>(vx::FieldCount);
+    vx::state().DraftBox = new TSectionsF1;
+}
+
+// The import: a lesson with an editing section, a known student, and the
+// imported sentences waiting in the import window.
+const char ImportScript[] =
+    "//title\r\nA lesson\r\n//sections\r\nIntro\r\nEditing\r\n\r\n//Intro\r\nHello.\r\n?Help.\r\n"
+    "//Editing\r\n//edit paragraph\r\nEdit it.\r\n?Help.\r\n";
+
+std::string importHoldPath(const vxtest::TestDirs& d) { return (d.recordDir() + "ANNE5B.HLD").toStdString(); }
+
+void prepareImport(const vxtest::TestDirs& d) {
+    prepareRecordFile(d);
+    vx::AppState& st = vx::state();
+    st.ProgramDir = vx::fromQt(d.programDir());
+    st.ScriptBase = st.ProgramDir + "lesson";
+    d.writeProgramFile("lesson.scr", ImportScript);
+    d.writeProgramFile("pet.thm", "Pets\r\n");
+    std::unique_ptr<TRecFile> rf = OpenRecordFile();
+    LoadStudent(*rf, 0);
+    CloseRecordFile(*rf);
+    st.CurrentStudent = 0;
+    auto* form = new TIMain;
+    form->hide();
+}
+
+std::vector<std::string> importedSentences(int v) {
+    return {"My dog is the best.", "", "He ate " + std::to_string(v) + " bones."};
+}
+
+void importVersion(int v) {
+    TIMain* form = vx::state().ImportForm;
+    ASSERT_NE(form, nullptr);
+    form->SentenceList = importedSentences(v);
+    EXPECT_EQ(vx::StartImportedLesson(true), vx::ImportStart::Started);
+}
+
+QByteArray importedHold(int v) {
+    vx::HoldData h;
+    h.topicFileName = "pet.thm";
+    h.preBox.emplace();
+    h.writingNotepad.emplace();
+    h.paragraphNotepad = importedSentences(v);
+    h.paragraphNotepad->at(1) = std::string(1, char(vx::ParagraphMarkerByte));
+    return vx::encodeHold(h);
+}
+
 const SaveKind Kinds[] = {
     {"hold file", [](const vxtest::TestDirs&) {},
      [](const vxtest::TestDirs& d, int v) { vx::writeHoldFile(holdPath(d), holdVersion(v)); },
@@ -101,6 +161,16 @@ const SaveKind Kinds[] = {
      [](const vxtest::TestDirs&, int v) { saveRecordVersion(v); },
      [](const vxtest::TestDirs& d) { return readRecordOfSlot0(d); },
      [](int) { return QByteArray(); }, true, false},
+    {"saved paragraph", prepareDraft,
+     [](const vxtest::TestDirs& d, int v) {
+         ShowBoxText(vx::state().DraftBox, draftVersion(v));
+         vx::SaveParagraph(paragraphPath(d));
+     },
+     [](const vxtest::TestDirs& d) { return vxtest::readFile(paragraphPath(d)); },
+     [](int v) { return QByteArray::fromStdString(draftVersion(v) + "\r\n"); }, false, false},
+    {"import hold file", prepareImport, [](const vxtest::TestDirs&, int v) { importVersion(v); },
+     [](const vxtest::TestDirs& d) { return vxtest::readFile(QString::fromStdString(importHoldPath(d))); },
+     importedHold, false, false},
 };
 
 struct Fault {
@@ -125,6 +195,11 @@ void injectFault(const SaveKind& kind, const Fault& fault, bool persistent) {
     }
 }
 
+void closeWindows() {
+    delete vx::state().DraftBox.data();
+    delete vx::state().ImportForm.data();
+}
+
 void clearFaults() {
     vx::setWriteFaultInjector(nullptr);
     vx::setFileFaultInjector(nullptr);
@@ -142,6 +217,7 @@ TEST(SaveFaults, EverySaveSurvivesAFaultAtEveryStep) {
                 for (bool persistent : {false, true}) {
                     SCOPED_TRACE(std::string(kind.name) + " step " + std::to_string(int(step)) + " error " +
                                  std::to_string(error) + (persistent ? " persistent" : " once"));
+                    closeWindows();
                     vxtest::TestDirs dirs;
                     kind.prepare(dirs);
                     kind.save(dirs, 1);
@@ -184,9 +260,11 @@ TEST(SaveFaults, EverySaveSurvivesAFaultAtEveryStep) {
         }
     }
     clearFaults();
-    // hold file, Talorin.ini and Game.ini: 3 steps x 3 errors x 2 modes;
-    // the record write: 1 step x 3 errors x 2 modes.
-    EXPECT_EQ(faultPoints, 3 * 18 + 6);
+    closeWindows();
+    // hold file, Talorin.ini, Game.ini, saved paragraph and import hold
+    // file: 3 steps x 3 errors x 2 modes; the record write: 1 step x 3 errors
+    // x 2 modes.
+    EXPECT_EQ(faultPoints, 5 * 18 + 6);
     std::printf("fault points tried: %d\n", faultPoints);
 }
 
