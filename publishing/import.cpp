@@ -51,9 +51,6 @@ QString chooseForReal(const QString& folder, const QString& defaultSuffix) {
 
 ImportFileChooser chooser = chooseForReal;
 
-// The clipboard gives at most this much text.
-constexpr int MaxClipboardText = 65534;
-
 bool clipboardHasText() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     return data != nullptr && data->hasText();
@@ -63,6 +60,20 @@ QString recordFolder() {
     const std::string& dir = state().RecordDir;
     const size_t slash = dir.rfind('/');
     return slash == std::string::npos ? QString() : toQt(dir.substr(0, slash + 1));
+}
+
+// What the student is told when the clipboard's text had to be shortened.
+QString clipboardCutNotice(ClipboardText::Cut cut) {
+    const QString start = QStringLiteral("The text on the clipboard is too long to import in full. ");
+    switch (cut) {
+    case ClipboardText::AtSentence:
+        return start + QStringLiteral("Only its beginning, up to the end of the last whole sentence that fits, "
+                                      "will be imported.");
+    case ClipboardText::AtBlank:
+        return start + QStringLiteral("Only its beginning, up to the last whole word that fits, will be imported.");
+    default:
+        return start + QStringLiteral("Only its first %1 characters will be imported.").arg(MaxClipboardText);
+    }
 }
 
 }  // namespace
@@ -220,7 +231,8 @@ void TIMain::Conversion(const QString& path) {
 }
 
 void TIMain::ClipBClick() {
-    QString text = QGuiApplication::clipboard()->text().left(vx::MaxClipboardText);
+    const vx::ClipboardText clip = vx::cutClipboardText(QGuiApplication::clipboard()->text());
+    const QString& text = clip.text;
     // The clipboard's text takes the place of the first line, which is empty
     // or one of this window's notices.
     QTextCursor cursor(RichEdit1->document());
@@ -230,7 +242,11 @@ void TIMain::ClipBClick() {
     RichEdit1->moveCursor(QTextCursor::Start);
     vx::processPendingEvents();
     if (!viewHasLines()) return;
-    if (SplitSentences()) Confirmation();
+    if (!SplitSentences()) return;
+    // Said before the confirmation, so that the student knows what the
+    // question is about.
+    if (clip.cut != vx::ClipboardText::Whole) vx::tellStudent(this, vx::clipboardCutNotice(clip.cut));
+    Confirmation();
 }
 
 bool TIMain::SplitSentences() {

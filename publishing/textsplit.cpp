@@ -25,6 +25,17 @@ bool IsPlainText(const QString& fileName) {
     return true;
 }
 
+ClipboardText cutClipboardText(const QString& text, int limit) {
+    if (text.size() <= limit) return {text, ClipboardText::Whole};
+    // Only a full stop ends a sentence, as the splitter has it.
+    const qsizetype stop = text.lastIndexOf(QLatin1Char('.'), limit - 1);
+    if (stop >= 0) return {text.left(stop + 1), ClipboardText::AtSentence};
+    // A blank right after the limit still leaves the last word whole.
+    for (qsizetype i = limit; i > 0; --i)
+        if (text[i].isSpace()) return {text.left(i), ClipboardText::AtBlank};
+    return {text.left(limit), ClipboardText::AtLimit};
+}
+
 namespace {
 
 // Blanks and control characters.

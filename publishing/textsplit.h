@@ -23,6 +23,25 @@ struct SentenceSplit {
     std::vector<std::string> sentences;
 };
 
+// The clipboard gives at most this much text.
+constexpr int MaxClipboardText = 65534;
+
+struct ClipboardText {
+    enum Cut {
+        Whole,       // the text fitted
+        AtSentence,  // after the full stop of the last sentence that fits
+        AtBlank,     // no full stop: before the last blank that fits
+        AtLimit,     // neither: at the limit itself
+    };
+    QString text;
+    Cut cut = Whole;
+};
+
+// Text longer than `limit` characters is shortened so that it ends with a
+// whole sentence, or failing that with a whole word, never in the middle of
+// one unless there is no other place.
+ClipboardText cutClipboardText(const QString& text, int limit = MaxClipboardText);
+
 // Splits display lines into sentences: only a full stop ends a sentence, a
 // sentence runs on across line ends joined by one blank, and every empty line
 // is one paragraph break.

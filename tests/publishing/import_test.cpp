@@ -133,24 +133,67 @@ TEST_F(ImportWindow, ClipboardTextIsImported) {
     EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(ImportWindow, AHundredThousandCharactersFromTheClipboard) {
-    // Ten thousand short sentences are all taken, in order.
-    QString many;
-    for (int i = 0; i < 10000; ++i) many += QString("Dog %1 runs. ").arg(i % 10);
-    QGuiApplication::clipboard()->setText(many);
-    TIMain* form = open();
-    {
-        MessageAnswerer answers({QMessageBox::Yes});
+TEST_F(ImportWindow, ClipboardTextBeyondTheLimitIsShortenedToWholeSentencesAndSaidSo) {
+    // The clipboard gives at most 65534 characters; the cut falls after the
+    // last whole sentence, or after the last whole word when there is no
+    // full stop, and the student is told before the confirmation.
+    QString sentences;
+    for (int i = 0; i < 10000; ++i) sentences += QString("Dog %1 runs. ").arg(i % 10);
+    QString words;  // paragraphs of three words, without a full stop
+    while (words.size() < 100000) words += "big red dog\n\n";
+    struct Case {
+        const char* name;
+        QString text;
+        const char* notice;
+        std::string sentence;  // what every sentence taken is
+        size_t atLeast;        // and at least how many there are
+    };
+    const Case cases[] = {
+        {"ten thousand short sentences", sentences,
+         "The text on the clipboard is too long to import in full. Only its beginning, up to the end of the last "
+         "whole sentence that fits, will be imported.",
+         "Dog * runs.", 5461},
+        {"words and empty lines only", words,
+         "The text on the clipboard is too long to import in full. Only its beginning, up to the last whole word "
+         "that fits, will be imported.",
+         "big red dog", 5040},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QGuiApplication::clipboard()->setText(c.text);
+        TIMain* form = open();
+        MessageAnswerer answers({QMessageBox::Ok, QMessageBox::Yes});
         form->ClipB->click();
+        ASSERT_EQ(answers.seen().size(), 2u);
+        EXPECT_EQ(answers.seen()[0].text, c.notice);
+        EXPECT_EQ(answers.seen()[0].buttons, QMessageBox::Ok);
+        EXPECT_EQ(answers.seen()[1].text, "Import this file?");
+        size_t taken = 0;
+        for (const std::string& s : form->SentenceList) {
+            if (s.empty()) continue;
+            ++taken;
+            std::string pattern = c.sentence;
+            if (const size_t star = pattern.find('*'); star != std::string::npos) pattern[star] = s[star];
+            ASSERT_EQ(s, pattern) << "entry " << taken;
+        }
+        EXPECT_GE(taken, c.atLeast);
+        delete form;
     }
-    // The clipboard gives at most 65534 characters: every sentence before the
-    // cut is whole and in its place, and the last is the start of its sentence.
-    ASSERT_GE(form->SentenceList.size(), 5000u);
-    const size_t last = form->SentenceList.size() - 1;
-    for (size_t i = 0; i < last; ++i)
-        ASSERT_EQ(form->SentenceList[i], "Dog " + std::to_string(i % 10) + " runs.") << i;
-    const std::string whole = "Dog " + std::to_string(last % 10) + " runs.";
-    EXPECT_EQ(whole.rfind(form->SentenceList[last], 0), 0u) << form->SentenceList[last];
+}
+
+TEST_F(ImportWindow, ClipboardTextWithinTheLimitIsTakenWithoutANotice) {
+    QString text;
+    for (int i = 0; i < 5461; ++i) text += "Dog 1 runs. ";  // 65532 characters
+    text += "Go";
+    ASSERT_EQ(text.size(), 65534);
+    QGuiApplication::clipboard()->setText(text);
+    TIMain* form = open();
+    MessageAnswerer answers({QMessageBox::Yes});
+    form->ClipB->click();
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(answers.seen()[0].text, "Import this file?");
+    EXPECT_EQ(form->SentenceList.size(), 5462u);
+    EXPECT_EQ(form->SentenceList.back(), "Go");
 }
 
 TEST_F(ImportWindow, AHundredThousandCharactersWithoutAFullStopAreRefused) {

@@ -74,6 +74,34 @@ TEST(SplitSentences, HostileTextEndsWithAnAnswer) {
     EXPECT_EQ(control.sentences, Lines{"\x7f."});
 }
 
+TEST(ClipboardCut, LongTextEndsWithAWholeSentenceOrWord) {
+    using Cut = vx::ClipboardText;
+    struct Case {
+        const char* name;
+        const char* text;
+        int limit;
+        const char* kept;
+        Cut::Cut cut;
+    };
+    const Case cases[] = {
+        {"fits exactly", "One. Two.", 9, "One. Two.", Cut::Whole},
+        {"after the last full stop that fits", "One. Two three four.", 12, "One.", Cut::AtSentence},
+        {"full stop on the last character that fits", "One. Two. Three.", 9, "One. Two.", Cut::AtSentence},
+        {"a question mark ends no sentence", "One. Two? Three.", 10, "One.", Cut::AtSentence},
+        {"no full stop: before the last blank", "one two three", 9, "one two", Cut::AtBlank},
+        {"a blank just past the limit keeps the last word", "one two three", 7, "one two", Cut::AtBlank},
+        {"a line end is a blank", "one\ntwothree", 6, "one", Cut::AtBlank},
+        {"neither: at the limit", "abcdefgh", 5, "abcde", Cut::AtLimit},
+    };
+    for (const Case& c : cases) {
+        const Cut got = vx::cutClipboardText(QString::fromLatin1(c.text), c.limit);
+        EXPECT_EQ(got.text.toStdString(), c.kept) << c.name;
+        EXPECT_EQ(got.cut, c.cut) << c.name;
+    }
+    EXPECT_EQ(vx::cutClipboardText(QString(65534, 'a')).cut, Cut::Whole);
+    EXPECT_EQ(vx::cutClipboardText(QString(65535, 'a')).text.size(), 65534);
+}
+
 class PlainTextTest : public ::testing::Test {
 protected:
     QString write(const QByteArray& bytes) {
