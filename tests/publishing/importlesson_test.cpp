@@ -209,10 +209,12 @@ protected:
         hooks.createTitleScreen = [] { vx::CreateTitleScreen(); };
         hooks.showError = [](const QString& text) { ADD_FAILURE() << text.toStdString(); };
         EXPECT_EQ(vx::runStartup({}, hooks), 0);
-        // Start was pressed once: one sign-in.
-        int signIns = 0;
-        for (QWidget* w : QApplication::topLevelWidgets()) signIns += qobject_cast<TRecordF*>(w) != nullptr;
-        EXPECT_EQ(signIns, 1);
+    }
+    // Start pressed twice would leave two.
+    static int signInWindows() {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) n += qobject_cast<TRecordF*>(w) != nullptr;
+        return n;
     }
 
     QString recordPath() const { return dirs.recordDir() + "Paragraph.TLN"; }
@@ -305,6 +307,7 @@ TEST_F(ImportLesson, NewStudentIsNotAskedAndEditsTheImportedParagraph) {
                 atTheEditing({"My dog is big.", "He likes long walks! Every day.", Marker, "The end.", Marker}, vxtest::exitGame()));
     runProgram();
     student.verify();
+    EXPECT_EQ(signInWindows(), 1);
 }
 
 TEST_F(ImportLesson, RichTextFileIsImportedAsItsText) {
@@ -319,6 +322,7 @@ TEST_F(ImportLesson, RichTextFileIsImportedAsItsText) {
                 atTheEditing({"Cats nap.", "They purr softly.", Marker, "Dogs bark.", Marker}, vxtest::exitGame()));
     runProgram();
     student.verify();
+    EXPECT_EQ(signInWindows(), 1);
 }
 
 TEST_F(ImportLesson, KnownStudentWhoAgreesStartsAfreshWithTheImport) {
@@ -333,6 +337,7 @@ TEST_F(ImportLesson, KnownStudentWhoAgreesStartsAfreshWithTheImport) {
                 }, atTheEditing({"First line.", "Second line", Marker, "Third.", Marker}, vxtest::exitGame())));
     runProgram();
     student.verify();
+    EXPECT_EQ(signInWindows(), 1);
     // Leaving keeps the imported paragraph, and this was the first round of
     // the fresh record.
     EXPECT_EQ(vx::RecordNumber(storedRecord(), vx::RoundsField), 1);
@@ -358,8 +363,66 @@ TEST_F(ImportLesson, KnownStudentWhoDeclinesKeepsTheOwnWork) {
                 }, vxtest::exitGame()));
     runProgram();
     student.verify();
+    EXPECT_EQ(signInWindows(), 1);
     EXPECT_EQ(vx::RecordNumber(storedRecord(), vx::RoundsField), 4);
     EXPECT_EQ(vx::RecordText(storedRecord(), vx::WPField), vx::fromQt(dirs.recordDir() + "mine.DOC"));
+}
+
+TEST_F(ImportLesson, KnownStudentWhoCancelsEndsTheProgramLeavingTheRecord) {
+    knownStudent();
+    const QString file = importFile("import.txt", "Not now.\r\n");
+    Student student(60000);
+    importThrough(student, file);
+    student.expect("SignIn", signInAs("5B", "SMITH, JOHN"))
+        .expect("Message", answer("Are you sure you want to lose your current paragraph?", QMessageBox::Cancel));
+    runProgram();  // returns once the program has ended
+    student.verify();
+    EXPECT_EQ(signInWindows(), 1);
+    EXPECT_FALSE(vx::state().GameStarted);
+    EXPECT_EQ(vxtest::readFile(recordPath()), recordBefore);
+    EXPECT_EQ(vxtest::readFile(holdPath()), ownHold);
+}
+
+// Leaving the import brings back the title screen, whose Start then leads to
+// an ordinary sign-in (whose Cancel ends the program here).
+class ImportLeft : public ImportLesson {
+protected:
+    void leaveThen(Student& student) {
+        student
+            .expect("TitleScreen", vxtest::checkThen([] {
+                        EXPECT_TRUE(vx::state().ImportForm.isNull());
+                    }, [](QWidget* screen) {
+                        QTest::mouseClick(qobject_cast<TMainF*>(screen)->PressSpaceB, Qt::LeftButton);
+                    }))
+            .expect("SignIn", [](QWidget* screen) {
+                EXPECT_TRUE(vx::state().ImportForm.isNull());
+                QTest::mouseClick(qobject_cast<TRecordF*>(screen)->BitBtn2, Qt::LeftButton);
+            });
+        runProgram();
+        student.verify();
+        EXPECT_FALSE(vx::state().GameStarted);
+    }
+};
+
+TEST_F(ImportLeft, ByNoAtTheConfirmation) {
+    const QString file = importFile("import.txt", "Not this one.\r\n");
+    Student student(60000);
+    student.expect("TitleScreen", rightClickTitle())
+        .expect("PopupMenu", chooseMenuItem("Import"))
+        .expect("ImportWindow", pressImportFromFile())
+        .expect("OpenDialog", openFile(file))
+        .expect("Message", answer("Import this file?", QMessageBox::No));
+    leaveThen(student);
+}
+
+TEST_F(ImportLeft, ByTheImportWindowsCancel) {
+    Student student(60000);
+    student.expect("TitleScreen", rightClickTitle())
+        .expect("PopupMenu", chooseMenuItem("Import"))
+        .expect("ImportWindow", [](QWidget* screen) {
+            QTest::mouseClick(qobject_cast<TIMain*>(screen)->BitBtn2, Qt::LeftButton);
+        });
+    leaveThen(student);
 }
 
 }  // namespace
