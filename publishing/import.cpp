@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -59,7 +60,11 @@ bool clipboardHasText() {
 QString recordFolder() {
     const std::string& dir = state().RecordDir;
     const size_t slash = dir.rfind('/');
-    return slash == std::string::npos ? QString() : toQt(dir.substr(0, slash + 1));
+    // Before the first sign-in no record folder is known yet: the student's
+    // own folder is where a paragraph written elsewhere is most likely kept,
+    // rather than whatever folder the program happened to be started in.
+    if (slash == std::string::npos) return QDir::homePath() + QLatin1Char('/');
+    return toQt(dir.substr(0, slash + 1));
 }
 
 // What the student is told when the clipboard's text had to be shortened.

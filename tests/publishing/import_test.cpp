@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -73,6 +75,27 @@ TEST_F(ImportWindow, ShowsItsButtonsAndFilters) {
     form->BitBtn2->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watch.isNull());
+}
+
+TEST_F(ImportWindow, OpenDialogStartsInTheRecordFolderOrElseTheStudentsOwn) {
+    static QString offered;
+    vx::setImportFileChooser([](const QString& folder, const QString&) {
+        offered = folder;
+        return QString();
+    });
+    struct Case {
+        QString recordDir;
+        QString folder;
+    } cases[] = {
+        {dirs_.recordDir() + "STUDENTS.TLN", dirs_.recordDir()},
+        {QString(), QDir::homePath() + "/"},  // before the first sign-in
+    };
+    for (const Case& c : cases) {
+        vx::state().RecordDir = vx::fromQt(c.recordDir);
+        offered.clear();
+        open()->BitBtn1->click();
+        EXPECT_EQ(offered, c.folder);
+    }
 }
 
 TEST_F(ImportWindow, PlainFileSplitsAndIsConfirmed) {
