@@ -7,8 +7,32 @@
 #include "platform/termsignal.h"
 #include "platform/wait.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
 #include <string>
 #include <vector>
+
+namespace {
+
+// Asked to end from outside: leave as Exit does, saving the student's work.
+void endAsExitDoes() {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        // A message box runs a loop of its own over windows whose handlers
+        // are still running beneath it; closing those windows now would pull
+        // them from under their handlers. Answer the box as its Cancel would
+        // and leave once the handler that asked has let go of it.
+        QObject::connect(modal, &QObject::destroyed, [] { QTimer::singleShot(0, endAsExitDoes); });
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        else modal->close();
+        return;
+    }
+    if (TGameF* game = vx::state().GameF) game->close();
+    else vx::terminateApplication();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     TApplication app(argc, argv);
@@ -17,10 +41,6 @@ int main(int argc, char** argv) {
     vx::StartupHooks hooks;
     hooks.showSplash = [] { return std::unique_ptr<QWidget>(vx::showSplash().release()); };
     hooks.createTitleScreen = [] { vx::CreateTitleScreen(); };
-    // Asked to end from outside: leave as Exit does, saving the student's work.
-    vx::handleTerminationRequests([] {
-        if (TGameF* game = vx::state().GameF) game->close();
-        else vx::terminateApplication();
-    });
+    vx::handleTerminationRequests(endAsExitDoes);
     return vx::runStartup(arguments, hooks);
 }

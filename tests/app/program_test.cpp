@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QThread>
 
 #include <csignal>
 
@@ -61,47 +60,100 @@ bool appears(const QString& path, QProcess& process) {
     return true;
 }
 
-TEST(Program, StartedForASlotSignsInRunsTheLessonAndSavesWhenAskedToEnd) {
-    vxtest::TestDirs dirs;  // XDG_CONFIG_HOME: its settings directory
-    copyProgram(dirs.programDir());
-    const QString recordFile = dirs.recordDir() + "Paragraph.TLN";
-    writeRecordWithStudent(dirs.programDir(), recordFile);
-    {
+// The copied program with one student on record and the record location
+// set, started as a school starts it.
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        copyProgram(dirs.programDir());
+        writeRecordWithStudent(dirs.programDir(), recordFile());
         QFile ini(dirs.settingsDir() + "Talorin.ini");
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("[Records]\r\nPath=" + dirs.recordDir().toLocal8Bit() + "\r\n");
     }
+    void TearDown() override {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(10000);
+        }
+        vx::resetState();
+    }
+    QString recordFile() const { return dirs.recordDir() + "Paragraph.TLN"; }
 
+    // Starts the program and lets it reach the screen where it waits for
+    // the student: it must not end by itself meanwhile.
+    void startAndLetItWait(const QStringList& arguments) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_CONFIG_HOME", dirs.settingsDir());
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(dirs.programDir() + "vexum", arguments);
+        ASSERT_TRUE(program.waitForStarted(10000)) << program.errorString().toStdString();
+        ASSERT_TRUE(appears(dirs.programDir() + "Game.ini", program)) << "the program did not get through its start";
+        EXPECT_FALSE(program.waitForFinished(3000)) << "the program ended on its own, exit code " << program.exitCode();
+    }
+
+    // Asks the program to end from outside, as a shutdown does.
+    void requestEnd() {
+        ::kill(pid_t(program.processId()), SIGTERM);
+        ASSERT_TRUE(program.waitForFinished(30000)) << "the program did not end when asked to";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "the program crashed on its way out";
+        EXPECT_EQ(program.exitCode(), 0);
+    }
+
+    // The student's record as the program left it.
+    void loadStudent() {
+        vx::resetState();
+        auto& st = vx::state();
+        st.ProgramDir = bytes(dirs.programDir());
+        st.RecordDir = bytes(recordFile());
+        st.RecordSize = vx::ParseRecordHeader(vxtest::readFile(recordFile()).toStdString()).recordSize;
+        auto f = OpenRecordFile();
+        ASSERT_TRUE(f && f->isOpen());
+        LoadStudent(*f, 0);
+        CloseRecordFile(*f);
+    }
+    bool holdFileSaved() const { return QFile::exists(dirs.recordDir() + "LOPEZ, MIA5B.HLD"); }
+
+    vxtest::TestDirs dirs;  // XDG_CONFIG_HOME: its settings directory
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("XDG_CONFIG_HOME", dirs.settingsDir());
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(dirs.programDir() + "vexum", {"0"});
-    ASSERT_TRUE(program.waitForStarted(10000)) << program.errorString().toStdString();
-    ASSERT_TRUE(appears(dirs.programDir() + "Game.ini", program)) << "the program did not get through its start";
-    // The lesson waits for the student at its first box: the program must
-    // not end by itself meanwhile.
-    EXPECT_FALSE(program.waitForFinished(3000)) << "the program ended on its own, exit code " << program.exitCode();
-    ::kill(pid_t(program.processId()), SIGTERM);
-    ASSERT_TRUE(program.waitForFinished(30000)) << "the program did not end when asked to";
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+};
 
-    vx::resetState();
-    auto& st = vx::state();
-    st.ProgramDir = bytes(dirs.programDir());
-    st.RecordDir = bytes(recordFile);
-    st.RecordSize = vx::ParseRecordHeader(vxtest::readFile(recordFile).toStdString()).recordSize;
-    auto f = OpenRecordFile();
-    ASSERT_TRUE(f && f->isOpen());
-    LoadStudent(*f, 0);
-    CloseRecordFile(*f);
+TEST_F(Program, StartedForASlotSignsInRunsTheLessonAndSavesWhenAskedToEnd) {
+    startAndLetItWait({"0"});
+    requestEnd();
+    loadStudent();
+    const auto& st = vx::state();
     EXPECT_EQ(st.FieldText[vx::NameField], "LOPEZ, MIA");
     EXPECT_EQ(st.FieldValue[vx::RoundsField], 1) << "the sign-in was not counted and saved";
     EXPECT_NE(st.FieldValue[vx::ProgressField], 0) << "the lesson did not start";
-    EXPECT_TRUE(QFile::exists(dirs.recordDir() + "LOPEZ, MIA5B.HLD")) << "no hold file for the unfinished lesson";
-    vx::resetState();
+    EXPECT_TRUE(holdFileSaved()) << "no hold file for the unfinished lesson";
+}
+
+// A message box waits in a loop of its own, over windows that are still in
+// use beneath it; asked to end meanwhile, the program still leaves as Exit
+// does.
+TEST_F(Program, AskedToEndWhileAMessageBoxIsOpenLeavesAsExitDoes) {
+    // The lesson stops at once with its message: the script asks for the
+    // topic sentence before any ideas were typed.
+    QFile script(dirs.programDir() + "Paragraph.scr");
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    script.write("//title\r\nOut of Order\r\n//sections\r\nIntro\r\n\r\n//Intro\r\n"
+                 "//write topic\r\nWrite your topic sentence.\r\n?Help.\r\n");
+    script.close();
+    startAndLetItWait({"0"});  // "Lesson stopped"
+    requestEnd();
+    loadStudent();
+    EXPECT_EQ(vx::state().FieldValue[vx::RoundsField], 1) << "the record was not saved";
+    EXPECT_TRUE(holdFileSaved()) << "the hold file was not saved";
+}
+
+TEST_F(Program, AskedToEndWhileTheSignInRefusesLeaves) {
+    startAndLetItWait({"5"});  // no such slot: "No name selected"
+    requestEnd();
+    loadStudent();
+    EXPECT_EQ(vx::state().FieldValue[vx::RoundsField], 0) << "nobody signed in, yet a sign-in was counted";
 }
 
 }  // namespace
