@@ -3,8 +3,13 @@
 #include <QMessageBox>
 
 #include "platform/error.h"
+#include "resources/resources.h"
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // Windows without a picture of their own, lesson screens inside the game
+    // window included, show the program's rather than the toolkit's.
+    setWindowIcon(vx::resourceIcon(QStringLiteral("VEXUM")));
+}
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 #include <QTextEdit>
@@ -16,6 +17,7 @@
 #include "app/state.h"
 #include "app/waveplayer.h"
 #include "platform/wait.h"
+#include "resources/resources.h"
 #include "script/lessonboxes.h"
 #include "screens/sections.h"
 #include "support/testdirs.h"
@@ -196,6 +198,20 @@ TEST_F(Game, ClosingWithoutAStudentClosesEveryBoxAndWritesNothing) {
     EXPECT_TRUE(s.HelpBox.isNull());
     EXPECT_TRUE(s.TopicBox.isNull());
     EXPECT_TRUE(QDir(dirs.recordDir()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(Game, WindowsWithoutAPictureOfTheirOwnShowTheProgramsIcon) {
+    const QImage ours = vx::resourcePixmap("VEXUM").toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(ours.isNull());
+    const auto shows = [&](const QIcon& icon) {
+        return !icon.isNull() && icon.pixmap(ours.size()).toImage().convertToFormat(QImage::Format_ARGB32) == ours;
+    };
+    game->PrepareLesson();
+    TSectionsF1* box = vx::newBox(vx::BoxRole::Instruction);
+    QMessageBox message(QMessageBox::NoIcon, "Caption", "Text", QMessageBox::Ok);
+    EXPECT_TRUE(shows(game->windowIcon())) << "the game window";
+    EXPECT_TRUE(shows(box->windowIcon())) << "a lesson box inside it";
+    EXPECT_TRUE(shows(message.windowIcon())) << "a message box";
 }
 
 TEST(WavePlayer, ReopensOnlyWhenTheFileChanges) {
