@@ -159,12 +159,22 @@ QString TGameF::sectionText() const { return SectionsL1->text(); }
 
 void TGameF::showReward(const QString& picture, const QString& message) {
     rewardPicture_ = picture;
-    const QPixmap p = vx::resourcePixmap(picture);
     // A picture still missing from the resources leaves the place empty.
-    Image2->setPixmap(p);
-    if (!p.isNull()) Image2->resize(p.size());
+    setRewardPixmap(vx::resourcePixmap(picture));
     Label2->setText(message);
     Label2->adjustSize();
+}
+
+void TGameF::setRewardPixmap(const QPixmap& picture) {
+    // The picture's place runs from its designed corner to the message and
+    // to the toolbar's foot; a larger picture is scaled down into it rather
+    // than covering the message or running under the child windows.
+    const QSize room(Label2->x() - 2 - Image2->x(), Panel1->height() - Image2->y());
+    QPixmap shown = picture;
+    if (!picture.isNull() && (picture.width() > room.width() || picture.height() > room.height()))
+        shown = picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    Image2->setPixmap(shown);
+    Image2->resize(shown.isNull() ? QSize(0, 0) : shown.size());
 }
 
 void TGameF::playSound(const QString& name) {

@@ -10,6 +10,7 @@
 
 class QKeyEvent;
 class QLabel;
+class QPixmap;
 class QMdiArea;
 class QToolButton;
 class QWidget;
@@ -54,6 +55,8 @@ public:
     // The reward picture (by resource name) and its message.
     void showReward(const QString& picture, const QString& message);
     QString rewardPicture() const { return rewardPicture_; }
+    // The picture itself, scaled down when it is larger than its place.
+    void setRewardPixmap(const QPixmap& picture);
 
     // Plays a wave file of the program directory by its name.
     void playSound(const QString& name);

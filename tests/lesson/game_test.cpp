@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPointer>
 #include <QTest>
 #include <QTextEdit>
@@ -212,6 +213,33 @@ TEST_F(Game, WindowsWithoutAPictureOfTheirOwnShowTheProgramsIcon) {
     EXPECT_TRUE(shows(game->windowIcon())) << "the game window";
     EXPECT_TRUE(shows(box->windowIcon())) << "a lesson box inside it";
     EXPECT_TRUE(shows(message.windowIcon())) << "a message box";
+}
+
+TEST_F(Game, TheRewardPictureKeepsToItsPlaceBetweenTheButtonsAndTheMessage) {
+    game->PrepareLesson();
+    game->showReward("APPLE", "A healthy start.");
+    EXPECT_EQ(game->Image2->size(), QSize(64, 32)) << "a designed reward is shown as it is";
+    struct Case {
+        const char* name;
+        QSize picture;
+    } cases[] = {
+        {"designed size", {64, 32}}, {"wide", {400, 40}}, {"tall", {30, 200}}, {"huge", {2000, 1500}},
+    };
+    for (const Case& c : cases) {
+        QPixmap picture(c.picture);
+        picture.fill(Qt::red);
+        game->setRewardPixmap(picture);
+        const QRect shown = game->Image2->geometry();
+        EXPECT_TRUE(game->Panel1->rect().contains(shown)) << c.name;
+        for (QWidget* w : std::initializer_list<QWidget*>{game->HelpB, game->ExitB, game->GraphicB, game->SoundB,
+                                                           game->ReviewB, game->TopicB, game->Label2})
+            EXPECT_FALSE(shown.intersects(w->geometry())) << c.name << " covers " << w->objectName().toStdString();
+        // Scaled down, it keeps its proportions (to the pixel).
+        EXPECT_LE(std::abs(shown.width() * c.picture.height() - shown.height() * c.picture.width()),
+                  std::max(c.picture.width(), c.picture.height()))
+            << c.name;
+        EXPECT_EQ(game->Image2->pixmap().size(), shown.size()) << c.name;
+    }
 }
 
 TEST(WavePlayer, ReopensOnlyWhenTheFileChanges) {
