@@ -1,6 +1,7 @@
 #include "script/paragraph.h"
 
 #include <QString>
+#include <algorithm>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
@@ -14,6 +15,7 @@
 #include "script/resume.h"
 #include "screens/draft.h"
 #include "screens/scroll.h"
+#include "screens/scrollboxes.h"
 #include "screens/sections.h"
 
 namespace vx {
@@ -174,7 +176,7 @@ StepEnd PreStep(const std::string& directive) {
 
 // The topic sentence and the conclusion are asked the same way: the
 // directions and their help, then a three-line input box waited on.
-static StepEnd askForSentence() {
+static void offerSentenceBox() {
     progressCheckpoint();
     hideBar();
     showInstruction(script()->CurrentLine());
@@ -182,7 +184,26 @@ static StepEnd askForSentence() {
     processPendingEvents();
     readHelpLine();
     createInputBox(3);
+}
+
+static StepEnd askForSentence() {
+    offerSentenceBox();
     return waitOnButton(okButton(st().InputBox));
+}
+
+// The input box opens under the directions, where the lists in view begin:
+// each moves down below it, keeping its side and width, so that the
+// sentences the student is summing up stay readable.
+static void keepListsBelowInputBox() {
+    auto& s = st();
+    for (TScrollF* w : {s.PreBox.data(), s.WritingNotepad.data(), s.ParagraphNotepad.data()}) {
+        if (!w || w->isMinimized() || w->isHidden()) continue;
+        QRect g = w->geometry();
+        const int top = boxesBottom();
+        if (g.top() >= top) continue;
+        g.setTop(std::min(top, g.bottom()));
+        w->setGeometry(g);
+    }
 }
 
 StepEnd WriteTopicStep() {
@@ -448,7 +469,9 @@ StepEnd ClearParagraphStep() {
 StepEnd WriteConclusionStep() {
     auto& s = st();
     if (!s.ParagraphNotepad) return missing("//write conclusion", "the paragraph is put together (\"//pick\")");
-    if (askForSentence() == StepEnd::Stop) return StepEnd::Stop;
+    offerSentenceBox();
+    keepListsBelowInputBox();
+    if (waitOnButton(okButton(s.InputBox)) == StepEnd::Stop) return StepEnd::Stop;
     if (!s.Replaying && s.InputBox && s.ParagraphNotepad) s.ParagraphNotepad->addItem(inputText(s.InputBox), 0);
     restoreBar();
     closeInputBox();

@@ -81,6 +81,23 @@ void dragToOther(TScrollF* w) {
     delete mime;
 }
 
+// While the student writes the conclusion, the sentences it sums up stay in
+// view: the input box covers no notepad in view, and each shows its first
+// sentence.
+void expectNotepadsInView() {
+    const auto& s = vx::state();
+    ASSERT_TRUE(s.InputBox);
+    const QRect input = vx::boxGeometry(s.InputBox);
+    for (TScrollF* w : {s.WritingNotepad.data(), s.ParagraphNotepad.data()}) {
+        if (!w || w->isMinimized() || w->isHidden()) continue;
+        const std::string name = w->windowTitle().toStdString();
+        EXPECT_FALSE(input.intersects(w->geometry())) << "the input box covers the " << name;
+        if (w->count() == 0) continue;
+        const QRect first = w->list()->visualItemRect(w->list()->item(0));
+        EXPECT_TRUE(w->list()->viewport()->rect().contains(first)) << "the " << name << " hides its first sentence";
+    }
+}
+
 Action pressInputDone() {
     return [](QWidget* screen) {
         auto* box = qobject_cast<TSectionsF1*>(screen);
@@ -204,6 +221,7 @@ TEST_F(Paragraph, AWholeParagraphFromIdeasToThePublishingPhase) {
         .expect("InputBox", vxtest::checkThen([] {
                     EXPECT_EQ(items(vx::state().ParagraphNotepad),
                               Strings({"Max is the best dog.", "Max sleeps a lot.", "Max has brown fur.", "Max chases balls."}));
+                    expectNotepadsInView();
                 }, vxtest::typeAndOk("I love Max.")), "conclusion")
         .expect("InstructionBox", vxtest::checkThen([] {
                     TSectionsF1* draft = vx::state().DraftBox;
