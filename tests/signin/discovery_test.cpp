@@ -167,6 +167,7 @@ TEST_F(Discovery, AFileThatCannotBeCreatedOffersAbortRetryIgnore) {
     EXPECT_EQ(world.messages.seen()[0].caption, "Can not create:");
     EXPECT_EQ(world.messages.seen()[0].text, world.recordFile(missing));
     EXPECT_EQ(world.messages.seen()[0].buttons, QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
+    EXPECT_EQ(world.messages.seen()[0].icon, QMessageBox::NoIcon);
     EXPECT_FALSE(vx::terminating());
     EXPECT_EQ(list(signIn->ListBox1).last(), "unfilled");
 

@@ -120,6 +120,7 @@ TEST_F(FirstStart, ShowsTheDialogWithCurrentChosenAndKeepsItAsCurrent) {
         QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
         ASSERT_EQ(world->messages.seen().size(), 1u);
         EXPECT_EQ(world->messages.seen()[0].caption, "Confirm path");
+        EXPECT_EQ(world->messages.seen()[0].icon, QMessageBox::NoIcon);
         // The question shows the directory without its closing separator.
         QString shown = world->dirs.programDir();
         shown.chop(1);
@@ -219,6 +220,7 @@ TEST_F(FirstStart, EnvironmentOptionWithoutVariablesCautions) {
     EXPECT_EQ(world->messages.seen()[0].text,
               "Please note that the environment variables are not currently set. (See Help for more information.)");
     EXPECT_EQ(world->messages.seen()[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(world->messages.seen()[0].icon, QMessageBox::NoIcon);
     EXPECT_TRUE(d->Edit1->text().isEmpty());
     world->messages.answer(QMessageBox::Yes);
     QTest::mouseClick(d->BitBtn1, Qt::LeftButton);

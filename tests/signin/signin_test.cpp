@@ -87,6 +87,7 @@ TEST_F(SignIn, EmptyRecordFileAsksForAName) {
     EXPECT_EQ(world.messages.seen()[0].caption, "No name selected");
     EXPECT_EQ(world.messages.seen()[0].text, "You must select or add your name before you can continue.");
     EXPECT_EQ(world.messages.seen()[0].buttons, QMessageBox::Ok);
+    EXPECT_EQ(world.messages.seen()[0].icon, QMessageBox::NoIcon) << "a refusal shows no icon";
     EXPECT_EQ(world.lessonStarts, 0);
     EXPECT_EQ(vx::state().CurrentStudent, -1);
 }
