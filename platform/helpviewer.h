@@ -4,6 +4,8 @@
 // contexts of the controls ("context-1", "context-2", ...). It is shown in
 // one help window that follows the teacher's requests and that the program
 // closes again when the dialog that asked for it goes.
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 class QTextBrowser;
@@ -20,6 +22,17 @@ bool showHelpContext(const QString& helpFile, int context);
 QString helpContextAnchor(int context);
 // Closes the help window if it is open.
 void closeHelp();
+
+// True once after the reader has been in the help window (clicked, typed or
+// scrolled there, or closed it): the window they come back to carries on as
+// it was, rather than asking for the help again or moving its focus.
+bool takeReturnFromHelp();
+
+// Where the help window of `size` goes on `screen` beside the window that
+// asked for it, `owner`: on the side with more room, as wide as that room
+// allows down to `minWidth`, and otherwise against that edge of the screen,
+// covering as little of the owner as it can.
+QRect helpPlacement(const QRect& screen, const QRect& owner, QSize size, int minWidth);
 
 // The open help window and its text view, null while none is open.
 QWidget* helpWindow();

@@ -194,6 +194,9 @@ void TIniRecordF::changeEvent(QEvent* event) {
 }
 
 void TIniRecordF::FormActivate() {
+    // Back from reading the help: the help stays as the teacher left it,
+    // closed or scrolled, and so does the focus.
+    if (vx::takeReturnFromHelp()) return;
     vx::showHelpTopic(vx::helpFile(), QStringLiteral("Record"));
     PathTyping = false;
     BitBtn1->setFocus();

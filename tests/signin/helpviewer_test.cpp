@@ -63,4 +63,21 @@ TEST_F(HelpViewer, MissingFileIsToldAndOpensNothing) {
     EXPECT_TRUE(messages.seen()[0].text.contains("nothing.hlp"));
 }
 
+TEST(HelpPlacement, BesideTheWindowThatAsksAsFarAsTheScreenAllows) {
+    const QRect screen(0, 0, 1024, 768);
+    const QSize size(460, 520);
+    struct Case {
+        const char* name;
+        QRect owner;
+        QRect placed;
+    } cases[] = {
+        {"room on the right", {100, 200, 414, 232}, {514, 200, 460, 520}},
+        {"room on the left", {560, 100, 414, 232}, {100, 100, 460, 520}},
+        {"narrower room: as wide as it is", {305, 268, 414, 232}, {719, 248, 305, 520}},
+        {"too little room: the narrowest, against the edge", {150, 268, 700, 232}, {724, 248, 300, 520}},
+        {"low on the screen: kept on it", {100, 600, 414, 100}, {514, 248, 460, 520}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(vx::helpPlacement(screen, c.owner, size, 300), c.placed) << c.name;
+}
+
 }  // namespace

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTreeView>
 #include <cerrno>
 
@@ -276,6 +279,44 @@ TEST_F(FirstStart, HelpOpensAtTheRecordTopicAndEachOptionsContext) {
     for (const auto& [option, anchor] : options) {
         QTest::keyClick(option, Qt::Key_F1);
         EXPECT_EQ(vx::helpAnchor(), anchor);
+    }
+}
+
+// The teacher reads the help while the dialog runs, closes it, and is back
+// in the dialog where they were; the help does not come back by itself.
+TEST_F(FirstStart, HelpCanBeReadAndClosedWhileTheDialogRuns) {
+    TIniRecordF* d = start();
+    ASSERT_TRUE(vxtest::waitFor([] { return vx::helpWindow() != nullptr; }));  // opened with the dialog
+    vx::processPendingEvents();
+    d->activateWindow();
+    ASSERT_TRUE(vxtest::waitFor([&] { return QApplication::activeWindow() == d; }));
+    QTest::mouseClick(d->LiteralB, Qt::LeftButton);
+    ASSERT_EQ(d->focusWidget(), d->Edit1);
+    const std::pair<const char*, std::function<void(QWidget*)>> ways[] = {
+        {"its Close button", [](QWidget* help) {
+             QTest::mouseClick(help->findChild<QPushButton*>("HelpCloseB"), Qt::LeftButton);
+         }},
+        {"Esc", [](QWidget* help) { QTest::keyClick(help, Qt::Key_Escape); }},
+    };
+    for (const auto& [way, closeIt] : ways) {
+        if (!vx::helpWindow()) QTest::mouseClick(d->BitBtn4, Qt::LeftButton);
+        QPointer<QWidget> help = vx::helpWindow();
+        ASSERT_TRUE(help) << way;
+        QWidget* focused = d->focusWidget();
+        ASSERT_NE(focused, nullptr) << way;
+        help->activateWindow();
+        ASSERT_TRUE(vxtest::waitFor([&] { return QApplication::activeWindow() == help; })) << way;
+        QTextBrowser* browser = vx::helpBrowser();
+        const int before = browser->verticalScrollBar()->value();
+        QTest::keyClick(browser, Qt::Key_PageDown);
+        EXPECT_GT(browser->verticalScrollBar()->value(), before) << way << ": the help takes no keys";
+        closeIt(help);
+        EXPECT_TRUE(vxtest::waitFor([&] { return help.isNull(); })) << way;
+        EXPECT_TRUE(vxtest::waitFor([&] { return QApplication::activeWindow() == d; })) << way;
+        vx::processPendingEvents();
+        EXPECT_EQ(vx::helpWindow(), nullptr) << way << ": the help came back";
+        EXPECT_EQ(d->focusWidget(), focused) << way << ": the focus moved";
+        EXPECT_TRUE(d->isVisible()) << way;
     }
 }
 
