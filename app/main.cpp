@@ -16,14 +16,23 @@
 
 namespace {
 
+// Set from answering a box until the handler that asked has let go of it: a
+// second request meanwhile would close the windows under that handler.
+bool waitingForBox = false;
+
 // Asked to end from outside: leave as Exit does, saving the student's work.
 void endAsExitDoes() {
+    if (waitingForBox) return;
     if (QWidget* modal = QApplication::activeModalWidget()) {
         // A message box runs a loop of its own over windows whose handlers
         // are still running beneath it; closing those windows now would pull
         // them from under their handlers. Answer the box as its Cancel would
         // and leave once the handler that asked has let go of it.
-        QObject::connect(modal, &QObject::destroyed, [] { QTimer::singleShot(0, endAsExitDoes); });
+        waitingForBox = true;
+        QObject::connect(modal, &QObject::destroyed, [] {
+            waitingForBox = false;
+            QTimer::singleShot(0, endAsExitDoes);
+        });
         if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
         else modal->close();
         return;
