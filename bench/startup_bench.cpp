@@ -30,8 +30,10 @@ void runProbe(benchmark::State& state, const char* mode) {
 void BM_StartEmptyMdiWindow(benchmark::State& state) { runProbe(state, "empty"); }
 void BM_StartTitleScreen(benchmark::State& state) { runProbe(state, "title"); }
 
-BENCHMARK(BM_StartEmptyMdiWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_StartTitleScreen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The work happens in the child process: the iteration count must follow the
+// wall clock, not this process's own CPU time.
+BENCHMARK(BM_StartEmptyMdiWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_StartTitleScreen)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 
