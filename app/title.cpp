@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "app/game.h"
@@ -68,6 +69,58 @@ int IntroStepCount(int mid, int width2, int title1Left) {
 }
 
 TMainF* CreateTitleScreen() { return new TMainF; }
+
+namespace {
+// The first size at which `fits` fails, searched from `guess` within
+// [lowest, highest]; `fits` is known to fail at `highest`. Each size measured
+// loads a font of its own, so the walk starts where the answer is expected
+// instead of at the bottom: with widths and heights that grow with the size
+// it ends where a walk up from `lowest` would.
+template <class Fits>
+int firstFailingSize(int lowest, int highest, int guess, Fits fits) {
+    int s = std::clamp(guess, lowest, highest);
+    if (fits(s)) {
+        while (fits(s + 1)) ++s;
+        return s + 1;
+    }
+    while (s > lowest && !fits(s - 1)) --s;
+    return s;
+}
+}  // namespace
+
+int FitTitlePixelSize(QFont font, const QString& text, int panelWidth, int panelHeight) {
+    auto widthAt = [&](int s) {
+        font.setPixelSize(s);
+        return QFontMetrics(font).horizontalAdvance(text);
+    };
+    auto heightAt = [&](int s) {
+        font.setPixelSize(s);
+        return QFontMetrics(font).height();
+    };
+    // The line must keep clear of the panel's edges by its own size and 8
+    // pixels more; from a size that leaves no room at all nothing fits.
+    auto widthFits = [&](int s) { return widthAt(s) < panelWidth - s - 8; };
+    const int lowest = 8;
+    const int highest = std::max(lowest, panelWidth - 8);
+    // The advance grows about in proportion to the size: one measurement
+    // tells where the limit lies. It is taken where a sans-serif face whose
+    // characters average half the size in width would reach the limit, so
+    // it is often one of the two sizes the walk needs anyway.
+    const int probe = std::clamp(int(std::lround((panelWidth - 8) / (0.5 * text.size() + 1))), lowest, highest);
+    const int probeWidth = widthAt(probe);
+    const int guess = int(std::lround((panelWidth - 8) * double(probe) / double(probeWidth + probe)));
+    int size = firstFailingSize(lowest, highest, guess, widthFits) - 1;
+
+    // Two and a half lines must fit the panel's height.
+    auto heightFits = [&](int s) { return std::lround(2.5 * heightAt(s)) < panelHeight; };
+    if (size > 1 && !heightFits(size)) {
+        const int h = heightAt(size);
+        const int heightGuess = int(std::lround(size * (panelHeight / 2.5) / double(h)));
+        // The largest size below that fits: one below the first one that fails.
+        size = std::max(1, firstFailingSize(1, size, heightGuess + 1, heightFits) - 1);
+    }
+    return size;
+}
 
 }  // namespace vx
 
@@ -210,18 +263,7 @@ void TMainF::FitTitleFont() {
     // Title1 wins a tie.
     const QString longer = Title2->text().size() > Title1->text().size() ? Title2->text() : Title1->text();
     QFont f = LogoP->font();
-    int size = 8;
-    auto widthAt = [&](int s) {
-        f.setPixelSize(s);
-        return QFontMetrics(f).horizontalAdvance(longer);
-    };
-    while (widthAt(size) < LogoP->width() - size - 8) ++size;
-    --size;
-    auto heightAt = [&](int s) {
-        f.setPixelSize(s);
-        return QFontMetrics(f).height();
-    };
-    while (size > 1 && std::lround(2.5 * heightAt(size)) >= LogoP->height()) --size;
+    const int size = vx::FitTitlePixelSize(f, longer, LogoP->width(), LogoP->height());
     f.setPixelSize(size);
     LogoP->setFont(f);
     Title1->setFont(f);

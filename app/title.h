@@ -3,6 +3,7 @@
 // intro animation when the second line names the program, and Start, which
 // leads to the sign-in (or first to the record location dialog).
 #include <QDate>
+#include <QFont>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -72,6 +73,12 @@ QString NoticeCaption(const QDate& programFileDate);
 // The number of animation steps in which the second title line reaches the
 // first: each arrival of the picture pulls its goal back by a quarter.
 int IntroStepCount(int mid, int width2, int title1Left);
+
+// The pixel size of the title lines in `font`: one below the first size from
+// 8 up at which `text` no longer keeps clear of the panel's sides by that size
+// and 8 pixels more, then smaller until two and a half lines fit the panel's
+// height (1 at least).
+int FitTitlePixelSize(QFont font, const QString& text, int panelWidth, int panelHeight);
 
 // Import opens the import window (ImportForm) and hides the title screen
 // until it closes. Tests put their own opener in its place.

@@ -54,6 +54,51 @@ TEST(TitleAnimation, StepCountShrinksTheDistanceByQuarters) {
     for (const auto& c : cases) EXPECT_EQ(vx::IntroStepCount(c.mid, c.width2, c.title1Left), c.steps) << c.mid << " " << c.title1Left;
 }
 
+// The size the fitting rule names, one size at a time: up from 8 while the
+// line keeps clear of the sides, then down while two and a half lines are
+// too tall.
+int sizeWalkedOneByOne(QFont f, const QString& text, int width, int height) {
+    auto widthAt = [&](int s) {
+        f.setPixelSize(s);
+        return QFontMetrics(f).horizontalAdvance(text);
+    };
+    auto heightAt = [&](int s) {
+        f.setPixelSize(s);
+        return QFontMetrics(f).height();
+    };
+    int size = 8;
+    while (widthAt(size) < width - size - 8) ++size;
+    --size;
+    while (size > 1 && std::lround(2.5 * heightAt(size)) >= height) --size;
+    return size;
+}
+
+TEST(TitleFont, SearchPicksTheSizeOfTheOneByOneWalk) {
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(21);
+    f.setBold(true);
+    f.setItalic(true);
+    struct Case {
+        const char* name;
+        QString text;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"the bundled course's first line", "Write a Paragraph", 617, 177},
+        {"a short line, held back by the height", "Vexum", 617, 177},
+        {"one narrow letter", "l", 617, 177},
+        {"wide letters", "WWWWWWWWWW", 617, 177},
+        {"too long for any size", QString(120, 'W'), 617, 177},
+        {"an empty line in a small panel", "", 120, 40},
+        {"a panel too small for any size", "Vexum", 20, 10},
+        {"a tall narrow panel", "Writing Tutor", 200, 400},
+        {"spaces only", "     ", 300, 90},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vx::FitTitlePixelSize(f, c.text, c.width, c.height), sizeWalkedOneByOne(f, c.text, c.width, c.height))
+            << c.name;
+}
+
 class TitleScreen : public ::testing::Test {
 protected:
     std::unique_ptr<vxtest::SignInWorld> world;
