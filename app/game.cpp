@@ -117,6 +117,10 @@ TGameF::TGameF(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea) {
     Label2->move(446, 12);
     Label2->setFont(serifPixels(13));
     Label2->setStyleSheet("color: black;");
+    // These texts stay empty until a lesson fills them, and each is sized to
+    // its text then. Sized now, they are not measured in their fonts when the
+    // minimised window is first shown, ahead of the title screen.
+    for (QLabel* label : {SectionsL1, SectionsL2, Label2}) label->resize(0, 0);
 
     GraphicB = speedButton(Panel1, "&Graphic", 110, 8, 67, 25);
     GraphicB->setObjectName("GraphicB");
