@@ -1,18 +1,30 @@
 // One start of a program up to its first painted window, for the start-up
 // benchmark: "empty" shows a bare main window with an MDI area, "title" goes
-// the program's own start-up sequence (settings, fonts and style, the game
-// window, then the title screen reading the bundled course) without the
-// splash. The process ends once the window is painted.
+// the program's own start-up sequence (termination requests, settings, fonts
+// and style, the game window, then the title screen reading the bundled
+// course) without the splash. Once the window is painted the probe says so
+// on its standard output, then ends as the program would.
 #include <QApplication>
 #include <QFile>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <cstdio>
 #include <cstring>
 
 #include "app/application.h"
+#include "app/game.h"
 #include "app/startup.h"
+#include "app/state.h"
 #include "app/title.h"
+#include "platform/termsignal.h"
 #include "platform/wait.h"
+
+namespace {
+void reportPainted() {
+    std::fputs("painted\n", stdout);
+    std::fflush(stdout);
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
@@ -23,18 +35,25 @@ int main(int argc, char** argv) {
         window->show();
         QCoreApplication::processEvents();
         window->repaint();
+        reportPainted();
         return 0;
     }
     std::string dir = QFile::encodeName(QString::fromLocal8Bit(argv[2])).toStdString();
     if (dir.empty() || dir.back() != '/') dir += '/';
     vx::StartupHooks hooks;
     hooks.programDir = dir;
+    // As the program does before it starts.
+    vx::handleTerminationRequests([] {
+        if (TGameF* game = vx::state().GameF) game->close();
+        else vx::terminateApplication();
+    });
     bool painted = false;
     hooks.createTitleScreen = [&painted] {
         TMainF* title = vx::CreateTitleScreen();
         QCoreApplication::processEvents();
         if (title && title->isVisible()) {
             title->repaint();
+            reportPainted();
             painted = true;
         }
         vx::terminateApplication();
