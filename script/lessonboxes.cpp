@@ -74,7 +74,9 @@ void setBoxGeometry(TSectionsF1* box, const QRect& geometry) { box->setGeometry(
 
 void bringBoxToFront(TSectionsF1* box) {
     box->raise();
-    box->PressB->setFocus();
+    // A hidden OK would take the focus back when shown again, away from the
+    // text the student is about to type into.
+    if (!box->PressB->isHidden()) box->PressB->setFocus();
 }
 
 QWidget* focusInputBox(TSectionsF1* box) {

@@ -322,6 +322,41 @@ TEST_F(Paragraph, ResumesAtTheEditingStep) {
     student.verify();
 }
 
+// The student types without clicking first: each free idea goes into the
+// input box's text, also after Done has become available.
+TEST_F(Paragraph, FreeIdeasAreTypedWhereTheFocusIs) {
+    const auto typeAtFocus = [](const QString& text) -> Action {
+        return [text](QWidget* screen) {
+            QWidget* focus = screen->window()->focusWidget();
+            if (focus != vx::state().InputBox->Memo) {
+                Student::fail(QString("the focus is on %1, not in the input box's text")
+                                  .arg(focus ? focus->metaObject()->className() : "nothing"));
+                return;
+            }
+            QTest::keyClicks(focus, text);
+            QTest::keyClick(focus, Qt::Key_Return);
+        };
+    };
+    Student student(30000);
+    student.expect("InstructionBox", vxtest::pressOk())
+        .expect("TopicPicker", vxtest::pickTopic(1))
+        .expect("InputBox", vxtest::typeAndOk("my dog Max"), "response")
+        .expect("InputBox", vxtest::typeAndOk("brown fur"), "first idea")
+        .expect("InputBox", vxtest::typeAndOk("chases balls"), "second idea");
+    for (const char* idea : {"sleeps a lot", "licks my face", "hates baths"})
+        student.expect("InputBox", typeAtFocus(idea), idea);
+    student.expect("InputBox", pressInputDone(), "Done with the ideas")
+        .expect("InputBox", vxtest::typeAndOk("Max is the best dog."), "topic sentence")
+        .expect("PreBox", [](QWidget* screen) {
+                    EXPECT_EQ(items(qobject_cast<TScrollF*>(screen)),
+                              Strings({"Max is the best dog.", "brown fur", "chases balls", "sleeps a lot",
+                                       "licks my face", "hates baths"}));
+                    vxtest::exitGame()(screen);
+                });
+    run();
+    student.verify();
+}
+
 // A step whose list the script has not made yet stops the lesson.
 TEST_F(Paragraph, AStepBeforeItsListStopsTheLessonWithOurMessage) {
     dirs.writeProgramFile("order.scr", vxtest::readFile(vxtest::sourceDir() + "tests/fixtures/paragraph/order.scr"));
