@@ -864,7 +864,9 @@ void TScrollF::AddBClick() {
     vx::openItemInputBox("Add - " + vx::fromQt(windowTitle()), nullptr);
     if (!vx::waitItemInputBox()) return;
     const std::string text = vx::finishItemInputBox();
-    if (self && !text.empty()) addItem(text, 0);
+    if (!self) return;
+    if (!text.empty()) addItem(text, 0);
+    takeFocusBack();
 }
 
 void TScrollF::EditBClick() {
@@ -891,13 +893,23 @@ void TScrollF::EditBClick() {
     vx::openItemInputBox("Edit - " + vx::fromQt(windowTitle()), &original);
     if (!vx::waitItemInputBox()) return;
     const std::string text = vx::finishItemInputBox();
-    if (!self || text.empty()) return;
+    if (!self) return;
+    takeFocusBack();
+    if (text.empty()) return;
     for (int i = 0; i < count(); ++i) {
         if (ListBox1->item(i)->data(vx::ItemIdRole).toULongLong() == edited) {
             setItemText(i, text);
             return;
         }
     }
+}
+
+void TScrollF::takeFocusBack() {
+    // Closing the item input box leaves the focus to whichever window the
+    // area picks next; the student goes on here, with the keys in the list.
+    if (vx::terminating()) return;
+    if (mdiArea()) mdiArea()->setActiveSubWindow(this);
+    focusList();
 }
 
 void TScrollF::UsingBClick() {

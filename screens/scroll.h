@@ -157,6 +157,8 @@ private:
     void endMove();
     void swapItems(int a, int b);
     void refuse(const QString& text, const QString& caption, bool focusList = true);
+    // After the item input box: this workspace active again, the focus in its list.
+    void takeFocusBack();
     // The handling of the student changing the selection; the guard keeps
     // the program's own selection changes out of it.
     void selectionChanged();

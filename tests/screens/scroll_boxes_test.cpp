@@ -124,6 +124,33 @@ TEST_F(WithBoxes, EditFollowsTheEditedItemAndDropsTheAnswerWhenItIsGone) {
     EXPECT_EQ(items(wn), Strings({"W.", "B."}));
 }
 
+// Once the item input box is answered the student goes on with the keys in
+// the list (arrows, Enter, Escape for Done), however the box was answered.
+TEST_F(WithBoxes, AfterAddOrEditTheKeysGoToTheListAgain) {
+    struct Case {
+        const char* name;
+        bool edit;
+        std::function<void(TSectionsF1*)> answer;
+    };
+    const Case cases[] = {
+        {"Add, OK", false, [](TSectionsF1* box) { typeAndPressOK(box, "more"); }},
+        {"Edit, OK", true, [](TSectionsF1* box) { typeAndPressOK(box, " too"); }},
+        {"Edit, Escape", true, [](TSectionsF1* box) { QTest::keyClick(box->Memo, Qt::Key_Escape); }},
+    };
+    TScrollF* w = make(vx::state().ParagraphNotepad, {"A.", "B."});
+    for (const Case& c : cases) {
+        w->setSelectedIndex(1);
+        w->focusList();
+        whenItemInputBoxOpens(c.answer);
+        if (c.edit) w->EditBClick();
+        else w->AddBClick();
+        EXPECT_TRUE(vx::state().ItemInputBox.isNull()) << c.name;
+        EXPECT_EQ(game->mdiArea()->activeSubWindow(), w) << c.name;
+        EXPECT_EQ(game->focusWidget(), w->list()) << c.name;
+    }
+    EXPECT_EQ(items(w), Strings({"A.", "B. too", "more"}));
+}
+
 TEST_F(WithBoxes, EditRefusesNoSelectionAndMarkers) {
     TScrollF* w = make(vx::state().ParagraphNotepad, {"A.", M});
     MessageCatcher messages;
