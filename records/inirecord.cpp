@@ -27,6 +27,7 @@
 #include "platform/settingsdir.h"
 #include "platform/wait.h"
 #include "records/discovery.h"
+#include "records/enterkey.h"
 #include "records/signin.h"
 
 namespace vx {
@@ -191,6 +192,10 @@ TIniRecordF::~TIniRecordF() { vx::closeHelp(); }
 void TIniRecordF::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
     QWidget::changeEvent(event);
+}
+
+void TIniRecordF::keyPressEvent(QKeyEvent* event) {
+    if (!vx::pressButtonOnEnter(event, BitBtn1)) QWidget::keyPressEvent(event);
 }
 
 void TIniRecordF::FormActivate() {

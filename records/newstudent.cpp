@@ -13,6 +13,7 @@
 
 #include "app/state.h"
 #include "platform/text.h"
+#include "records/enterkey.h"
 #include "records/recfile.h"
 #include "records/signin.h"
 
@@ -110,6 +111,11 @@ TNewStudentF::~TNewStudentF() = default;
 void TNewStudentF::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) FirstNameE->setFocus();
     QWidget::changeEvent(event);
+}
+
+void TNewStudentF::keyPressEvent(QKeyEvent* event) {
+    // Enter in the boxes only moves on (see eventFilter): no default button.
+    if (!vx::pressButtonOnEnter(event, nullptr)) QWidget::keyPressEvent(event);
 }
 
 bool TNewStudentF::eventFilter(QObject* watched, QEvent* event) {

@@ -19,6 +19,7 @@
 #include "platform/error.h"
 #include "platform/text.h"
 #include "platform/wait.h"
+#include "records/enterkey.h"
 #include "records/memo.h"
 #include "records/netwait.h"
 #include "records/newstudent.h"
@@ -242,6 +243,10 @@ void TRecordF::BitBtn2Click() {
 void TRecordF::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && isMinimized()) showNormal();
     QWidget::changeEvent(event);
+}
+
+void TRecordF::keyPressEvent(QKeyEvent* event) {
+    if (!vx::pressButtonOnEnter(event, BitBtn1)) QWidget::keyPressEvent(event);
 }
 
 void TRecordF::closeEvent(QCloseEvent* event) {

@@ -171,6 +171,19 @@ TEST_F(FirstStart, LiteralPathIsCreatedOnYesAndStoredWithItsSeparator) {
     EXPECT_TRUE(QFile::exists(world->recordFile(target + "/")));
 }
 
+// The teacher types the path and presses Enter, as in any dialog: OK.
+TEST_F(FirstStart, EnterInThePathBoxPressesOK) {
+    TIniRecordF* d = start();
+    QTest::mouseClick(d->LiteralB, Qt::LeftButton);
+    const QString target = world->dirs.recordDir() + "class6";
+    QTest::keyClicks(d->Edit1, target);
+    world->messages.answer(QMessageBox::No);
+    QTest::keyClick(d->Edit1, Qt::Key_Return);
+    EXPECT_EQ(world->messages.captions(), "Confirm path");
+    EXPECT_EQ(world->messages.seen().at(0).text, "Create the directory: " + target);
+    EXPECT_TRUE(d->isVisible());
+}
+
 TEST_F(FirstStart, LiteralPathWhoseParentIsMissingIsRefused) {
     TIniRecordF* d = start();
     QTest::mouseClick(d->LiteralB, Qt::LeftButton);

@@ -119,6 +119,31 @@ TEST_F(SignIn, DoubleClickOnANameSignsIn) {
     EXPECT_EQ(world.lessonStarts, 1);
 }
 
+// Enter presses OK from the lists, and presses the button that has the
+// focus, as in any dialog.
+TEST_F(SignIn, EnterPressesOKOrTheFocusedButton) {
+    prepare({{"[NONE]", "LEE, ANN", ""}});
+    open();
+    QTest::keyClick(form->ListBox2, Qt::Key_Return);
+    EXPECT_EQ(world.messages.captions(), "No name selected");
+    EXPECT_EQ(world.lessonStarts, 0);
+    form->ListBox2->setCurrentRow(0);
+    QTest::keyClick(form->ListBox2, Qt::Key_Return);
+    EXPECT_EQ(world.lessonStarts, 1);
+    EXPECT_EQ(vx::state().FieldText[vx::NameField], "LEE, ANN");
+
+    TNewStudentF* add = openNewStudent();
+    ASSERT_NE(add, nullptr);
+    QTest::keyClicks(add->FirstNameE, "kim");
+    QTest::keyClick(add->FirstNameE, Qt::Key_Return);
+    QTest::keyClicks(add->LastNameE, "adams");
+    QTest::keyClick(add->LastNameE, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), add->BitBtn1);
+    QTest::keyClick(add->BitBtn1, Qt::Key_Return);
+    EXPECT_EQ(world.lessonStarts, 2);
+    EXPECT_EQ(vx::state().FieldText[vx::NameField], "ADAMS, KIM");
+}
+
 TEST_F(SignIn, NewStudentTypedWithBlanksAndSmallLettersIsStoredInCapitals) {
     prepare({{"5A", "ADAMS, KIM", ""}});
     open();
