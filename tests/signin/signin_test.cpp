@@ -168,7 +168,8 @@ TEST_F(SignIn, NewStudentTypedWithBlanksAndSmallLettersIsStoredInCapitals) {
     EXPECT_EQ(QApplication::focusWidget(), add->BitBtn1);
     EXPECT_EQ(world.lessonStarts, 0);  // Enter itself signs nobody in
 
-    QTest::mouseClick(add->BitBtn1, Qt::LeftButton);
+    // Enter again presses OK, which now has the focus.
+    QTest::keyClick(add->BitBtn1, Qt::Key_Return);
     const auto& st = vx::state();
     ASSERT_EQ(st.CurrentStudent, 1);
     EXPECT_EQ(st.Students[1].name, "SMITH, JOHN");
