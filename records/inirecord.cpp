@@ -139,8 +139,6 @@ TIniRecordF::TIniRecordF(QWidget* parent) : QWidget(parent) {
     BitBtn3->setGeometry(210, 190, 90, 30);
     BitBtn4->setGeometry(309, 190, 90, 30);
     BitBtn1->setDefault(true);
-    // Enter presses the button that has the focus.
-    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4}) b->setAutoDefault(true);
 
     DriveComboBox1 = new QComboBox(this);
     DriveComboBox1->setGeometry(vx::NarrowWidth + 4, 10, 210, 24);

@@ -84,9 +84,6 @@ TNewStudentF::TNewStudentF(QWidget* parent) : QWidget(parent) {
     BitBtn1->setGeometry(90, 128, 90, 30);
     BitBtn2 = new QPushButton(QStringLiteral("C&ancel"), this);
     BitBtn2->setGeometry(190, 128, 90, 30);
-    // Enter on a button that has the focus presses it, as on every form of
-    // the program (Enter in the last name box moves the focus to OK).
-    for (QPushButton* b : {BitBtn1, BitBtn2}) b->setAutoDefault(true);
     setTabOrder(ClassE, FirstNameE);
     setTabOrder(FirstNameE, LastNameE);
     setTabOrder(LastNameE, BitBtn1);

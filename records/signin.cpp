@@ -125,10 +125,7 @@ TRecordF::TRecordF(QWidget* parent) : QWidget(parent) {
     BitBtn2->setGeometry(494, 246, 122, 36);
     BitBtn3 = new QPushButton(QStringLiteral("&New Student"), this);
     BitBtn3->setGeometry(494, 394, 122, 36);
-    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3}) {
-        b->setPalette(QPalette());
-        b->setAutoDefault(true);  // Enter presses the button that has the focus
-    }
+    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3}) b->setPalette(QPalette());
 
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TRecordF::ListBox1Click);
     connect(ListBox2, &QListWidget::itemDoubleClicked, this, [this] { SignInSelected(); });
