@@ -45,11 +45,15 @@ void runProbe(benchmark::State& state, const char* mode) {
 
 void BM_StartEmptyMdiWindow(benchmark::State& state) { runProbe(state, "empty"); }
 void BM_StartTitleScreen(benchmark::State& state) { runProbe(state, "title"); }
+// The bare window with one line of text: what showing any words at all costs
+// on top of the bare window (the font configuration, the font list, a font).
+void BM_StartTextWindow(benchmark::State& state) { runProbe(state, "text"); }
 
 // The work happens in the child process: the times are its own, taken on the
 // wall clock, not this process's CPU time.
 BENCHMARK(BM_StartEmptyMdiWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseManualTime();
 BENCHMARK(BM_StartTitleScreen)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseManualTime();
+BENCHMARK(BM_StartTextWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseManualTime();
 
 }  // namespace
 

@@ -1,11 +1,13 @@
 // One start of a program up to its first painted window, for the start-up
-// benchmark: "empty" shows a bare main window with an MDI area, "title" goes
-// the program's own start-up sequence (termination requests, settings, fonts
-// and style, the game window, then the title screen reading the bundled
-// course) without the splash. Once the window is painted the probe says so
-// on its standard output, then ends as the program would.
+// benchmark: "empty" shows a bare main window with an MDI area, "text" the
+// same with one line of text in it, "title" goes the program's own start-up
+// sequence (termination requests, settings, fonts and style, the game window,
+// then the title screen reading the bundled course) without the splash. Once
+// the window is painted the probe says so on its standard output, then ends
+// as the program would.
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <cstdio>
@@ -29,9 +31,13 @@ void reportPainted() {
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
     TApplication app(argc, argv);
-    if (std::strcmp(argv[1], "empty") == 0) {
+    const bool text = std::strcmp(argv[1], "text") == 0;
+    if (text || std::strcmp(argv[1], "empty") == 0) {
         auto* window = new QMainWindow;
         window->setCentralWidget(new QMdiArea(window));
+        // One line of text: the least any window that shows words pays for
+        // the fonts.
+        if (text) (new QLabel(QStringLiteral("Write a Paragraph"), window))->move(10, 10);
         window->show();
         QCoreApplication::processEvents();
         window->repaint();
