@@ -58,7 +58,12 @@ QStringList displayLines() {
 
 QFont font() {
     TSectionsF1* box = state().DraftBox;
-    return box ? box->Memo->font() : QFont(QStringLiteral("MS Sans Serif"), 12, QFont::Bold);
+    if (!box) return QFont(QStringLiteral("MS Sans Serif"), 12, QFont::Bold);
+    // The box sizes its type in screen pixels, and a printer's pixels are
+    // tiny: the printout takes the same type by its size in points.
+    QFont f = box->Memo->font();
+    f.setPointSize(box->fontPoints());
+    return f;
 }
 
 QString lessonTitle() { return state().GameF ? state().GameF->windowTitle() : QString(); }

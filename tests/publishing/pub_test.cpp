@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -360,7 +361,16 @@ TEST_F(PublishingWithDraft, PrintoutTakesTheDraftsDisplayLinesAndFont) {
     ShowBoxText(s.DraftBox, "     The sun rose. It was warm.\\\\     We went out.");
     const vx::PrintContent narrow = vx::currentPrintContent();
     EXPECT_EQ(narrow.lines, s.DraftBox->displayLines());
-    EXPECT_EQ(narrow.font, s.DraftBox->Memo->font());
+    EXPECT_EQ(narrow.font.family(), s.DraftBox->Memo->font().family());
+    EXPECT_EQ(narrow.font.bold(), s.DraftBox->Memo->font().bold());
+    // The box's type in points, whatever a pixel is on the printer: the
+    // draft's 12 points stay 12 points on paper.
+    EXPECT_EQ(narrow.font.pointSize(), 12);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const double capital = QFontMetrics(narrow.font, &printer).capHeight() * 72.0 / printer.resolution();
+    EXPECT_GT(capital, 6.0);
+    EXPECT_LT(capital, 12.0);
     EXPECT_EQ(narrow.name, "SMITH, JOHN");
     EXPECT_EQ(narrow.title, "My lesson");
     s.DraftBox->resize(700, s.DraftBox->height());
