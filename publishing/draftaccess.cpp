@@ -1,5 +1,10 @@
 #include "publishing/draftaccess.h"
 
+#include <algorithm>
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -63,6 +68,21 @@ QFont font() {
     // tiny: the printout takes the same type by its size in points.
     QFont f = box->Memo->font();
     f.setPointSize(box->fontPoints());
+    // A screen font of a few pixel sizes keeps those sizes on paper, a
+    // point or two high: print in a face that scales, of the same kind.
+    if (QFontDatabase::isSmoothlyScalable(QFontInfo(f).family())) return f;
+    f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    // The lines were broken for the screen's face; where the printed face
+    // runs wider, it is set a little smaller, so the block is as wide on
+    // paper as on the screen and stays within the page.
+    const QFontMetricsF screen(box->Memo->font());
+    const QFontMetricsF paper(f);
+    qreal screenWidth = 0, paperWidth = 0;
+    for (const QString& line : box->displayLines()) {
+        screenWidth = std::max(screenWidth, screen.horizontalAdvance(line));
+        paperWidth = std::max(paperWidth, paper.horizontalAdvance(line));
+    }
+    if (paperWidth > screenWidth && screenWidth > 0) f.setPointSizeF(f.pointSizeF() * screenWidth / paperWidth);
     return f;
 }
 

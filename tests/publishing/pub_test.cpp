@@ -2,7 +2,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -17,6 +17,7 @@
 #include "app/game.h"
 #include "app/state.h"
 #include "platform/error.h"
+#include "platform/fonts.h"
 #include "platform/savefile.h"
 #include "platform/text.h"
 #include "publishing/pub.h"
@@ -361,16 +362,7 @@ TEST_F(PublishingWithDraft, PrintoutTakesTheDraftsDisplayLinesAndFont) {
     ShowBoxText(s.DraftBox, "     The sun rose. It was warm.\\\\     We went out.");
     const vx::PrintContent narrow = vx::currentPrintContent();
     EXPECT_EQ(narrow.lines, s.DraftBox->displayLines());
-    EXPECT_EQ(narrow.font.family(), s.DraftBox->Memo->font().family());
     EXPECT_EQ(narrow.font.bold(), s.DraftBox->Memo->font().bold());
-    // The box's type in points, whatever a pixel is on the printer: the
-    // draft's 12 points stay 12 points on paper.
-    EXPECT_EQ(narrow.font.pointSize(), 12);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    const double capital = QFontMetrics(narrow.font, &printer).capHeight() * 72.0 / printer.resolution();
-    EXPECT_GT(capital, 6.0);
-    EXPECT_LT(capital, 12.0);
     EXPECT_EQ(narrow.name, "SMITH, JOHN");
     EXPECT_EQ(narrow.title, "My lesson");
     s.DraftBox->resize(700, s.DraftBox->height());
@@ -379,6 +371,37 @@ TEST_F(PublishingWithDraft, PrintoutTakesTheDraftsDisplayLinesAndFont) {
     // The printout follows the screen's line breaks: a wider box, fewer lines.
     EXPECT_LT(wide.lines.size(), narrow.lines.size());
     EXPECT_EQ(wide.lines, (QStringList{"     The sun rose. It was warm.", "", "     We went out."}));
+}
+
+// The draft's type is sized in screen pixels, and the designed face may be
+// a screen font of a few pixel sizes only: on paper the type has the draft's
+// size in points (12, a little less where a scaling face runs wider), and the
+// block is no wider on paper than on the screen, so it fits the page.
+TEST_F(PublishingWithDraft, PrintoutTypeHasTheDraftsSizeOnPaper) {
+    vx::setUpDesignedFonts();
+    auto& s = vx::state();
+    s.DraftBox->setFontPoints(12);
+    s.DraftBox->resize(680, s.DraftBox->height());
+    ShowBoxText(s.DraftBox, "     Max is the best dog in the world. At night Max sleeps on my bed every night. Max "
+                            "licks my face when I come home. Max chases balls in the park every day.");
+    const vx::PrintContent content = vx::currentPrintContent();
+    ASSERT_GT(content.lines.size(), 1);
+    EXPECT_TRUE(content.font.bold());
+    EXPECT_GT(content.font.pointSizeF(), 9.0);
+    EXPECT_LE(content.font.pointSizeF(), 12.0);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QFontMetricsF onPaper(content.font, &printer);
+    const QFontMetricsF onScreen(s.DraftBox->Memo->font());
+    const double toPoints = 72.0 / printer.resolution();
+    EXPECT_GT(onPaper.capHeight() * toPoints, 6.0);
+    EXPECT_LT(onPaper.capHeight() * toPoints, 12.0);
+    double paperWidth = 0, screenWidth = 0;
+    for (const QString& line : content.lines) {
+        paperWidth = std::max(paperWidth, onPaper.horizontalAdvance(line) * toPoints);
+        screenWidth = std::max(screenWidth, onScreen.horizontalAdvance(line) * 0.75);  // 96 pixels an inch
+    }
+    EXPECT_LE(paperWidth, screenWidth * 1.02);
 }
 
 TEST_F(PublishingWithDraft, HelpTwiceLeavesOneHowToUseBox) {
