@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -139,6 +140,9 @@ TFPubF::TFPubF(QWidget* parent) : QWidget(parent) {
     NewPB = makeButton(this, QStringLiteral("&New Topic"), QStringLiteral("Start a new topic"), 248, 8, "BTNNEWTOPIC");
     NewPB->setEnabled(false);
     HelpB = makeButton(this, QStringLiteral("&Help"), QString(), 248, 40, "BTNHELP");
+    // Its letter is the game window's Help too; two buttons with one letter
+    // would leave Alt+H pressing neither.
+    HelpB->setShortcut(QKeySequence());
     Image1 = new QLabel(this);
     Image1->setGeometry(488, 0, 82, 58);
     Image1->hide();

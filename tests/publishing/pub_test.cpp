@@ -447,4 +447,20 @@ TEST_F(PublishingWithDraft, NewTopicReleasesTheInterpreterAtTheScriptsStart) {
     EXPECT_TRUE(wp().empty());
 }
 
+// The menu's Help shares its letter with the game window's: Alt+H is the
+// game window's Help (the current step's help), from the menu as anywhere.
+TEST_F(PublishingMenu, AltHIsTheGameWindowsHelp) {
+    vx::state().StepHelp = "Save or print it.";
+    TFPubF* menu = open();
+    game_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(game_));
+    menu->SaveB->setFocus();
+    QTest::keyClick(menu->SaveB, Qt::Key_H, Qt::AltModifier);
+    // A button's letter presses it as a click shown for a moment.
+    ASSERT_TRUE(pubtest::waitUntil([] { return !vx::state().HelpBox.isNull(); }));
+    EXPECT_EQ(vx::state().HelpBox->textLines(), QStringList({"Save or print it."}));
+    EXPECT_TRUE(vx::state().HowToUseBox.isNull());
+    EXPECT_TRUE(menu->HelpB->text().contains("&H"));
+}
+
 }  // namespace
