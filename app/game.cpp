@@ -61,6 +61,9 @@ TGameF::TGameF(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea) {
                    Qt::WindowCloseButtonHint);
     const QColor lightYellow(255, 255, 128);
     mdi_->setBackground(lightYellow);
+    // A closed box hands the keys back to the lesson window used last, not
+    // to the oldest one.
+    mdi_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
 
     auto* body = new QWidget;
     auto* layout = new QVBoxLayout(body);

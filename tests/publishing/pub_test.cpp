@@ -404,6 +404,31 @@ TEST_F(PublishingWithDraft, PrintoutTypeHasTheDraftsSizeOnPaper) {
     EXPECT_LE(paperWidth, screenWidth * 1.02);
 }
 
+// A help box read and closed gives the keys back to the window that had
+// them: the menu's letters work again at once.
+TEST_F(PublishingWithDraft, AfterTheHelpBoxTheMenusLettersWork) {
+    TFPubF* menu = open();
+    game_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(game_));
+    game_->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(menu->parentWidget()));
+    menu->SaveB->setFocus();
+    vx::state().StepHelp = "Save or print it.";
+    QTest::keyClick(menu->SaveB, Qt::Key_F1);
+    ASSERT_FALSE(vx::state().HelpBox.isNull());
+    QPointer<TSectionsF1> help = vx::state().HelpBox;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(pubtest::waitUntil([&] { return help.isNull(); }));
+    EXPECT_EQ(game_->mdiArea()->activeSubWindow(), menu->parentWidget());
+    static int dialogs;
+    dialogs = 0;
+    vx::setSaveDialogRunner([](const QString&, const QString&) {
+        ++dialogs;
+        return QString();
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(pubtest::waitUntil([] { return dialogs == 1; }));
+}
+
 TEST_F(PublishingWithDraft, HelpTwiceLeavesOneHowToUseBox) {
     TFPubF* menu = open();
     menu->HelpB->click();
