@@ -125,7 +125,9 @@ bool showHelpTopic(const QString& helpFile, const QString& topic) {
         openWindow->setWindowTitle(title.isEmpty() ? QStringLiteral("Help") : title);
     }
     openWindow->anchor = topic;
-    openWindow->show();
+    // A viewer the reader minimised comes back: Help must show something.
+    if (openWindow->isMinimized()) openWindow->showNormal();
+    else openWindow->show();
     openWindow->browser->scrollToAnchor(topic);
     return true;
 }

@@ -49,6 +49,19 @@ TEST_F(HelpViewer, OpensAtTopicAndContextAndClosesFromCode) {
     vx::closeHelp();  // nothing open: nothing happens
 }
 
+// The reader put the help aside; Help (or F1) brings it back to be read.
+TEST_F(HelpViewer, AMinimisedViewerComesBackOnTheNextRequest) {
+    const QString file = dirs.writeProgramFile("Davaruro.hlp", LongHelp);
+    ASSERT_TRUE(vx::showHelpTopic(file, "Record"));
+    QWidget* viewer = vx::helpWindow();
+    viewer->showMinimized();
+    ASSERT_TRUE(viewer->isMinimized());
+    ASSERT_TRUE(vx::showHelpContext(file, 2));
+    EXPECT_EQ(vx::helpWindow(), viewer);
+    EXPECT_FALSE(viewer->isMinimized());
+    EXPECT_TRUE(viewer->isVisible());
+}
+
 TEST_F(HelpViewer, BundledHelpHasTheAnchorsTheProgramAsksFor) {
     const QByteArray html = vxtest::readFile(vxtest::sourceDir() + "course/Davaruro.hlp");
     for (const char* anchor : {"Record", "context-1", "context-2", "context-3"})
