@@ -180,6 +180,7 @@ TIniRecordF::TIniRecordF(QWidget* parent) : QWidget(parent) {
     Edit1->setEnabled(false);
     BitBtn3->setEnabled(false);
     setFixedSize(vx::NarrowWidth, 232);
+    showBrowsingPart(false);
     Confirmed = false;
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect r = screen->availableGeometry();
@@ -236,11 +237,20 @@ void TIniRecordF::setWidthKeepingOnScreen(int w) {
     }
 }
 
+void TIniRecordF::showBrowsingPart(bool show) {
+    // Cut off by the narrow dialog, the drive chooser and the tree would
+    // still take the focus from Tab, and the tree would write its directory
+    // into the path box unseen.
+    DriveComboBox1->setVisible(show);
+    DirectoryOutline1->setVisible(show);
+}
+
 void TIniRecordF::CurrentBClick() {
     Edit1->setText(vx::pathText(vx::state().ProgramDir));
     Edit1->setEnabled(false);
     BitBtn3->setEnabled(false);
     setFixedSize(vx::NarrowWidth, height());
+    showBrowsingPart(false);
 }
 
 void TIniRecordF::LiteralBClick() {
@@ -255,6 +265,7 @@ void TIniRecordF::EnviromentBClick() {
     Edit1->setEnabled(false);
     BitBtn3->setEnabled(false);
     setFixedSize(vx::NarrowWidth, height());
+    showBrowsingPart(false);
     if (Edit1->text().isEmpty()) {
         vx::ask(QStringLiteral("Please note that the environment variables are not currently set. "
                                "(See Help for more information.)"),
@@ -264,6 +275,7 @@ void TIniRecordF::EnviromentBClick() {
 
 void TIniRecordF::BitBtn3Click() {
     setWidthKeepingOnScreen(vx::BrowseWidth);
+    showBrowsingPart(true);
     if (!DirectoryOutline1->currentIndex().isValid()) {
         const bool typing = PathTyping;
         PathTyping = true;

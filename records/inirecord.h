@@ -93,6 +93,7 @@ private:
     void FormActivate();
     void FormClose();
     void setWidthKeepingOnScreen(int width);
+    void showBrowsingPart(bool show);
     int contextOf(QObject* option) const;
     QFileSystemModel* model_ = nullptr;
     bool closed_ = false;

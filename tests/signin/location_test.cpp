@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -331,6 +332,32 @@ TEST_F(FirstStart, HelpCanBeReadAndClosedWhileTheDialogRuns) {
         EXPECT_EQ(d->focusWidget(), focused) << way << ": the focus moved";
         EXPECT_TRUE(d->isVisible()) << way;
     }
+}
+
+// Tab goes round the controls the teacher sees: the browsing part, cut off
+// while the dialog is narrow, takes no focus and leaves the path alone.
+TEST_F(FirstStart, TabSkipsTheBrowsingPartWhileItIsOutOfSight) {
+    TIniRecordF* d = start();
+    ASSERT_TRUE(vxtest::waitFor([] { return vx::helpWindow() != nullptr; }));  // opened with the dialog
+    vx::processPendingEvents();
+    d->activateWindow();
+    ASSERT_TRUE(vxtest::waitFor([&] { return QApplication::activeWindow() == d; }));
+    const QString path = d->Edit1->text();
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_FALSE(focus == d->DirectoryOutline1 || d->DirectoryOutline1->isAncestorOf(focus) ||
+                     focus == static_cast<QWidget*>(d->DriveComboBox1))
+            << "Tab " << i + 1;
+    }
+    EXPECT_EQ(d->Edit1->text(), path);
+    QTest::mouseClick(d->LiteralB, Qt::LeftButton);
+    QTest::mouseClick(d->BitBtn3, Qt::LeftButton);
+    EXPECT_TRUE(d->DirectoryOutline1->isVisible());
+    EXPECT_TRUE(d->DriveComboBox1->isVisible());
+    QTest::mouseClick(d->CurrentB, Qt::LeftButton);
+    EXPECT_FALSE(d->DirectoryOutline1->isVisible());
+    EXPECT_EQ(d->Edit1->text(), path);
 }
 
 TEST_F(FirstStart, BrowseWidensTheDialogAndThePathFollowsTheTree) {
