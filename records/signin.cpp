@@ -128,6 +128,7 @@ TRecordF::TRecordF(QWidget* parent) : QWidget(parent) {
     for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3}) b->setPalette(QPalette());
 
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TRecordF::ListBox1Click);
+    ListBox2->installEventFilter(this);
     connect(ListBox2, &QListWidget::itemDoubleClicked, this, [this] { SignInSelected(); });
     connect(BitBtn1, &QPushButton::clicked, this, &TRecordF::SignInSelected);
     connect(BitBtn2, &QPushButton::clicked, this, &TRecordF::BitBtn2Click);
@@ -243,6 +244,21 @@ void TRecordF::BitBtn2Click() {
 void TRecordF::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && isMinimized()) showNormal();
     QWidget::changeEvent(event);
+}
+
+bool TRecordF::eventFilter(QObject* watched, QEvent* event) {
+    // The list starts with a focus frame on its first name and nothing
+    // chosen; the first arrow press chooses that name instead of moving on
+    // from it (or, for Up, doing nothing).
+    if (watched == ListBox2 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        QListWidgetItem* current = ListBox2->currentItem();
+        if ((key == Qt::Key_Down || key == Qt::Key_Up) && ListBox2->selectedItems().isEmpty() && current) {
+            current->setSelected(true);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TRecordF::keyPressEvent(QKeyEvent* event) {

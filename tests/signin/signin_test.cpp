@@ -144,6 +144,22 @@ TEST_F(SignIn, EnterPressesOKOrTheFocusedButton) {
     EXPECT_EQ(vx::state().FieldText[vx::NameField], "ADAMS, KIM");
 }
 
+// With the keys alone: the first arrow press chooses the first name, which
+// has the focus frame but is not chosen yet, whichever arrow it is.
+TEST_F(SignIn, TheFirstArrowChoosesTheFirstName) {
+    for (const Qt::Key arrow : {Qt::Key_Down, Qt::Key_Up}) {
+        prepare({{"[NONE]", "LEE, ANN", ""}, {"[NONE]", "ADAMS, KIM", ""}});
+        open();
+        ASSERT_EQ(form->ListBox2->count(), 2);
+        QTest::keyClick(form->ListBox2, arrow);
+        ASSERT_EQ(form->ListBox2->selectedItems().size(), 1);
+        EXPECT_EQ(form->ListBox2->selectedItems().front()->text(), "ADAMS, KIM");
+        QTest::keyClick(form->ListBox2, Qt::Key_Down);
+        EXPECT_EQ(form->ListBox2->selectedItems().front()->text(), "LEE, ANN");
+        delete form.data();
+    }
+}
+
 TEST_F(SignIn, NewStudentTypedWithBlanksAndSmallLettersIsStoredInCapitals) {
     prepare({{"5A", "ADAMS, KIM", ""}});
     open();
