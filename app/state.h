@@ -102,6 +102,11 @@ struct AppState {
     std::vector<std::string> ClassCodes;
     std::vector<std::string> FieldText;  // one per field of the record layout
     std::vector<qint32> FieldValue;
+    // The teacher's comment of slot CommentSeenSlot as this program last read
+    // or wrote it; another one on disk at the next save was written meanwhile
+    // by the teacher and is kept.
+    std::string CommentSeen;
+    int CommentSeenSlot = -1;
 
     // --- windows: empty while the window does not exist ---
     QPointer<TGameF> GameF;

@@ -432,6 +432,8 @@ void CreateRecord(TRecFile& f) {
         st.FieldValue[i] = -1;
     }
     writeRecord(f, qint64(slot) + 2);
+    st.CommentSeen.clear();
+    st.CommentSeenSlot = slot;
     if (slot >= st.StudentCount) st.StudentCount = slot + 1;
 }
 
@@ -452,6 +454,8 @@ void LoadStudent(TRecFile& f, int slot) {
             st.FieldValue[i] = -1;
         }
     }
+    st.CommentSeen = st.FieldText[CommentField];
+    st.CommentSeenSlot = slot;
     for (int i = 0; i < FieldCount; ++i) {
         if (FieldTable[i].Type != 9 || st.FieldText[i].empty() || !hooks().comment) continue;
         // Shown once: the next save writes the field blank.
@@ -465,6 +469,15 @@ void SaveStudent(TRecFile& f, int slot) {
     checkSlot(slot);
     AppState& st = state();
     ensureFieldState(st);
+    // The records tool writes a teacher's comment under the same writer's
+    // hold while the student may be in a lesson: a comment that arrived since
+    // this program read the record is kept for the next sign-in instead of
+    // being overwritten with the lesson's blank one.
+    if (st.CommentSeenSlot == slot) {
+        readRecord(f, qint64(slot) + 2);
+        const std::string onDisk = readText(f.buffer.data() + FieldOffset(CommentField), FieldTable[CommentField].Width);
+        if (onDisk != st.CommentSeen) st.FieldText[CommentField] = onDisk;
+    }
     clearBuffer(f);
     for (int i = 0; i < FieldCount; ++i) {
         const FieldDef& d = FieldTable[i];
@@ -477,4 +490,6 @@ void SaveStudent(TRecFile& f, int slot) {
         }
     }
     writeRecord(f, qint64(slot) + 2);
+    st.CommentSeen = st.FieldText[CommentField];
+    st.CommentSeenSlot = slot;
 }

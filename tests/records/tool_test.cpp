@@ -112,6 +112,50 @@ TEST_F(RecordsTool, ACommentIsStoredCutToItsWidthAndShownOnceAtSignIn) {
     vx::resetState();
 }
 
+// The teacher writes a comment while the student is in a lesson: the
+// lesson's saves keep it (instead of writing back the blank one the sign-in
+// left), and it is shown at the next sign-in, once.
+TEST_F(RecordsTool, ACommentWrittenDuringTheLessonSurvivesItsSaves) {
+    vx::resetState();
+    vx::state().RecordDir = path.toStdString();
+    vx::state().RecordSize = 826;
+    std::vector<std::string> shown;
+    vx::setTeacherCommentHook([&](const std::string& c) { shown.push_back(c); });
+    auto save = [](int progress) {
+        auto f = OpenRecordFile();
+        vx::state().FieldValue[vx::ProgressField] = progress;
+        SaveStudent(*f, 1);
+        CloseRecordFile(*f);
+    };
+    {
+        auto f = OpenRecordFile();
+        LoadStudent(*f, 1);  // SMITH's "See me", shown at sign-in
+        CloseRecordFile(*f);
+    }
+    save(100);
+    ASSERT_EQ(runTool({"comment", path, "1", "Well done"}).status, 0);
+    save(200);
+    save(300);
+    layout::Student expected = smith;
+    expected.comment = "Well done";
+    expected.progress = 300;
+    EXPECT_EQ(contents().substr(3 * 826), layout::record(expected));
+
+    // The next sign-in shows it, and the save after that writes it blank.
+    {
+        auto f = OpenRecordFile();
+        LoadStudent(*f, 1);
+        CloseRecordFile(*f);
+    }
+    save(400);
+    EXPECT_EQ(shown, (std::vector<std::string>{"See me", "Well done"}));
+    expected.comment.clear();
+    expected.progress = 400;
+    EXPECT_EQ(contents().substr(3 * 826), layout::record(expected));
+    vx::setTeacherCommentHook(nullptr);
+    vx::resetState();
+}
+
 TEST_F(RecordsTool, ReadingNeverWaitsButACommentWaitsForTheWriter) {
     vx::OpenResult holder = vx::openSharedFile(path.toStdString(), vx::FileAccess::Writer);
     ASSERT_EQ(holder.outcome, vx::OpenOutcome::Opened);
