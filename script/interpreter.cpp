@@ -235,6 +235,7 @@ StepEnd completeStep() {
     TSectionsF1* input = createInputBox(3);
     showBoxText(input, topic->NextLine() + " ");
     setBoxLines(input, 3);
+    keepListsBelowInputBox();
     // The student must change the sentence start before OK takes it.
     std::string start = inputText(input) + " ";
     setInputText(input, start);

@@ -191,10 +191,7 @@ static StepEnd askForSentence() {
     return waitOnButton(okButton(st().InputBox));
 }
 
-// The input box opens under the directions, where the lists in view begin:
-// each moves down below it, keeping its side and width, so that the
-// sentences the student is summing up stay readable.
-static void keepListsBelowInputBox() {
+void keepListsBelowInputBox() {
     auto& s = st();
     for (TScrollF* w : {s.PreBox.data(), s.WritingNotepad.data(), s.ParagraphNotepad.data()}) {
         if (!w || w->isMinimized() || w->isHidden()) continue;

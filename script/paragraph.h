@@ -26,6 +26,11 @@ StepEnd EditParagraphStep();
 StepEnd ClearParagraphStep();
 StepEnd WriteConclusionStep();
 
+// The input box opens under the directions, where the lists in view begin:
+// each list moves down below it, keeping its side and width, so that the
+// sentences the student writes about stay readable.
+void keepListsBelowInputBox();
+
 // The directions of "//pick": "%s" stands for the topic sentence and "%%"
 // for a percent sign; a line with any other specifier is shown as it stands.
 std::string pickDirections(const std::string& line, const std::string& topicSentence);

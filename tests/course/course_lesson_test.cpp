@@ -83,6 +83,17 @@ Action finishSentence(const QString& rest) {
     };
 }
 
+// The lists the student writes about stay clear of the input box.
+void expectListsClearOfInputBox() {
+    const auto& s = vx::state();
+    ASSERT_TRUE(s.InputBox);
+    const QRect input = vx::boxGeometry(s.InputBox);
+    for (TScrollF* w : {s.PreBox.data(), s.WritingNotepad.data(), s.ParagraphNotepad.data()}) {
+        if (!w || w->isMinimized() || w->isHidden()) continue;
+        EXPECT_FALSE(input.intersects(w->geometry())) << "the input box covers the " << w->windowTitle().toStdString();
+    }
+}
+
 std::string instructions() {
     TSectionsF1* box = vx::state().InstructionBox;
     return box ? vx::boxText(box) : std::string();
@@ -180,8 +191,10 @@ TEST_F(BundledLesson, PetTopicFromStartToPublishing) {
         .expect("WritingNotepad", shows("Your paragraph begins with your topic sentence:", pickItem(looks)))
         .expect("WritingNotepad", shows("Now move the rest of your sentences", pickItem(sleeps)))
         .expect("WritingNotepad", pickItem(plays))
-        .expect("InputBox", shows("Before you write your ending", finishSentence("that she purrs when I read.")), "complete")
-        .expect("InputBox", shows("Now write your concluding sentence.", vxtest::typeAndOk(QString::fromStdString(ending))))
+        .expect("InputBox", shows("Before you write your ending", vxtest::checkThen(expectListsClearOfInputBox,
+                                  finishSentence("that she purrs when I read."))), "complete")
+        .expect("InputBox", shows("Now write your concluding sentence.", vxtest::checkThen(expectListsClearOfInputBox,
+                                  vxtest::typeAndOk(QString::fromStdString(ending)))))
         .expect("InstructionBox", shows("Here is your whole paragraph!", vxtest::checkThen([&] {
                     ASSERT_TRUE(vx::state().DraftBox);
                     EXPECT_EQ(vx::boxText(vx::state().DraftBox),
