@@ -1,6 +1,10 @@
 #include "app/application.h"
 
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
+#include <QVariant>
 
 #include "platform/error.h"
 #include "resources/resources.h"
@@ -11,7 +15,29 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setWindowIcon(vx::resourceIcon(QStringLiteral("VEXUM")));
 }
 
+namespace {
+
+// A message box is only as wide as its text, and a window manager cuts a
+// caption longer than that ("Program not found" over a one-word text). A
+// spacer across the box's layout keeps the caption readable: room for the
+// caption in the title bar's font and for the title bar's own buttons.
+void makeRoomForCaption(QMessageBox* box) {
+    if (box->property("vxCaptionRoom").toBool()) return;
+    box->setProperty("vxCaptionRoom", true);
+    auto* grid = qobject_cast<QGridLayout*>(box->layout());
+    if (!grid) return;
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    const int width = QFontMetrics(titleFont).horizontalAdvance(box->windowTitle()) + 120;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
+}  // namespace
+
 bool TApplication::notify(QObject* receiver, QEvent* event) {
+    if (event->type() == QEvent::Show)
+        if (auto* box = qobject_cast<QMessageBox*>(receiver)) makeRoomForCaption(box);
     try {
         return QApplication::notify(receiver, event);
     } catch (const vx::VxError& e) {
