@@ -296,34 +296,40 @@ protected:
     const QByteArray ownHold = "pet.thm\r\n\r\n\r\n";
 };
 
-TEST_F(ImportLesson, NewStudentIsNotAskedAndEditsTheImportedParagraph) {
-    const QString file = importFile("my paragraph.txt",
-                                    "My dog is big. He likes\r\nlong walks! Every day.\r\n\r\nThe end.\r\n\r\n");
+// A new student is not asked; the imported file, plain text or rich text,
+// is the paragraph at the editing questions.
+struct ImportedFile {
+    const char* name;
+    const char* bytes;
+    std::vector<std::string> paragraph;
+};
+
+void PrintTo(const ImportedFile& f, std::ostream* os) { *os << f.name; }
+
+class NewStudentImport : public ImportLesson, public ::testing::WithParamInterface<ImportedFile> {};
+
+TEST_P(NewStudentImport, IsNotAskedAndEditsTheImportedParagraph) {
+    const QString file = importFile(GetParam().name, GetParam().bytes);
     Student student(60000);
     importThrough(student, file);
     student.expect("SignIn", pressNewStudent())
         .expect("NewStudent", typeNewStudent("5b", "john", "smith"))
-        .expect("ParagraphNotepad",
-                atTheEditing({"My dog is big.", "He likes long walks! Every day.", Marker, "The end.", Marker}, vxtest::exitGame()));
+        .expect("ParagraphNotepad", atTheEditing(GetParam().paragraph, vxtest::exitGame()));
     runProgram();
     student.verify();
     EXPECT_EQ(signInWindows(), 1);
 }
 
-TEST_F(ImportLesson, RichTextFileIsImportedAsItsText) {
-    const QString file = importFile("story.rtf",
-                                    "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 {\\b Cats nap.} They purr\\par"
-                                    " softly.\\par\\par Dogs bark.}");
-    Student student(60000);
-    importThrough(student, file);
-    student.expect("SignIn", pressNewStudent())
-        .expect("NewStudent", typeNewStudent("5b", "john", "smith"))
-        .expect("ParagraphNotepad",
-                atTheEditing({"Cats nap.", "They purr softly.", Marker, "Dogs bark.", Marker}, vxtest::exitGame()));
-    runProgram();
-    student.verify();
-    EXPECT_EQ(signInWindows(), 1);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Files, NewStudentImport,
+    ::testing::Values(
+        ImportedFile{"my paragraph.txt", "My dog is big. He likes\r\nlong walks! Every day.\r\n\r\nThe end.\r\n\r\n",
+                     {"My dog is big.", "He likes long walks! Every day.", Marker, "The end.", Marker}},
+        ImportedFile{"story.rtf",
+                     "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 {\\b Cats nap.} They purr\\par"
+                     " softly.\\par\\par Dogs bark.}",
+                     {"Cats nap.", "They purr softly.", Marker, "Dogs bark.", Marker}}),
+    [](const ::testing::TestParamInfo<ImportedFile>& info) { return info.index == 0 ? "PlainText" : "RichText"; });
 
 TEST_F(ImportLesson, KnownStudentWhoAgreesStartsAfreshWithTheImport) {
     knownStudent();
