@@ -1,4 +1,5 @@
-// The import's plain-text test and sentence splitter on any bytes.
+// The import's plain-text test, the clipboard cut and the sentence splitter
+// on any bytes.
 #include <QString>
 #include <cstdint>
 #include <string>
@@ -9,6 +10,16 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)vx::IsPlainText(QString::fromStdString(vxfuzz::writeInput(data, size)));
+    // The clipboard's text cut at a limit the input chooses: always a
+    // beginning of the text, never longer than the limit, whole when it fits.
+    if (size > 0) {
+        const QString clip = QString::fromLatin1(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
+        const int limit = data[0];
+        const vx::ClipboardText cut = vx::cutClipboardText(clip, limit);
+        if (cut.text.size() > limit || !clip.startsWith(cut.text)) __builtin_trap();
+        if ((cut.cut == vx::ClipboardText::Whole) != (clip.size() <= limit)) __builtin_trap();
+        if (cut.cut == vx::ClipboardText::AtSentence && !cut.text.endsWith(QLatin1Char('.'))) __builtin_trap();
+    }
     std::vector<std::string> lines;
     std::string line;
     for (size_t i = 0; i < size; ++i) {

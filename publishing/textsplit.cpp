@@ -27,6 +27,8 @@ bool IsPlainText(const QString& fileName) {
 
 ClipboardText cutClipboardText(const QString& text, int limit) {
     if (text.size() <= limit) return {text, ClipboardText::Whole};
+    // Searching back from before the text's start would search from its end.
+    if (limit <= 0) return {QString(), ClipboardText::AtLimit};
     // Only a full stop ends a sentence, as the splitter has it.
     const qsizetype stop = text.lastIndexOf(QLatin1Char('.'), limit - 1);
     if (stop >= 0) return {text.left(stop + 1), ClipboardText::AtSentence};

@@ -92,6 +92,7 @@ TEST(ClipboardCut, LongTextEndsWithAWholeSentenceOrWord) {
         {"a blank just past the limit keeps the last word", "one two three", 7, "one two", Cut::AtBlank},
         {"a line end is a blank", "one\ntwothree", 6, "one", Cut::AtBlank},
         {"neither: at the limit", "abcdefgh", 5, "abcde", Cut::AtLimit},
+        {"no room at all", "One. Two.", 0, "", Cut::AtLimit},
     };
     for (const Case& c : cases) {
         const Cut got = vx::cutClipboardText(QString::fromLatin1(c.text), c.limit);
