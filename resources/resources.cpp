@@ -1,8 +1,6 @@
 #include "resources/resources.h"
 
 #include <QFile>
-#include <QPainter>
-#include <QSvgRenderer>
 
 // The resources live in a static library: nothing would pull their
 // registration in, so the first lookup registers them.
@@ -16,29 +14,24 @@ static void registerResources() {
 
 namespace vx {
 namespace {
-QString svgPath(const QString& name) { return ":/res/" + name + ".svg"; }
-QString pngPath(const QString& name) { return ":/res/" + name + ".png"; }
+QString picturePath(const QString& name) { return ":/res/" + name + ".png"; }
+QString sizedPath(const QString& name, QSize size) {
+    return QStringLiteral(":/res/%1@%2x%3.png").arg(name).arg(size.width()).arg(size.height());
+}
 }  // namespace
 
 bool resourceExists(const QString& name) {
     registerResources();
-    return QFile::exists(svgPath(name)) || QFile::exists(pngPath(name));
+    return QFile::exists(picturePath(name));
 }
 
 QPixmap resourcePixmap(const QString& name, QSize size) {
     registerResources();
-    if (QFile::exists(pngPath(name))) {
-        QPixmap p(pngPath(name));
-        if (size.isValid() && p.size() != size) p = p.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        return p;
-    }
-    QSvgRenderer svg(svgPath(name));
-    if (!svg.isValid()) return QPixmap();
-    const QSize s = size.isValid() ? size : svg.defaultSize();
-    QPixmap p(s);
-    p.fill(Qt::transparent);
-    QPainter painter(&p);
-    svg.render(&painter);
+    // A drawing rendered at the size asked for, where the build made one.
+    if (size.isValid() && QFile::exists(sizedPath(name, size))) return QPixmap(sizedPath(name, size));
+    if (!QFile::exists(picturePath(name))) return QPixmap();
+    QPixmap p(picturePath(name));
+    if (size.isValid() && p.size() != size) p = p.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return p;
 }
 
