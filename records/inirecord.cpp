@@ -55,7 +55,14 @@ int ask(const QString& text, const QString& caption, QMessageBox::StandardButton
 QString RecordSettingsPath() { return sharedSettingsPath(QString::fromLatin1(RecordSettingsName)); }
 
 std::string ReadRecordLocation() {
-    return IniFile(RecordSettingsPath()).readString("Records", "Path", NoLocationSet);
+    const std::string own = IniFile(RecordSettingsPath()).readString("Records", "Path", NoLocationSet);
+    if (own != NoLocationSet) return own;
+    // A lab's workstations are set up once for every user: the technician's
+    // file in the system settings folders names the share, so no student
+    // meets the record location dialog.
+    const QString system = systemSettingsPath(QString::fromLatin1(RecordSettingsName));
+    if (system.isEmpty()) return own;
+    return IniFile(system).readString("Records", "Path", NoLocationSet);
 }
 
 void WriteRecordLocation(const std::string& value) {

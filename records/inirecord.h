@@ -27,7 +27,9 @@ constexpr int BrowseWidth = 640;
 
 // The settings file's full path in the shared settings directory.
 QString RecordSettingsPath();
-// "Path" of section "Records"; "Testing" when it is missing.
+// "Path" of section "Records"; "Testing" when it is missing. Where the
+// user's own file sets no path, the first "Talorin.ini" of the system
+// settings folders gives it.
 std::string ReadRecordLocation();
 // Writes the value, keeping the rest of the file. Throws VxError when the
 // file cannot be written.
