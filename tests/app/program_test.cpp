@@ -156,4 +156,35 @@ TEST_F(Program, AskedToEndWhileTheSignInRefusesLeaves) {
     EXPECT_EQ(vx::state().FieldValue[vx::RoundsField], 0) << "nobody signed in, yet a sign-in was counted";
 }
 
+// A technician's or a script's question about the program is answered on
+// the terminal, with no display and nothing started.
+TEST(ProgramCommandLine, VersionAndHelpAreAnsweredWithoutADisplay) {
+    struct Case {
+        const char* argument;
+        QByteArray output;  // what the answer must hold
+    };
+    const Case cases[] = {
+        {"--version", "vexum 1.0\n"},
+        {"--help", "usage: vexum [SLOT]\n"},
+    };
+    vxtest::TestDirs dirs;
+    copyProgram(dirs.programDir());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.remove("QT_QPA_PLATFORM");
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(dirs.programDir() + "vexum", {c.argument});
+        ASSERT_TRUE(program.waitForFinished(30000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+        const QByteArray out = program.readAllStandardOutput();
+        EXPECT_TRUE(out.startsWith(c.output)) << out.toStdString();
+        EXPECT_FALSE(QFile::exists(dirs.programDir() + "Game.ini")) << "the settings were loaded";
+    }
+}
+
 }  // namespace
