@@ -30,15 +30,10 @@ protected:
     void SetUp() override {
         copyProgram(dirs.programDir());
         vxtest::writeRecordWithStudent(dirs.programDir(), recordFile());
-        QFile ini(dirs.settingsDir() + "Talorin.ini");
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Records]\r\nPath=" + dirs.recordDir().toLocal8Bit() + "\r\n");
+        vxtest::writeRecordLocation(dirs.settingsDir() + "Talorin.ini", dirs.recordDir());
     }
     void TearDown() override {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(10000);
-        }
+        vxtest::stopIfRunning(program);
         vx::resetState();
     }
     QString recordFile() const { return dirs.recordDir() + "Paragraph.TLN"; }

@@ -52,15 +52,10 @@ protected:
         ASSERT_FALSE(QFileInfo(programDir).isWritable()) << "run this as a user who cannot write the program folder";
         QDir().mkpath(home());
         vxtest::writeRecordWithStudent(programDir, recordFile());
-        QFile ini(dirs.systemSettingsDir() + "Talorin.ini");
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Records]\r\nPath=" + dirs.recordDir().toLocal8Bit() + "\r\n");
+        vxtest::writeRecordLocation(dirs.systemSettingsDir() + "Talorin.ini", dirs.recordDir());
     }
     void TearDown() override {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(10000);
-        }
+        vxtest::stopIfRunning(program);
         vx::resetState();
     }
     QString home() const { return dirs.settingsDir() + "../home/"; }

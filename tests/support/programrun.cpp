@@ -37,6 +37,12 @@ void writeRecordWithStudent(const QString& programDir, const QString& recordFile
     CloseRecordFile(*f);
 }
 
+void writeRecordLocation(const QString& iniPath, const QString& recordDir) {
+    QFile ini(iniPath);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly)) << iniPath.toStdString();
+    ini.write("[Records]\r\nPath=" + recordDir.toLocal8Bit() + "\r\n");
+}
+
 void loadFirstStudent(const QString& programDir, const QString& recordFile) {
     vx::resetState();
     auto& st = vx::state();
@@ -64,6 +70,12 @@ void requestEnd(QProcess& program) {
     ASSERT_TRUE(program.waitForFinished(30000)) << "the program did not end when asked to";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "the program crashed on its way out";
     EXPECT_EQ(program.exitCode(), 0);
+}
+
+void stopIfRunning(QProcess& program) {
+    if (program.state() == QProcess::NotRunning) return;
+    program.kill();
+    program.waitForFinished(10000);
 }
 
 }  // namespace vxtest
