@@ -1,0 +1,171 @@
+// The class report as one HTML file: CSS and inline SVG only, so it opens
+// from a memory stick or a mail on any phone or desktop, fetches nothing and
+// runs nothing. It is also well-formed XML, which lets the tests read it.
+#include <QString>
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/text.h"
+#include "tools/class_report.h"
+
+namespace vx::report {
+
+namespace {
+
+// Units of the bars' and the chart's view boxes; the browser scales them to
+// the page's width.
+constexpr double BarWidth = 600;
+constexpr double BarHeight = 22;
+constexpr double ChartWidth = 600;
+constexpr double ChartBarHeight = 60;
+
+// A single-byte text of the records or the course as escaped UTF-8. Control
+// bytes inside a name would break the page (and are not text): they show as
+// "?".
+std::string esc(const std::string& bytes) {
+    const QByteArray utf8 = toQt(bytes).toUtf8();
+    std::string out;
+    out.reserve(size_t(utf8.size()) + 8);
+    for (char c : utf8) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) out += '?';
+            else out += c;
+        }
+    }
+    return out;
+}
+
+std::string num(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.2f", v);
+    return b;
+}
+
+const char* Style = R"(
+body { font-family: "Liberation Sans", Arial, Helvetica, sans-serif; color: #1a1a1a; margin: 0 auto;
+       max-width: 60em; padding: 0.5em 1em; line-height: 1.35; }
+h1 { font-size: 1.4em; margin: 0.3em 0; }
+h2 { font-size: 1.25em; margin: 1.2em 0 0.2em; border-bottom: 2px solid #1f4e8c; }
+.source { color: #555; font-size: 0.9em; margin: 0; }
+.summary { margin: 0.3em 0; font-weight: bold; }
+svg { display: block; width: 100%; height: auto; }
+.chart { max-width: 36em; margin: 0.3em 0 0.8em; }
+.chart text { font-size: 11px; fill: #333; }
+.chart .count { fill: #4a7fc1; }
+.student { padding: 0.35em 0; border-bottom: 1px solid #ddd; break-inside: avoid; page-break-inside: avoid; }
+.line { display: flex; flex-wrap: wrap; gap: 0 1em; align-items: baseline; }
+.name { font-weight: bold; min-width: 12em; }
+.away { color: #c0392b; font-weight: bold; }
+.finished { color: #1e7b34; font-weight: bold; }
+.comment { margin: 0.2em 0 0; padding: 0.1em 0.5em; background: #fff6d5; border-left: 4px solid #e0b000; }
+.bar text { font-size: 9px; fill: #222; }
+.bar .section { fill: #eef1f5; stroke: #b8c2d0; stroke-width: 1; }
+.bar .fill { fill: #8fbf8f; }
+.bar .fill.done { fill: #3f9a4d; }
+.empty { color: #555; }
+@media print {
+  body { max-width: none; padding: 0; font-size: 10pt; }
+  .class { break-before: page; page-break-before: always; }
+  .class:first-of-type { break-before: auto; page-break-before: auto; }
+}
+)";
+
+void chart(std::string& h, const ClassReport& report, const ClassPage& page) {
+    std::vector<std::pair<std::string, int>> columns;
+    columns.emplace_back("Not started", page.notStarted);
+    for (size_t i = 0; i < report.course.sections.size(); ++i)
+        columns.emplace_back(report.course.sections[i], page.atSection[i]);
+    columns.emplace_back("Finished", page.finished);
+    int most = 1;
+    for (const auto& c : columns) most = std::max(most, c.second);
+    const double w = ChartWidth / double(columns.size());
+    const double height = ChartBarHeight + 34;
+    h += "<svg class=\"chart\" viewBox=\"0 0 " + num(ChartWidth) + " " + num(height) +
+         "\" role=\"img\" aria-label=\"students at each section\">\n";
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const double x = w * double(i);
+        const double bh = ChartBarHeight * columns[i].second / most;
+        const double top = 14 + ChartBarHeight - bh;
+        h += "<g class=\"column\" data-count=\"" + std::to_string(columns[i].second) + "\">";
+        h += "<rect class=\"count\" x=\"" + num(x + 4) + "\" y=\"" + num(top) + "\" width=\"" + num(w - 8) +
+             "\" height=\"" + num(bh) + "\"/>";
+        h += "<text x=\"" + num(x + w / 2) + "\" y=\"" + num(top - 3) + "\" text-anchor=\"middle\">" +
+             std::to_string(columns[i].second) + "</text>";
+        // Each label is clipped to its own column.
+        h += "<svg x=\"" + num(x) + "\" y=\"" + num(14 + ChartBarHeight) + "\" width=\"" + num(w) +
+             "\" height=\"20\"><text class=\"label\" x=\"" + num(w / 2) +
+             "\" y=\"14\" text-anchor=\"middle\">" + esc(columns[i].first) + "</text></svg>";
+        h += "</g>\n";
+    }
+    h += "</svg>\n";
+}
+
+void bar(std::string& h, const ClassReport& report, const StudentLine& s) {
+    const size_t n = report.course.sections.size();
+    const double w = BarWidth / double(n);
+    h += "<svg class=\"bar\" viewBox=\"0 0 " + num(BarWidth) + " " + num(BarHeight) + "\" role=\"img\" aria-label=\"" +
+         esc(stageText(report, s)) + "\">";
+    for (size_t i = 0; i < n; ++i)
+        h += "<rect class=\"section\" x=\"" + num(w * double(i)) + "\" y=\"0.5\" width=\"" + num(w) +
+             "\" height=\"" + num(BarHeight - 1) + "\"/>";
+    if (s.stage == Stage::InSection || s.stage == Stage::Finished)
+        h += std::string("<rect class=\"fill") + (s.stage == Stage::Finished ? " done" : "") +
+             "\" x=\"0\" y=\"3\" width=\"" + num(BarWidth * s.fill) + "\" height=\"" + num(BarHeight - 6) + "\"/>";
+    for (size_t i = 0; i < n; ++i)
+        h += "<svg x=\"" + num(w * double(i)) + "\" y=\"0\" width=\"" + num(w) + "\" height=\"" + num(BarHeight) +
+             "\"><text class=\"name\" x=\"4\" y=\"" + num(BarHeight / 2 + 3) + "\">" +
+             esc(report.course.sections[i]) + "</text></svg>";
+    h += "</svg>\n";
+}
+
+void student(std::string& h, const ClassReport& report, const StudentLine& s) {
+    h += "<div class=\"student\" data-slot=\"" + std::to_string(s.slot) + "\" data-stage=\"";
+    h += s.stage == Stage::NotStarted   ? "not-started"
+         : s.stage == Stage::Finished   ? "finished"
+         : s.stage == Stage::InSection  ? "section"
+                                        : "other-course";
+    h += "\">\n<div class=\"line\"><span class=\"name\">" + (s.name.empty() ? std::string("(no name)") : esc(s.name)) +
+         "</span><span class=\"seen\">" + esc(lastSeenText(s)) + "</span>";
+    const std::string away = awayText(s);
+    if (!away.empty()) h += "<span class=\"away\">" + esc(away) + "</span>";
+    h += "<span class=\"rounds\">" + roundsText(s) + "</span>";
+    if (s.stage == Stage::Finished)
+        h += "<span class=\"finished\">&#10003; paragraph finished</span>";
+    else
+        h += "<span class=\"stage\">" + esc(stageText(report, s)) + "</span>";
+    h += "</div>\n";
+    bar(h, report, s);
+    if (!s.comment.empty()) h += "<p class=\"comment\">Comment waiting: " + esc(s.comment) + "</p>\n";
+    h += "</div>\n";
+}
+
+}  // namespace
+
+std::string reportHtml(const ClassReport& report) {
+    std::string h;
+    h.reserve(4096 + report.classes.size() * 2048);
+    for (const ClassPage& p : report.classes) h.reserve(h.capacity() + p.students.size() * 3072);
+    h += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n<title>Class report of " +
+         esc(report.recordFile) + "</title>\n<style>" + Style + "</style>\n</head>\n<body>\n";
+    h += "<h1>Class report</h1>\n<p class=\"source\">" + esc(report.recordFile) + " &#183; course " +
+         esc(report.course.scriptName) + " &#183; made on " + dateText(report.today) + "</p>\n";
+    if (report.classes.empty()) h += "<p class=\"empty\">The record file holds no students yet.</p>\n";
+    for (const ClassPage& page : report.classes) {
+        h += "<section class=\"class\" data-class=\"" + esc(page.classCode) + "\">\n<h2>Class " +
+             esc(page.classCode) + "</h2>\n<p class=\"summary\">" + esc(summaryText(page)) + "</p>\n";
+        chart(h, report, page);
+        for (const StudentLine& s : page.students) student(h, report, s);
+        h += "</section>\n";
+    }
+    h += "</body>\n</html>\n";
+    return h;
+}
+
+}  // namespace vx::report
