@@ -3,7 +3,8 @@
 // runs nothing. It is also well-formed XML, which lets the tests read it.
 #include <QString>
 #include <algorithm>
-#include <cstdio>
+#include <cmath>
+#include <cstdlib>
 
 #include "platform/text.h"
 #include "tools/class_report.h"
@@ -41,10 +42,14 @@ std::string esc(const std::string& bytes) {
     return out;
 }
 
+// Hundredths of a unit, without the locale and the cost of printf.
 std::string num(double v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.2f", v);
-    return b;
+    const long long h = std::llround(v * 100);
+    std::string s = std::to_string(h / 100);
+    if (h < 0 && h > -100) s = "-" + s;
+    const int frac = int(std::llabs(h % 100));
+    if (frac) s += (frac < 10 ? ".0" : ".") + std::to_string(frac % 10 ? frac : frac / 10);
+    return s;
 }
 
 const char* Style = R"(
@@ -69,6 +74,11 @@ svg { display: block; width: 100%; height: auto; }
 .bar .fill { fill: #8fbf8f; }
 .bar .fill.done { fill: #3f9a4d; }
 .empty { color: #555; }
+@media (max-width: 40em) {
+  .bar text { font-size: 15px; }
+  .chart text { font-size: 16px; }
+  .name { min-width: 0; }
+}
 @media print {
   body { max-width: none; padding: 0; font-size: 10pt; }
   .class { break-before: page; page-break-before: always; }
@@ -106,25 +116,38 @@ void chart(std::string& h, const ClassReport& report, const ClassPage& page) {
     h += "</svg>\n";
 }
 
-void bar(std::string& h, const ClassReport& report, const StudentLine& s) {
+// The parts of a bar that are the same for every student: the sections'
+// frames below the fill and their names above it.
+struct BarParts {
+    std::string frames, names;
+};
+
+BarParts barParts(const ClassReport& report) {
+    BarParts b;
     const size_t n = report.course.sections.size();
     const double w = BarWidth / double(n);
+    for (size_t i = 0; i < n; ++i) {
+        b.frames += "<rect class=\"section\" x=\"" + num(w * double(i)) + "\" y=\"0.5\" width=\"" + num(w) +
+                    "\" height=\"" + num(BarHeight - 1) + "\"/>";
+        b.names += "<svg x=\"" + num(w * double(i)) + "\" y=\"0\" width=\"" + num(w) + "\" height=\"" +
+                   num(BarHeight) + "\"><text class=\"name\" x=\"4\" y=\"" + num(BarHeight / 2 + 3) + "\">" +
+                   esc(report.course.sections[i]) + "</text></svg>";
+    }
+    return b;
+}
+
+void bar(std::string& h, const ClassReport& report, const BarParts& parts, const StudentLine& s) {
     h += "<svg class=\"bar\" viewBox=\"0 0 " + num(BarWidth) + " " + num(BarHeight) + "\" role=\"img\" aria-label=\"" +
          esc(stageText(report, s)) + "\">";
-    for (size_t i = 0; i < n; ++i)
-        h += "<rect class=\"section\" x=\"" + num(w * double(i)) + "\" y=\"0.5\" width=\"" + num(w) +
-             "\" height=\"" + num(BarHeight - 1) + "\"/>";
+    h += parts.frames;
     if (s.stage == Stage::InSection || s.stage == Stage::Finished)
         h += std::string("<rect class=\"fill") + (s.stage == Stage::Finished ? " done" : "") +
              "\" x=\"0\" y=\"3\" width=\"" + num(BarWidth * s.fill) + "\" height=\"" + num(BarHeight - 6) + "\"/>";
-    for (size_t i = 0; i < n; ++i)
-        h += "<svg x=\"" + num(w * double(i)) + "\" y=\"0\" width=\"" + num(w) + "\" height=\"" + num(BarHeight) +
-             "\"><text class=\"name\" x=\"4\" y=\"" + num(BarHeight / 2 + 3) + "\">" +
-             esc(report.course.sections[i]) + "</text></svg>";
+    h += parts.names;
     h += "</svg>\n";
 }
 
-void student(std::string& h, const ClassReport& report, const StudentLine& s) {
+void student(std::string& h, const ClassReport& report, const BarParts& parts, const StudentLine& s) {
     h += "<div class=\"student\" data-slot=\"" + std::to_string(s.slot) + "\" data-stage=\"";
     h += s.stage == Stage::NotStarted   ? "not-started"
          : s.stage == Stage::Finished   ? "finished"
@@ -140,7 +163,7 @@ void student(std::string& h, const ClassReport& report, const StudentLine& s) {
     else
         h += "<span class=\"stage\">" + esc(stageText(report, s)) + "</span>";
     h += "</div>\n";
-    bar(h, report, s);
+    bar(h, report, parts, s);
     if (!s.comment.empty()) h += "<p class=\"comment\">Comment waiting: " + esc(s.comment) + "</p>\n";
     h += "</div>\n";
 }
@@ -149,19 +172,21 @@ void student(std::string& h, const ClassReport& report, const StudentLine& s) {
 
 std::string reportHtml(const ClassReport& report) {
     std::string h;
-    h.reserve(4096 + report.classes.size() * 2048);
-    for (const ClassPage& p : report.classes) h.reserve(h.capacity() + p.students.size() * 3072);
+    size_t students = 0;
+    for (const ClassPage& p : report.classes) students += p.students.size();
+    h.reserve(8192 + report.classes.size() * 2048 + students * 3072);
     h += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n<title>Class report of " +
          esc(report.recordFile) + "</title>\n<style>" + Style + "</style>\n</head>\n<body>\n";
     h += "<h1>Class report</h1>\n<p class=\"source\">" + esc(report.recordFile) + " &#183; course " +
          esc(report.course.scriptName) + " &#183; made on " + dateText(report.today) + "</p>\n";
+    const BarParts parts = barParts(report);
     if (report.classes.empty()) h += "<p class=\"empty\">The record file holds no students yet.</p>\n";
     for (const ClassPage& page : report.classes) {
         h += "<section class=\"class\" data-class=\"" + esc(page.classCode) + "\">\n<h2>Class " +
              esc(page.classCode) + "</h2>\n<p class=\"summary\">" + esc(summaryText(page)) + "</p>\n";
         chart(h, report, page);
-        for (const StudentLine& s : page.students) student(h, report, s);
+        for (const StudentLine& s : page.students) student(h, report, parts, s);
         h += "</section>\n";
     }
     h += "</body>\n</html>\n";

@@ -60,7 +60,11 @@ int main(int argc, char** argv) {
             put(rec, vx::DateField, today - (s % 7 == 3 ? 9 + s % 5 : s % 4));
             put(rec, vx::RoundsField, 1 + s % 6);
             const int k = (s * 3) % (n + 2);  // 0: not started, n + 1: finished
-            const qint32 progress = k == 0 ? 0 : k > n ? c.scriptSize : c.starts[size_t(k - 1)];
+            qint32 progress = k == 0 ? 0 : k > n ? c.scriptSize : c.starts[size_t(k - 1)];
+            if (k > 0 && k <= n) {  // somewhere inside the section
+                const qint32 end = k < n ? c.starts[size_t(k)] : c.endPoint;
+                progress += qint32(qint64(end - progress) * ((s * 37) % 90) / 100);
+            }
             put(rec, vx::ProgressField, progress);
             put(rec, vx::PositionTotalField, k > n ? c.endPoint : k == 0 ? 0 : c.scriptSize);
             file += rec;

@@ -119,6 +119,18 @@ std::vector<ShownClass> parseReport(const QByteArray& html) {
     return classes;
 }
 
+// Pages of a PDF as poppler's pdfinfo counts them; -1 when it cannot.
+int pdfPages(const QString& pdf) {
+    const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
+    EXPECT_FALSE(pdfinfo.isEmpty()) << "pdfinfo (poppler-utils) is needed";
+    QProcess p;
+    p.start(pdfinfo, {pdf});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return -1;
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
+        if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
 class ClassReport : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -263,6 +275,30 @@ TEST_F(ClassReport, PdfHasOnePagePerClassOnA4AndLetter) {
         EXPECT_GT(ink, first.width() * first.height() / 100) << "the first page looks blank";
         EXPECT_GT(green, 20) << "no progress bar filled on the first page";
     }
+}
+
+// The largest file the program keeps: every student is in the report, in
+// the right class, and the PDF gives every class at least one page.
+TEST_F(ClassReport, AFullRecordFileIsReportedWhole) {
+    students.clear();
+    for (int s = 0; s < 1000; ++s)
+        students.push_back({"STUDENT " + std::to_string(s), "C" + std::to_string(s % 40), "", vx::TodayDayNumber(), 1,
+                            s % 3 == 0 ? 0 : Writing, s % 3 == 0 ? 0 : ScriptSize, "", ""});
+    writeRecords();
+    const QString html = dirs.recordDir() + "all.html", pdf = dirs.recordDir() + "all.pdf";
+    ToolRun r = runTool({"report", path, "--course", course, "--html", html, "--pdf", pdf});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<ShownClass> classes = parseReport(vxtest::readFile(html));
+    ASSERT_EQ(classes.size(), 40u);
+    size_t shown = 0;
+    for (const ShownClass& c : classes) {
+        shown += c.students.size();
+        EXPECT_EQ(c.students.size(), 25u) << c.code;
+        for (const ShownStudent& s : c.students)
+            EXPECT_EQ("C" + std::to_string(std::stoi(s.name.substr(8)) % 40), c.code) << s.name;
+    }
+    EXPECT_EQ(shown, 1000u);
+    EXPECT_GE(pdfPages(pdf), 80);  // 25 students of a class take two pages
 }
 
 TEST_F(ClassReport, RefusesWhatItCannotReportAndWritesNothing) {
