@@ -13,10 +13,7 @@ namespace vx::report {
 
 namespace {
 
-// Units of the bars' and the chart's view boxes; the browser scales them to
-// the page's width.
-constexpr double BarWidth = 600;
-constexpr double BarHeight = 22;
+// Units of the chart's view box; the browser scales it to the page's width.
 constexpr double ChartWidth = 600;
 constexpr double ChartBarHeight = 60;
 
@@ -69,13 +66,13 @@ svg { display: block; width: 100%; height: auto; }
 .away { color: #c0392b; font-weight: bold; }
 .finished { color: #1e7b34; font-weight: bold; }
 .comment { margin: 0.2em 0 0; padding: 0.1em 0.5em; background: #fff6d5; border-left: 4px solid #e0b000; }
-.bar text { font-size: 9px; fill: #222; }
+.bar { height: 1.6em; overflow: hidden; }
+.bar text { font-size: 0.7em; fill: #222; }
 .bar .section { fill: #eef1f5; stroke: #b8c2d0; stroke-width: 1; }
 .bar .fill { fill: #8fbf8f; }
 .bar .fill.done { fill: #3f9a4d; }
 .empty { color: #555; }
 @media (max-width: 40em) {
-  .bar text { font-size: 15px; }
   .chart text { font-size: 16px; }
   .name { min-width: 0; }
 }
@@ -86,6 +83,18 @@ svg { display: block; width: 100%; height: auto; }
 }
 )";
 
+// A label of several words under a narrow column goes on two lines, split
+// at the blank nearest its middle; an SVG text cannot wrap by itself.
+std::pair<std::string, std::string> twoLines(const std::string& label) {
+    size_t best = std::string::npos;
+    for (size_t i = label.find(' '); i != std::string::npos; i = label.find(' ', i + 1)) {
+        const auto off = [&](size_t k) { return k > label.size() / 2 ? k - label.size() / 2 : label.size() / 2 - k; };
+        if (best == std::string::npos || off(i) < off(best)) best = i;
+    }
+    if (label.size() <= 8 || best == std::string::npos) return {label, {}};
+    return {label.substr(0, best), label.substr(best + 1)};
+}
+
 void chart(std::string& h, const ClassReport& report, const ClassPage& page) {
     std::vector<std::pair<std::string, int>> columns;
     columns.emplace_back("Not started", page.notStarted);
@@ -95,7 +104,7 @@ void chart(std::string& h, const ClassReport& report, const ClassPage& page) {
     int most = 1;
     for (const auto& c : columns) most = std::max(most, c.second);
     const double w = ChartWidth / double(columns.size());
-    const double height = ChartBarHeight + 34;
+    const double height = ChartBarHeight + 44;
     h += "<svg class=\"chart\" viewBox=\"0 0 " + num(ChartWidth) + " " + num(height) +
          "\" role=\"img\" aria-label=\"students at each section\">\n";
     for (size_t i = 0; i < columns.size(); ++i) {
@@ -109,8 +118,15 @@ void chart(std::string& h, const ClassReport& report, const ClassPage& page) {
              std::to_string(columns[i].second) + "</text>";
         // Each label is clipped to its own column.
         h += "<svg x=\"" + num(x) + "\" y=\"" + num(14 + ChartBarHeight) + "\" width=\"" + num(w) +
-             "\" height=\"20\"><text class=\"label\" x=\"" + num(w / 2) +
-             "\" y=\"14\" text-anchor=\"middle\">" + esc(columns[i].first) + "</text></svg>";
+             "\" height=\"34\"><text class=\"label\" x=\"" + num(w / 2) + "\" y=\"13\" text-anchor=\"middle\">";
+        const auto [upper, lower] = twoLines(columns[i].first);
+        if (lower.empty()) {
+            h += esc(upper);
+        } else {
+            h += "<tspan x=\"" + num(w / 2) + "\">" + esc(upper) + "</tspan><tspan x=\"" + num(w / 2) +
+                 "\" dy=\"1.1em\">" + esc(lower) + "</tspan>";
+        }
+        h += "</text></svg>";
         h += "</g>\n";
     }
     h += "</svg>\n";
@@ -122,27 +138,30 @@ struct BarParts {
     std::string frames, names;
 };
 
+// Bars are laid out in percentages of the page's width with text of a fixed
+// size, so a phone shows them as tall and as readable as a desktop does.
+std::string percent(double share) { return num(share * 100) + "%"; }
+
 BarParts barParts(const ClassReport& report) {
     BarParts b;
     const size_t n = report.course.sections.size();
-    const double w = BarWidth / double(n);
+    const double w = 1.0 / double(n);
     for (size_t i = 0; i < n; ++i) {
-        b.frames += "<rect class=\"section\" x=\"" + num(w * double(i)) + "\" y=\"0.5\" width=\"" + num(w) +
-                    "\" height=\"" + num(BarHeight - 1) + "\"/>";
-        b.names += "<svg x=\"" + num(w * double(i)) + "\" y=\"0\" width=\"" + num(w) + "\" height=\"" +
-                   num(BarHeight) + "\"><text class=\"name\" x=\"4\" y=\"" + num(BarHeight / 2 + 3) + "\">" +
+        b.frames += "<rect class=\"section\" x=\"" + percent(w * double(i)) + "\" y=\"1\" width=\"" + percent(w) +
+                    "\" height=\"92%\"/>";
+        b.names += "<svg x=\"" + percent(w * double(i)) + "\" width=\"" + percent(w) +
+                   "\" height=\"100%\"><text class=\"section-name\" x=\"4\" y=\"50%\" dy=\"0.35em\">" +
                    esc(report.course.sections[i]) + "</text></svg>";
     }
     return b;
 }
 
 void bar(std::string& h, const ClassReport& report, const BarParts& parts, const StudentLine& s) {
-    h += "<svg class=\"bar\" viewBox=\"0 0 " + num(BarWidth) + " " + num(BarHeight) + "\" role=\"img\" aria-label=\"" +
-         esc(stageText(report, s)) + "\">";
+    h += "<svg class=\"bar\" width=\"100%\" role=\"img\" aria-label=\"" + esc(stageText(report, s)) + "\">";
     h += parts.frames;
     if (s.stage == Stage::InSection || s.stage == Stage::Finished)
         h += std::string("<rect class=\"fill") + (s.stage == Stage::Finished ? " done" : "") +
-             "\" x=\"0\" y=\"3\" width=\"" + num(BarWidth * s.fill) + "\" height=\"" + num(BarHeight - 6) + "\"/>";
+             "\" x=\"0\" y=\"14%\" width=\"" + percent(s.fill) + "\" height=\"72%\"/>";
     h += parts.names;
     h += "</svg>\n";
 }

@@ -72,6 +72,14 @@ struct ShownClass {
     std::vector<ShownStudent> students;
 };
 
+// A bar's widths are shares of the page: "37.5%" is 37.5; anything else, -2.
+double percentOf(QStringView width) {
+    if (!width.endsWith(u'%')) return -2;
+    bool ok = false;
+    const double v = width.chopped(1).toDouble(&ok);
+    return ok ? v : -2;
+}
+
 // Reads the report as XML; a page that is not well-formed fails the test.
 std::vector<ShownClass> parseReport(const QByteArray& html) {
     std::vector<ShownClass> classes;
@@ -105,10 +113,10 @@ std::vector<ShownClass> parseReport(const QByteArray& html) {
                 if (cls == "stage") s.stage = text;
                 if (cls == "finished") s.finishedMark = true;
             } else if (tag == "rect" && cls == "section") {
-                classes.back().students.back().sectionWidths.push_back(x.attributes().value("width").toDouble());
+                classes.back().students.back().sectionWidths.push_back(percentOf(x.attributes().value("width")));
             } else if (tag == "rect" && cls.startsWith("fill")) {
-                classes.back().students.back().fill = x.attributes().value("width").toDouble();
-            } else if (tag == "text" && cls == "name") {
+                classes.back().students.back().fill = percentOf(x.attributes().value("width"));
+            } else if (tag == "text" && cls == "section-name") {
                 classes.back().students.back().sectionNames.push_back(x.readElementText().toStdString());
             } else if (tag == "p" && cls == "comment") {
                 classes.back().students.back().comment = x.readElementText().toStdString();
@@ -157,7 +165,7 @@ protected:
     }
     std::string contents() const { return vxtest::readFile(path).toStdString(); }
     static double barAt(int section, qint32 progress, qint32 start, qint32 end) {
-        return 600.0 * (section + double(progress - start) / double(end - start)) / 4;
+        return 100.0 * (section + double(progress - start) / double(end - start)) / 4;
     }
 
     vxtest::TestDirs dirs;
@@ -191,7 +199,7 @@ TEST_F(ClassReport, HtmlShowsEachClassWithItsStudentsPlacedOnTheSections) {
         std::string away, comment;
     } expected[] = {
         {"section", barAt(1, Ideas + 10, Ideas, Writing), "", "Comment waiting: See me"},
-        {"finished", 600, "", ""},
+        {"finished", 100, "", ""},
         {"section", barAt(2, Writing, Writing, Editing), "not seen for 10 days", ""},
         {"not-started", -1, "", ""},
     };
@@ -203,7 +211,7 @@ TEST_F(ClassReport, HtmlShowsEachClassWithItsStudentsPlacedOnTheSections) {
         EXPECT_EQ(s.away, expected[i].away);
         EXPECT_EQ(s.comment, expected[i].comment);
         EXPECT_EQ(s.sectionNames, (std::vector<std::string>{"Intro", "Ideas", "Writing", "Editing"}));
-        EXPECT_EQ(s.sectionWidths, (std::vector<double>{150, 150, 150, 150}));
+        EXPECT_EQ(s.sectionWidths, (std::vector<double>{25, 25, 25, 25}));
     }
     EXPECT_EQ(a.students[0].stage, "in Ideas");
     EXPECT_EQ(a.students[0].seen, "last sign-in today");
