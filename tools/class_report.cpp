@@ -1,11 +1,13 @@
 #include "tools/class_report.h"
 
+#include <QCollator>
 #include <QDate>
 #include <QLocale>
 #include <QString>
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <system_error>
 
 #include "platform/error.h"
 #include "platform/text.h"
@@ -55,8 +57,17 @@ int sectionIndexAt(const std::vector<std::string>& names, std::size_t position) 
     return index;
 }
 
-std::string fileProblem(const std::string& path, const TFileU& f) {
-    return f.ErrorReported() ? "cannot read " + path : path + " is empty";
+// What went wrong with a course file, from what its buffer reported.
+struct LoadFailure {
+    std::string name;
+    int code = 0;
+};
+
+std::string fileProblem(const std::string& path, const TFileU& f, const LoadFailure& failure) {
+    if (!f.ErrorReported()) return path + " is empty";
+    if (failure.name.size() > path.size())  // " [Size]" or " [Table]": a coded file that does not decode
+        return path + " is a coded course file that cannot be decoded";
+    return "cannot read " + path + ": " + std::generic_category().message(failure.code);
 }
 
 }  // namespace
@@ -66,13 +77,14 @@ CourseOutline readCourseOutline(const std::string& dirIn) {
     if (!dir.empty() && dir.back() != '/') dir += '/';
     // A course file that cannot be read is a message of ours here, not the
     // program's file error report.
-    setFileErrorReporter([](const std::string&, int) {});
+    LoadFailure failure;
+    setFileErrorReporter([&failure](const std::string& name, int code) { failure = {name, code}; });
     struct ReporterReset {
         ~ReporterReset() { setFileErrorReporter(nullptr); }
     } reset;
 
     TFileU title(dir + "Title");
-    if (!title.HasText()) throw VxError(fileProblem(dir + "Title", title) + ": the course's Title file is needed");
+    if (!title.HasText()) throw VxError(fileProblem(dir + "Title", title, failure) + ": the course's Title file is needed");
     title.NextLine();
     title.NextLine();
     const std::string base = title.NextLine();
@@ -81,7 +93,7 @@ CourseOutline readCourseOutline(const std::string& dirIn) {
     CourseOutline c;
     c.scriptName = base + ".scr";
     TFileU script(dir + c.scriptName);
-    if (!script.HasText()) throw VxError(fileProblem(dir + c.scriptName, script));
+    if (!script.HasText()) throw VxError(fileProblem(dir + c.scriptName, script, failure));
     c.scriptSize = qint32(script.Size());
 
     std::string sectionList;
@@ -200,11 +212,17 @@ ClassReport buildReport(const std::string& recordFile, const tool::RecordSnapsho
                       " who began a lesson worked on a script of that length; give the folder of the "
                       "course the students use");
 
-    const auto byText = [](const std::string& a, const std::string& b) {
-        const int c = toQt(a).compare(toQt(b), Qt::CaseInsensitive);
+    // Names and class codes in the order a teacher reads them: letters with
+    // accents beside their plain letters, case ignored.
+    QLocale locale;
+    if (locale.language() == QLocale::C) locale = QLocale(QLocale::English);
+    QCollator collator(locale);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const auto before = [&](const std::string& a, const std::string& b) {
+        const int c = collator.compare(toQt(a), toQt(b));
         return c != 0 ? c < 0 : a < b;
     };
-    std::map<std::string, std::vector<StudentLine>, decltype(byText)> classes(byText);
+    std::map<std::string, std::vector<StudentLine>, decltype(before)> classes(before);
     for (StudentLine& s : all)
         if (!onlyClass || s.classCode == *onlyClass) classes[s.classCode].push_back(std::move(s));
     if (onlyClass && classes.empty())
@@ -214,8 +232,16 @@ ClassReport buildReport(const std::string& recordFile, const tool::RecordSnapsho
         ClassPage page;
         page.classCode = code;
         page.atSection.assign(course.sections.size(), 0);
-        std::stable_sort(students.begin(), students.end(),
-                         [&](const StudentLine& a, const StudentLine& b) { return byText(a.name, b.name); });
+        // Sort keys: one collation per student, not one per comparison.
+        std::vector<std::pair<QCollatorSortKey, size_t>> keys;
+        for (size_t i = 0; i < students.size(); ++i) keys.emplace_back(collator.sortKey(toQt(students[i].name)), i);
+        std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+            const int c = a.first.compare(b.first);
+            return c != 0 ? c < 0 : students[a.second].name < students[b.second].name;
+        });
+        std::vector<StudentLine> sorted;
+        for (const auto& k : keys) sorted.push_back(std::move(students[k.second]));
+        students = std::move(sorted);
         for (const StudentLine& s : students) {
             if (s.stage == Stage::Finished) ++page.finished;
             if (s.stage == Stage::NotStarted) ++page.notStarted;

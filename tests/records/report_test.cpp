@@ -233,13 +233,19 @@ TEST_F(ClassReport, HtmlShowsEachClassWithItsStudentsPlacedOnTheSections) {
 TEST_F(ClassReport, OneClassGoesToStandardOutputWithItsTextsEscaped) {
     students[2].name = "<b>O'HARA & SONS</b>";
     students.push_back({"\xc9MILE, ZO\xc9", "5B", "Nice \"work\"", vx::TodayDayNumber(), 1, Intro, ScriptSize, "", ""});
+    // One record from an older version of the course: no place on the bar.
+    students.push_back({"ZANE, ZED", "5B", "", vx::TodayDayNumber(), 1, 40, ScriptSize + 7, "", ""});
     writeRecords();
     ToolRun r = runTool({"report", path, "--course", course, "--class", "5B"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<ShownClass> classes = parseReport(QByteArray::fromStdString(r.out));
     ASSERT_EQ(classes.size(), 1u);
     EXPECT_EQ(classes[0].code, "5B");
-    ASSERT_EQ(classes[0].students.size(), 2u);
+    EXPECT_EQ(classes[0].summary, "3 students, 0 finished, 0 not started, 1 with progress from another course");
+    ASSERT_EQ(classes[0].students.size(), 3u);
+    EXPECT_EQ(classes[0].students[2].state, "other-course");
+    EXPECT_EQ(classes[0].students[2].stage, "progress recorded with another course");
+    EXPECT_EQ(classes[0].students[2].fill, -1);
     EXPECT_EQ(classes[0].students[0].name, "<b>O'HARA & SONS</b>");
     EXPECT_EQ(classes[0].students[1].name, "\xc3\x89MILE, ZO\xc3\x89");  // single-byte 0xC9 shown as UTF-8
     EXPECT_EQ(classes[0].students[1].comment, "Comment waiting: Nice \"work\"");
@@ -329,7 +335,7 @@ TEST_F(ClassReport, RefusesWhatItCannotReportAndWritesNothing) {
     } cases[] = {
         {{"report", rec + "notes.txt", "--course", course, "--html", out}, "is not a record file"},
         {{"report", rec + "MISSING.TLN", "--course", course, "--html", out}, "cannot open"},
-        {{"report", path, "--course", rec + "nowhere", "--html", out}, "Title"},
+        {{"report", path, "--course", rec + "nowhere", "--html", out}, "nowhere/Title: No such file or directory"},
         {{"report", path, "--course", other, "--html", out, "--pdf", pdf}, "does not fit"},
         {{"report", path, "--course", noSections, "--html", out}, "no \"//sections\" line"},
         {{"report", path, "--course", course, "--class", "9Z", "--html", out}, "no student in the class 9Z"},
