@@ -5,7 +5,6 @@
 // without the process (read, place, write the page) is measured beside it.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -70,11 +69,3 @@ void BM_ReportHtmlInProcess(benchmark::State& state) {
 BENCHMARK(BM_ReportHtmlInProcess)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
