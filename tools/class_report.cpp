@@ -2,6 +2,7 @@
 
 #include <QCollator>
 #include <QDate>
+#include <QFileInfo>
 #include <QLocale>
 #include <QString>
 #include <algorithm>
@@ -162,6 +163,7 @@ ClassReport buildReport(const std::string& recordFile, const tool::RecordSnapsho
                         const CourseOutline& course, const std::optional<std::string>& onlyClass, qint32 today) {
     ClassReport r;
     r.recordFile = recordFile;
+    r.recordName = fromQt(QFileInfo(QString::fromLocal8Bit(recordFile.c_str())).fileName());
     r.course = course;
     r.today = today;
 

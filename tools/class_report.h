@@ -64,6 +64,9 @@ struct ClassPage {
 
 struct ClassReport {
     std::string recordFile;  // as given on the command line
+    // Its name without the folders, single-byte: a report handed round the
+    // school names the file, not the server's paths.
+    std::string recordName;
     CourseOutline course;
     qint32 today = 0;        // day number the report was made on
     std::vector<ClassPage> classes;  // by class code

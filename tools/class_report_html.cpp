@@ -196,8 +196,8 @@ std::string reportHtml(const ClassReport& report) {
     h.reserve(8192 + report.classes.size() * 2048 + students * 3072);
     h += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n<title>Class report of " +
-         esc(report.recordFile) + "</title>\n<style>" + Style + "</style>\n</head>\n<body>\n";
-    h += "<h1>Class report</h1>\n<p class=\"source\">" + esc(report.recordFile) + " &#183; course " +
+         esc(report.recordName) + "</title>\n<style>" + Style + "</style>\n</head>\n<body>\n";
+    h += "<h1>Class report</h1>\n<p class=\"source\">" + esc(report.recordName) + " &#183; course " +
          esc(report.course.scriptName) + " &#183; made on " + dateText(report.today) + "</p>\n";
     const BarParts parts = barParts(report);
     if (report.classes.empty()) h += "<p class=\"empty\">The record file holds no students yet.</p>\n";

@@ -96,7 +96,7 @@ void header(QPainter& p, const ClassReport& r, const Page& page, double x, doubl
     if (page.continued) return;
 
     p.setPen(Grey);
-    text(p, x, y + 34, w, qt(r.recordFile) + QStringLiteral(" \u00b7 course ") + qt(r.course.scriptName));
+    text(p, x, y + 34, w, qt(r.recordName) + QStringLiteral(" \u00b7 course ") + qt(r.course.scriptName));
     p.setPen(Ink);
     p.setFont(font(10, true));
     text(p, x, y + 50, w, qt(summaryText(c)));
@@ -195,7 +195,7 @@ PdfResult reportPdf(const ClassReport& report, Paper paper) {
                 p.setFont(font(16, true));
                 text(p, Margin, Margin + 16, w, QStringLiteral("Class report"));
                 p.setFont(font(10));
-                text(p, Margin, Margin + 40, w, qt(report.recordFile) + QStringLiteral(" holds no students yet."));
+                text(p, Margin, Margin + 40, w, qt(report.recordName) + QStringLiteral(" holds no students yet."));
             } else {
                 header(p, report, page, Margin, Margin, w);
                 double y = Margin + (page.continued ? NextHeader : FirstHeader);
