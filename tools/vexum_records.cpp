@@ -118,8 +118,9 @@ int show(const std::string& path, int slot) {
 
 // Who a comment is for: one slot, or every student of a class.
 struct Recipients {
+    bool wholeClass = false;
     int slot = -1;
-    std::string classCode;  // single-byte; used when slot is -1
+    std::string classCode;  // single-byte
 };
 
 bool inClass(const std::string& rec, const std::string& code) {
@@ -130,10 +131,10 @@ int comment(const std::string& path, const Recipients& to, const std::string& te
     // Everything that can be refused is checked as a reader first, so a
     // refused request leaves the file exactly as it was.
     Snapshot s = readFile(path);
-    const bool oneSlot = to.slot >= 0 || to.classCode.empty();
     const std::string noneInClass = path + " has no student in the class " + out(to.classCode);
-    if (oneSlot) checkSlot(to.slot, s.studentCount);
-    else if (std::none_of(s.records.begin(), s.records.end(), [&](const std::string& r) { return inClass(r, to.classCode); }))
+    if (!to.wholeClass) checkSlot(to.slot, s.studentCount);
+    if (to.wholeClass &&
+        std::none_of(s.records.begin(), s.records.end(), [&](const std::string& r) { return inClass(r, to.classCode); }))
         fail(noneInClass);
 
     auto& st = vx::state();
@@ -156,18 +157,24 @@ int comment(const std::string& path, const Recipients& to, const std::string& te
         fail("gave up after " + std::to_string(WaitLimitSeconds) + " seconds: " + path + " is still in use");
     // A whole class is written under this one hold, so no sign-in sees the
     // class half commented; who is in the class is read again under it.
+    std::vector<int> targets{to.slot};
+    if (to.wholeClass) {
+        targets.clear();
+        for (int slot = 0; slot < st.StudentCount; ++slot) targets.push_back(slot);
+    } else {
+        checkSlot(to.slot, st.StudentCount);
+    }
     int given = 0;
-    if (oneSlot) checkSlot(to.slot, st.StudentCount);
-    for (int slot = oneSlot ? to.slot : 0; slot < (oneSlot ? to.slot + 1 : int(st.StudentCount)); ++slot) {
+    for (int slot : targets) {
         LoadStudent(*f, slot);  // no comment window here: a waiting comment stays as it is
-        if (!oneSlot && st.FieldText[vx::ClassCodeField] != to.classCode) continue;
+        if (to.wholeClass && st.FieldText[vx::ClassCodeField] != to.classCode) continue;
         st.FieldText[vx::CommentField] = text;
         SaveStudent(*f, slot);
         ++given;
     }
     CloseRecordFile(*f);
     if (given == 0) fail(noneInClass);
-    if (!oneSlot)
+    if (to.wholeClass)
         std::printf("%s %d %s of the class %s\n", text.empty() ? "cleared the comment of" : "gave the comment to",
                     given, given == 1 ? "student" : "students", out(to.classCode).c_str());
     if (text.size() > size_t(vx::FieldTable[vx::CommentField].Width))
@@ -199,9 +206,10 @@ int main(int argc, char** argv) {
         if (a.size() == 2 && (a[0] == "list" || a[0] == "csv")) return list(a[1], a[0] == "csv");
         if (a.size() == 3 && a[0] == "show") return show(a[1], parseSlot(a[2]));
         if (a.size() == 4 && a[0] == "comment" && a[2] != "--class")
-            return comment(a[1], {parseSlot(a[2]), {}}, a[3] == "--clear" ? std::string() : fromArgument(argv[4]));
+            return comment(a[1], {false, parseSlot(a[2]), {}}, a[3] == "--clear" ? std::string() : fromArgument(argv[4]));
         if (a.size() == 5 && a[0] == "comment" && a[2] == "--class")
-            return comment(a[1], {-1, fromArgument(argv[4])}, a[4] == "--clear" ? std::string() : fromArgument(argv[5]));
+            return comment(a[1], {true, -1, fromArgument(argv[4])},
+                           a[4] == "--clear" ? std::string() : fromArgument(argv[5]));
     } catch (const Failure& e) {
         std::fprintf(stderr, "vexum-records: %s\n", e.message.c_str());
         return 1;
