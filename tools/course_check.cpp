@@ -135,16 +135,6 @@ private:
         if (bytes.size() > vx::MaxTextSize)
             problem(name, 1, "is " + std::to_string(bytes.size()) + " bytes long; the program reads at most " +
                                  std::to_string(vx::MaxTextSize) + " bytes of a course file");
-        int line = 1;
-        for (int k = 0; k < bytes.size(); ++k) {
-            if (bytes[k] == '\r') ++line;
-            if (bytes[k] == '\n' && (k == 0 || bytes[k - 1] != '\r')) {
-                problem(name, line,
-                        "ends in a line feed without a carriage return: course lines end in CR LF, so the "
-                        "program reads this line and the next as one");
-                return;
-            }
-        }
     }
 
     // ---- Title ----

@@ -77,10 +77,14 @@ void replaceOnce(std::string& text, const std::string& from, const std::string& 
 }
 
 TEST(CourseCheck, SmallCourseWithEveryStepIsClean) {
-    vxtest::TestDirs dirs;
-    writeCourse(dirs.programDir(), miniCourse());
-    const auto problems = vx::course::checkCourse(dirs.programDir().toStdString());
-    EXPECT_TRUE(problems.empty()) << listed(problems);
+    // Line ends as a Linux editor writes them read as CR LF do.
+    for (const bool lineFeedsOnly : {false, true}) {
+        SCOPED_TRACE(lineFeedsOnly ? "LF" : "CR LF");
+        vxtest::TestDirs dirs;
+        writeCourse(dirs.programDir(), miniCourse(), lineFeedsOnly);
+        const auto problems = vx::course::checkCourse(dirs.programDir().toStdString());
+        EXPECT_TRUE(problems.empty()) << listed(problems);
+    }
 }
 
 struct Broken {
@@ -193,7 +197,6 @@ TEST(CourseCheck, MissingFilesAndLineEnds) {
     const Case cases[] = {
         {"no Title", [](Files& f) { f.erase("Title"); }, false, "Title:1: the Title file is missing"},
         {"no topic file", [](Files& f) { f.erase("a.thm"); }, false, "mini.scr:10: the course has no topic files (*.thm)"},
-        {"line feeds only", [](Files&) {}, true, "Title:1: ends in a line feed without a carriage return"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
