@@ -160,24 +160,35 @@ void SpellHighlighter::caretMoved() {
     if (now == lastCaretWord_) return;
     const auto before = lastCaretWord_;
     lastCaretWord_ = now;
-    // Only the blocks the caret left and entered can change their underlines.
+    // Only the blocks the caret left and entered can change their underlines,
+    // and they are drawn again only when they do: new underlines lay the
+    // whole block out again, which costs more than all the checking.
     QTextDocument* doc = document();
-    if (QTextBlock b = doc->findBlockByNumber(before.first); b.isValid()) rehighlightBlock(b);
-    if (now.first != before.first)
-        if (QTextBlock b = doc->findBlockByNumber(now.first); b.isValid()) rehighlightBlock(b);
+    for (int number : {before.first, now.first}) {
+        const QTextBlock b = doc->findBlockByNumber(number);
+        if (b.isValid() && wanted(b) != underlined(number)) rehighlightBlock(b);
+        if (now.first == before.first) break;
+    }
 }
 
-void SpellHighlighter::highlightBlock(const QString& text) {
+std::vector<WordRange> SpellHighlighter::wanted(const QTextBlock& block) {
+    std::vector<WordRange> out;
     const QTextCursor caret = edit_->textCursor();
-    const bool caretHere = caret.block() == currentBlock();
-    const int at = caret.position() - currentBlock().position();
+    const bool caretHere = caret.block() == block;
+    const int at = caret.position() - block.position();
+    const QString text = block.text();
+    for (const WordRange& w : wordsOf(text)) {
+        if (caretHere && at >= w.start && at <= w.start + w.length) continue;  // still being typed
+        if (!checker_.known(text.mid(w.start, w.length))) out.push_back(w);
+    }
+    return out;
+}
+
+void SpellHighlighter::highlightBlock(const QString&) {
     QTextCharFormat wavy;
     wavy.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
     wavy.setUnderlineColor(Qt::red);
-    for (const WordRange& w : wordsOf(text)) {
-        if (caretHere && at >= w.start && at <= w.start + w.length) continue;  // still being typed
-        if (!checker_.known(text.mid(w.start, w.length))) setFormat(w.start, w.length, wavy);
-    }
+    for (const WordRange& w : wanted(currentBlock())) setFormat(w.start, w.length, wavy);
 }
 
 std::vector<WordRange> SpellHighlighter::underlined(int blockNumber) const {

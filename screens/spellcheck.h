@@ -16,6 +16,7 @@
 
 class QMenu;
 class QPoint;
+class QTextBlock;
 class QTextEdit;
 
 namespace vx {
@@ -98,6 +99,8 @@ protected:
 
 private:
     void caretMoved();
+    // The words of `block` that are to be underlined now.
+    std::vector<WordRange> wanted(const QTextBlock& block);
     void replaceWord(int position, int length, const QString& with);
     // The word the caret touches: block number and the word's start, or -1.
     std::pair<int, int> caretWord() const;
