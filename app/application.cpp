@@ -3,9 +3,11 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QShortcutEvent>
 #include <QSpacerItem>
 #include <QVariant>
 
+#include "app/mnemonics.h"
 #include "platform/error.h"
 #include "resources/resources.h"
 
@@ -39,6 +41,9 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     if (event->type() == QEvent::Show)
         if (auto* box = qobject_cast<QMessageBox*>(receiver)) makeRoomForCaption(box);
     try {
+        if (event->type() == QEvent::Shortcut &&
+            vx::resolveSharedMnemonic(receiver, static_cast<QShortcutEvent*>(event)))
+            return true;
         return QApplication::notify(receiver, event);
     } catch (const vx::VxError& e) {
         vx::showErrorMessage(QString::fromLocal8Bit(e.what()));
