@@ -38,6 +38,13 @@ void makeRoomForCaption(QMessageBox* box) {
 }  // namespace
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
+    // A message is always in front of the window it speaks of, the forms
+    // that stay on top (new student, help viewer) included; a box behind its
+    // window only greys it, and Enter answers a box nobody sees. Polished
+    // before its window exists, so the flag costs no second window.
+    if (event->type() == QEvent::Polish)
+        if (auto* box = qobject_cast<QMessageBox*>(receiver); box && box->isWindow())
+            box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     if (event->type() == QEvent::Show)
         if (auto* box = qobject_cast<QMessageBox*>(receiver)) makeRoomForCaption(box);
     try {
