@@ -114,7 +114,7 @@ protected:
         LoadStudent(*f, 0);
         CloseRecordFile(*f);
     }
-    bool holdFileSaved() const { return QFile::exists(dirs.recordDir() + "LOPEZ, MIA5B.HLD"); }
+    bool holdFileSaved() const { return QFile::exists(dirs.recordDir() + "LOPEZ, MIA_5B.HLD"); }
 
     vxtest::TestDirs dirs;  // XDG_CONFIG_HOME: its settings directory
     QProcess program;
