@@ -70,7 +70,7 @@ protected:
         return menu;
     }
     std::string wp() const { return vx::state().FieldText[9]; }
-    QString defaultFile() const { return dirs_.recordDir() + "SMITH, JOHN5A.DOC"; }
+    QString defaultFile() const { return dirs_.recordDir() + "SMITH, JOHN_5A.DOC"; }
     // What the stand-in word processor was started on, and the file's bytes then.
     QByteArray started() {
         if (!pubtest::waitUntil([&] { return QFile::exists(wp_ + ".started"); })) return "<not started>";
