@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -25,6 +26,8 @@
 #include "script/resume.h"
 #include "support/student.h"
 #include "support/workspace_screens.h"
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -145,7 +148,8 @@ struct BundledCourse {
     qint32 progress = 0;
     bool ready = false;
 
-    BundledCourse() {
+    // `wholeLesson`: on past the sixth question to the publishing menu and out.
+    explicit BundledCourse(bool wholeLesson = false) {
         const QDir from(QStringLiteral(VEXUM_PROGRAM_DIR));
         for (const QString& name : from.entryList(QDir::Files))
             if (!name.startsWith("vexum") && name != "Game.ini") QFile::copy(from.filePath(name), course.dir.filePath(name));
@@ -180,15 +184,20 @@ struct BundledCourse {
             .expect("InputBox", typeAndOk("Luna may be small, but she fills our home with fun."))
             .expect("InstructionBox", pressOk());
         for (int q = 1; q <= 5; ++q) student.expect("ParagraphNotepad", pressWorkspaceDone());
-        student.expect("ParagraphNotepad", [this](QWidget* screen) {
+        student.expect("ParagraphNotepad", [this, wholeLesson](QWidget* screen) {
             progress = vx::state().FieldValue[vx::ProgressField];
-            exitGame()(screen);
+            if (wholeLesson) pressWorkspaceDone()(screen);
+            else exitGame()(screen);
         });
+        if (wholeLesson) student.expect("PublishingMenu", exitGame());
         TGameF* game = prepare(course, "Paragraph");
+        // BENCH_NO_SPELLING: without the spelling dictionary (about 8 MB of
+        // the peak), to see what the rest of the lesson holds.
+        if (qEnvironmentVariableIsSet("BENCH_NO_SPELLING")) vx::state().SpellingWhileTyping = false;
         QPointer<TGameF> ref(game);
         game->LessonStart();
         delete ref.data();
-        ready = student.failures().isEmpty() && student.answered() == 29 && progress > 0;
+        ready = student.failures().isEmpty() && student.answered() == (wholeLesson ? 30 : 29) && progress > 0;
         if (!ready)
             std::fprintf(stderr, "the bundled lesson did not reach its sixth editing question: %s\n",
                          qPrintable(student.failures().join("; ")));
@@ -262,6 +271,16 @@ BENCHMARK(BM_ResumeAtDeepestStepOfBundledCourse)->Arg(0)->Arg(1)->Iterations(11)
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication app(argc, argv);
+    // The peak memory of a process that plays the whole bundled lesson, as
+    // the program would, in kilobytes; scripts/bench sets it beside the
+    // standalone reference's.
+    if (argc > 1 && std::strcmp(argv[1], "--peak-rss-of-a-whole-lesson") == 0) {
+        BundledCourse lesson(true);
+        struct rusage usage {};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("%ld\n", usage.ru_maxrss);
+        return lesson.ready ? 0 : 1;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
