@@ -57,6 +57,21 @@ bool clipboardHasText() {
     return data != nullptr && data->hasText();
 }
 
+// On X11 copied text stays with the program that copied it and goes when
+// that program ends; with no clipboard manager running, the word processor's
+// closing would take the student's copy with it. So text another program puts
+// on the clipboard is taken over at once and held by this one.
+void holdCopiedText() {
+    static bool holding = false;  // taking the text over changes the clipboard too
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (holding || clipboard->ownsClipboard() || !clipboardHasText()) return;
+    const QString text = clipboard->text();
+    if (text.isEmpty()) return;
+    holding = true;
+    clipboard->setText(text);
+    holding = false;
+}
+
 QString recordFolder() {
     const std::string& dir = state().RecordDir;
     const size_t slash = dir.rfind('/');
@@ -200,6 +215,12 @@ void TIMain::Conversion(const QString& path) {
         } else {
             RichEdit1->clear();
             RichEdit1->append(QStringLiteral("Waiting for word processor to close."));
+            const QMetaObject::Connection watch =
+                connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [] { vx::holdCopiedText(); });
+            struct Unwatch {
+                QMetaObject::Connection c;
+                ~Unwatch() { QObject::disconnect(c); }
+            } unwatch{watch};
             vx::WaitForOtherForeground(before);
             const vx::WindowRef wordProcessor = vx::foregroundWindow();
             vx::DesktopWindows& desktop = vx::desktopWindows();
