@@ -180,12 +180,17 @@ void TIMain::loadFile(const QString& path) {
         throw vx::VxError("Unable to read " + vx::fromQt(path) + ": " + vx::fromQt(file.errorString()));
     const QByteArray bytes = file.readAll();
     // Rich Text Format shows formatted, anything else as plain text.
-    if (bytes.startsWith("{\\rtf"))
+    bool replaced = false;
+    if (bytes.startsWith("{\\rtf")) {
         vx::setRtfDocument(RichEdit1->document(), vx::parseRtf(bytes));
-    else
-        RichEdit1->setPlainText(vx::toQt(bytes));
+    } else {
+        const vx::ImportedText text = vx::plainFileText(bytes);
+        RichEdit1->setPlainText(text.text);
+        replaced = text.replaced;
+    }
     RichEdit1->moveCursor(QTextCursor::Start);
     vx::processPendingEvents();
+    if (replaced) vx::tellStudent(this, vx::replacedCharactersNotice());
 }
 
 void TIMain::BitBtn1Click() {
@@ -258,7 +263,8 @@ void TIMain::Conversion(const QString& path) {
 
 void TIMain::ClipBClick() {
     const vx::ClipboardText clip = vx::cutClipboardText(QGuiApplication::clipboard()->text());
-    const QString& text = clip.text;
+    const vx::ImportedText held = vx::singleByteText(clip.text);
+    const QString& text = held.text;
     // The clipboard's text takes the place of the first line, which is empty
     // or one of this window's notices.
     QTextCursor cursor(RichEdit1->document());
@@ -272,6 +278,7 @@ void TIMain::ClipBClick() {
     // Said before the confirmation, so that the student knows what the
     // question is about.
     if (clip.cut != vx::ClipboardText::Whole) vx::tellStudent(this, vx::clipboardCutNotice(clip.cut));
+    if (held.replaced) vx::tellStudent(this, vx::replacedCharactersNotice());
     Confirmation();
 }
 
