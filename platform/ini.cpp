@@ -1,6 +1,7 @@
 #include "platform/ini.h"
 
 #include "platform/error.h"
+#include "platform/regularfile.h"
 #include "platform/savefile.h"
 
 #include <QDir>
@@ -29,14 +30,14 @@ bool sameName(std::string_view a, std::string_view b) {
 }  // namespace
 
 IniFile::IniFile(const QString& path) : path_(path) {
-    QFile file(path);
-    existed_ = file.exists();
+    existed_ = QFileInfo(path).exists() || QFileInfo(path).isSymLink();
     if (!existed_) return;
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Never a wait on open: a named pipe in its place would hold the start.
+    QByteArray data;
+    if (!readRegularFile(pathBytes(path), data, readError_)) {
         unreadable_ = true;
         return;
     }
-    const QByteArray data = file.readAll();
     std::size_t start = 0;
     const std::size_t n = std::size_t(data.size());
     while (start < n) {

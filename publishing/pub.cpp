@@ -21,12 +21,14 @@
 #include "app/state.h"
 #include "platform/launch.h"
 #include "platform/savefile.h"
+#include "platform/regularfile.h"
 #include "platform/text.h"
 #include "platform/wait.h"
 #include "publishing/dialogs.h"
 #include "publishing/draftaccess.h"
 #include "publishing/lessonlink.h"
 #include "publishing/paragraphfile.h"
+#include "script/hold.h"
 #include "publishing/printout.h"
 #include "resources/resources.h"
 
@@ -76,14 +78,14 @@ QString printoutPdfFile() {
 }
 
 QString DefaultParagraphFile() {
-    return toQt(paragraphFilePath(state().RecordDir, draftaccess::studentName(), draftaccess::classCode(),
-                                  state().WordProcessorExtension));
+    return pathText(paragraphFilePath(state().RecordDir, draftaccess::studentName(), draftaccess::classCode(),
+                                      state().WordProcessorExtension));
 }
 
 void SaveParagraph(const QString& fileName) {
     // The record names the file before it is written, so that even a failed
     // save is retried under the same name.
-    draftaccess::setParagraphPath(fromQt(fileName));
+    draftaccess::setParagraphPath(pathBytes(fileName));
     saveFileWhole(fileName, paragraphFileBytes(fromQt(draftaccess::plainText())));
 }
 
@@ -247,7 +249,7 @@ void TFPubF::paintEvent(QPaintEvent* event) {
 void TFPubF::SaveBClick() {
     const QString suffix = vx::toQt(vx::state().WordProcessorExtension);
     const std::string wp = vx::draftaccess::paragraphPath();
-    const QString initial = wp.empty() ? vx::DefaultParagraphFile() : vx::toQt(wp);
+    const QString initial = wp.empty() ? vx::DefaultParagraphFile() : vx::pathText(wp);
     const QString chosen = vx::saveRunner(initial, suffix);
     if (chosen.isEmpty()) return;
     vx::SaveParagraph(chosen);
@@ -262,8 +264,10 @@ QString TFPubF::EnsureParagraphSaved() {
         NewPB->setEnabled(true);
         return name;
     }
-    const QString name = vx::toQt(wp);
-    if (!QFileInfo::exists(name)) {
+    const QString name = vx::pathText(wp);
+    // A link planted where the paragraph was saved is not the student's
+    // paragraph: it is replaced by a fresh save, never handed on.
+    if (!QFileInfo::exists(name) || vx::leadsOutside(wp, vx::recordFolder(vx::state().RecordDir))) {
         vx::SaveParagraph(name);
         NewPB->setEnabled(true);
         return name;

@@ -1,5 +1,6 @@
 #include "script/fileu.h"
 
+#include "platform/regularfile.h"
 #include "script/coded.h"
 
 #include <cerrno>
@@ -46,9 +47,11 @@ void TFileU::load() {
     errorReported_ = false;
     errno = 0;
     // Opened for reading only: other readers and writers may keep it open.
-    FileCloser file{std::fopen(fileName_.c_str(), "rb")};
+    // Only a regular file is read: a named pipe would hold the start for ever.
+    int openError = 0;
+    FileCloser file{vx::openRegularFile(fileName_, openError)};
     if (!file.f) {
-        const int code = errno ? errno : -1;
+        const int code = openError ? openError : -1;
         Report(fileName_, code);
         return;
     }

@@ -82,7 +82,7 @@ protected:
         game->LessonStart();
     }
 
-    std::string holdPath() const { return dirs.recordDir().toStdString() + "SMITH, ANN5A.HLD"; }
+    std::string holdPath() const { return dirs.recordDir().toStdString() + "SMITH, ANN_5A.HLD"; }
     std::string caption() const {
         TSectionsF1* box = vx::state().InstructionBox;
         return box ? vx::fromQt(vx::boxCaption(box)) : std::string();
@@ -324,8 +324,19 @@ TEST_F(Lesson, CancelAtTheResumeQuestionBeginsAgain) {
     auto& s = vx::state();
     s.FieldValue[vx::ProgressField] = 40;
     s.FieldText[vx::WPField] = "/somewhere/SMITH, ANN5A.DOC";
+    const QString question = "Start again? The work you saved will be lost.";
     Student student;
+    // Asked once before the work goes; No is the question again.
     student.expect("ResumeBox", vxtest::pressCancel())
+        .expect("Message", vxtest::answerMessage(question, QMessageBox::No))
+        .expect("ResumeBox", vxtest::checkThen([&] {
+                    ASSERT_TRUE(s.ResumeBox);
+                    EXPECT_EQ(vx::boxText(s.ResumeBox),
+                              "To resume where you left off press OK. To begin again press Cancel.");
+                    EXPECT_EQ(s.FieldText[vx::WPField], "/somewhere/SMITH, ANN5A.DOC");
+                    EXPECT_EQ(s.CurrentStudent, -1);  // leaving now still writes nothing
+                }, vxtest::pressCancel()))
+        .expect("Message", vxtest::answerMessage(question, QMessageBox::Yes))
         .expect("InstructionBox", instructionShows("Welcome.", vxtest::checkThen([&] {
                                                        EXPECT_FALSE(s.Replaying);
                                                        EXPECT_TRUE(s.FieldText[vx::WPField].empty());

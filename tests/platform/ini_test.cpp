@@ -131,4 +131,17 @@ TEST_F(IniTest, SharedSettingsFollowTheConfigHome) {
     qputenv("XDG_CONFIG_HOME", saved);
 }
 
+TEST_F(IniTest, SystemSettingsFollowTheConfigDirs) {
+    const QByteArray saved = qgetenv("XDG_CONFIG_DIRS");
+    qputenv("XDG_CONFIG_DIRS", "/opt/lab:relative::/srv/conf/");
+    EXPECT_EQ(vx::systemSettingsDirs(), (QStringList{"/opt/lab/", "/srv/conf/"}));
+    for (const char* unusable : {"", "relative:also/relative"}) {
+        qputenv("XDG_CONFIG_DIRS", unusable);
+        EXPECT_EQ(vx::systemSettingsDirs(), QStringList{"/etc/xdg/"}) << unusable;
+    }
+    qunsetenv("XDG_CONFIG_DIRS");
+    EXPECT_EQ(vx::systemSettingsDirs(), QStringList{"/etc/xdg/"});
+    qputenv("XDG_CONFIG_DIRS", saved);
+}
+
 }  // namespace

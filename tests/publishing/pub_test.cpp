@@ -72,7 +72,7 @@ protected:
         return menu;
     }
     std::string wp() const { return vx::state().FieldText[9]; }
-    QString defaultFile() const { return dirs_.recordDir() + "SMITH, JOHN5A.DOC"; }
+    QString defaultFile() const { return dirs_.recordDir() + "SMITH, JOHN_5A.DOC"; }
     // What the stand-in word processor was started on, and the file's bytes then.
     QByteArray started() {
         if (!pubtest::waitUntil([&] { return QFile::exists(wp_ + ".started"); })) return "<not started>";
@@ -212,7 +212,7 @@ TEST_F(PublishingMenu, TheFileHandedOverHasTheWordProcessorExtensionOfGameIni) {
     TFPubF* menu = open();
     MessageAnswerer answers({QMessageBox::Ok});
     menu->WordB->click();
-    const QString expected = dirs_.recordDir() + "SMITH, JOHN5A.txt";
+    const QString expected = dirs_.recordDir() + "SMITH, JOHN_5A.txt";
     EXPECT_EQ(started(), expected.toUtf8() + "\r\n");
     EXPECT_TRUE(pubtest::waitUntil([&] { return gameClosed(); }));
 }
