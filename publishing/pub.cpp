@@ -61,7 +61,7 @@ PrintQueueProbe queueProbe = printSystemHasQueue;
 // The paragraph's file as it stands: the one saved to, else the default.
 QString paragraphFile() {
     const std::string& wp = draftaccess::paragraphPath();
-    return wp.empty() ? DefaultParagraphFile() : toQt(wp);
+    return wp.empty() ? DefaultParagraphFile() : pathText(wp);
 }
 
 }  // namespace

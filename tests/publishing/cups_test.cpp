@@ -137,7 +137,7 @@ TEST_F(PrintSystem, WithAQueueTheJobGoesToItUnderTheParagraphsName) {
     menu_->PrintB->click();
     EXPECT_TRUE(answers.seen().empty());
     // The server notes each finished job with its name.
-    EXPECT_TRUE(pubtest::waitUntil([&] { return log("page_log").contains("SMITH, JOHN5A"); }, 30000))
+    EXPECT_TRUE(pubtest::waitUntil([&] { return log("page_log").contains("SMITH, JOHN_5A"); }, 30000))
         << log("page_log").toStdString() << log("error_log").toStdString();
     const QStringList data = QDir(root_ + "/spool").entryList({"d*"}, QDir::Files);
     ASSERT_EQ(data.size(), 1) << data.join(' ').toStdString();

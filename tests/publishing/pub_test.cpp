@@ -380,7 +380,7 @@ TEST_F(PublishingMenu, WithoutAPrinterTheStudentIsToldAndChoosesWhereThePdfGoes)
         EXPECT_EQ(answers.seen()[0].text,
                   "No printer is set up on this computer. You can save the printout as a PDF file instead.");
         EXPECT_EQ(answers.seen()[0].buttons, QMessageBox::Ok);
-        EXPECT_EQ(offered, dirs_.recordDir() + "SMITH, JOHN5A.pdf");
+        EXPECT_EQ(offered, dirs_.recordDir() + "SMITH, JOHN_5A.pdf");
         EXPECT_EQ(suffix, "pdf");
         EXPECT_FALSE(menu->PrintB->isChecked());
     }
@@ -403,7 +403,7 @@ TEST_F(PublishingMenu, PrintJobsCarryTheParagraphsName) {
     menu->PrintB->click();
     vx::state().FieldText[9] = vx::fromQt(dirs_.recordDir() + "Pets essay.txt");  // saved under a name of its own
     menu->PrintB->click();
-    EXPECT_EQ(names, (QStringList{"SMITH, JOHN5A", "Pets essay"}));
+    EXPECT_EQ(names, (QStringList{"SMITH, JOHN_5A", "Pets essay"}));
 }
 
 // The lesson's last screens: the draft with the finished paragraph and the
