@@ -58,14 +58,7 @@ protected:
         }
         qputenv("CUPS_SERVER", socket_.toLocal8Bit());
 
-        vx::resetState();
-        vx::resetTerminating();
-        auto& s = vx::state();
-        s.RecordDir = vx::fromQt(dirs_.recordDir() + "STUDENTS.TLN");
-        s.FieldText = std::vector<std::string>(11);
-        s.FieldText[0] = "SMITH, JOHN";
-        s.FieldText[1] = "5A";
-        s.WordProcessorExtension = "DOC";
+        pubtest::signInJohnSmith(dirs_.recordDir());
         game_ = new TGameF;
         game_->resize(800, 600);
         game_->show();

@@ -37,14 +37,8 @@ using pubtest::MessageAnswerer;
 class PublishingMenu : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::resetState();
-        vx::resetTerminating();
+        pubtest::signInJohnSmith(dirs_.recordDir());
         auto& s = vx::state();
-        s.RecordDir = vx::fromQt(dirs_.recordDir() + "STUDENTS.TLN");
-        s.FieldText = std::vector<std::string>(11);
-        s.FieldText[0] = "SMITH, JOHN";
-        s.FieldText[1] = "5A";
-        s.WordProcessorExtension = "DOC";
         s.SpellingStart = "TS";
         wp_ = dirs_.programDir() + "wp";
         QFile f(wp_);
