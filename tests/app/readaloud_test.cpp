@@ -132,14 +132,19 @@ TEST_F(ReadAloud, ReadsTheWindowInFrontAndStopsOnTheSecondPress) {
     fake->finish();
     EXPECT_FALSE(game->ReadB->isChecked());
 
-    // The student's own answer in the input box, by Alt+L.
+    // An empty input box: the directions above it; then the student's own
+    // answer, by Alt+L.
+    vx::closeHelpBox();
     TSectionsF1* input = vx::newBox(vx::BoxRole::Input);
     vx::makeInputBox(input);
+    press(Qt::Key_F6);
+    EXPECT_EQ(fake->said.last(), "Think of a pet.\nIt can be any animal.");
+    fake->finish();
     QTest::keyClicks(input->Memo, "My dog runs.");
     press(Qt::Key_L, Qt::AltModifier);
     // The letter may press the button through the shortcut map, which
     // clicks it a moment later.
-    ASSERT_TRUE(eventually([&] { return fake->said.size() == 3; }));
+    ASSERT_TRUE(eventually([&] { return fake->said.size() == 4; }));
     EXPECT_EQ(fake->said.last(), "My dog runs.");
 }
 
