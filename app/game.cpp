@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -61,8 +62,11 @@ QWidget* frameOf(QWidget* w) {
 TGameF::TGameF(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea) {
     setObjectName("GameF");
     setWindowTitle("Vexum");
+    // The design gives the window a minimise box only, but a window that
+    // does not say it may be maximised is kept at its size by most window
+    // managers: the lesson would run in a small window in the middle.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     const QColor lightYellow(255, 255, 128);
     mdi_->setBackground(lightYellow);
     // A closed box hands the keys back to the lesson window used last, not
@@ -232,6 +236,10 @@ void TGameF::PrepareLesson() {
                      : QString());
     }
     s.GameStarted = true;
+    // Where no window manager runs, maximising does nothing: the window is
+    // given the screen's work area itself, which a manager's maximising
+    // then takes over.
+    if (QScreen* screen = this->screen()) setGeometry(screen->availableGeometry());
     showMaximized();
     // The sign-in window stays open behind the lesson, not over it.
     raise();

@@ -24,6 +24,8 @@ void loadSettings(const std::string& programDir) {
 
     const QString path = QFile::decodeName(QByteArray::fromStdString(programDir + "Game.ini"));
     IniFile ini(path);
+    // Defaults in place of the teacher's settings would go unnoticed.
+    if (!ini.readError().empty()) throw VxError("Unable to read " + programDir + "Game.ini: " + ini.readError());
     s.SoundOn = ini.readBool("Multimedia", "Sound", true);
     s.GraphicsOn = ini.readBool("Multimedia", "Graphics", true);
     s.AskAboutGraphics = ini.readBool("Multimedia", "Ask about Graphics", true);

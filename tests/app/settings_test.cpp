@@ -45,6 +45,15 @@ TEST_F(SettingsTest, AMissingFileIsCreatedWithTheSevenKeys) {
                          "\r\n[External Programs]\r\nWord Processor=WordPad.exe\r\nWord Processor Extension=DOC\r\n"));
 }
 
+// The installed program folder is read-only, so the package ships the file a
+// first start would have written there: the same bytes, the same settings.
+TEST_F(SettingsTest, TheInstalledGameIniIsTheOneAFirstStartWrites) {
+    vx::loadSettings(programDir());
+    const QByteArray shipped = vxtest::readFile(vxtest::sourceDir() + "packaging/Game.ini");
+    ASSERT_FALSE(shipped.isEmpty());
+    EXPECT_EQ(shipped, vxtest::readFile(gameIni()));
+}
+
 TEST_F(SettingsTest, AnExistingFileIsReadAndNeverRewritten) {
     struct Case {
         const char* name;
