@@ -1,8 +1,8 @@
 #include "platform/speech.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
+#include <QFileInfo>
 #include <QTextToSpeech>
+#include <unistd.h>
 
 namespace vx {
 
@@ -41,17 +41,30 @@ private:
 
 void setSpeechEngineFactory(SpeechEngineFactory factory) { factoryOverride() = std::move(factory); }
 
+bool audioServerReachable() {
+    // Qt's audio on Linux plays through the sound server (PulseAudio, or
+    // PipeWire in its place); asking Qt itself would load the multimedia
+    // libraries at every lesson start, so look for the server's socket.
+    if (!qEnvironmentVariableIsEmpty("PULSE_SERVER")) return true;
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty()) runtime = QStringLiteral("/run/user/%1").arg(getuid());
+    return QFileInfo::exists(runtime + QStringLiteral("/pulse/native"));
+}
+
 bool systemSpeechAvailable() {
     if (factoryOverride()) return true;
     if (QTextToSpeech::availableEngines().isEmpty()) return false;
-    return !QMediaDevices::audioOutputs().isEmpty();
+    return audioServerReachable();
 }
 
 std::unique_ptr<SpeechEngine> createSystemSpeechEngine() {
     if (factoryOverride()) return factoryOverride()();
     if (!systemSpeechAvailable()) return nullptr;
     auto* tts = new QTextToSpeech;
-    if (tts->state() == QTextToSpeech::Error) {
+    // An engine that found no audio device says so at once, in its error
+    // text (its error reason is not to be trusted in this Qt version: it
+    // reads Initialization for an engine that speaks).
+    if (tts->state() == QTextToSpeech::Error || !tts->errorString().isEmpty()) {
         delete tts;
         return nullptr;
     }

@@ -27,8 +27,8 @@ signals:
 };
 
 // Whether the system can read aloud at all: a text-to-speech engine is
-// installed and there is an audio output to hear it on. Cheap enough for a
-// lesson start; nothing is loaded.
+// installed and there is a sound server to hear it through. Cheap enough for
+// a lesson start: neither the engine nor the multimedia libraries are loaded.
 bool systemSpeechAvailable();
 // The system's engine, or null when it cannot be started.
 std::unique_ptr<SpeechEngine> createSystemSpeechEngine();
