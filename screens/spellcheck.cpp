@@ -65,7 +65,8 @@ QStringList readWordList(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) return words;  // no list yet
     for (QByteArray line : file.readAll().split('\n')) {
         line = line.trimmed();
-        if (!line.isEmpty()) words << toQt(line);
+        // One word a line: anything as long as a whole answer is no word.
+        if (!line.isEmpty() && line.size() <= 100) words << toQt(line);
     }
     return words;
 }

@@ -18,6 +18,8 @@
 #include "platform/wait.h"
 #include "publishing/pub.h"
 #include "script/lessonboxes.h"
+#include "platform/text.h"
+#include "screens/scroll.h"
 #include "screens/sections.h"
 #include "support/testdirs.h"
 
@@ -137,7 +139,8 @@ TEST_F(ReadAloud, ReadsTheWindowInFrontAndStopsOnTheSecondPress) {
     vx::closeHelpBox();
     TSectionsF1* input = vx::newBox(vx::BoxRole::Input);
     vx::makeInputBox(input);
-    press(Qt::Key_F6);
+    // F6 in the box itself reaches the game window's keys, as every key does.
+    QTest::keyClick(input->Memo, Qt::Key_F6);
     EXPECT_EQ(fake->said.last(), "Think of a pet.\nIt can be any animal.");
     fake->finish();
     QTest::keyClicks(input->Memo, "My dog runs.");
@@ -157,6 +160,20 @@ TEST_F(ReadAloud, ThePublishingMenuReadsTheParagraphBesideIt) {
     press(Qt::Key_F6);
     ASSERT_NE(fake, nullptr);
     EXPECT_EQ(fake->said, QStringList{"    My dog runs. He is fast."});
+}
+
+TEST_F(ReadAloud, AListReadsItsItemsWithoutTheParagraphMarkers) {
+    game->PrepareLesson();
+    auto* list = new TScrollF;
+    list->addItem("My dog runs.");
+    list->addItem(std::string(1, char(vx::ParagraphMarkerByte)));
+    list->addItem("He is fast.");
+    list->show();
+    game->mdiArea()->setActiveSubWindow(list);
+    press(Qt::Key_F6);
+    ASSERT_NE(fake, nullptr);
+    EXPECT_EQ(fake->said, QStringList{"My dog runs.\nHe is fast."});
+    delete list;
 }
 
 TEST_F(ReadAloud, TheWordBeingReadIsHighlightedWithoutTouchingTheText) {
