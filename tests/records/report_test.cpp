@@ -342,6 +342,7 @@ TEST_F(ClassReport, RefusesWhatItCannotReportAndWritesNothing) {
         {{"report", path, "--course", course, "--html", rec + "no/such/folder/r.html"}, "does not exist"},
         {{"report", path, "--course", course, "--html", out, "--pdf", rec + "no/r.pdf"}, "does not exist"},
         {{"report", path, "--course", course, "--html", path}, "over the record file"},
+        {{"report", path, "--course", course, "--html", out, "--pdf", out}, "name the same file"},
         {{"report", path, "--html", out}, "--course DIR is needed"},
         {{"report", path, "--course", course, "--paper", "A3", "--pdf", pdf}, "A4 or Letter"},
         {{"report", path, "--course"}, "--course needs a value"},
