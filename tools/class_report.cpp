@@ -209,10 +209,11 @@ ClassReport buildReport(const std::string& recordFile, const tool::RecordSnapsho
     if (begun > 0 && fitting == 0)
         throw VxError("the course " + course.scriptName + " does not fit " + recordFile + ": its script is " +
                       std::to_string(course.scriptSize) + " bytes long and ends at " +
-                      std::to_string(course.endPoint) + ", and none of the " + std::to_string(begun) +
-                      (begun == 1 ? " student" : " students") +
-                      " who began a lesson worked on a script of that length; give the folder of the "
-                      "course the students use");
+                      std::to_string(course.endPoint) + ", and " +
+                      (begun == 1 ? std::string("the one student who began a lesson worked on a script of another length")
+                                  : "none of the " + std::to_string(begun) +
+                                        " students who began a lesson worked on a script of that length") +
+                      "; give --course the folder of the course the students use");
 
     // Names and class codes in the order a teacher reads them: letters with
     // accents beside their plain letters, case ignored.
