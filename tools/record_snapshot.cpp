@@ -17,12 +17,17 @@ RecordSnapshot readRecordSnapshot(const std::string& path) {
     qint64 got = r.file->readAt(h.recordSize, &counter[0], h.recordSize);
     if (got < 0) throw VxError("cannot read " + path + ": " + r.file->lastError());
     if (got == h.recordSize) ParseCounters(counter, s.nextSlot, s.studentCount);
-    // A file cut short reads its missing bytes as absent, as the program does.
-    std::string block(size_t(s.studentCount) * size_t(h.recordSize), '\0');
-    if (!block.empty() && r.file->readAt(2 * qint64(h.recordSize), &block[0], qint64(block.size())) < 0)
-        throw VxError("cannot read " + path + ": " + r.file->lastError());
-    for (int i = 0; i < s.studentCount; ++i)
-        s.records.push_back(block.substr(size_t(i) * size_t(h.recordSize), size_t(h.recordSize)));
+    // Only the fields of each record are read: the header may claim records
+    // of up to a megabyte, and what a file claims must not decide how much
+    // memory the teacher's machine gives it. A file cut short reads its
+    // missing bytes as absent, as the program does.
+    std::string rec;
+    for (int i = 0; i < s.studentCount; ++i) {
+        rec.assign(size_t(FieldWidthSum), '\0');
+        if (r.file->readAt((2 + qint64(i)) * h.recordSize, &rec[0], FieldWidthSum) < 0)
+            throw VxError("cannot read " + path + ": " + r.file->lastError());
+        s.records.push_back(rec);
+    }
     return s;
 }
 

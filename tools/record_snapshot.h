@@ -11,7 +11,7 @@ struct RecordSnapshot {
     int recordSize = 0;
     qint32 nextSlot = 0;
     qint32 studentCount = 0;
-    std::vector<std::string> records;  // one per slot, recordSize bytes each
+    std::vector<std::string> records;  // one per slot: its fields, FieldWidthSum bytes
 };
 
 // Throws vx::VxError with a message for the teacher: the file cannot be
