@@ -86,12 +86,14 @@ CourseOutline readCourseOutline(const std::string& dirIn) {
 
     TFileU title(dir + "Title");
     if (!title.HasText()) throw VxError(fileProblem(dir + "Title", title, failure) + ": the course's Title file is needed");
-    title.NextLine();
+    const std::string firstLine = title.CurrentLine();
+    const std::string secondLine = title.NextLine();
     title.NextLine();
     const std::string base = title.NextLine();
     if (base.empty()) throw VxError(dir + "Title does not name the main script on its fourth line");
 
     CourseOutline c;
+    c.title = firstLine + (firstLine.empty() || secondLine.empty() ? "" : " ") + secondLine;
     c.scriptName = base + ".scr";
     TFileU script(dir + c.scriptName);
     if (!script.HasText()) throw VxError(fileProblem(dir + c.scriptName, script, failure));
@@ -272,6 +274,10 @@ std::string summaryText(const ClassPage& page) {
     if (page.otherCourse > 0)
         t += ", " + std::to_string(page.otherCourse) + " with progress from another course";
     return t;
+}
+
+std::string courseText(const CourseOutline& course) {
+    return course.title.empty() ? course.scriptName : course.title + " (" + course.scriptName + ")";
 }
 
 std::string dateText(qint32 day) {

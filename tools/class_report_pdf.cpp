@@ -112,7 +112,7 @@ void header(QPainter& p, const ClassReport& r, const Page& page, double x, doubl
     if (page.continued) return;
 
     p.setPen(Grey);
-    text(p, x, y + 34, w, qt(r.recordName) + QStringLiteral(" \u00b7 course ") + qt(r.course.scriptName));
+    text(p, x, y + 34, w, qt(r.recordName) + QStringLiteral(" \u00b7 course ") + qt(courseText(r.course)));
     p.setPen(Ink);
     p.setFont(font(10, true));
     text(p, x, y + 50, w, qt(summaryText(c)));
