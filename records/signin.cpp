@@ -60,6 +60,18 @@ int FindStudentSlot(const std::string& classCode, const std::string& name) {
 
 void FinishSignIn(bool newStudent) {
     auto& st = state();
+    // The record file is closed by now, so a student reading the teacher's
+    // comment keeps no other workstation (nor this one's own save) waiting.
+    // Leaving the program while it shows writes nothing: the comment stays
+    // for the next sign-in and the saved work is not touched.
+    const std::string comment = TakeTeacherComment();
+    if (!comment.empty()) {
+        const int student = st.CurrentStudent;
+        st.CurrentStudent = -1;
+        ShowTeacherComment(comment);
+        if (terminating()) return;
+        st.CurrentStudent = student;
+    }
     // A paragraph waiting to be imported: the import asks the student and
     // resets the record itself when it goes ahead.
     if (!st.ImportForm.isNull() && StartImportedLesson(newStudent) == ImportStart::Ended) return;
@@ -73,10 +85,9 @@ void FinishSignIn(bool newStudent) {
 TRecordF::TRecordF(QWidget* parent) : QWidget(parent) {
     auto& st = vx::state();
     st.SignInForm = this;
-    // Every record file access of the run starts from here: the wait box and
-    // the comment window come in with this window.
+    // Every record file access of the run starts from here: the wait box
+    // comes in with this window.
     vx::installRecordWindows();
-    vx::setTeacherCommentHook(vx::ShowTeacherComment);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);

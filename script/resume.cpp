@@ -77,6 +77,7 @@ void topicFileClosed() { topicFileOpened(); }
 void endReplay() {
     auto& s = state();
     s.Replaying = false;
+    s.LessonHoldsWork = true;
     holdHolder().reset();
     closeBox(boxRef(BoxRole::Resume));
 }
@@ -97,6 +98,7 @@ void lessonStart() {
     setPT(qint32(s.ScriptFile->Size()));
     holdHolder().reset();
     s.Replaying = false;
+    s.LessonHoldsWork = false;
     if (progress() != 0) {
         TSectionsF1* box = createHelpLikeBox(BoxRole::Resume, QColor(128, 0, 128), "Resume where you left off",
                                              "To resume where you left off press OK. To begin again press Cancel.");
@@ -138,7 +140,10 @@ void lessonStart() {
         } else {
             textField(WPField).clear();
             closeBox(boxRef(BoxRole::Resume));
+            s.LessonHoldsWork = true;
         }
+    } else {
+        s.LessonHoldsWork = true;
     }
     RunScript();
 }
@@ -158,16 +163,25 @@ void saveProgress() {
     data.preBox = preBoxItems();
     if (data.preBox) data.writingNotepad = writingNotepadItems();
     if (data.writingNotepad) data.paragraphNotepad = paragraphNotepadItems();
+    const bool holdsWork = s.LessonHoldsWork && !s.Replaying;
     closeWorkspaces();
+    // The hold file first: a record whose Progress moved on must never point
+    // past what the hold file holds, so a hold file that cannot be written
+    // leaves the record as it was. Before the lesson has rebuilt the saved
+    // work (a comment or question still open, a replay cut short) the old
+    // hold file is the student's work and stays.
+    if (holdsWork) {
+        try {
+            writeHoldFile(path, data);
+        } catch (const VxError& e) {
+            showErrorMessage(toQt(std::string(e.what())) + "\n\nYour work could not be saved.");
+            return;
+        }
+    }
     try {
         recordSaver()();
     } catch (const VxError& e) {
         showErrorMessage(toQt(std::string(e.what())) + "\n\nYour progress could not be recorded.");
-    }
-    try {
-        writeHoldFile(path, data);
-    } catch (const VxError& e) {
-        showErrorMessage(toQt(std::string(e.what())) + "\n\nYour work could not be saved.");
     }
 }
 
