@@ -17,6 +17,7 @@
 #include "app/game.h"
 #include "app/state.h"
 #include "platform/error.h"
+#include "platform/front.h"
 #include "platform/text.h"
 #include "platform/wait.h"
 #include "records/enterkey.h"
@@ -89,7 +90,9 @@ TRecordF::TRecordF(QWidget* parent) : QWidget(parent) {
     // comes in with this window.
     vx::installRecordWindows();
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+    // A plain window, not a dialog: it stays open behind the lesson, and a
+    // dialog without a parent is kept above every window of the program.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(QStringLiteral("Record keeping"));
     setAutoFillBackground(true);
@@ -240,7 +243,7 @@ void TRecordF::SignInSelected() {
 void TRecordF::OpenNewStudentForm() {
     const auto& st = vx::state();
     auto* form = new TNewStudentF;
-    form->show();
+    vx::showInFront(form);
     SetControlsEnabled(false);
     for (const std::string& code : st.ClassCodes) form->ClassE->addItem(vx::toQt(code));
     QListWidgetItem* current = ListBox1->currentItem();

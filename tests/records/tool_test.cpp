@@ -10,25 +10,12 @@
 #include "platform/wait.h"
 #include "records/recfile.h"
 #include "support/testdirs.h"
+#include "tool_run.h"
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-ToolRun runTool(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(RECORDS_TOOL), args);
-    // The event loop keeps running meanwhile, so a test's timers can release
-    // a hold while the tool waits for it.
-    vx::waitWhile([&] { return p.state() != QProcess::NotRunning; });
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput().toStdString(),
-            p.readAllStandardError().toStdString()};
-}
+using vxtest::runTool;
+using vxtest::ToolRun;
 
 class RecordsTool : public ::testing::Test {
 protected:
