@@ -108,7 +108,7 @@ TEST_F(Program, WhileTheTeachersCommentShowsTheRecordFileIsFreeAndEndingKeepsThe
         SaveStudent(*f, 0);
         CloseRecordFile(*f);
     }
-    const QString hold = dirs.recordDir() + "LOPEZ, MIA5B.HLD";
+    const QString hold = dirs.recordDir() + "LOPEZ, MIA_5B.HLD";
     const QByteArray work = "pets.thm\r\nmy dog\r\nMy dog is the best pet.\r\nsoft fur\r\n1\r\n\r\n";
     {
         QFile f(hold);
@@ -116,7 +116,7 @@ TEST_F(Program, WhileTheTeachersCommentShowsTheRecordFileIsFreeAndEndingKeepsThe
         f.write(work);
     }
     startAndLetItWait({"0"});  // signed in, the comment window open
-    vx::OpenResult writer = vx::openSharedFile(bytes(recordFile()), vx::FileAccess::Writer);
+    vx::OpenResult writer = vx::openSharedFile(recordFile().toLocal8Bit().toStdString(), vx::FileAccess::Writer);
     EXPECT_EQ(writer.outcome, vx::OpenOutcome::Opened) << "the comment window holds the record file";
     writer.file.reset();
     ASSERT_NO_FATAL_FAILURE(requestEnd());
