@@ -22,6 +22,7 @@ constexpr off_t ReaderByte = WriterByte + 1;
 LockKind lockKind = LockKind::Automatic;
 bool openDescriptionLocksRefused = false;
 FileFaultInjector faultInjector;
+LockFaultInjector lockFaultInjector;
 
 int injectedFault(bool writing, qint64 offset, qint64 length) {
     return faultInjector ? faultInjector(writing, offset, length) : 0;
@@ -31,10 +32,16 @@ std::string reason(int err) { return std::strerror(err); }
 
 bool refusedByHolder(int err) { return err == EAGAIN || err == EACCES; }
 
-// The file system cannot keep open-file-description locks at all.
-bool lockKindUnsupported(int err) { return err == EINVAL || err == ENOLCK; }
+// The file system cannot keep locks of this kind at all. Network file
+// systems and FUSE shares without lock support answer with any of these.
+bool lockKindUnsupported(int err) {
+    return err == EINVAL || err == ENOLCK || err == EOPNOTSUPP || err == ENOTSUP || err == ENOSYS;
+}
 
 int setLock(int fd, int command, short type, off_t start, off_t length) {
+    if (lockFaultInjector && type != F_UNLCK) {
+        if (int err = lockFaultInjector(command == F_SETLK)) return err;
+    }
     struct flock fl;
     std::memset(&fl, 0, sizeof fl);
     fl.l_type = type;
@@ -225,6 +232,13 @@ int openRegular(const std::string& path, FileAccess access) {
     return fd;
 }
 
+// A lock the file system cannot keep: Failed, and said to be so.
+OpenResult lockFailed(int err) {
+    OpenResult r = failed(err);
+    r.locksUnsupported = lockKindUnsupported(err);
+    return r;
+}
+
 OpenResult refused() {
     OpenResult r;
     r.outcome = OpenOutcome::Refused;
@@ -307,12 +321,12 @@ OpenResult openClassic(const std::string& path, FileAccess access, int given) {
     switch (access) {
     case FileAccess::Writer: {
         int err = setLock(fd, F_SETLK, F_WRLCK, WriterByte, 1);
-        if (err != 0) return giveBack(refusedByHolder(err) ? refused() : failed(err));
+        if (err != 0) return giveBack(refusedByHolder(err) ? refused() : lockFailed(err));
         break;
     }
     case FileAccess::Sole: {
         int err = setLock(fd, F_SETLK, F_WRLCK, WriterByte, 2);
-        if (err != 0) return giveBack(refusedByHolder(err) ? refused() : failed(err));
+        if (err != 0) return giveBack(refusedByHolder(err) ? refused() : lockFailed(err));
         break;
     }
     case FileAccess::Reader:
@@ -334,7 +348,12 @@ OpenResult openClassic(const std::string& path, FileAccess access, int given) {
 
 }  // namespace
 
-void setLockKind(LockKind kind) { lockKind = kind; }
+void setLockKind(LockKind kind) {
+    lockKind = kind;
+    if (kind == LockKind::Automatic) openDescriptionLocksRefused = false;
+}
+
+void setLockFaultInjector(LockFaultInjector injector) { lockFaultInjector = std::move(injector); }
 
 void setFileFaultInjector(FileFaultInjector injector) { faultInjector = std::move(injector); }
 
@@ -365,7 +384,7 @@ OpenResult openSharedFile(const std::string& path, FileAccess access) {
     }
     if (err != 0) {
         ::close(fd);
-        return refusedByHolder(err) ? refused() : failed(err);
+        return refusedByHolder(err) ? refused() : lockFailed(err);
     }
     return opened(std::make_unique<PosixFile>(path, access, fd, false, FileKey(), readerLocked,
                                               access != FileAccess::Reader));

@@ -8,6 +8,7 @@
 #include "platform/filelock.h"
 #include "platform/text.h"
 #include "platform/wait.h"
+#include "records/netwait.h"
 #include "records/recfile.h"
 #include "records/signin.h"
 
@@ -43,6 +44,7 @@ enum class Created { Done, Retry, Stop };
 std::unique_ptr<SharedFile> openWaiting(const std::string& path, FileAccess access) {
     OpenResult r = OpenWithRetry(path, access, [](const OpenResult& attempt) {
         state().RecordOpenError = attempt.outcome == OpenOutcome::Opened ? 0 : (attempt.code ? attempt.code : 1);
+        NoteRecordOpenAttempt(attempt);
     });
     return std::move(r.file);
 }

@@ -320,7 +320,7 @@ std::unique_ptr<TRecFile> OpenRecordFile() {
         if (attempt.outcome == OpenOutcome::Opened) {
             if (h.opened) h.opened();
         } else if (h.refused) {
-            h.refused();
+            h.refused(attempt);
         }
     });
     if (r.outcome != OpenOutcome::Opened) return f;  // the program is ending

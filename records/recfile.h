@@ -103,10 +103,11 @@ void TakeNextSlot(const std::string& name, const std::string& classCode);
 
 // --- hooks the windows fill in ---------------------------------------------
 // OpenRecordFile calls `refused` after every failed attempt (show the wait
-// box unless it is shown) and `opened` after the attempt that succeeds
-// (close it if it is shown).
+// box unless it is shown, and why the file cannot be had when it is not
+// simply in use) and `opened` after the attempt that succeeds (close it if
+// it is shown).
 struct RecordWaitHooks {
-    std::function<void()> refused;
+    std::function<void(const OpenResult& attempt)> refused;
     std::function<void()> opened;
 };
 void setRecordWaitHooks(RecordWaitHooks hooks);
