@@ -163,14 +163,20 @@ TRecordF::TRecordF(QWidget* parent) : QWidget(parent) {
         const QRect r = screen->availableGeometry();
         move(r.center() - QPoint(width() / 2, height() / 2));
     }
-    if (!st.Arguments.empty()) {
-        // Started for one student: OK runs once discovery has filled the lists.
-        const QPoint c = BitBtn1->rect().center();
-        QCoreApplication::postEvent(BitBtn1, new QMouseEvent(QEvent::MouseButtonPress, c, BitBtn1->mapToGlobal(c),
-                                                             Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-        QCoreApplication::postEvent(BitBtn1, new QMouseEvent(QEvent::MouseButtonRelease, c, BitBtn1->mapToGlobal(c),
-                                                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-    }
+    // Started for one student: OK is pressed once discovery has filled the
+    // lists. Posted now, it would run inside discovery's wait for a busy
+    // record file, before the students are read, and find no name.
+    autoSignIn_ = !st.Arguments.empty();
+}
+
+void TRecordF::PressOkForArgument() {
+    if (!autoSignIn_) return;
+    autoSignIn_ = false;
+    const QPoint c = BitBtn1->rect().center();
+    QCoreApplication::postEvent(BitBtn1, new QMouseEvent(QEvent::MouseButtonPress, c, BitBtn1->mapToGlobal(c),
+                                                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(BitBtn1, new QMouseEvent(QEvent::MouseButtonRelease, c, BitBtn1->mapToGlobal(c),
+                                                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
 }
 
 TRecordF::~TRecordF() = default;
@@ -193,6 +199,7 @@ void TRecordF::FillSignInLists() {
     SetControlsEnabled(true);
     vx::processPendingEvents();
     ListBox2->setFocus();
+    PressOkForArgument();
 }
 
 void TRecordF::ListBox1Click() {

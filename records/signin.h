@@ -49,7 +49,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Started with a slot number: OK is pressed once, after the lists are
+    // filled.
+    void PressOkForArgument();
     bool closed_ = false;
+    bool autoSignIn_ = false;
 };
 
 namespace vx {

@@ -127,6 +127,21 @@ TEST_F(Program, WhileTheTeachersCommentShowsTheRecordFileIsFreeAndEndingKeepsThe
     EXPECT_EQ(vx::state().FieldValue[vx::RoundsField], 0);
 }
 
+// Another workstation holds the record file while this one starts for slot
+// 0: once the file is free, the student of slot 0 is signed in and the lesson
+// runs, instead of the sign-in finding no name before the list was read.
+TEST_F(Program, StartedForASlotWhileTheFileIsBusySignsInOnceItIsFree) {
+    vx::OpenResult other = vx::openSharedFile(recordFile().toLocal8Bit().toStdString(), vx::FileAccess::Writer);
+    ASSERT_EQ(other.outcome, vx::OpenOutcome::Opened);
+    startAndLetItWait({"0"});
+    other.file.reset();
+    EXPECT_FALSE(program.waitForFinished(3000)) << "the program ended on its own";
+    ASSERT_NO_FATAL_FAILURE(requestEnd());
+    loadStudent();
+    EXPECT_EQ(vx::state().FieldValue[vx::RoundsField], 1) << "slot 0 was not signed in";
+    EXPECT_NE(vx::state().FieldValue[vx::ProgressField], 0) << "the lesson did not start";
+}
+
 TEST_F(Program, AskedToEndWhileTheSignInRefusesLeaves) {
     startAndLetItWait({"5"});  // no such slot: "No name selected"
     requestEnd();
