@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <cstdlib>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
@@ -347,6 +348,73 @@ OpenResult openClassic(const std::string& path, FileAccess access, int given) {
 }
 
 }  // namespace
+
+namespace {
+
+bool writeAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            return false;
+        }
+        done += size_t(n);
+    }
+    return true;
+}
+
+CreateOutcome createExclusively(const std::string& path, const std::string& bytes, std::string* error) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (errno == EEXIST) return CreateOutcome::Exists;
+        if (error) *error = reason(errno);
+        return CreateOutcome::Failed;
+    }
+    const bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const int err = errno;
+    ::close(fd);
+    if (ok) return CreateOutcome::Created;
+    ::unlink(path.c_str());
+    if (error) *error = reason(err);
+    return CreateOutcome::Failed;
+}
+
+}  // namespace
+
+CreateOutcome createFileWhole(const std::string& path, const std::string& bytes, std::string* error) {
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    std::string temp = dir + ".vexum-new-XXXXXX";
+    int fd = ::mkstemp(&temp[0]);
+    if (fd < 0) return createExclusively(path, bytes, error);
+    // mkstemp makes the file private; the record file is every student's.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const int writeErr = errno;
+    ::close(fd);
+    if (!written) {
+        ::unlink(temp.c_str());
+        if (error) *error = reason(writeErr);
+        return CreateOutcome::Failed;
+    }
+    const int linked = ::link(temp.c_str(), path.c_str());
+    const int linkErr = errno;
+    ::unlink(temp.c_str());
+    if (linked == 0) return CreateOutcome::Created;
+    if (linkErr == EEXIST) return CreateOutcome::Exists;
+    // Shares without hard links (some SMB and FAT mounts).
+    if (linkErr == EPERM || linkErr == EOPNOTSUPP || linkErr == ENOSYS || linkErr == EXDEV || linkErr == EMLINK)
+        return createExclusively(path, bytes, error);
+    if (error) *error = reason(linkErr);
+    return CreateOutcome::Failed;
+}
 
 void setLockKind(LockKind kind) {
     lockKind = kind;

@@ -70,6 +70,14 @@ struct OpenResult {
 // SharedFile, which ends its hold.
 OpenResult openSharedFile(const std::string& path, FileAccess access);
 
+// Makes a new file at `path` holding `bytes`, whole or not at all: they are
+// written and flushed to a temporary file beside it, which is then linked in
+// place; a file that appeared at `path` meanwhile (another workstation's) is
+// kept. Where the share cannot link, the file is created exclusively and
+// written in one write.
+enum class CreateOutcome { Created, Exists, Failed };
+CreateOutcome createFileWhole(const std::string& path, const std::string& bytes, std::string* error);
+
 // How the holds are kept. Linux file systems that refuse open-file-description
 // locks (some network file systems) get classic record locks instead; those
 // belong to the whole process, so one table per process keeps a single

@@ -283,3 +283,23 @@ TEST(LocklessShare, FallsBackToClassicLocksOrSaysTheShareHasNone) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new file appears whole or not at all, and one that another workstation
+// made first is kept; no temporary file is left in the record folder.
+TEST(CreateFileWhole, MakesTheFileOnceAndKeepsAnyOther) {
+    vxtest::TestDirs dirs;
+    const std::string path = (dirs.recordDir() + "UNIT1.TLN").toStdString();
+    const std::string first(5000, 'a');
+    std::string error;
+    EXPECT_EQ(vx::createFileWhole(path, first, &error), vx::CreateOutcome::Created) << error;
+    EXPECT_EQ(vx::createFileWhole(path, std::string(10, 'b'), &error), vx::CreateOutcome::Exists);
+    EXPECT_EQ(vxtest::readFile(QString::fromStdString(path)).toStdString(), first);
+    EXPECT_EQ(QDir(dirs.recordDir()).entryList(QDir::Files | QDir::Hidden), QStringList{"UNIT1.TLN"});
+    EXPECT_EQ(vx::createFileWhole((dirs.recordDir() + "none/X.TLN").toStdString(), first, &error),
+              vx::CreateOutcome::Failed);
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
