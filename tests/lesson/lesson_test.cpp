@@ -144,6 +144,8 @@ TEST_F(Lesson, AFailedSaveIsReportedAndKeepsTheOldWork) {
     vx::setWriteFaultInjector(nullptr);
     student.verify();
     EXPECT_EQ(vxtest::readFile(QString::fromStdString(holdPath())), QByteArray("earlier.thm\r\n\r\n\r\n"));
+    // The record is not moved on past the work the hold file holds.
+    EXPECT_EQ(recordSaves, 0);
 }
 
 TEST_F(Lesson, IntroShowsTheAppleAndPlaysNoSound) {
