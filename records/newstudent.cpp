@@ -173,7 +173,7 @@ void TNewStudentF::BitBtn1Click() {
         const QStringList bad = vx::UnstorableCharacters(text);
         if (bad.isEmpty()) continue;
         const QString what = field == ClassE ? QStringLiteral("class code") : QStringLiteral("name");
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Character not allowed"),
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Character not allowed"),
                         QStringLiteral("The records cannot keep these characters of the %1: %2\n\nPlease type "
                                        "the %1 without them, for example with letters that have no accent.")
                             .arg(what, bad.join(QStringLiteral(" "))),
