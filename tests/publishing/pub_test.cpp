@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QMdiArea>
@@ -195,6 +196,42 @@ TEST_F(PublishingMenu, WordProcessorSavesUnderTheDefaultNameWithoutAskingAndEnds
     EXPECT_EQ(wp(), vx::fromQt(defaultFile()));
     EXPECT_TRUE(answers.seen().empty());
     EXPECT_TRUE(pubtest::waitUntil([&] { return gameClosed(); }));
+}
+
+// A record folder outside ASCII: the paragraph lands under the folder's own
+// bytes and the record names it by those bytes.
+TEST_F(PublishingMenu, WordProcessorSavesInARecordFolderOutsideAscii) {
+    const QString folder = dirs_.recordDir() + QString::fromUtf8("Klasse-Größe/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    vx::state().RecordDir = QFile::encodeName(folder).toStdString() + "STUDENTS.TLN";
+    TFPubF* menu = open();
+    MessageAnswerer answers({});
+    menu->WordB->click();
+    const QString file = folder + "SMITH, JOHN_5A.DOC";
+    EXPECT_EQ(started(), file.toUtf8() + "\r\n");
+    EXPECT_EQ(wp(), QFile::encodeName(file).toStdString());
+    EXPECT_TRUE(answers.seen().empty());
+}
+
+// A link planted where the paragraph was saved, leading out of the record
+// folder, is replaced by a fresh save: the file it names is never handed on
+// nor written.
+TEST_F(PublishingMenu, ALinkInPlaceOfTheSavedParagraphIsReplaced) {
+    const QString outside = dirs_.settingsDir() + "private.txt";
+    QFile f(outside);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("someone else's");
+    f.close();
+    const QString file = dirs_.recordDir() + "SMITH, JOHN_5A.DOC";
+    ASSERT_TRUE(QFile::link(outside, file));
+    vx::state().FieldText[9] = QFile::encodeName(file).toStdString();
+    TFPubF* menu = open();
+    MessageAnswerer answers({});
+    menu->WordB->click();
+    EXPECT_TRUE(answers.seen().empty());
+    EXPECT_EQ(started(), file.toUtf8() + "\r\n");
+    EXPECT_EQ(vxtest::readFile(outside), QByteArray("someone else's"));
+    EXPECT_FALSE(QFileInfo(file).isSymLink());
 }
 
 TEST_F(PublishingMenu, OverwriteQuestionHasThreeAnswers) {
