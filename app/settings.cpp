@@ -35,6 +35,9 @@ void loadSettings(const std::string& programDir) {
     s.WordProcessorExtension = ini.readString("External Programs", "Word Processor Extension", "DOC");
     s.SpellingCheck = ini.readBool("Spelling", "Check", false);
     s.SpellingStart = ini.readString("Spelling", "Start", "");
+    s.ReadAloud = ini.readBool("Multimedia", "Read Aloud", true);
+    s.SpellingWhileTyping = ini.readBool("Spelling", "Check While Typing", true);
+    s.SpellingDictionary = ini.readString("Spelling", "Dictionary", "");
 
     if (!QFile::exists(path)) {
         // A fresh program folder gets a file the teacher can edit; the

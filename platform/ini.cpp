@@ -95,7 +95,9 @@ std::size_t IniFile::findEntry(std::string_view section, std::string_view key, s
 std::optional<std::string> IniFile::value(std::string_view section, std::string_view key) const {
     const std::size_t i = findEntry(section, key, nullptr);
     if (i == std::string::npos || lines_[i].kind != Line::Entry) return std::nullopt;
-    return lines_[i].raw.substr(lines_[i].valueAt);
+    // Blanks around "=" are layout, as every reader of the format takes them:
+    // "Word Processor Extension = DOC" names the extension "DOC".
+    return std::string(trim(std::string_view(lines_[i].raw).substr(lines_[i].valueAt)));
 }
 
 std::string IniFile::readString(std::string_view section, std::string_view key, const std::string& fallback) const {

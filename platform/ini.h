@@ -1,7 +1,8 @@
 #pragma once
 // Sectioned key-value settings files (Game.ini, Talorin.ini): "[Section]"
 // header lines followed by "key=value" lines. Sections and keys are found
-// without regard to case (ASCII); values are kept byte for byte. Lines the
+// without regard to case (ASCII); values are read without the blanks and tabs
+// around them, and otherwise byte for byte. Lines the
 // program does not understand (comments, blank lines) survive a rewrite.
 #include <QByteArray>
 #include <QString>

@@ -280,6 +280,10 @@ void TFPubF::WordBClick() {
         return;
     }
     // Ends the lesson as Exit does: progress saved, the word processor stays.
+    // The student is told first, so the program's going is no surprise.
+    QPointer<TFPubF> self(this);
+    vx::tellStudent(this, QStringLiteral("Your paragraph is being opened in the word processor. Vexum will now close."));
+    if (!self || vx::terminating()) return;
     if (vx::state().GameF) vx::state().GameF->close();
 }
 

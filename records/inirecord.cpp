@@ -57,7 +57,14 @@ QString RecordSettingsPath() { return sharedSettingsPath(QString::fromLatin1(Rec
 std::string ReadRecordLocation() {
     // Whole, not cut to the reader's 1023 bytes: a longer path is refused,
     // never shortened into another folder.
-    return IniFile(RecordSettingsPath()).value("Records", "Path").value_or(NoLocationSet);
+    const std::string own = IniFile(RecordSettingsPath()).value("Records", "Path").value_or(NoLocationSet);
+    if (own != NoLocationSet) return own;
+    // A lab's workstations are set up once for every user: the technician's
+    // file in the system settings folders names the share, so no student
+    // meets the record location dialog.
+    const QString system = systemSettingsPath(QString::fromLatin1(RecordSettingsName));
+    if (system.isEmpty()) return own;
+    return IniFile(system).value("Records", "Path").value_or(NoLocationSet);
 }
 
 QString RecordPathTooLong(const std::string& path) {

@@ -27,7 +27,9 @@ constexpr int BrowseWidth = 640;
 
 // The settings file's full path in the shared settings directory.
 QString RecordSettingsPath();
-// "Path" of section "Records", whole; "Testing" when it is missing.
+// "Path" of section "Records", whole; "Testing" when it is missing. Where the
+// user's own file sets no path, the first "Talorin.ini" of the system
+// settings folders gives it.
 std::string ReadRecordLocation();
 
 // The longest record path the record location setting keeps, in bytes.

@@ -68,9 +68,10 @@ protected:
         dirs.writeProgramFile(name, bytes);
     }
 
-    // Runs the lesson of `script` in a fresh game window until it closes.
+    // Runs the lesson of `script` in a fresh game window until it closes;
+    // the script is the fixture of that name unless the test wrote its own.
     void run(const QString& script) {
-        copyFixture(script + ".scr");
+        if (!QFile::exists(dirs.programDir() + script + ".scr")) copyFixture(script + ".scr");
         vx::state().ScriptBase = vx::state().ProgramDir + script.toStdString();
         if (game) delete game.data();
         vx::resetTerminating();
@@ -460,6 +461,23 @@ TEST_F(Lesson, AMarkThatIsNotANumberStopsTheReplayAndKeepsTheSavedWork) {
     game->close();
     EXPECT_EQ(recordSaves, 0);
     EXPECT_EQ(vxtest::readFile(QString::fromStdString(holdPath())), hold);
+}
+
+TEST_F(Lesson, APreCountThatIsNotANumberIsReportedUnderTheCourseTitle) {
+    QByteArray script = vxtest::readFile(vxtest::sourceDir() + "tests/fixtures/lesson/ideas.scr");
+    ASSERT_TRUE(script.contains("//pre 1"));
+    script.replace("//pre 1", "//pre x3");
+    dirs.writeProgramFile("badpre.scr", script);
+    vx::state().ApplicationTitle = "Paragraph Course";
+    Student student;
+    student.expect("InstructionBox", vxtest::pressOk())
+        .expect("TopicPicker", vxtest::pickTopic(1))
+        .expect("Message", [](QWidget* w) {
+            EXPECT_EQ(w->windowTitle(), "Paragraph Course");
+            vxtest::answerMessage("'x3' is not a valid integer value")(w);
+        });
+    run("badpre");
+    student.verify();
 }
 
 }  // namespace

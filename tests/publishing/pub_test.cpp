@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include "app/game.h"
+#include "app/settings.h"
 #include "app/state.h"
 #include "platform/error.h"
 #include "platform/fonts.h"
@@ -188,13 +189,30 @@ TEST_F(PublishingMenu, FailedSaveKeepsTheNameAndLeavesNewTopicDisabled) {
     EXPECT_FALSE(gameClosed());
 }
 
-TEST_F(PublishingMenu, WordProcessorSavesUnderTheDefaultNameWithoutAskingAndEndsTheLesson) {
+TEST_F(PublishingMenu, WordProcessorSavesUnderTheDefaultNameWithoutAskingSaysSoAndEndsTheLesson) {
     TFPubF* menu = open();
-    MessageAnswerer answers({});
+    MessageAnswerer answers({QMessageBox::Ok});
     menu->WordB->click();
     EXPECT_EQ(started(), defaultFile().toUtf8() + "\r\n");
     EXPECT_EQ(wp(), vx::fromQt(defaultFile()));
-    EXPECT_TRUE(answers.seen().empty());
+    // No question, only the word that the program is closing.
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(answers.seen()[0].text, "Your paragraph is being opened in the word processor. Vexum will now close.");
+    EXPECT_EQ(answers.seen()[0].buttons, QMessageBox::Ok);
+    EXPECT_TRUE(pubtest::waitUntil([&] { return gameClosed(); }));
+}
+
+TEST_F(PublishingMenu, TheFileHandedOverHasTheWordProcessorExtensionOfGameIni) {
+    dirs_.writeProgramFile("Game.ini", "[External Programs]\r\nWord Processor = " + wp_.toUtf8() +
+                                           " \r\nWord Processor Extension = txt \r\n");
+    const std::vector<std::string> record = vx::state().FieldText;
+    vx::loadSettings(vx::fromQt(dirs_.programDir()));
+    vx::state().FieldText = record;
+    TFPubF* menu = open();
+    MessageAnswerer answers({QMessageBox::Ok});
+    menu->WordB->click();
+    const QString expected = dirs_.recordDir() + "SMITH, JOHN_5A.txt";
+    EXPECT_EQ(started(), expected.toUtf8() + "\r\n");
     EXPECT_TRUE(pubtest::waitUntil([&] { return gameClosed(); }));
 }
 
@@ -205,12 +223,13 @@ TEST_F(PublishingMenu, WordProcessorSavesInARecordFolderOutsideAscii) {
     ASSERT_TRUE(QDir().mkpath(folder));
     vx::state().RecordDir = QFile::encodeName(folder).toStdString() + "STUDENTS.TLN";
     TFPubF* menu = open();
-    MessageAnswerer answers({});
+    MessageAnswerer answers({QMessageBox::Ok});
     menu->WordB->click();
     const QString file = folder + "SMITH, JOHN_5A.DOC";
     EXPECT_EQ(started(), file.toUtf8() + "\r\n");
     EXPECT_EQ(wp(), QFile::encodeName(file).toStdString());
-    EXPECT_TRUE(answers.seen().empty());
+    // No question, only the word that the program is closing.
+    EXPECT_EQ(answers.seen().size(), 1u);
 }
 
 // A link planted where the paragraph was saved, leading out of the record
@@ -226,9 +245,10 @@ TEST_F(PublishingMenu, ALinkInPlaceOfTheSavedParagraphIsReplaced) {
     ASSERT_TRUE(QFile::link(outside, file));
     vx::state().FieldText[9] = QFile::encodeName(file).toStdString();
     TFPubF* menu = open();
-    MessageAnswerer answers({});
+    MessageAnswerer answers({QMessageBox::Ok});
     menu->WordB->click();
-    EXPECT_TRUE(answers.seen().empty());
+    // No "Overwrite?" question about the link, only the word that the program is closing.
+    EXPECT_EQ(answers.seen().size(), 1u);
     EXPECT_EQ(started(), file.toUtf8() + "\r\n");
     EXPECT_EQ(vxtest::readFile(outside), QByteArray("someone else's"));
     EXPECT_FALSE(QFileInfo(file).isSymLink());

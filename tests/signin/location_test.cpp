@@ -81,6 +81,44 @@ TEST_F(EnvironmentVariables, BuildThePathInTheirOrder) {
     EXPECT_EQ(vx::EnvironmentRecordPath(), "/net/class1/");
 }
 
+// A lab's technician names the record location once per workstation, in the
+// system settings folders; a user's own setting still wins.
+TEST(RecordLocation, TheUsersPathElseTheFirstSystemFiles) {
+    struct Case {
+        const char* name;
+        QByteArray own, first, second;  // Talorin.ini contents; empty: no file
+        std::string location;
+    };
+    const QByteArray firstShare = "[Records]\r\nPath=/srv/first/\r\n";
+    const QByteArray secondShare = "[Records]\r\nPath=/srv/second/\r\n";
+    const Case cases[] = {
+        {"nothing anywhere", "", "", "", "Testing"},
+        {"only the system file", "", "", secondShare, "/srv/second/"},
+        {"the first system folder holding it wins", "", firstShare, secondShare, "/srv/first/"},
+        {"the user's path wins", "[Records]\r\nPath=/home/own/\r\n", firstShare, "", "/home/own/"},
+        {"a user's file without a path", "[Other]\r\nKey=1\r\n", firstShare, "", "/srv/first/"},
+        {"a user's path left unset", "[Records]\r\nPath=Testing\r\n", "", secondShare, "/srv/second/"},
+        {"a system file without a path", "", "[Other]\r\nKey=1\r\n", secondShare, "Testing"},
+    };
+    for (const Case& c : cases) {
+        vxtest::TestDirs dirs;
+        const QString first = dirs.systemSettingsDir() + "first/";
+        const QString second = dirs.systemSettingsDir() + "second/";
+        QDir().mkpath(first);
+        QDir().mkpath(second);
+        // A relative entry is no folder of the workstation and is passed over.
+        qputenv("XDG_CONFIG_DIRS", ("relative:" + first + ":" + second).toLocal8Bit());
+        const auto write = [](const QString& path, const QByteArray& contents) {
+            QFile f(path);
+            if (!contents.isEmpty() && f.open(QIODevice::WriteOnly)) f.write(contents);
+        };
+        write(dirs.settingsDir() + "Talorin.ini", c.own);
+        write(first + "Talorin.ini", c.first);
+        write(second + "Talorin.ini", c.second);
+        EXPECT_EQ(vx::ReadRecordLocation(), c.location) << c.name;
+    }
+}
+
 // The first start of a workstation: no location set, the dialog asks.
 class FirstStart : public EnvironmentVariables {
 protected:
@@ -142,6 +180,19 @@ TEST_F(FirstStart, ShowsTheDialogWithCurrentChosenAndKeepsItAsCurrent) {
         ASSERT_EQ(signIn->ListBox1->count(), 1);
         EXPECT_EQ(signIn->ListBox1->item(0)->text(), "[NONE]");
     }
+}
+
+TEST_F(FirstStart, ASystemFileNamesTheRecordsWithoutTheDialog) {
+    QFile system(world->dirs.systemSettingsDir() + "Talorin.ini");
+    ASSERT_TRUE(system.open(QIODevice::WriteOnly));
+    system.write("[Records]\r\nPath=" + world->dirs.recordDir().toLocal8Bit() + "\r\n");
+    system.close();
+    EXPECT_EQ(start(), nullptr) << "the record location dialog was shown";
+    EXPECT_EQ(vx::state().RecordDir, dir(world->recordFile(world->dirs.recordDir())));
+    EXPECT_TRUE(QFile::exists(world->recordFile(world->dirs.recordDir())));
+    ASSERT_FALSE(vx::state().SignInForm.isNull());
+    EXPECT_TRUE(vx::state().SignInForm->isEnabled());
+    EXPECT_FALSE(QFile::exists(world->settingsFile())) << "the system setting was copied to the user's";
 }
 
 TEST_F(FirstStart, LiteralPathIsCreatedOnYesAndStoredWithItsSeparator) {

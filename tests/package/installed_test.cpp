@@ -1,0 +1,109 @@
+// The program as a lab installs it: from the unpacked package, its folder
+// read-only, the record location given by the workstation's system settings
+// file. Started for a student by slot number it signs the student in and
+// starts the lesson; asked to end it saves; started again it resumes. It
+// writes nothing but the record folder's files.
+//
+// VEXUM_INSTALL_ROOT names the root the package was unpacked into.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <map>
+
+#include "app/state.h"
+#include "records/recfile.h"
+#include "support/programrun.h"
+#include "support/testdirs.h"
+
+namespace {
+
+// Every file under `dir` (its path from `dir`) with its size and time, so
+// that a new, grown or rewritten file shows.
+std::map<QString, QString> snapshot(const QString& dir) {
+    std::map<QString, QString> files;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo f(it.next());
+        files[QDir(dir).relativeFilePath(f.filePath())] =
+            QString::number(f.size()) + " " + f.lastModified().toString(Qt::ISODateWithMs);
+    }
+    return files;
+}
+
+std::vector<QString> names(const std::map<QString, QString>& files) {
+    std::vector<QString> out;
+    for (const auto& [name, info] : files) out.push_back(name);
+    return out;
+}
+
+class InstalledProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = qEnvironmentVariable("VEXUM_INSTALL_ROOT");
+        if (root.isEmpty()) GTEST_SKIP() << "VEXUM_INSTALL_ROOT is not set: tests/package/run sets it";
+        programDir = root + "/usr/lib/vexum/";
+        ASSERT_TRUE(QFileInfo(root + "/usr/bin/vexum").isExecutable());
+        ASSERT_FALSE(QFileInfo(programDir).isWritable()) << "run this as a user who cannot write the program folder";
+        QDir().mkpath(home());
+        vxtest::writeRecordWithStudent(programDir, recordFile());
+        vxtest::writeRecordLocation(dirs.systemSettingsDir() + "Talorin.ini", dirs.recordDir());
+    }
+    void TearDown() override {
+        vxtest::stopIfRunning(program);
+        vx::resetState();
+    }
+    QString home() const { return dirs.settingsDir() + "../home/"; }
+    QString recordFile() const { return dirs.recordDir() + "Paragraph.TLN"; }
+
+    // Starts the installed command for slot 0 and lets it reach the lesson,
+    // then asks it to end.
+    void runForTheStudent() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("HOME", home());
+        env.insert("XDG_CONFIG_HOME", dirs.settingsDir());
+        env.insert("XDG_CONFIG_DIRS", dirs.systemSettingsDir());
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(home());
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(root + "/usr/bin/vexum", {"0"});
+        ASSERT_TRUE(program.waitForStarted(10000)) << program.errorString().toStdString();
+        EXPECT_FALSE(program.waitForFinished(5000)) << "the program ended on its own, exit code " << program.exitCode();
+        vxtest::requestEnd(program);
+    }
+
+    vxtest::TestDirs dirs;
+    QString root, programDir;
+    QProcess program;
+};
+
+TEST_F(InstalledProgram, SignsInRunsTheLessonSavesAndResumesWritingOnlyRecords) {
+    const auto programBefore = snapshot(root);
+    const QString holdFile = dirs.recordDir() + "LOPEZ, MIA5B.HLD";
+
+    runForTheStudent();
+    vxtest::loadFirstStudent(programDir, recordFile());
+    EXPECT_EQ(vx::state().FieldValue[vx::RoundsField], 1) << "the sign-in was not counted and saved";
+    const int progress = vx::state().FieldValue[vx::ProgressField];
+    EXPECT_NE(progress, 0) << "the lesson did not start";
+    EXPECT_TRUE(QFile::exists(holdFile)) << "no hold file for the unfinished lesson";
+
+    runForTheStudent();  // the resume question answers itself
+    vxtest::loadFirstStudent(programDir, recordFile());
+    EXPECT_EQ(vx::state().FieldValue[vx::RoundsField], 2);
+    EXPECT_EQ(vx::state().FieldValue[vx::ProgressField], progress) << "the lesson did not resume where it stopped";
+
+    EXPECT_EQ(snapshot(root), programBefore) << "the installed files changed";
+    EXPECT_EQ(names(snapshot(dirs.recordDir())), (std::vector<QString>{"LOPEZ, MIA5B.HLD", "Paragraph.TLN"}));
+    EXPECT_EQ(names(snapshot(home())), std::vector<QString>{}) << "the program wrote into the home folder";
+    EXPECT_EQ(names(snapshot(dirs.settingsDir())), std::vector<QString>{})
+        << "the system's record location was copied into the user's settings";
+}
+
+}  // namespace
