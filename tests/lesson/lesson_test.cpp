@@ -84,6 +84,8 @@ protected:
     }
 
     std::string holdPath() const { return dirs.recordDir().toStdString() + "SMITH, ANN_5A.HLD"; }
+    // A first lesson on the cats topic, left at its last direction line.
+    void leaveAtTheLastWords();
     std::string caption() const {
         TSectionsF1* box = vx::state().InstructionBox;
         return box ? vx::fromQt(vx::boxCaption(box)) : std::string();
@@ -103,6 +105,17 @@ vxtest::Action instructionShows(const std::string& text, vxtest::Action then) {
             EXPECT_EQ(vx::boxText(box), text);
         },
         std::move(then));
+}
+
+void Lesson::leaveAtTheLastWords() {
+    Student first;
+    first.expect("InstructionBox", vxtest::pressOk())
+        .expect("TopicPicker", vxtest::pickTopic(1))
+        .expect("InputBox", vxtest::typeAndOk("they purr"))
+        .expect("InputBox", vxtest::typeAndOk("to nap"), "complete")
+        .expect("InstructionBox", instructionShows("Last words.", vxtest::exitGame()));
+    run("topic");
+    first.verify();
 }
 
 TEST_F(Lesson, DirectionLineThenPublishingPhase) {
@@ -292,16 +305,7 @@ TEST_F(Lesson, ResumeDuringADirectionLineShowsThatLineAgain) {
         auto& s = vx::state();
         s.FieldValue[vx::ProgressField] = 0;
         s.Arguments.clear();
-        {
-            Student first;
-            first.expect("InstructionBox", vxtest::pressOk())
-                .expect("TopicPicker", vxtest::pickTopic(1))
-                .expect("InputBox", vxtest::typeAndOk("they purr"))
-                .expect("InputBox", vxtest::typeAndOk("to nap"), "complete")
-                .expect("InstructionBox", instructionShows("Last words.", vxtest::exitGame()));
-            run("topic");
-            first.verify();
-        }
+        leaveAtTheLastWords();
         s.Response.clear();
         s.TopicFileName.clear();
         if (c.commandLine) s.Arguments = {"1"};
@@ -327,16 +331,7 @@ TEST_F(Lesson, ResumeDuringADirectionLineShowsThatLineAgain) {
 // bytes the record holds, so record and disk agree from then on.
 TEST_F(Lesson, AHoldFileNamedInUtf8ByAnEarlierVersionIsStillFound) {
     auto& s = vx::state();
-    {
-        Student first;
-        first.expect("InstructionBox", vxtest::pressOk())
-            .expect("TopicPicker", vxtest::pickTopic(1))
-            .expect("InputBox", vxtest::typeAndOk("they purr"))
-            .expect("InputBox", vxtest::typeAndOk("to nap"), "complete")
-            .expect("InstructionBox", instructionShows("Last words.", vxtest::exitGame()));
-        run("topic");
-        first.verify();
-    }
+    leaveAtTheLastWords();
     const QByteArray saved = vxtest::readFile(QString::fromStdString(holdPath()));
     ASSERT_FALSE(saved.isEmpty());
     const QString utf8Name = dirs.recordDir() + QString::fromUtf8("MÜLLER, ANN5A.HLD");

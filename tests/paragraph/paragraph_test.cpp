@@ -171,6 +171,15 @@ protected:
             .expect("InputBox", vxtest::typeAndOk("Max is the best dog."), "topic sentence");
     }
 
+    // A first lesson up to the writing loop, left there.
+    void leaveInTheWritingLoop() {
+        Student student(30000);
+        upToTheWritingLoop(student);
+        student.expect("PreBox", vxtest::exitGame(), "leave in the writing loop");
+        run();
+        student.verify();
+    }
+
     vxtest::TestDirs dirs;
     QPointer<TGameF> game;
 };
@@ -328,13 +337,7 @@ TEST_F(Paragraph, ResumesWhileTypingTheIdeasWithTheIdeasTyped) {
 // 65536 bytes, which loads as empty) cannot rebuild the lists: the lesson
 // stops and leaving keeps the saved work and the record as they were.
 TEST_F(Paragraph, AScriptThatEndsBeforeTheSavedPlaceKeepsTheSavedWork) {
-    {
-        Student student(30000);
-        upToTheWritingLoop(student);
-        student.expect("PreBox", vxtest::exitGame(), "leave in the writing loop");
-        run();
-        student.verify();
-    }
+    leaveInTheWritingLoop();
     const QByteArray saved = hold();
     const qint32 progress = vx::state().FieldValue[vx::ProgressField];
     ASSERT_NE(progress, 0);
@@ -388,13 +391,7 @@ TEST_F(Paragraph, FoldersOutsideAsciiRunSaveAndResume) {
     s.ProgramDir = QFile::encodeName(program).toStdString();
     s.ScriptBase = s.ProgramDir + "para";
     s.RecordDir = QFile::encodeName(records).toStdString() + "TALORIN.TLN";
-    {
-        Student student(30000);
-        upToTheWritingLoop(student);
-        student.expect("PreBox", vxtest::exitGame(), "leave in the writing loop");
-        run();
-        student.verify();
-    }
+    leaveInTheWritingLoop();
     const QString hold = records + "SMITH, ANN_5A.HLD";
     ASSERT_TRUE(QFile::exists(hold)) << QDir(records).entryList().join(", ").toStdString();
     EXPECT_EQ(s.FieldText[vx::HoldField], QFile::encodeName(hold).toStdString());
@@ -422,13 +419,7 @@ TEST_F(Paragraph, AFullRecordShareKeepsTheSavedWorkAndSaysSo) {
         ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
     } unmount{at};
     s.RecordDir = at + "TALORIN.TLN";
-    {
-        Student student(30000);
-        upToTheWritingLoop(student);
-        student.expect("PreBox", vxtest::exitGame(), "leave in the writing loop");
-        run();
-        student.verify();
-    }
+    leaveInTheWritingLoop();
     const QString hold = share + "SMITH, ANN_5A.HLD";
     const QByteArray saved = vxtest::readFile(hold);
     ASSERT_FALSE(saved.isEmpty());

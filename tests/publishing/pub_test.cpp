@@ -237,10 +237,7 @@ TEST_F(PublishingMenu, WordProcessorSavesInARecordFolderOutsideAscii) {
 // nor written.
 TEST_F(PublishingMenu, ALinkInPlaceOfTheSavedParagraphIsReplaced) {
     const QString outside = dirs_.settingsDir() + "private.txt";
-    QFile f(outside);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("someone else's");
-    f.close();
+    ASSERT_TRUE(vxtest::writeFile(outside, "someone else's"));
     const QString file = dirs_.recordDir() + "SMITH, JOHN_5A.DOC";
     ASSERT_TRUE(QFile::link(outside, file));
     vx::state().FieldText[9] = QFile::encodeName(file).toStdString();
