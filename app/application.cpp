@@ -3,10 +3,14 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QShortcutEvent>
 #include <QSpacerItem>
 #include <QVariant>
 
+#include "app/state.h"
+#include "app/mnemonics.h"
 #include "platform/error.h"
+#include "platform/text.h"
 #include "resources/resources.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
@@ -36,9 +40,19 @@ void makeRoomForCaption(QMessageBox* box) {
 }  // namespace
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
+    // A message is always in front of the window it speaks of, the forms
+    // that stay on top (new student, help viewer) included; a box behind its
+    // window only greys it, and Enter answers a box nobody sees. Polished
+    // before its window exists, so the flag costs no second window.
+    if (event->type() == QEvent::Polish)
+        if (auto* box = qobject_cast<QMessageBox*>(receiver); box && box->isWindow())
+            box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     if (event->type() == QEvent::Show)
         if (auto* box = qobject_cast<QMessageBox*>(receiver)) makeRoomForCaption(box);
     try {
+        if (event->type() == QEvent::Shortcut &&
+            vx::resolveSharedMnemonic(receiver, static_cast<QShortcutEvent*>(event)))
+            return true;
         return QApplication::notify(receiver, event);
     } catch (const vx::VxError& e) {
         vx::showErrorMessage(QString::fromLocal8Bit(e.what()));
@@ -50,7 +64,11 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 
 namespace vx {
 void showErrorMessage(const QString& text) {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok);
+    // Captioned like every message of the program: with the course's title
+    // once the title screen has read it.
+    const std::string& title = state().ApplicationTitle;
+    QMessageBox box(QMessageBox::Critical, title.empty() ? QApplication::applicationName() : toQt(title), text,
+                    QMessageBox::Ok);
     box.exec();
 }
 }  // namespace vx

@@ -2,16 +2,20 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/readaloud.h"
 #include "app/state.h"
 #include "app/waveplayer.h"
+#include "platform/spelldict.h"
 #include "platform/wait.h"
 #include "resources/resources.h"
 #include "script/fileu.h"
@@ -19,6 +23,7 @@
 #include "script/lessonboxes.h"
 #include "script/resume.h"
 #include "screens/sections.h"
+#include "screens/spellcheck.h"
 
 namespace {
 
@@ -57,8 +62,11 @@ QWidget* frameOf(QWidget* w) {
 TGameF::TGameF(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea) {
     setObjectName("GameF");
     setWindowTitle("Vexum");
+    // The design gives the window a minimise box only, but a window that
+    // does not say it may be maximised is kept at its size by most window
+    // managers: the lesson would run in a small window in the middle.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     const QColor lightYellow(255, 255, 128);
     mdi_->setBackground(lightYellow);
     // A closed box hands the keys back to the lesson window used last, not
@@ -134,6 +142,12 @@ TGameF::TGameF(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea) {
     SoundB->setToolTip("Turn sound off");
     SoundB->setIcon(vx::resourceIcon("SOUNDON"));
     MediaPlayer1 = new vx::WavePlayer(this);
+    // Alt+L: every letter of "Read" already belongs to another button of
+    // this window or its boxes.
+    ReadB = speedButton(Panel1, "Read a&loud", 0, 8, 75, 25);
+    ReadB->setObjectName("ReadB");
+    ReadB->setToolTip("Read the text in front aloud (F6)");
+    readAloud_ = new vx::ReadAloud(mdi_, ReadB, this);
 
     layout->addWidget(Panel1);
     layout->addWidget(mdi_, 1);
@@ -146,6 +160,7 @@ TGameF::TGameF(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea) {
     connect(ExitB, &QToolButton::clicked, this, &TGameF::ExitBClick);
     connect(GraphicB, &QToolButton::clicked, this, &TGameF::GraphicBClick);
     connect(SoundB, &QToolButton::clicked, this, &TGameF::SoundBClick);
+    connect(ReadB, &QToolButton::clicked, this, &TGameF::ReadBClick);
 
     vx::state().GameF = this;
 }
@@ -211,7 +226,20 @@ void TGameF::PrepareLesson() {
     }
     if (!s.AskAboutGraphics) GraphicB->hide();
     if (!s.AskAboutSound) SoundB->hide();
+    readAloud_->prepare();
+    if (s.SpellingWhileTyping) {
+        // The word list belongs to the signed-in student, beside the hold file.
+        const bool signedIn = s.CurrentStudent >= 0;
+        vx::spellChecker().configure(
+            vx::findDictionary(s.SpellingDictionary, s.ProgramDir),
+            signedIn ? QFile::decodeName(QByteArray::fromStdString(vx::wordListPath(vx::currentHoldFilePath())))
+                     : QString());
+    }
     s.GameStarted = true;
+    // Where no window manager runs, maximising does nothing: the window is
+    // given the screen's work area itself, which a manager's maximising
+    // then takes over.
+    if (QScreen* screen = this->screen()) setGeometry(screen->availableGeometry());
     showMaximized();
     // The sign-in window stays open behind the lesson, not over it.
     raise();
@@ -244,6 +272,8 @@ void TGameF::TopicBClick() {
     TSectionsF1* box = vx::createHelpLikeBox(vx::BoxRole::Topic, QColor(255, 255, 255), "Topic", s.TopicText);
     box->move((width() - box->width()) / 2, (clientHeight() - box->height()) / 4);
 }
+
+void TGameF::ReadBClick() { readAloud_->toggle(); }
 
 void TGameF::ReviewBClick() {
     vx::reviewHook();
@@ -283,6 +313,10 @@ bool TGameF::FormKeyDown(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers();
     if (key == Qt::Key_F1) {
         HelpBClick();
+        return true;
+    }
+    if ((key == Qt::Key_F6 || (key == Qt::Key_L && (mods & Qt::AltModifier))) && readAloud_->enabled()) {
+        ReadBClick();
         return true;
     }
     if (mods & Qt::AltModifier) {

@@ -60,6 +60,11 @@ struct AppState {
     std::string WordProcessor;
     std::string WordProcessorExtension;
     std::string SpellingStart;
+    // Help for students who read or spell with difficulty; both on unless
+    // Game.ini turns them off. Never written to a Game.ini the program creates.
+    bool ReadAloud = true;            // "Multimedia", "Read Aloud"
+    bool SpellingWhileTyping = true;  // "Spelling", "Check While Typing"
+    std::string SpellingDictionary;   // "Spelling", "Dictionary": a name or a .dic path
 
     bool QuitOnTitleClose = false;
     std::unique_ptr<TFileU> TitleFile;

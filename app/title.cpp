@@ -20,10 +20,12 @@
 
 #include "app/game.h"
 #include "app/state.h"
+#include "platform/front.h"
 #include "platform/text.h"
 #include "platform/wait.h"
 #include "publishing/import.h"
 #include "records/discovery.h"
+#include "app/application.h"
 #include "records/inirecord.h"
 #include "records/signin.h"
 #include "resources/resources.h"
@@ -132,7 +134,9 @@ constexpr int LogoBevel = 2;
 
 TMainF::TMainF(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    // A plain window, not a dialog: a dialog without a parent is kept above
+    // every window of the program, the game window included.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(QStringLiteral(" "));
     setAutoFillBackground(true);
@@ -216,7 +220,7 @@ TMainF::~TMainF() = default;
 void TMainF::FormCreate() {
     auto& st = vx::state();
     LogoP->hide();
-    show();
+    vx::showInFront(this);
     st.TitleFile = std::make_unique<TFileU>(st.ProgramDir + "Title");
     TFileU& title = *st.TitleFile;
     if (title.ErrorReported()) return;
@@ -314,18 +318,23 @@ void TMainF::PressSpaceBClick() {
     IntroTimer->stop();
     st.QuitOnTitleClose = false;
     auto* signIn = new TRecordF;
-    signIn->show();
+    vx::showInFront(signIn);
     const std::string location = vx::ReadRecordLocation();
     if (location != vx::NoLocationSet) {
         if (location == "Current") st.RecordDir = st.ProgramDir;
         else if (location == "Environment") st.RecordDir = vx::EnvironmentRecordPath();
         else st.RecordDir = location;
+    }
+    const QString tooLong = location != vx::NoLocationSet ? vx::RecordPathTooLong(st.RecordDir) : QString();
+    if (location != vx::NoLocationSet && tooLong.isEmpty()) {
         vx::DiscoverRecords();
     } else {
+        // The teacher chooses again rather than the records landing in
+        // whatever folder a cut path names.
+        if (!tooLong.isEmpty()) vx::showErrorMessage(tooLong);
         signIn->SetControlsEnabled(false);
         auto* dialog = new TIniRecordF;
-        dialog->show();
-        dialog->activateWindow();
+        vx::showInFront(dialog);
         dialog->setFocus();
     }
     close();

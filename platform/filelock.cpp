@@ -198,6 +198,33 @@ OpenResult failed(int err) {
     return r;
 }
 
+OpenResult notRegular() {
+    OpenResult r;
+    r.outcome = OpenOutcome::Failed;
+    r.error = "it is not a regular file";
+    r.code = EINVAL;
+    return r;
+}
+
+// Only a regular file is opened: without O_NONBLOCK a named pipe in the
+// file's place would hold the open (and the program or the teacher's tool)
+// until something writes to it. Returns -1 with errno set, or -2 when the
+// path names something other than a regular file.
+int openRegular(const std::string& path, FileAccess access) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), openFlags(access) | O_NONBLOCK | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -2;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 OpenResult refused() {
     OpenResult r;
     r.outcome = OpenOutcome::Refused;
@@ -264,9 +291,8 @@ OpenResult openClassic(const std::string& path, FileAccess access, int given) {
             }
             if (fd >= 0) break;
         }
-        do {
-            fd = ::open(path.c_str(), openFlags(access));
-        } while (fd < 0 && errno == EINTR);
+        fd = openRegular(path, access);
+        if (fd == -2) return notRegular();
         if (fd < 0) return failed(errno);
         if (::fstat(fd, &st) != 0) {
             int err = errno;
@@ -314,10 +340,8 @@ void setFileFaultInjector(FileFaultInjector injector) { faultInjector = std::mov
 
 OpenResult openSharedFile(const std::string& path, FileAccess access) {
     if (lockKind == LockKind::ClassicOnly || openDescriptionLocksRefused) return openClassic(path, access, -1);
-    int fd;
-    do {
-        fd = ::open(path.c_str(), openFlags(access));
-    } while (fd < 0 && errno == EINTR);
+    const int fd = openRegular(path, access);
+    if (fd == -2) return notRegular();
     if (fd < 0) return failed(errno);
 
     int err = 0;

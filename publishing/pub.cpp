@@ -20,12 +20,14 @@
 #include "app/state.h"
 #include "platform/launch.h"
 #include "platform/savefile.h"
+#include "platform/regularfile.h"
 #include "platform/text.h"
 #include "platform/wait.h"
 #include "publishing/dialogs.h"
 #include "publishing/draftaccess.h"
 #include "publishing/lessonlink.h"
 #include "publishing/paragraphfile.h"
+#include "script/hold.h"
 #include "publishing/printout.h"
 #include "resources/resources.h"
 
@@ -58,14 +60,14 @@ void setPrintDialogRunner(PrintDialogRunner runner) { printRunner = runner ? run
 void setSaveDialogRunner(SaveDialogRunner runner) { saveRunner = runner ? runner : runSaveDialogForReal; }
 
 QString DefaultParagraphFile() {
-    return toQt(paragraphFilePath(state().RecordDir, draftaccess::studentName(), draftaccess::classCode(),
-                                  state().WordProcessorExtension));
+    return pathText(paragraphFilePath(state().RecordDir, draftaccess::studentName(), draftaccess::classCode(),
+                                      state().WordProcessorExtension));
 }
 
 void SaveParagraph(const QString& fileName) {
     // The record names the file before it is written, so that even a failed
     // save is retried under the same name.
-    draftaccess::setParagraphPath(fromQt(fileName));
+    draftaccess::setParagraphPath(pathBytes(fileName));
     saveFileWhole(fileName, paragraphFileBytes(fromQt(draftaccess::plainText())));
 }
 
@@ -229,7 +231,7 @@ void TFPubF::paintEvent(QPaintEvent* event) {
 void TFPubF::SaveBClick() {
     const QString suffix = vx::toQt(vx::state().WordProcessorExtension);
     const std::string wp = vx::draftaccess::paragraphPath();
-    const QString initial = wp.empty() ? vx::DefaultParagraphFile() : vx::toQt(wp);
+    const QString initial = wp.empty() ? vx::DefaultParagraphFile() : vx::pathText(wp);
     const QString chosen = vx::saveRunner(initial, suffix);
     if (chosen.isEmpty()) return;
     vx::SaveParagraph(chosen);
@@ -244,8 +246,10 @@ QString TFPubF::EnsureParagraphSaved() {
         NewPB->setEnabled(true);
         return name;
     }
-    const QString name = vx::toQt(wp);
-    if (!QFileInfo::exists(name)) {
+    const QString name = vx::pathText(wp);
+    // A link planted where the paragraph was saved is not the student's
+    // paragraph: it is replaced by a fresh save, never handed on.
+    if (!QFileInfo::exists(name) || vx::leadsOutside(wp, vx::recordFolder(vx::state().RecordDir))) {
         vx::SaveParagraph(name);
         NewPB->setEnabled(true);
         return name;
@@ -276,6 +280,10 @@ void TFPubF::WordBClick() {
         return;
     }
     // Ends the lesson as Exit does: progress saved, the word processor stays.
+    // The student is told first, so the program's going is no surprise.
+    QPointer<TFPubF> self(this);
+    vx::tellStudent(this, QStringLiteral("Your paragraph is being opened in the word processor. Vexum will now close."));
+    if (!self || vx::terminating()) return;
     if (vx::state().GameF) vx::state().GameF->close();
 }
 

@@ -89,7 +89,7 @@ bool validateRecordFile(const std::string& path) {
     const RecordHeader header = ReadRecordHeader(*file);
     if (!header.valid || header.programDir != st.ProgramDir) {
         file.reset();
-        RejectRecordFile(path);
+        RejectRecordFile(path, header.valid ? header.programDir : std::string());
         return false;
     }
     st.RecordSize = header.recordSize;
@@ -113,12 +113,17 @@ void NameRecordFile() {
                                    st.ScriptBase);
 }
 
-void RejectRecordFile(const std::string& path) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Wrong record file type"),
-                    QStringLiteral("You will need to remove or rename this file in order for the program to "
-                                   "continue. \n") +
-                        pathText(path),
-                    QMessageBox::Ok);
+void RejectRecordFile(const std::string& path, const std::string& ownerDir) {
+    QString text = QStringLiteral("You will need to remove or rename this file in order for the program to "
+                                  "continue. \n") +
+                   pathText(path);
+    // A file of this very layout made by the program installed elsewhere
+    // holds a class's records: naming both folders lets a technician mend
+    // the installation instead of deleting them.
+    if (!ownerDir.empty())
+        text += QStringLiteral("\n\nThis record file belongs to the program in:\n") + pathText(ownerDir) +
+                QStringLiteral("\nThis workstation runs the program from:\n") + pathText(state().ProgramDir);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Wrong record file type"), text, QMessageBox::Ok);
     box.exec();
     terminateApplication();
 }

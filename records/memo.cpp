@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "app/state.h"
+#include "platform/front.h"
 #include "platform/text.h"
 #include "platform/wait.h"
 #include "records/signin.h"
@@ -57,8 +58,7 @@ void ShowTeacherComment(const std::string& comment) {
     box->setWindowTitle(QStringLiteral("Comment from teacher"));
     box->Memo1->setPlainText(toQt(comment.substr(0, MaxComment)));
     if (st.SignInForm) st.SignInForm->SetControlsEnabled(false);
-    box->show();
-    box->activateWindow();
+    vx::showInFront(box);
     box->BitBtn2->setFocus();
     waitWhile([&] { return box && box->isVisible(); });
     if (st.SignInForm) st.SignInForm->SetControlsEnabled(true);

@@ -254,12 +254,13 @@ void ParseCounters(const std::string& record, qint32& nextSlot, qint32& studentC
     qint32 count = 0;
     if (!parseInteger(before, next)) throw VxError(notAnInteger(before));
     if (!parseInteger(after, count)) throw VxError(notAnInteger(after));
-    // A file written by a build with more slots may name a slot this table
-    // does not have; starting over at slot 0 is what the wrap-around would
-    // have done, and never indexes past the student table.
-    if (next < 0 || next >= MaxStudents) next = 0;
     if (count > MaxStudents) count = MaxStudents;
     if (count < 0) count = 0;  // a negative count holds no slots
+    // A damaged counter, or a file written by a build with more slots, may
+    // name a slot this table does not have. The first slot after the used
+    // ones is free, so a new student goes there instead of over slot 0;
+    // only a full table starts over at slot 0, as the wrap-around does.
+    if (next < 0 || next >= MaxStudents) next = count < MaxStudents ? count : 0;
     nextSlot = next;
     studentCount = count;
 }

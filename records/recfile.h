@@ -87,7 +87,8 @@ QDate DateOfDayNumber(qint32 day);
 
 // Reads the counter record's "<NextSlot>,<StudentCount>" the way
 // OpenRecordFile does (count from at most five digits, lowered to
-// MaxStudents; a NextSlot outside the slots becomes 0). Throws vx::VxError
+// MaxStudents; a NextSlot outside the slots becomes StudentCount, or 0
+// when every slot is used). Throws vx::VxError
 // "'%s' is not a valid integer value" when either is not an integer.
 void ParseCounters(const std::string& record, qint32& nextSlot, qint32& studentCount);
 

@@ -17,6 +17,7 @@
 #include "app/game.h"
 #include "app/state.h"
 #include "platform/error.h"
+#include "platform/front.h"
 #include "platform/text.h"
 #include "platform/wait.h"
 #include "records/enterkey.h"
@@ -78,7 +79,9 @@ TRecordF::TRecordF(QWidget* parent) : QWidget(parent) {
     vx::installRecordWindows();
     vx::setTeacherCommentHook(vx::ShowTeacherComment);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+    // A plain window, not a dialog: it stays open behind the lesson, and a
+    // dialog without a parent is kept above every window of the program.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(QStringLiteral("Record keeping"));
     setAutoFillBackground(true);
@@ -229,7 +232,7 @@ void TRecordF::SignInSelected() {
 void TRecordF::OpenNewStudentForm() {
     const auto& st = vx::state();
     auto* form = new TNewStudentF;
-    form->show();
+    vx::showInFront(form);
     SetControlsEnabled(false);
     for (const std::string& code : st.ClassCodes) form->ClassE->addItem(vx::toQt(code));
     QListWidgetItem* current = ListBox1->currentItem();

@@ -214,6 +214,21 @@ void TScrollList::mouseDoubleClickEvent(QMouseEvent* event) {
     if (indexAt(event->position().toPoint()).isValid()) workspace_->ListBox1DblClick();
 }
 
+void TScrollList::keyPressEvent(QKeyEvent* event) {
+    // Nothing chosen yet, the list still shows its focus frame on the first
+    // item: the first arrow key or Home chooses that item. Moving on from
+    // the frame chose the second item with Down and nothing at all with Home,
+    // and Enter then said no item was selected.
+    const int key = event->key();
+    if ((key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_Home) && selectedItems().isEmpty() &&
+        count() > 0 && event->modifiers() == Qt::NoModifier) {
+        setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
 void TScrollList::dragEnterEvent(QDragEnterEvent* event) {
     const Qt::DropAction action = workspace_->ListBox1DragOver(event->mimeData());
     if (action == Qt::IgnoreAction) {

@@ -9,6 +9,7 @@
 #include "platform/error.h"
 #include "platform/text.h"
 #include "platform/wait.h"
+#include "publishing/dialogs.h"
 #include "script/fileu.h"
 #include "script/interpreter.h"
 #include "script/lessonboxes.h"
@@ -18,10 +19,16 @@ namespace vx {
 
 namespace {
 
+// The hold file of a resumed lesson. It outlives the replay: a list that the
+// replay did not reach (the student left while typing the ideas, so the
+// replay ends on "//pre" before the pre box exists) takes its saved items
+// when the student's own run creates it.
 std::unique_ptr<HoldReader>& holdHolder() {
     static std::unique_ptr<HoldReader> h;
     return h;
 }
+
+constexpr const char* ResumeQuestion = "To resume where you left off press OK. To begin again press Cancel.";
 
 void ensureFields() {
     auto& s = state();
@@ -62,7 +69,7 @@ void setRecordSaver(RecordSaver saver) { recordSaver() = saver ? saver : &saveTo
 HoldReader* holdFile() { return holdHolder().get(); }
 
 std::string currentHoldFilePath() {
-    return holdFilePath(state().RecordDir, textField(NameField), textField(ClassCodeField));
+    return holdFileOfRecord(state().RecordDir, textField(HoldField), textField(NameField), textField(ClassCodeField));
 }
 
 void topicFileOpened() {
@@ -72,24 +79,40 @@ void topicFileOpened() {
     s.ReviewTopicPos = SavedCursor();
 }
 
-void topicFileClosed() { topicFileOpened(); }
+void topicFileClosed() {
+    topicFileOpened();
+    // A new topic starts with empty lists.
+    holdHolder().reset();
+}
 
 void endReplay() {
     auto& s = state();
     s.Replaying = false;
-    holdHolder().reset();
     closeBox(boxRef(BoxRole::Resume));
 }
 
 std::vector<HoldItem> replayPreBoxItems() {
-    if (!state().Replaying || !holdFile()) return {};
+    if (!holdFile()) return {};
     return holdFile()->readPreBlock();
 }
 
 std::vector<std::string> replayListItems() {
-    if (!state().Replaying || !holdFile()) return {};
+    if (!holdFile()) return {};
     return holdFile()->readListBlock();
 }
+
+namespace {
+
+QString errorText(const VxError& e) { return QString::fromLocal8Bit(e.what()); }
+
+// Cancel at the resume question throws the saved work away: asked once, as
+// New Topic asks; No goes back to the question.
+bool confirmStartAgain() {
+    return askConfirm(state().GameF, QStringLiteral("Start again? The work you saved will be lost."),
+                      QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+}  // namespace
 
 void lessonStart() {
     auto& s = state();
@@ -99,7 +122,7 @@ void lessonStart() {
     s.Replaying = false;
     if (progress() != 0) {
         TSectionsF1* box = createHelpLikeBox(BoxRole::Resume, QColor(128, 0, 128), "Resume where you left off",
-                                             "To resume where you left off press OK. To begin again press Cancel.");
+                                             ResumeQuestion);
         setBoxColours(box, QColor(128, 0, 128), QColor(255, 255, 255));
         if (s.GameF) {
             const QRect g = boxGeometry(box);
@@ -114,23 +137,32 @@ void lessonStart() {
         const int student = s.CurrentStudent;
         s.CurrentStudent = -1;
         QPointer<TSectionsF1> resume(box);
-        const WaitEnd end = waitWhile([&] {
-            QWidget* ok = resume ? okButton(resume) : nullptr;
-            return ok && !ok->isHidden() && s.Arguments.empty() && s.ImportForm.isNull();
-        });
-        if (end == WaitEnd::Terminating) return;
+        for (;;) {
+            const WaitEnd end = waitWhile([&] {
+                QWidget* ok = resume ? okButton(resume) : nullptr;
+                return ok && !ok->isHidden() && s.Arguments.empty() && s.ImportForm.isNull();
+            });
+            if (end == WaitEnd::Terminating) return;
+            if (!resume || !inputText(resume).empty()) break;
+            const bool again = confirmStartAgain();
+            if (terminating()) return;
+            if (again || !resume) break;
+            showBoxText(resume, ResumeQuestion);
+            if (QWidget* ok = okButton(resume)) ok->show();
+        }
         s.CurrentStudent = student;
         closeHelpBox();
         if (resume && !inputText(resume).empty()) {
             showBoxText(resume, "Please wait...");
             try {
-                holdHolder() = std::make_unique<HoldReader>(HoldReader::open(currentHoldFilePath()));
+                holdHolder() = std::make_unique<HoldReader>(
+                    HoldReader::open(currentHoldFilePath(), recordFolder(s.RecordDir)));
             } catch (const VxError& e) {
                 // Running on without the saved work would overwrite it at
                 // the next save; keep it as it is and do not start.
                 s.CurrentStudent = -1;
                 closeBox(boxRef(BoxRole::Resume));
-                showErrorMessage(toQt(std::string(e.what())) +
+                showErrorMessage(errorText(e) +
                                  "\n\nThe lesson cannot be resumed. Your saved work has been left as it was.");
                 return;
             }
@@ -162,12 +194,12 @@ void saveProgress() {
     try {
         recordSaver()();
     } catch (const VxError& e) {
-        showErrorMessage(toQt(std::string(e.what())) + "\n\nYour progress could not be recorded.");
+        showErrorMessage(errorText(e) + "\n\nYour progress could not be recorded.");
     }
     try {
         writeHoldFile(path, data);
     } catch (const VxError& e) {
-        showErrorMessage(toQt(std::string(e.what())) + "\n\nYour work could not be saved.");
+        showErrorMessage(errorText(e) + "\n\nYour work could not be saved.");
     }
 }
 

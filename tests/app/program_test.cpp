@@ -57,7 +57,7 @@ protected:
 
     // The student's record as the program left it.
     void loadStudent() { vxtest::loadFirstStudent(dirs.programDir(), recordFile()); }
-    bool holdFileSaved() const { return QFile::exists(dirs.recordDir() + "LOPEZ, MIA5B.HLD"); }
+    bool holdFileSaved() const { return QFile::exists(dirs.recordDir() + "LOPEZ, MIA_5B.HLD"); }
 
     vxtest::TestDirs dirs;  // XDG_CONFIG_HOME: its settings directory
     QProcess program;

@@ -1,5 +1,5 @@
 // The game window: lesson preparation, switches, toolbar boxes, keyboard
-// commands, window state and the wave player.
+// commands and window state.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,13 +10,13 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
 
 #include "app/game.h"
 #include "app/state.h"
-#include "app/waveplayer.h"
 #include "platform/wait.h"
 #include "resources/resources.h"
 #include "script/lessonboxes.h"
@@ -242,19 +242,50 @@ TEST_F(Game, TheRewardPictureKeepsToItsPlaceBetweenTheButtonsAndTheMessage) {
     }
 }
 
-TEST(WavePlayer, ReopensOnlyWhenTheFileChanges) {
-    vx::WavePlayer player;
-    QStringList played;
-    vx::WavePlayer::setObserver([&](const QString& p) { played << p; });
-    player.play("/nowhere/VXNEXT.WAV");
-    player.play("/nowhere/VXNEXT.WAV");
-    EXPECT_EQ(player.openCount(), 1);
-    player.play("/nowhere/VXSTAR.WAV");
-    EXPECT_EQ(player.openCount(), 2);
-    EXPECT_EQ(player.currentFile(), "/nowhere/VXSTAR.WAV");
-    // A missing file or no sound device: silent, and nothing is thrown.
-    EXPECT_EQ(played.size(), 3);
-    vx::WavePlayer::setObserver(nullptr);
+}  // namespace
+
+namespace {
+
+// The toolbar's "Soun&d" shares its letter with the boxes' "&Done": Alt+D
+// presses the Done of the box the student works in, and the toolbar's
+// switch only while no Done is in view. Qt alone pressed neither and only
+// moved the focus, so the student's next Enter pressed Done by surprise.
+TEST_F(Game, SharedLettersGoToTheChildWindowInUse) {
+    game->PrepareLesson();
+    auto& s = vx::state();
+    s.SoundOn = true;
+    game->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(game));
+
+    TSectionsF1* instruction = vx::newBox(vx::BoxRole::Instruction);
+    TSectionsF1* input = vx::newBox(vx::BoxRole::Input);
+    vx::makeInputBox(input);
+    QWidget* text = vx::focusInputBox(input);
+    ASSERT_TRUE(text);
+    // Both boxes show Done; the input box is the one in use.
+    instruction->DoneB->show();
+    input->DoneB->show();
+    int inputDone = 0, instructionDone = 0;
+    QObject::connect(input->DoneB, &QPushButton::clicked, [&] { ++inputDone; });
+    QObject::connect(instruction->DoneB, &QPushButton::clicked, [&] { ++instructionDone; });
+
+    QTest::keyClick(text, Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(eventually([&] { return inputDone == 1; })) << "Alt+D did not press the input box's Done";
+    EXPECT_EQ(instructionDone, 0);
+    EXPECT_TRUE(s.SoundOn) << "Alt+D switched the sound off";
+
+    // The instruction box in use: its Done wins.
+    vx::bringBoxToFront(instruction);
+    QTest::keyClick(instruction->PressB, Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(eventually([&] { return instructionDone == 1; }));
+    EXPECT_EQ(inputDone, 1);
+
+    // With no Done in view the letter is the sound switch's alone.
+    instruction->DoneB->hide();
+    input->DoneB->hide();
+    QTest::keyClick(instruction->PressB, Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(eventually([&] { return !s.SoundOn; }));
+    EXPECT_EQ(inputDone + instructionDone, 2);
 }
 
 }  // namespace

@@ -67,9 +67,10 @@ protected:
         dirs.writeProgramFile(name, bytes);
     }
 
-    // Runs the lesson of `script` in a fresh game window until it closes.
+    // Runs the lesson of `script` in a fresh game window until it closes;
+    // the script is the fixture of that name unless the test wrote its own.
     void run(const QString& script) {
-        copyFixture(script + ".scr");
+        if (!QFile::exists(dirs.programDir() + script + ".scr")) copyFixture(script + ".scr");
         vx::state().ScriptBase = vx::state().ProgramDir + script.toStdString();
         if (game) delete game.data();
         vx::resetTerminating();
@@ -81,7 +82,7 @@ protected:
         game->LessonStart();
     }
 
-    std::string holdPath() const { return dirs.recordDir().toStdString() + "SMITH, ANN5A.HLD"; }
+    std::string holdPath() const { return dirs.recordDir().toStdString() + "SMITH, ANN_5A.HLD"; }
     std::string caption() const {
         TSectionsF1* box = vx::state().InstructionBox;
         return box ? vx::fromQt(vx::boxCaption(box)) : std::string();
@@ -323,8 +324,19 @@ TEST_F(Lesson, CancelAtTheResumeQuestionBeginsAgain) {
     auto& s = vx::state();
     s.FieldValue[vx::ProgressField] = 40;
     s.FieldText[vx::WPField] = "/somewhere/SMITH, ANN5A.DOC";
+    const QString question = "Start again? The work you saved will be lost.";
     Student student;
+    // Asked once before the work goes; No is the question again.
     student.expect("ResumeBox", vxtest::pressCancel())
+        .expect("Message", vxtest::answerMessage(question, QMessageBox::No))
+        .expect("ResumeBox", vxtest::checkThen([&] {
+                    ASSERT_TRUE(s.ResumeBox);
+                    EXPECT_EQ(vx::boxText(s.ResumeBox),
+                              "To resume where you left off press OK. To begin again press Cancel.");
+                    EXPECT_EQ(s.FieldText[vx::WPField], "/somewhere/SMITH, ANN5A.DOC");
+                    EXPECT_EQ(s.CurrentStudent, -1);  // leaving now still writes nothing
+                }, vxtest::pressCancel()))
+        .expect("Message", vxtest::answerMessage(question, QMessageBox::Yes))
         .expect("InstructionBox", instructionShows("Welcome.", vxtest::checkThen([&] {
                                                        EXPECT_FALSE(s.Replaying);
                                                        EXPECT_TRUE(s.FieldText[vx::WPField].empty());
@@ -408,6 +420,23 @@ TEST_F(Lesson, AMarkThatIsNotANumberStopsTheReplayAndKeepsTheSavedWork) {
     game->close();
     EXPECT_EQ(recordSaves, 0);
     EXPECT_EQ(vxtest::readFile(QString::fromStdString(holdPath())), hold);
+}
+
+TEST_F(Lesson, APreCountThatIsNotANumberIsReportedUnderTheCourseTitle) {
+    QByteArray script = vxtest::readFile(vxtest::sourceDir() + "tests/fixtures/lesson/ideas.scr");
+    ASSERT_TRUE(script.contains("//pre 1"));
+    script.replace("//pre 1", "//pre x3");
+    dirs.writeProgramFile("badpre.scr", script);
+    vx::state().ApplicationTitle = "Paragraph Course";
+    Student student;
+    student.expect("InstructionBox", vxtest::pressOk())
+        .expect("TopicPicker", vxtest::pickTopic(1))
+        .expect("Message", [](QWidget* w) {
+            EXPECT_EQ(w->windowTitle(), "Paragraph Course");
+            vxtest::answerMessage("'x3' is not a valid integer value")(w);
+        });
+    run("badpre");
+    student.verify();
 }
 
 }  // namespace

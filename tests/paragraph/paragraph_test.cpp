@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -144,7 +145,7 @@ protected:
         game->show();
         game->LessonStart();
     }
-    QByteArray hold() const { return vxtest::readFile(dirs.recordDir() + "SMITH, ANN5A.HLD"); }
+    QByteArray hold() const { return vxtest::readFile(dirs.recordDir() + "SMITH, ANN_5A.HLD"); }
 
     // The lesson up to the writing loop's first pass.
     void upToTheWritingLoop(Student& student) {
@@ -289,6 +290,84 @@ TEST_F(Paragraph, ResumesAtTheWritingLoopWithTheListsAsTheyWere) {
                 });
     run();
     student.verify();
+}
+
+// Left while typing the ideas, the replay ends on "//pre" before the pre box
+// exists; the box the student's own run creates still takes the saved ideas,
+// and the next save keeps them.
+TEST_F(Paragraph, ResumesWhileTypingTheIdeasWithTheIdeasTyped) {
+    {
+        Student student(30000);
+        student.expect("InstructionBox", vxtest::pressOk())
+            .expect("TopicPicker", vxtest::pickTopic(1))
+            .expect("InputBox", vxtest::typeAndOk("my dog Max"), "response")
+            .expect("InputBox", vxtest::typeAndOk("brown fur"), "first idea")
+            .expect("InputBox", vxtest::typeAndOk("chases balls"), "second idea")
+            .expect("InputBox", vxtest::exitGame(), "leave at the third idea");
+        run();
+        student.verify();
+    }
+    const QByteArray saved = hold();
+    ASSERT_TRUE(saved.contains("brown fur\r\n0\r\nchases balls\r\n0\r\n")) << saved.toStdString();
+    Student student(30000);
+    student.expect("ResumeBox", vxtest::pressOk())
+        .expect("InputBox", vxtest::checkThen([] {
+                    EXPECT_FALSE(vx::state().Replaying);
+                    EXPECT_EQ(items(vx::state().PreBox), Strings({"brown fur", "chases balls"}));
+                }, vxtest::exitGame()), "the ideas step again");
+    run();
+    student.verify();
+    EXPECT_EQ(hold(), saved);
+}
+
+// A main script that ends before the stored Progress (cut short, or of
+// 65536 bytes, which loads as empty) cannot rebuild the lists: the lesson
+// stops and leaving keeps the saved work and the record as they were.
+TEST_F(Paragraph, AScriptThatEndsBeforeTheSavedPlaceKeepsTheSavedWork) {
+    {
+        Student student(30000);
+        upToTheWritingLoop(student);
+        student.expect("PreBox", vxtest::exitGame(), "leave in the writing loop");
+        run();
+        student.verify();
+    }
+    const QByteArray saved = hold();
+    const qint32 progress = vx::state().FieldValue[vx::ProgressField];
+    ASSERT_NE(progress, 0);
+    const QByteArray script = vxtest::readFile(vxtest::sourceDir() + "tests/fixtures/paragraph/para.scr");
+    struct Case {
+        const char* name;
+        QByteArray script;
+    } cases[] = {
+        {"cut short before //write topic", script.left(script.indexOf("//Topic Sentence"))},
+        {"65536 bytes", script + QByteArray(65536 - script.size(), ' ')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dirs.writeProgramFile("para.scr", c.script);
+        int recordSaves = 0;
+        static int* saves = nullptr;
+        saves = &recordSaves;
+        vx::setRecordSaver(+[] { ++*saves; });
+        vx::state().CurrentStudent = 0;
+        Student student(30000);
+        student.expect("ResumeBox", vxtest::pressOk())
+            .expect("Message", [](QWidget* screen) {
+                        auto* box = qobject_cast<QMessageBox*>(screen);
+                        ASSERT_TRUE(box);
+                        EXPECT_EQ(box->windowTitle(), "Lesson stopped");
+                        box->done(0);
+                    });
+        run();
+        student.verify();
+        // Leaving as Exit does.
+        ASSERT_TRUE(game);
+        game->close();
+        vx::processPendingEvents();
+        EXPECT_EQ(hold(), saved);
+        EXPECT_EQ(recordSaves, 0);
+        EXPECT_EQ(vx::state().FieldValue[vx::ProgressField], progress);
+    }
 }
 
 // Left while editing, the lesson resumes at the editing step with the

@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include "app/game.h"
+#include "app/settings.h"
 #include "app/state.h"
 #include "platform/error.h"
 #include "platform/fonts.h"
@@ -69,7 +70,7 @@ protected:
         return menu;
     }
     std::string wp() const { return vx::state().FieldText[9]; }
-    QString defaultFile() const { return dirs_.recordDir() + "SMITH, JOHN5A.DOC"; }
+    QString defaultFile() const { return dirs_.recordDir() + "SMITH, JOHN_5A.DOC"; }
     // What the stand-in word processor was started on, and the file's bytes then.
     QByteArray started() {
         if (!pubtest::waitUntil([&] { return QFile::exists(wp_ + ".started"); })) return "<not started>";
@@ -187,13 +188,30 @@ TEST_F(PublishingMenu, FailedSaveKeepsTheNameAndLeavesNewTopicDisabled) {
     EXPECT_FALSE(gameClosed());
 }
 
-TEST_F(PublishingMenu, WordProcessorSavesUnderTheDefaultNameWithoutAskingAndEndsTheLesson) {
+TEST_F(PublishingMenu, WordProcessorSavesUnderTheDefaultNameWithoutAskingSaysSoAndEndsTheLesson) {
     TFPubF* menu = open();
-    MessageAnswerer answers({});
+    MessageAnswerer answers({QMessageBox::Ok});
     menu->WordB->click();
     EXPECT_EQ(started(), defaultFile().toUtf8() + "\r\n");
     EXPECT_EQ(wp(), vx::fromQt(defaultFile()));
-    EXPECT_TRUE(answers.seen().empty());
+    // No question, only the word that the program is closing.
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(answers.seen()[0].text, "Your paragraph is being opened in the word processor. Vexum will now close.");
+    EXPECT_EQ(answers.seen()[0].buttons, QMessageBox::Ok);
+    EXPECT_TRUE(pubtest::waitUntil([&] { return gameClosed(); }));
+}
+
+TEST_F(PublishingMenu, TheFileHandedOverHasTheWordProcessorExtensionOfGameIni) {
+    dirs_.writeProgramFile("Game.ini", "[External Programs]\r\nWord Processor = " + wp_.toUtf8() +
+                                           " \r\nWord Processor Extension = txt \r\n");
+    const std::vector<std::string> record = vx::state().FieldText;
+    vx::loadSettings(vx::fromQt(dirs_.programDir()));
+    vx::state().FieldText = record;
+    TFPubF* menu = open();
+    MessageAnswerer answers({QMessageBox::Ok});
+    menu->WordB->click();
+    const QString expected = dirs_.recordDir() + "SMITH, JOHN5A.txt";
+    EXPECT_EQ(started(), expected.toUtf8() + "\r\n");
     EXPECT_TRUE(pubtest::waitUntil([&] { return gameClosed(); }));
 }
 

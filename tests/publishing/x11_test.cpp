@@ -87,7 +87,7 @@ TEST_F(X11Desktop, SpellCheckSavesStartsTheWordProcessorAndSendsTheKeys) {
     ASSERT_TRUE(menu->SpellB->isVisible());
     QPointer<TGameF> watch(game);
     menu->SpellB->click();
-    const QString file = dir_.filePath("O'NEIL; ANN5A.DOC");
+    const QString file = dir_.filePath("O'NEIL%3B ANN_5A.DOC");
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_EQ(vx::state().FieldText[9], vx::fromQt(file));
     ASSERT_TRUE(logHas("release S"));

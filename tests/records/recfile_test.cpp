@@ -165,9 +165,12 @@ TEST_F(RecordFile, ReadsTheCounterRecord) {
         {"5,12345678", 5, 1000},  // five digits read (12345), then lowered
         {"7,1234", 7, 1000},
         {"999,1000", 999, 1000},
-        {"1000,1000", 0, 1000},   // a slot this build does not have
-        {"250000,3", 0, 3},
-        {"-4,3", 0, 3},
+        {"1000,1000", 0, 1000},   // a slot this build does not have, all slots used
+        // A slot outside the table: the first free slot, not slot 0.
+        {"250000,3", 3, 3},
+        {"1500,2", 2, 2},
+        {"-3,2", 2, 2},
+        {"-4,0", 0, 0},
         {"2,-3", 2, 0},
     };
     for (const Case& c : cases) {

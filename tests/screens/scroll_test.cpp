@@ -270,3 +270,32 @@ TEST_F(Window, EditButtonsDependOnTheNotepad) {
 }
 
 }  // namespace
+
+namespace {
+
+// With nothing chosen the list shows its focus frame on the first item; the
+// first arrow key or Home chooses that item, not the one after it.
+class FirstKey : public vxtest::Workspaces, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FirstKey, ChoosesTheFirstItem) {
+    TScrollF* w = make(vx::state().PreBox, {"one", "two", "three"});
+    w->setSelectedIndex(-1);
+    w->focusList();
+    // The frame a list given the focus puts on its first item, unchosen.
+    w->list()->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    ASSERT_EQ(w->selectedIndex(), -1);
+    key(w, GetParam());
+    EXPECT_EQ(w->selectedIndex(), 0);
+    // From then on the keys move as usual.
+    key(w, Qt::Key_Down);
+    EXPECT_EQ(w->selectedIndex(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, FirstKey, ::testing::Values(int(Qt::Key_Down), int(Qt::Key_Up), int(Qt::Key_Home)),
+                         [](const auto& info) {
+                             return info.param == Qt::Key_Down ? std::string("Down")
+                                    : info.param == Qt::Key_Up ? std::string("Up")
+                                                               : std::string("Home");
+                         });
+
+}  // namespace
