@@ -174,6 +174,7 @@ TEST_F(ReadAloud, TheWordBeingReadIsHighlightedWithoutTouchingTheText) {
 }
 
 TEST(SystemSpeech, StartsAndStopsWhereInstalled) {
+    vx::setSpeechPluginDirs({qEnvironmentVariable("VEXUM_PROGRAM_DIR")});
     if (!vx::systemSpeechAvailable()) GTEST_SKIP() << "no speech engine or no audio output here";
     auto engine = vx::createSystemSpeechEngine();
     ASSERT_NE(engine, nullptr);

@@ -210,7 +210,7 @@ TEST_F(PublishingMenu, TheFileHandedOverHasTheWordProcessorExtensionOfGameIni) {
     TFPubF* menu = open();
     MessageAnswerer answers({QMessageBox::Ok});
     menu->WordB->click();
-    const QString expected = dirs_.recordDir() + "SMITH, JOHN5A.txt";
+    const QString expected = dirs_.recordDir() + "SMITH, JOHN_5A.txt";
     EXPECT_EQ(started(), expected.toUtf8() + "\r\n");
     EXPECT_TRUE(pubtest::waitUntil([&] { return gameClosed(); }));
 }
