@@ -18,6 +18,7 @@
 
 #include "app/state.h"
 #include "records/recfile.h"
+#include "script/hold.h"
 #include "support/programrun.h"
 #include "support/testdirs.h"
 
@@ -85,7 +86,8 @@ protected:
 
 TEST_F(InstalledProgram, SignsInRunsTheLessonSavesAndResumesWritingOnlyRecords) {
     const auto programBefore = snapshot(root);
-    const QString holdFile = dirs.recordDir() + "LOPEZ, MIA5B.HLD";
+    const QString holdFile =
+        QFile::decodeName(vx::holdFilePath(QFile::encodeName(recordFile()).toStdString(), "LOPEZ, MIA", "5B").c_str());
 
     runForTheStudent();
     vxtest::loadFirstStudent(programDir, recordFile());
@@ -100,7 +102,7 @@ TEST_F(InstalledProgram, SignsInRunsTheLessonSavesAndResumesWritingOnlyRecords) 
     EXPECT_EQ(vx::state().FieldValue[vx::ProgressField], progress) << "the lesson did not resume where it stopped";
 
     EXPECT_EQ(snapshot(root), programBefore) << "the installed files changed";
-    EXPECT_EQ(names(snapshot(dirs.recordDir())), (std::vector<QString>{"LOPEZ, MIA5B.HLD", "Paragraph.TLN"}));
+    EXPECT_EQ(names(snapshot(dirs.recordDir())), (std::vector<QString>{QFileInfo(holdFile).fileName(), "Paragraph.TLN"}));
     EXPECT_EQ(names(snapshot(home())), std::vector<QString>{}) << "the program wrote into the home folder";
     EXPECT_EQ(names(snapshot(dirs.settingsDir())), std::vector<QString>{})
         << "the system's record location was copied into the user's settings";

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QMdiArea>
@@ -209,6 +210,41 @@ TEST_F(PublishingMenu, TheFileHandedOverHasTheWordProcessorExtensionOfGameIni) {
     const QString expected = dirs_.recordDir() + "SMITH, JOHN_5A.txt";
     EXPECT_EQ(started(), expected.toUtf8() + "\r\n");
     EXPECT_TRUE(pubtest::waitUntil([&] { return gameClosed(); }));
+}
+
+// A record folder outside ASCII: the paragraph lands under the folder's own
+// bytes and the record names it by those bytes.
+TEST_F(PublishingMenu, WordProcessorSavesInARecordFolderOutsideAscii) {
+    const QString folder = dirs_.recordDir() + QString::fromUtf8("Klasse-Größe/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    vx::state().RecordDir = QFile::encodeName(folder).toStdString() + "STUDENTS.TLN";
+    TFPubF* menu = open();
+    MessageAnswerer answers({QMessageBox::Ok});
+    menu->WordB->click();
+    const QString file = folder + "SMITH, JOHN_5A.DOC";
+    EXPECT_EQ(started(), file.toUtf8() + "\r\n");
+    EXPECT_EQ(wp(), QFile::encodeName(file).toStdString());
+    // No question, only the word that the program is closing.
+    EXPECT_EQ(answers.seen().size(), 1u);
+}
+
+// A link planted where the paragraph was saved, leading out of the record
+// folder, is replaced by a fresh save: the file it names is never handed on
+// nor written.
+TEST_F(PublishingMenu, ALinkInPlaceOfTheSavedParagraphIsReplaced) {
+    const QString outside = dirs_.settingsDir() + "private.txt";
+    ASSERT_TRUE(vxtest::writeFile(outside, "someone else's"));
+    const QString file = dirs_.recordDir() + "SMITH, JOHN_5A.DOC";
+    ASSERT_TRUE(QFile::link(outside, file));
+    vx::state().FieldText[9] = QFile::encodeName(file).toStdString();
+    TFPubF* menu = open();
+    MessageAnswerer answers({QMessageBox::Ok});
+    menu->WordB->click();
+    // No "Overwrite?" question about the link, only the word that the program is closing.
+    EXPECT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(started(), file.toUtf8() + "\r\n");
+    EXPECT_EQ(vxtest::readFile(outside), QByteArray("someone else's"));
+    EXPECT_FALSE(QFileInfo(file).isSymLink());
 }
 
 TEST_F(PublishingMenu, OverwriteQuestionHasThreeAnswers) {
