@@ -7,6 +7,7 @@
 #include "app/game.h"
 #include "app/state.h"
 #include "platform/error.h"
+#include "platform/regularfile.h"
 #include "platform/text.h"
 #include "platform/wait.h"
 #include "publishing/dialogs.h"
@@ -97,6 +98,7 @@ void holdScreenPaints(bool hold) {
 void endReplay() {
     auto& s = state();
     s.Replaying = false;
+    s.LessonHoldsWork = true;
     closeBox(boxRef(BoxRole::Resume));
     holdScreenPaints(false);
 }
@@ -115,6 +117,17 @@ namespace {
 
 QString errorText(const VxError& e) { return QString::fromLocal8Bit(e.what()); }
 
+// The file a record's hold file was saved in. Earlier versions named it in
+// the record by its single-byte text but wrote it under that text's UTF-8
+// form; such a file is still found, and the next save writes it under the
+// name the record holds.
+std::string savedHoldFile(const std::string& path) {
+    if (fileEntryExists(path)) return path;
+    const std::string folder = recordFolder(path);
+    const std::string written = folder + pathBytes(toQt(path.substr(folder.size())));
+    return fileEntryExists(written) ? written : path;
+}
+
 // Cancel at the resume question throws the saved work away: asked once, as
 // New Topic asks; No goes back to the question.
 bool confirmStartAgain() {
@@ -130,6 +143,7 @@ void lessonStart() {
     setPT(qint32(s.ScriptFile->Size()));
     holdHolder().reset();
     s.Replaying = false;
+    s.LessonHoldsWork = false;
     if (progress() != 0) {
         TSectionsF1* box = createHelpLikeBox(BoxRole::Resume, QColor(128, 0, 128), "Resume where you left off",
                                              ResumeQuestion);
@@ -166,7 +180,7 @@ void lessonStart() {
             showBoxText(resume, "Please wait...");
             try {
                 holdHolder() = std::make_unique<HoldReader>(
-                    HoldReader::open(currentHoldFilePath(), recordFolder(s.RecordDir)));
+                    HoldReader::open(savedHoldFile(currentHoldFilePath()), recordFolder(s.RecordDir)));
             } catch (const VxError& e) {
                 // Running on without the saved work would overwrite it at
                 // the next save; keep it as it is and do not start.
@@ -183,7 +197,10 @@ void lessonStart() {
         } else {
             textField(WPField).clear();
             closeBox(boxRef(BoxRole::Resume));
+            s.LessonHoldsWork = true;
         }
+    } else {
+        s.LessonHoldsWork = true;
     }
     RunScript();
     // A lesson that ended before its replay did still shows its window.
@@ -205,16 +222,25 @@ void saveProgress() {
     data.preBox = preBoxItems();
     if (data.preBox) data.writingNotepad = writingNotepadItems();
     if (data.writingNotepad) data.paragraphNotepad = paragraphNotepadItems();
+    const bool holdsWork = s.LessonHoldsWork && !s.Replaying;
     closeWorkspaces();
+    // The hold file first: a record whose Progress moved on must never point
+    // past what the hold file holds, so a hold file that cannot be written
+    // leaves the record as it was. Before the lesson has rebuilt the saved
+    // work (a comment or question still open, a replay cut short) the old
+    // hold file is the student's work and stays.
+    if (holdsWork) {
+        try {
+            writeHoldFile(path, data);
+        } catch (const VxError& e) {
+            showErrorMessage(errorText(e) + "\n\nYour work could not be saved.");
+            return;
+        }
+    }
     try {
         recordSaver()();
     } catch (const VxError& e) {
         showErrorMessage(errorText(e) + "\n\nYour progress could not be recorded.");
-    }
-    try {
-        writeHoldFile(path, data);
-    } catch (const VxError& e) {
-        showErrorMessage(errorText(e) + "\n\nYour work could not be saved.");
     }
 }
 
