@@ -20,6 +20,7 @@
 
 #include "app/application.h"
 #include "app/game.h"
+#include "app/startup.h"
 #include "app/state.h"
 #include "platform/wait.h"
 #include "script/fileu.h"
@@ -271,6 +272,8 @@ BENCHMARK(BM_ResumeAtDeepestStepOfBundledCourse)->Arg(0)->Arg(1)->Iterations(11)
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication app(argc, argv);
+    // The program's style and fonts, as its start-up sets them.
+    vx::applyDesignedLook();
     // The peak memory of a process that plays the whole bundled lesson, as
     // the program would, in kilobytes; scripts/bench sets it beside the
     // standalone reference's.
