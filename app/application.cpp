@@ -1,8 +1,10 @@
 #include "app/application.h"
 
+#include <QDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QShortcutEvent>
 #include <QSpacerItem>
 #include <QVariant>
@@ -47,6 +49,16 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
             box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     if (event->type() == QEvent::Show)
         if (auto* box = qobject_cast<QMessageBox*>(receiver)) makeRoomForCaption(box);
+    // An answered message or file dialog gives the keys back to the window
+    // it came up over. A window manager does that by itself; without one the
+    // keyboard went nowhere, and the form under the message took no more keys.
+    if (event->type() == QEvent::Show)
+        if (auto* dialog = qobject_cast<QDialog*>(receiver); dialog && dialog->isWindow())
+            dialog->setProperty("vxReturnTo", QVariant::fromValue(QPointer<QWidget>(QApplication::activeWindow())));
+    if (event->type() == QEvent::Hide)
+        if (auto* dialog = qobject_cast<QDialog*>(receiver); dialog && dialog->isWindow())
+            if (auto back = dialog->property("vxReturnTo").value<QPointer<QWidget>>(); back && back->isVisible())
+                back->activateWindow();
     try {
         if (event->type() == QEvent::Shortcut &&
             vx::resolveSharedMnemonic(receiver, static_cast<QShortcutEvent*>(event)))
