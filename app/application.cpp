@@ -9,8 +9,10 @@
 #include <QSpacerItem>
 #include <QVariant>
 
+#include "app/state.h"
 #include "app/mnemonics.h"
 #include "platform/error.h"
+#include "platform/text.h"
 #include "resources/resources.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
@@ -74,7 +76,11 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 
 namespace vx {
 void showErrorMessage(const QString& text) {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok);
+    // Captioned like every message of the program: with the course's title
+    // once the title screen has read it.
+    const std::string& title = state().ApplicationTitle;
+    QMessageBox box(QMessageBox::Critical, title.empty() ? QApplication::applicationName() : toQt(title), text,
+                    QMessageBox::Ok);
     box.exec();
 }
 }  // namespace vx

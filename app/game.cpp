@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -11,8 +12,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/readaloud.h"
 #include "app/state.h"
 #include "app/waveplayer.h"
+#include "platform/spelldict.h"
 #include "platform/wait.h"
 #include "resources/resources.h"
 #include "script/fileu.h"
@@ -20,6 +23,7 @@
 #include "script/lessonboxes.h"
 #include "script/resume.h"
 #include "screens/sections.h"
+#include "screens/spellcheck.h"
 
 namespace {
 
@@ -138,6 +142,12 @@ TGameF::TGameF(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea) {
     SoundB->setToolTip("Turn sound off");
     SoundB->setIcon(vx::resourceIcon("SOUNDON"));
     MediaPlayer1 = new vx::WavePlayer(this);
+    // Alt+L: every letter of "Read" already belongs to another button of
+    // this window or its boxes.
+    ReadB = speedButton(Panel1, "Read a&loud", 0, 8, 75, 25);
+    ReadB->setObjectName("ReadB");
+    ReadB->setToolTip("Read the text in front aloud (F6)");
+    readAloud_ = new vx::ReadAloud(mdi_, ReadB, this);
 
     layout->addWidget(Panel1);
     layout->addWidget(mdi_, 1);
@@ -150,6 +160,7 @@ TGameF::TGameF(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea) {
     connect(ExitB, &QToolButton::clicked, this, &TGameF::ExitBClick);
     connect(GraphicB, &QToolButton::clicked, this, &TGameF::GraphicBClick);
     connect(SoundB, &QToolButton::clicked, this, &TGameF::SoundBClick);
+    connect(ReadB, &QToolButton::clicked, this, &TGameF::ReadBClick);
 
     vx::state().GameF = this;
 }
@@ -215,6 +226,15 @@ void TGameF::PrepareLesson() {
     }
     if (!s.AskAboutGraphics) GraphicB->hide();
     if (!s.AskAboutSound) SoundB->hide();
+    readAloud_->prepare();
+    if (s.SpellingWhileTyping) {
+        // The word list belongs to the signed-in student, beside the hold file.
+        const bool signedIn = s.CurrentStudent >= 0;
+        vx::spellChecker().configure(
+            vx::findDictionary(s.SpellingDictionary, s.ProgramDir),
+            signedIn ? QFile::decodeName(QByteArray::fromStdString(vx::wordListPath(vx::currentHoldFilePath())))
+                     : QString());
+    }
     s.GameStarted = true;
     // Where no window manager runs, maximising does nothing: the window is
     // given the screen's work area itself, which a manager's maximising
@@ -252,6 +272,8 @@ void TGameF::TopicBClick() {
     TSectionsF1* box = vx::createHelpLikeBox(vx::BoxRole::Topic, QColor(255, 255, 255), "Topic", s.TopicText);
     box->move((width() - box->width()) / 2, (clientHeight() - box->height()) / 4);
 }
+
+void TGameF::ReadBClick() { readAloud_->toggle(); }
 
 void TGameF::ReviewBClick() {
     vx::reviewHook();
@@ -291,6 +313,10 @@ bool TGameF::FormKeyDown(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers();
     if (key == Qt::Key_F1) {
         HelpBClick();
+        return true;
+    }
+    if ((key == Qt::Key_F6 || (key == Qt::Key_L && (mods & Qt::AltModifier))) && readAloud_->enabled()) {
+        ReadBClick();
         return true;
     }
     if (mods & Qt::AltModifier) {

@@ -16,6 +16,7 @@ class QToolButton;
 class QWidget;
 
 namespace vx {
+class ReadAloud;
 class WavePlayer;
 }
 
@@ -48,6 +49,8 @@ public:
     void ExitBClick();
     void GraphicBClick();
     void SoundBClick();
+    // Reads the window in front aloud, or stops (the Read aloud button, F6).
+    void ReadBClick();
 
     // Both section labels show the same text; the lower one is its shadow.
     void setSectionText(const QString& text);
@@ -79,6 +82,9 @@ public:
     QLabel* Label2 = nullptr;
     QToolButton* GraphicB = nullptr;
     QToolButton* SoundB = nullptr;
+    // Not of the designed toolbar: shown only where the system can speak.
+    QToolButton* ReadB = nullptr;
+    vx::ReadAloud* readAloud() const { return readAloud_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -91,6 +97,7 @@ private:
     void setSwitchPicture(QToolButton* button, const QString& picture, const QString& hint);
 
     QMdiArea* mdi_;
+    vx::ReadAloud* readAloud_ = nullptr;
     bool resizeAttached_ = true;
     bool resizePending_ = false;
     bool closed_ = false;

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QTimer>
 
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@ void endAsExitDoes() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (vx::answerInformationRequest(std::vector<std::string>(argv + 1, argv + argc), std::cout)) return 0;
     TApplication app(argc, argv);
     std::vector<std::string> arguments(argv + 1, argv + argc);
 

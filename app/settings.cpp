@@ -24,6 +24,8 @@ void loadSettings(const std::string& programDir) {
 
     const QString path = QFile::decodeName(QByteArray::fromStdString(programDir + "Game.ini"));
     IniFile ini(path);
+    // Defaults in place of the teacher's settings would go unnoticed.
+    if (!ini.readError().empty()) throw VxError("Unable to read " + programDir + "Game.ini: " + ini.readError());
     s.SoundOn = ini.readBool("Multimedia", "Sound", true);
     s.GraphicsOn = ini.readBool("Multimedia", "Graphics", true);
     s.AskAboutGraphics = ini.readBool("Multimedia", "Ask about Graphics", true);
@@ -33,6 +35,9 @@ void loadSettings(const std::string& programDir) {
     s.WordProcessorExtension = ini.readString("External Programs", "Word Processor Extension", "DOC");
     s.SpellingCheck = ini.readBool("Spelling", "Check", false);
     s.SpellingStart = ini.readString("Spelling", "Start", "");
+    s.ReadAloud = ini.readBool("Multimedia", "Read Aloud", true);
+    s.SpellingWhileTyping = ini.readBool("Spelling", "Check While Typing", true);
+    s.SpellingDictionary = ini.readString("Spelling", "Dictionary", "");
 
     if (!QFile::exists(path)) {
         // A fresh program folder gets a file the teacher can edit; the

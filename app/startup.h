@@ -4,6 +4,7 @@
 // title screen, then the event loop until the application terminates.
 #include <QString>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,11 @@ struct StartupHooks {
     TaskbarShell* taskbar = nullptr;                // null: the desktop's
     std::function<void(const QString&)> showError;  // empty: vx::showErrorMessage
 };
+
+// "--version" or "--help" as the first argument: writes the answer to `out`
+// and returns true; the program then ends before it needs a display. Any
+// other argument is a student's slot number and starts the program.
+bool answerInformationRequest(const std::vector<std::string>& arguments, std::ostream& out);
 
 // Runs the whole sequence inside the application object that exists already
 // and returns the exit code: 0, or 1 when the settings could not be written.

@@ -60,11 +60,20 @@ struct AppState {
     std::string WordProcessor;
     std::string WordProcessorExtension;
     std::string SpellingStart;
+    // Help for students who read or spell with difficulty; both on unless
+    // Game.ini turns them off. Never written to a Game.ini the program creates.
+    bool ReadAloud = true;            // "Multimedia", "Read Aloud"
+    bool SpellingWhileTyping = true;  // "Spelling", "Check While Typing"
+    std::string SpellingDictionary;   // "Spelling", "Dictionary": a name or a .dic path
 
     bool QuitOnTitleClose = false;
     std::unique_ptr<TFileU> TitleFile;
     bool GameStarted = false;
     bool Replaying = false;
+    // The lesson's lists hold all the student's saved work: set once the
+    // lesson has started afresh or its replay has ended. Until then a save
+    // must not write the hold file, which would hold less than it does.
+    bool LessonHoldsWork = false;
 
     // --- interpreter ---
     std::unique_ptr<TFileU> ScriptFile;

@@ -25,6 +25,7 @@
 #include "platform/wait.h"
 #include "publishing/import.h"
 #include "records/discovery.h"
+#include "app/application.h"
 #include "records/inirecord.h"
 #include "records/signin.h"
 #include "resources/resources.h"
@@ -323,8 +324,14 @@ void TMainF::PressSpaceBClick() {
         if (location == "Current") st.RecordDir = st.ProgramDir;
         else if (location == "Environment") st.RecordDir = vx::EnvironmentRecordPath();
         else st.RecordDir = location;
+    }
+    const QString tooLong = location != vx::NoLocationSet ? vx::RecordPathTooLong(st.RecordDir) : QString();
+    if (location != vx::NoLocationSet && tooLong.isEmpty()) {
         vx::DiscoverRecords();
     } else {
+        // The teacher chooses again rather than the records landing in
+        // whatever folder a cut path names.
+        if (!tooLong.isEmpty()) vx::showErrorMessage(tooLong);
         signIn->SetControlsEnabled(false);
         auto* dialog = new TIniRecordF;
         vx::showInFront(dialog);

@@ -1,9 +1,8 @@
 #include "app/waveplayer.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
-#include <QSoundEffect>
-#include <QUrl>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
 
 namespace vx {
 namespace {
@@ -13,29 +12,48 @@ WavePlayer::Observer& observer() {
 }
 }  // namespace
 
-WavePlayer::WavePlayer(QObject* parent) : QObject(parent) {}
+WavePlayer::WavePlayer(QObject* parent, SoundOutputFactory outputs)
+    : QObject(parent), outputs_(outputs ? std::move(outputs) : soundPluginOutputs(soundPluginDirs())) {}
 WavePlayer::~WavePlayer() = default;
 
 void WavePlayer::setObserver(Observer o) { observer() = std::move(o); }
 
 void WavePlayer::play(const QString& path) {
     if (observer()) observer()(path);
-    if (path != file_) {
+    if (output_ && output_->failed()) {
+        // The device or the file gave up since it was opened: open afresh.
+        output_.reset();
+        file_.clear();
+    }
+    if (path != file_ || !output_) {
+        output_.reset();
+        file_.clear();
+        std::unique_ptr<SoundOutput> output = outputs_();
+        // No device, no plugin or a file that cannot be played: silent this
+        // time, and nothing remembered, so the next play tries again.
+        if (!output || !output->open(path)) return;
+        output_ = std::move(output);
         file_ = path;
         ++opens_;
-        if (effect_) {
-            effect_->stop();
-            effect_->deleteLater();
-            effect_ = nullptr;
-        }
-        // Without an output device the effect would only complain.
-        if (QMediaDevices::audioOutputs().isEmpty()) return;
-        effect_ = new QSoundEffect(this);
-        effect_->setSource(QUrl::fromLocalFile(path));
     }
-    if (!effect_) return;
-    effect_->stop();
-    effect_->play();
+    output_->play();
+}
+
+QStringList soundPluginDirs() {
+    const QString here = QCoreApplication::applicationDirPath();
+    return {here, QDir::cleanPath(here + "/../lib/vexum")};
+}
+
+SoundOutputFactory soundPluginOutputs(const QStringList& dirs) {
+    auto create = std::make_shared<VexumCreateSoundOutput>(nullptr);
+    return [create, dirs]() -> std::unique_ptr<SoundOutput> {
+        for (int i = 0; !*create && i < dirs.size(); ++i) {
+            // Loaded once and never unloaded: outputs made by it live on.
+            QLibrary plugin(dirs[i] + "/vexum-sound");
+            *create = reinterpret_cast<VexumCreateSoundOutput>(plugin.resolve(VEXUM_SOUND_ENTRY));
+        }
+        return std::unique_ptr<SoundOutput>(*create ? (*create)() : nullptr);
+    };
 }
 
 }  // namespace vx

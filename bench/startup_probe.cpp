@@ -1,49 +1,31 @@
-// One start of a program up to its first painted window, for the start-up
-// benchmark: "empty" shows a bare main window with an MDI area, "text" the
-// same with one line of text in it, "title" goes the program's own start-up
-// sequence (termination requests, settings, fonts and style, the game window,
-// then the title screen reading the bundled course) without the splash. Once
-// the window is painted the probe says so on its standard output, then ends
-// as the program would.
+// One start of the program up to its painted title screen, for the start-up
+// benchmark: the program's own start-up sequence (termination requests,
+// settings, fonts and style, the game window, then the title screen reading
+// the course in PROGRAMDIR), with the splash ("splash") or without it
+// ("title"). It says "painted" on its standard output once the title screen is
+// painted ("splash N" before, with the splash's length in milliseconds), then
+// ends as the program would; with "stay" it runs on until it is terminated.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
-#include <QLabel>
-#include <QMainWindow>
-#include <QMdiArea>
 #include <cstdio>
 #include <cstring>
 
 #include "app/application.h"
 #include "app/game.h"
+#include "app/splash.h"
 #include "app/startup.h"
 #include "app/state.h"
 #include "app/title.h"
+#include "bench/painted.h"
 #include "platform/termsignal.h"
 #include "platform/wait.h"
-
-namespace {
-void reportPainted() {
-    std::fputs("painted\n", stdout);
-    std::fflush(stdout);
-}
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
     TApplication app(argc, argv);
-    const bool text = std::strcmp(argv[1], "text") == 0;
-    if (text || std::strcmp(argv[1], "empty") == 0) {
-        auto* window = new QMainWindow;
-        window->setCentralWidget(new QMdiArea(window));
-        // One line of text: the least any window that shows words pays for
-        // the fonts.
-        if (text) (new QLabel(QStringLiteral("Write a Paragraph"), window))->move(10, 10);
-        window->show();
-        QCoreApplication::processEvents();
-        window->repaint();
-        reportPainted();
-        return 0;
-    }
+    const bool splash = std::strcmp(argv[1], "splash") == 0;
+    const bool stay = argc > 3 && std::strcmp(argv[3], "stay") == 0;
     std::string dir = QFile::encodeName(QString::fromLocal8Bit(argv[2])).toStdString();
     if (dir.empty() || dir.back() != '/') dir += '/';
     vx::StartupHooks hooks;
@@ -53,17 +35,23 @@ int main(int argc, char** argv) {
         if (TGameF* game = vx::state().GameF) game->close();
         else vx::terminateApplication();
     });
+    if (splash)
+        hooks.showSplash = [] {
+            QElapsedTimer clock;
+            clock.start();
+            auto window = vx::showSplash();
+            std::printf("splash %.1f\n", double(clock.nsecsElapsed()) / 1e6);
+            std::fflush(stdout);
+            return std::unique_ptr<QWidget>(window.release());
+        };
     bool painted = false;
-    hooks.createTitleScreen = [&painted] {
-        TMainF* title = vx::CreateTitleScreen();
-        QCoreApplication::processEvents();
-        if (title && title->isVisible()) {
-            title->repaint();
-            reportPainted();
-            painted = true;
-        }
-        vx::terminateApplication();
-    };
+    bench::whenFirstPainted("TMainF", [&painted, stay] {
+        std::fputs("painted\n", stdout);
+        std::fflush(stdout);
+        painted = true;
+        if (!stay) vx::terminateApplication();
+    });
+    hooks.createTitleScreen = [] { vx::CreateTitleScreen(); };
     const int code = vx::runStartup({}, hooks);
     return code == 0 && painted ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "platform/ini.h"
 
 #include "platform/error.h"
+#include "platform/regularfile.h"
 #include "platform/savefile.h"
 
 #include <QDir>
@@ -29,14 +30,14 @@ bool sameName(std::string_view a, std::string_view b) {
 }  // namespace
 
 IniFile::IniFile(const QString& path) : path_(path) {
-    QFile file(path);
-    existed_ = file.exists();
+    existed_ = QFileInfo(path).exists() || QFileInfo(path).isSymLink();
     if (!existed_) return;
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Never a wait on open: a named pipe in its place would hold the start.
+    QByteArray data;
+    if (!readRegularFile(pathBytes(path), data, readError_)) {
         unreadable_ = true;
         return;
     }
-    const QByteArray data = file.readAll();
     std::size_t start = 0;
     const std::size_t n = std::size_t(data.size());
     while (start < n) {
@@ -94,7 +95,9 @@ std::size_t IniFile::findEntry(std::string_view section, std::string_view key, s
 std::optional<std::string> IniFile::value(std::string_view section, std::string_view key) const {
     const std::size_t i = findEntry(section, key, nullptr);
     if (i == std::string::npos || lines_[i].kind != Line::Entry) return std::nullopt;
-    return lines_[i].raw.substr(lines_[i].valueAt);
+    // Blanks around "=" are layout, as every reader of the format takes them:
+    // "Word Processor Extension = DOC" names the extension "DOC".
+    return std::string(trim(std::string_view(lines_[i].raw).substr(lines_[i].valueAt)));
 }
 
 std::string IniFile::readString(std::string_view section, std::string_view key, const std::string& fallback) const {

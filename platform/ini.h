@@ -1,7 +1,8 @@
 #pragma once
 // Sectioned key-value settings files (Game.ini, Talorin.ini): "[Section]"
 // header lines followed by "key=value" lines. Sections and keys are found
-// without regard to case (ASCII); values are kept byte for byte. Lines the
+// without regard to case (ASCII); values are read without the blanks and tabs
+// around them, and otherwise byte for byte. Lines the
 // program does not understand (comments, blank lines) survive a rewrite.
 #include <QByteArray>
 #include <QString>
@@ -22,6 +23,9 @@ public:
     const QString& path() const { return path_; }
     // The file existed when the store was opened.
     bool existed() const { return existed_; }
+    // Why the file that exists could not be read ("it is not a regular
+    // file"); empty when it was read or is missing.
+    const std::string& readError() const { return readError_; }
 
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
     // A value is read up to its first 1023 bytes.
@@ -62,6 +66,7 @@ private:
     QString path_;
     bool existed_ = false;
     bool unreadable_ = false;
+    std::string readError_;
     std::vector<Line> lines_;
 };
 

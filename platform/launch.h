@@ -23,8 +23,12 @@ std::optional<QStringList> splitCommandWords(const QString& setting);
 // LaunchFromAccessories. True when a program was started.
 bool LaunchWordProcessor(const QString& filePath);
 
-// The desktop's own opener for the file ("xdg-open"). True when started.
+// The desktop's own opener for the file ("xdg-open"), started only when the
+// desktop's MIME database names a program for the file's type. True when
+// started.
 bool LaunchFromAccessories(const QString& filePath);
+// Whether the desktop's MIME database names a program for the file's type.
+bool desktopHasOpenerFor(const QString& filePath);
 
 // Starts `words[0]` with the remaining words and then `filePath` as arguments,
 // no shell involved. True when the program was started.

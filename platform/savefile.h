@@ -1,18 +1,24 @@
 #pragma once
 // The one way the program replaces a file as a whole (hold files, Game.ini,
-// Talorin.ini, saved paragraphs): the bytes go to a temporary file beside the
-// target, which is renamed over it only when everything was written. A crash,
-// a full disk or a refused permission leaves the previous file whole.
+// Talorin.ini, saved paragraphs): the bytes go to a new temporary file beside
+// the target, every write and the flush to the disk are checked, and only
+// then is it renamed over the target. A crash, a full disk or a refused
+// permission leaves the previous file whole. The rename replaces whatever
+// entry stood at the path: a symbolic link planted there is replaced, never
+// followed to a file elsewhere.
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <string>
 
 namespace vx {
 
 enum class WriteStep { Open, Write, Commit };
 
-// Writes `bytes` to `path`. Throws VxError with the message
-// "Unable to write to <path>" followed by the reason when any step fails.
+// Writes `bytes` to `path` (the file system's own bytes). Throws VxError with
+// the message "Unable to write to <path>" followed by the reason when any
+// step fails.
+void saveFileWhole(const std::string& path, const QByteArray& bytes);
 void saveFileWhole(const QString& path, const QByteArray& bytes);
 
 // Tests inject faults here: the injector is asked before each step and returns

@@ -2,9 +2,13 @@
 
 #include <QApplication>
 
+#include "app/state.h"
+#include "platform/text.h"
+
 namespace vx {
 
 QString programTitle() {
+    if (!state().ApplicationTitle.empty()) return toQt(state().ApplicationTitle);
     const QString name = QApplication::applicationDisplayName();
     return name.isEmpty() ? QStringLiteral("Talorin") : name;
 }

@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "app/state.h"
+#include "platform/regularfile.h"
 #include "platform/text.h"
 #include "platform/wait.h"
 #include "publishing/dialogs.h"
@@ -91,13 +92,14 @@ ImportStart StartImportedLesson(bool NewStudent) {
     }
     st.FieldValue[ProgressField] = editing;
     st.FieldText[ProgressField] = std::to_string(editing);
-    const std::string hold = holdFilePath(st.RecordDir, st.FieldText[NameField], st.FieldText[ClassCodeField]);
+    const std::string hold = holdFileOfRecord(st.RecordDir, st.FieldText[HoldField], st.FieldText[NameField],
+                                              st.FieldText[ClassCodeField]);
     st.FieldText[HoldField] = hold;
 
     HoldData data;
     const QStringList topics =
-        QDir(toQt(st.ProgramDir)).entryList({QStringLiteral("*.thm")}, QDir::Files, QDir::Name);
-    if (!topics.isEmpty()) data.topicFileName = fromQt(topics.first());
+        QDir(pathText(st.ProgramDir)).entryList({QStringLiteral("*.thm")}, QDir::Files, QDir::Name);
+    if (!topics.isEmpty()) data.topicFileName = pathBytes(topics.first());
     data.preBox.emplace();
     data.writingNotepad.emplace();
     std::vector<std::string> paragraph;

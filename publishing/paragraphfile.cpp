@@ -4,14 +4,11 @@
 
 namespace vx {
 
-
 std::string paragraphFilePath(const std::string& recordDir, const std::string& name, const std::string& classCode,
                               const std::string& extension) {
-    // The same rule as for hold files: separators and what shared drives
-    // refuse in names become "_".
-    const size_t slash = recordDir.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string() : recordDir.substr(0, slash + 1);
-    return dir + holdNamePart(name) + holdNamePart(classCode) + "." + holdNamePart(extension);
+    // The hold file's stem, so that no two students share a saved paragraph
+    // either; the extension is the teacher's, kept as set.
+    return recordFolder(recordDir) + studentFileStem(name, classCode) + "." + fileNamePart(extension);
 }
 
 QByteArray paragraphFileBytes(const std::string& text) {

@@ -5,10 +5,9 @@
 
 namespace vx {
 
-// Directory part of the record location (up to and including its last path
-// separator) + name + class code + "." + extension. Name and class code keep
-// their blanks and punctuation, but path separators and characters no file
-// name may hold become "_", so the file always lands in that directory.
+// Folder part of the record location + the student's file stem (see
+// studentFileStem: unique per name and class code, plain ASCII) + "." +
+// extension, so the file always lands in that folder.
 std::string paragraphFilePath(const std::string& recordDir, const std::string& name, const std::string& classCode,
                               const std::string& extension);
 

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTimer>
 #include <QToolButton>
 
@@ -20,12 +21,14 @@
 #include "app/state.h"
 #include "platform/launch.h"
 #include "platform/savefile.h"
+#include "platform/regularfile.h"
 #include "platform/text.h"
 #include "platform/wait.h"
 #include "publishing/dialogs.h"
 #include "publishing/draftaccess.h"
 #include "publishing/lessonlink.h"
 #include "publishing/paragraphfile.h"
+#include "script/hold.h"
 #include "publishing/printout.h"
 #include "resources/resources.h"
 
@@ -49,23 +52,40 @@ QString runSaveDialogForReal(const QString& initialName, const QString& defaultS
     return dialog.selectedFiles().first();
 }
 
+bool printSystemHasQueue() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
+
 PrintDialogRunner printRunner = runPrintDialogForReal;
 SaveDialogRunner saveRunner = runSaveDialogForReal;
+PrintQueueProbe queueProbe = printSystemHasQueue;
+
+// The paragraph's file as it stands: the one saved to, else the default.
+QString paragraphFile() {
+    const std::string& wp = draftaccess::paragraphPath();
+    return wp.empty() ? DefaultParagraphFile() : pathText(wp);
+}
 
 }  // namespace
 
 void setPrintDialogRunner(PrintDialogRunner runner) { printRunner = runner ? runner : runPrintDialogForReal; }
 void setSaveDialogRunner(SaveDialogRunner runner) { saveRunner = runner ? runner : runSaveDialogForReal; }
+void setPrintQueueProbe(PrintQueueProbe probe) { queueProbe = probe ? probe : printSystemHasQueue; }
+
+QString paragraphName() { return QFileInfo(paragraphFile()).completeBaseName(); }
+
+QString printoutPdfFile() {
+    const QFileInfo file(paragraphFile());
+    return file.path() + QLatin1Char('/') + file.completeBaseName() + QStringLiteral(".pdf");
+}
 
 QString DefaultParagraphFile() {
-    return toQt(paragraphFilePath(state().RecordDir, draftaccess::studentName(), draftaccess::classCode(),
-                                  state().WordProcessorExtension));
+    return pathText(paragraphFilePath(state().RecordDir, draftaccess::studentName(), draftaccess::classCode(),
+                                      state().WordProcessorExtension));
 }
 
 void SaveParagraph(const QString& fileName) {
     // The record names the file before it is written, so that even a failed
     // save is retried under the same name.
-    draftaccess::setParagraphPath(fromQt(fileName));
+    draftaccess::setParagraphPath(pathBytes(fileName));
     saveFileWhole(fileName, paragraphFileBytes(fromQt(draftaccess::plainText())));
 }
 
@@ -229,7 +249,7 @@ void TFPubF::paintEvent(QPaintEvent* event) {
 void TFPubF::SaveBClick() {
     const QString suffix = vx::toQt(vx::state().WordProcessorExtension);
     const std::string wp = vx::draftaccess::paragraphPath();
-    const QString initial = wp.empty() ? vx::DefaultParagraphFile() : vx::toQt(wp);
+    const QString initial = wp.empty() ? vx::DefaultParagraphFile() : vx::pathText(wp);
     const QString chosen = vx::saveRunner(initial, suffix);
     if (chosen.isEmpty()) return;
     vx::SaveParagraph(chosen);
@@ -244,8 +264,10 @@ QString TFPubF::EnsureParagraphSaved() {
         NewPB->setEnabled(true);
         return name;
     }
-    const QString name = vx::toQt(wp);
-    if (!QFileInfo::exists(name)) {
+    const QString name = vx::pathText(wp);
+    // A link planted where the paragraph was saved is not the student's
+    // paragraph: it is replaced by a fresh save, never handed on.
+    if (!QFileInfo::exists(name) || vx::leadsOutside(wp, vx::recordFolder(vx::state().RecordDir))) {
         vx::SaveParagraph(name);
         NewPB->setEnabled(true);
         return name;
@@ -276,6 +298,10 @@ void TFPubF::WordBClick() {
         return;
     }
     // Ends the lesson as Exit does: progress saved, the word processor stays.
+    // The student is told first, so the program's going is no surprise.
+    QPointer<TFPubF> self(this);
+    vx::tellStudent(this, QStringLiteral("Your paragraph is being opened in the word processor. Vexum will now close."));
+    if (!self || vx::terminating()) return;
     if (vx::state().GameF) vx::state().GameF->close();
 }
 
@@ -307,8 +333,26 @@ void TFPubF::SpellBClick() {
 void TFPubF::PrintBClick() {
     PrintB->setChecked(true);
     QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    const int copies = vx::printRunner(dialog);
+    // The name a print queue lists the job under.
+    printer.setDocName(vx::paragraphName());
+    int copies = 0;
+    if (vx::queueProbe()) {
+        QPrintDialog dialog(&printer, this);
+        copies = vx::printRunner(dialog);
+    } else {
+        // The print dialog would offer only a PDF file, in a place of its own
+        // choosing; the student is told why and picks the place.
+        QPointer<TFPubF> self(this);
+        vx::tellStudent(this, QStringLiteral("No printer is set up on this computer. You can save the printout as a "
+                                             "PDF file instead."));
+        if (!self) return;
+        const QString pdf = vx::saveRunner(vx::printoutPdfFile(), QStringLiteral("pdf"));
+        if (!pdf.isEmpty()) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            copies = 1;
+        }
+    }
     if (copies > 0) {
         try {
             vx::PrintParagraph(printer, copies);

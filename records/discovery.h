@@ -23,6 +23,8 @@ std::string RecordFileName(const std::vector<std::string>& itmFiles, const std::
 
 // A record file of another layout or another program directory: left as it
 // is, the teacher is told to remove or rename it, and the program ends.
-void RejectRecordFile(const std::string& path);
+// `ownerDir` is the program directory a file of this layout names, when that
+// is what differs; the message then names it beside this one's.
+void RejectRecordFile(const std::string& path, const std::string& ownerDir = std::string());
 
 }  // namespace vx

@@ -55,7 +55,25 @@ int ask(const QString& text, const QString& caption, QMessageBox::StandardButton
 QString RecordSettingsPath() { return sharedSettingsPath(QString::fromLatin1(RecordSettingsName)); }
 
 std::string ReadRecordLocation() {
-    return IniFile(RecordSettingsPath()).readString("Records", "Path", NoLocationSet);
+    // Whole, not cut to the reader's 1023 bytes: a longer path is refused,
+    // never shortened into another folder.
+    const std::string own = IniFile(RecordSettingsPath()).value("Records", "Path").value_or(NoLocationSet);
+    if (own != NoLocationSet) return own;
+    // A lab's workstations are set up once for every user: the technician's
+    // file in the system settings folders names the share, so no student
+    // meets the record location dialog.
+    const QString system = systemSettingsPath(QString::fromLatin1(RecordSettingsName));
+    if (system.isEmpty()) return own;
+    return IniFile(system).value("Records", "Path").value_or(NoLocationSet);
+}
+
+QString RecordPathTooLong(const std::string& path) {
+    if (path.size() <= MaxRecordPath) return QString();
+    return QStringLiteral("The record location is too long: it has %1 bytes, and at most %2 can be kept.\n\n"
+                          "Please choose a folder with a shorter path.\n\n%3")
+        .arg(path.size())
+        .arg(MaxRecordPath)
+        .arg(pathText(path.substr(0, 200)) + QStringLiteral("..."));
 }
 
 void WriteRecordLocation(const std::string& value) {
@@ -334,6 +352,12 @@ void TIniRecordF::BitBtn1Click() {
         path.chop(1);
         Edit1->setText(path);
     }
+    // Refused before any folder is made for it.
+    const QString tooLong = vx::RecordPathTooLong(vx::pathBytes(path) + vx::Separator);
+    if (LiteralB->isChecked() && !tooLong.isEmpty()) {
+        vx::showErrorMessage(tooLong);
+        return;
+    }
     if (path.size() > 3 && !QFileInfo::exists(path)) {
         if (vx::ask(QStringLiteral("Create the directory: ") + path, QStringLiteral("Confirm path"),
                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
@@ -381,6 +405,14 @@ void TIniRecordF::SaveRecordLocation() {
         dir = vx::EnvironmentRecordPath();
     } else {
         value = dir = vx::pathBytes(Edit1->text());
+    }
+    const QString tooLong = vx::RecordPathTooLong(dir);
+    if (!tooLong.isEmpty()) {
+        vx::showErrorMessage(tooLong);
+        Confirmed = false;
+        if (st.SignInForm) st.SignInForm->setEnabled(false);
+        show();
+        return;
     }
     try {
         vx::WriteRecordLocation(value);

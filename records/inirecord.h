@@ -27,8 +27,16 @@ constexpr int BrowseWidth = 640;
 
 // The settings file's full path in the shared settings directory.
 QString RecordSettingsPath();
-// "Path" of section "Records"; "Testing" when it is missing.
+// "Path" of section "Records", whole; "Testing" when it is missing. Where the
+// user's own file sets no path, the first "Talorin.ini" of the system
+// settings folders gives it.
 std::string ReadRecordLocation();
+
+// The longest record path the record location setting keeps, in bytes.
+constexpr std::size_t MaxRecordPath = 1023;
+// The message refusing a record path longer than that (a shorter, cut path
+// would put the records one folder up); empty when the path fits.
+QString RecordPathTooLong(const std::string& path);
 // Writes the value, keeping the rest of the file. Throws VxError when the
 // file cannot be written.
 void WriteRecordLocation(const std::string& value);

@@ -19,13 +19,30 @@
 
 namespace vx {
 namespace {
+bool storable(const QString& character) { return character == "?" || fromQt(character) != "?"; }
+
 // Letter by letter, so that every character keeps its single byte.
 QString capitals(const QString& text) {
     QString out = text;
-    for (QChar& c : out) c = c.toUpper();
+    for (QChar& c : out) {
+        const QChar upper = c.toUpper();
+        if (storable(QString(upper))) c = upper;
+    }
     return out;
 }
 }  // namespace
+
+QStringList UnstorableCharacters(const QString& text) {
+    QStringList found;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // A character beyond the first 65536 is two QChars and one character.
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        i += length - 1;
+        if (!storable(character) && !found.contains(character)) found << character;
+    }
+    return found;
+}
 
 std::string NewStudentName(const QString& lastName, const QString& firstName) {
     return fromQt((capitals(lastName) + QStringLiteral(", ") + capitals(firstName)).left(MaxStudentName));
@@ -135,16 +152,34 @@ void TNewStudentF::BitBtn1Click() {
     if (ClassE->currentText().isEmpty()) ClassE->setEditText(QString::fromLatin1(vx::NoClass));
     if (FirstNameE->text().isEmpty()) {
         QMessageBox box(QMessageBox::Critical, QStringLiteral("No first name"),
-                        QStringLiteral("You must enter your first name."), QMessageBox::Ok);
+                        QStringLiteral("You must enter your first name."), QMessageBox::Ok, this);
         box.exec();
         FirstNameE->setFocus();
         return;
     }
     if (LastNameE->text().isEmpty()) {
         QMessageBox box(QMessageBox::Critical, QStringLiteral("No last name"),
-                        QStringLiteral("You must enter your last name."), QMessageBox::Ok);
+                        QStringLiteral("You must enter your last name."), QMessageBox::Ok, this);
         box.exec();
         LastNameE->setFocus();
+        return;
+    }
+    // Refused rather than stored as "?": "Łukasz" and "Ńukasz" would both be
+    // "?UKASZ", and the second child would be signed into the first one's
+    // record and offered that work.
+    for (QWidget* field : {static_cast<QWidget*>(LastNameE), static_cast<QWidget*>(FirstNameE),
+                           static_cast<QWidget*>(ClassE)}) {
+        const QString text = field == ClassE ? ClassE->currentText() : static_cast<QLineEdit*>(field)->text();
+        const QStringList bad = vx::UnstorableCharacters(text);
+        if (bad.isEmpty()) continue;
+        const QString what = field == ClassE ? QStringLiteral("class code") : QStringLiteral("name");
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Character not allowed"),
+                        QStringLiteral("The records cannot keep these characters of the %1: %2\n\nPlease type "
+                                       "the %1 without them, for example with letters that have no accent.")
+                            .arg(what, bad.join(QStringLiteral(" "))),
+                        QMessageBox::Ok, this);
+        box.exec();
+        field->setFocus();
         return;
     }
     if (auto* signIn = vx::state().SignInForm.data()) signIn->setEnabled(true);
@@ -156,11 +191,16 @@ void TNewStudentF::AddStudent() {
     const std::string name = vx::NewStudentName(LastNameE->text(), FirstNameE->text());
     const std::string classCode = vx::NewStudentClass(ClassE->currentText());
     hide();
-    const int known = vx::FindStudentSlot(classCode, name);
-    if (known >= 0) st.CurrentStudent = known;
+    int known = -1;
     {
         std::unique_ptr<TRecFile> f = OpenRecordFile();
         if (!f || !f->isOpen()) return;
+        // The lists on screen may be older than another workstation's new
+        // students: the list is read again under this hold, so a student
+        // added elsewhere meanwhile is signed in, not made a second time.
+        ReadStudentList(*f);
+        known = vx::FindStudentSlot(classCode, name);
+        if (known >= 0) st.CurrentStudent = known;
         if (known >= 0) {
             LoadStudent(*f, st.CurrentStudent);
             st.FieldValue[vx::DateField] = vx::TodayDayNumber();

@@ -1,6 +1,7 @@
 #pragma once
 // The form in which a student not yet in the list types a class code and a
 // name, and signs in with them.
+#include <QStringList>
 #include <QWidget>
 
 class QComboBox;
@@ -39,7 +40,12 @@ constexpr int MaxClassCode = 10;
 constexpr int MaxFirstName = 15;
 constexpr int MaxLastName = 20;
 constexpr int MaxStudentName = 30;  // the record's name field
-// "LAST, FIRST" in capitals, cut to the name field.
+// The characters of `text` that the record file's single-byte text cannot
+// hold (each once, in the order typed): a name made of them would be stored
+// as "?" and two different children would become one record.
+QStringList UnstorableCharacters(const QString& text);
+// "LAST, FIRST" in capitals, cut to the name field. A letter whose capital
+// has no single-byte form ("µ", "ß") stays as typed.
 std::string NewStudentName(const QString& lastName, const QString& firstName);
 // The class code in capitals without surrounding blanks; "[NONE]" when empty.
 std::string NewStudentClass(const QString& classCode);

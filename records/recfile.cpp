@@ -33,7 +33,6 @@ const char CRLF[] = "\r\n";
 
 struct Hooks {
     RecordWaitHooks wait;
-    std::function<void(const std::string&)> comment;
     std::function<void(const std::string&, const std::string&)> message;
 };
 
@@ -254,12 +253,13 @@ void ParseCounters(const std::string& record, qint32& nextSlot, qint32& studentC
     qint32 count = 0;
     if (!parseInteger(before, next)) throw VxError(notAnInteger(before));
     if (!parseInteger(after, count)) throw VxError(notAnInteger(after));
-    // A file written by a build with more slots may name a slot this table
-    // does not have; starting over at slot 0 is what the wrap-around would
-    // have done, and never indexes past the student table.
-    if (next < 0 || next >= MaxStudents) next = 0;
     if (count > MaxStudents) count = MaxStudents;
     if (count < 0) count = 0;  // a negative count holds no slots
+    // A damaged counter, or a file written by a build with more slots, may
+    // name a slot this table does not have. The first slot after the used
+    // ones is free, so a new student goes there instead of over slot 0;
+    // only a full table starts over at slot 0, as the wrap-around does.
+    if (next < 0 || next >= MaxStudents) next = count < MaxStudents ? count : 0;
     nextSlot = next;
     studentCount = count;
 }
@@ -285,8 +285,6 @@ void TakeNextSlot(const std::string& name, const std::string& classCode) {
 }
 
 void setRecordWaitHooks(RecordWaitHooks h) { hooks().wait = std::move(h); }
-
-void setTeacherCommentHook(std::function<void(const std::string&)> hook) { hooks().comment = std::move(hook); }
 
 void setRecordMessageHook(std::function<void(const std::string&, const std::string&)> hook) {
     hooks().message = std::move(hook);
@@ -322,7 +320,7 @@ std::unique_ptr<TRecFile> OpenRecordFile() {
         if (attempt.outcome == OpenOutcome::Opened) {
             if (h.opened) h.opened();
         } else if (h.refused) {
-            h.refused();
+            h.refused(attempt);
         }
     });
     if (r.outcome != OpenOutcome::Opened) return f;  // the program is ending
@@ -456,12 +454,14 @@ void LoadStudent(TRecFile& f, int slot) {
     }
     st.CommentSeen = st.FieldText[CommentField];
     st.CommentSeenSlot = slot;
-    for (int i = 0; i < FieldCount; ++i) {
-        if (FieldTable[i].Type != 9 || st.FieldText[i].empty() || !hooks().comment) continue;
-        // Shown once: the next save writes the field blank.
-        hooks().comment(st.FieldText[i]);
-        state().FieldText[i].clear();
-    }
+}
+
+std::string TakeTeacherComment() {
+    AppState& st = state();
+    ensureFieldState(st);
+    std::string comment;
+    comment.swap(st.FieldText[CommentField]);
+    return comment;
 }
 
 void SaveStudent(TRecFile& f, int slot) {

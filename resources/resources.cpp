@@ -1,8 +1,7 @@
 #include "resources/resources.h"
 
 #include <QFile>
-#include <QPainter>
-#include <QSvgRenderer>
+#include <QImageReader>
 
 // The resources live in a static library: nothing would pull their
 // registration in, so the first lookup registers them.
@@ -16,29 +15,33 @@ static void registerResources() {
 
 namespace vx {
 namespace {
-QString svgPath(const QString& name) { return ":/res/" + name + ".svg"; }
-QString pngPath(const QString& name) { return ":/res/" + name + ".png"; }
+QString picturePath(const QString& name) { return ":/res/" + name + ".png"; }
+QString sizedPath(const QString& name, QSize size) {
+    return QStringLiteral(":/res/%1@%2x%3.png").arg(name).arg(size.width()).arg(size.height());
+}
+
+// Every picture is a PNG: read as one, by the toolkit's own reader. Left to
+// guess the format, the reader loads every image format plugin of the
+// system (the SVG one with its library among them) at the first picture.
+QPixmap readPng(const QString& path) {
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
 }  // namespace
 
 bool resourceExists(const QString& name) {
     registerResources();
-    return QFile::exists(svgPath(name)) || QFile::exists(pngPath(name));
+    return QFile::exists(picturePath(name));
 }
 
 QPixmap resourcePixmap(const QString& name, QSize size) {
     registerResources();
-    if (QFile::exists(pngPath(name))) {
-        QPixmap p(pngPath(name));
-        if (size.isValid() && p.size() != size) p = p.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        return p;
-    }
-    QSvgRenderer svg(svgPath(name));
-    if (!svg.isValid()) return QPixmap();
-    const QSize s = size.isValid() ? size : svg.defaultSize();
-    QPixmap p(s);
-    p.fill(Qt::transparent);
-    QPainter painter(&p);
-    svg.render(&painter);
+    // A drawing rendered at the size asked for, where the build made one.
+    if (size.isValid() && QFile::exists(sizedPath(name, size))) return readPng(sizedPath(name, size));
+    if (!QFile::exists(picturePath(name))) return QPixmap();
+    QPixmap p = readPng(picturePath(name));
+    if (size.isValid() && p.size() != size) p = p.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return p;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The program's own pictures, cursors and icons, compiled in under ":/res/".
-// Each is looked up by its resource name ("APPLE", "CURSOR1", "ZEB20", ...):
-// a drawn SVG (":/res/NAME.svg") or a bitmap (":/res/NAME.png").
+// Each is looked up by its resource name ("APPLE", "CURSOR1", "ZEB20", ...)
+// as ":/res/NAME.png": a bitmap of pictures/, or a drawing of pictures/
+// rendered at build time (with ":/res/NAME@WxH.png" for its other sizes).
 #include <QCursor>
 #include <QIcon>
 #include <QPixmap>

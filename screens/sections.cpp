@@ -29,6 +29,7 @@
 #include "screens/boxtext.h"
 #include "screens/keypreview.h"
 #include "screens/scrollboxes.h"
+#include "screens/spellcheck.h"
 
 // Keeps count of the box's own handlers on the stack (see handlerDepth_). A
 // box closed for good while one of them runs is destroyed once the last has
@@ -567,6 +568,7 @@ void MakeInputBox(TSectionsF1* box) {
     box->Memo->setMaxLength(InputLimit);
     box->Memo->viewport()->setCursor(Qt::IBeamCursor);
     box->memoEnterActive_ = false;
+    vx::attachSpellCheck(box->Memo);
 
     auto& s = vx::state();
     if (TSectionsF1* ib = s.InstructionBox)

@@ -1,5 +1,6 @@
 #include "script/fileu.h"
 
+#include "platform/regularfile.h"
 #include "script/coded.h"
 
 #include <cerrno>
@@ -46,9 +47,11 @@ void TFileU::load() {
     errorReported_ = false;
     errno = 0;
     // Opened for reading only: other readers and writers may keep it open.
-    FileCloser file{std::fopen(fileName_.c_str(), "rb")};
+    // Only a regular file is read: a named pipe would hold the start for ever.
+    int openError = 0;
+    FileCloser file{vx::openRegularFile(fileName_, openError)};
     if (!file.f) {
-        const int code = errno ? errno : -1;
+        const int code = openError ? openError : -1;
         Report(fileName_, code);
         return;
     }
@@ -124,9 +127,17 @@ void TFileU::load() {
 
 void TFileU::splitLines() {
     // Ends at the first zero byte the text already held, normally the
-    // terminator: carriage returns after a zero byte inside the file stay.
-    for (std::size_t i = 0; text_[i] != '\0'; ++i)
-        if (text_[i] == '\r') text_[i] = '\0';
+    // terminator: line ends after a zero byte inside the file stay.
+    // A carriage return becomes the line's zero byte and the line feed after
+    // it stays, stepped over by the cursor. A line feed of its own (what an
+    // editor on Linux writes) is the line's end itself and becomes the zero
+    // byte: no byte moves, so positions stay offsets into the file.
+    bool afterCarriageReturn = false;
+    for (std::size_t i = 0; text_[i] != '\0'; ++i) {
+        const char c = text_[i];
+        if (c == '\r' || (c == '\n' && !afterCarriageReturn)) text_[i] = '\0';
+        afterCarriageReturn = c == '\r';
+    }
 }
 
 void TFileU::Report(const std::string& name, int code) {
@@ -175,18 +186,23 @@ std::string TFileU::NextLine() {
     return CurrentLine();
 }
 
+bool TFileU::startsLine(qint32 p) const {
+    // A line begins after a line's zero byte or after the line feed of a
+    // CR LF, never on a line feed: the cursor steps over those, and a run of
+    // them (unquoting leaves two in a row) is one line boundary.
+    return p == 0 || (text_[p] != '\n' && (text_[p - 1] == '\n' || text_[p - 1] == '\0'));
+}
+
 std::string TFileU::PrevLine() {
     if (cursor_ < 0) return {};
     qint32 c = cursor_;
-    while (c > 0 && text_[c] != '\n') --c;
+    // From a line feed, the line it belongs before is the current one.
+    while (inside(c) && text_[c] == '\n') ++c;
+    while (!startsLine(c)) --c;
     if (c > 0) {
         --c;
-        // A run of line feeds is one line boundary: unquoting a line leaves
-        // two in a row, and stepping back must still land on that line.
-        while (c > 0 && text_[c] == '\n') --c;
+        while (!startsLine(c)) --c;
     }
-    while (c > 0 && text_[c] != '\n') --c;
-    if (text_[c] == '\n') ++c;
     cursor_ = c;
     return CurrentLine();
 }

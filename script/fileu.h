@@ -1,7 +1,8 @@
 #pragma once
 // The text buffer through which every course file is read: the Title file, the
 // main script, the topic files. The whole file is loaded once, split into lines
-// in place (each carriage return becomes a zero byte) and walked with a cursor.
+// in place (each carriage return, and each line feed that follows none, becomes
+// a zero byte) and walked with a cursor.
 //
 // File names are the file system's own bytes (QFile::encodeName form).
 #include <QtGlobal>
@@ -74,6 +75,7 @@ private:
     void load();
     bool inside(qint32 offset) const { return offset >= 0 && offset < qint32(size_); }
     void splitLines();
+    bool startsLine(qint32 offset) const;
 
     std::string fileName_;
     std::vector<char> text_;  // size_ bytes and a zero byte; empty when loading failed

@@ -1,14 +1,13 @@
 #include "script/hold.h"
 
-#include <QFile>
-
 #include "platform/error.h"
+#include "platform/regularfile.h"
 #include "platform/savefile.h"
 #include "platform/text.h"
 
 namespace vx {
 
-std::string holdNamePart(const std::string& text) {
+std::string fileNamePart(const std::string& text) {
     std::string out = text;
     for (char& c : out) {
         const unsigned char u = static_cast<unsigned char>(c);
@@ -21,10 +20,54 @@ std::string holdNamePart(const std::string& text) {
     return out;
 }
 
-std::string holdFilePath(const std::string& recordDir, const std::string& name, const std::string& classCode) {
+namespace {
+
+void appendEscaped(std::string& out, const std::string& text) {
+    static const char hex[] = "0123456789ABCDEF";
+    for (const char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == ',' || c == '-' ||
+                           c == '\'' || c == '(' || c == ')' || c == '[' || c == ']';
+        if (plain) {
+            out += c;
+        } else {
+            out += '%';
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        }
+    }
+}
+
+bool plainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('\0') == std::string::npos;
+}
+
+}  // namespace
+
+std::string studentFileStem(const std::string& name, const std::string& classCode) {
+    std::string stem;
+    appendEscaped(stem, name);
+    stem += '_';
+    appendEscaped(stem, classCode);
+    return stem;
+}
+
+std::string recordFolder(const std::string& recordDir) {
     const auto cut = recordDir.find_last_of('/');
-    const std::string dir = cut == std::string::npos ? std::string() : recordDir.substr(0, cut + 1);
-    return dir + holdNamePart(name) + holdNamePart(classCode) + ".HLD";
+    return cut == std::string::npos ? std::string() : recordDir.substr(0, cut + 1);
+}
+
+std::string holdFilePath(const std::string& recordDir, const std::string& name, const std::string& classCode) {
+    return recordFolder(recordDir) + studentFileStem(name, classCode) + ".HLD";
+}
+
+std::string holdFileOfRecord(const std::string& recordDir, const std::string& storedHold, const std::string& name,
+                             const std::string& classCode) {
+    // Records written on other systems name the file with "\\" or a drive.
+    const auto cut = storedHold.find_last_of("/\\:");
+    const std::string stored = cut == std::string::npos ? storedHold : storedHold.substr(cut + 1);
+    if (plainFileName(stored)) return recordFolder(recordDir) + stored;
+    return holdFilePath(recordDir, name, classCode);
 }
 
 namespace {
@@ -68,18 +111,20 @@ QByteArray encodeHold(const HoldData& d) {
 }
 
 void writeHoldFile(const std::string& path, const HoldData& data) {
-    saveFileWhole(toQt(path), encodeHold(data));
+    saveFileWhole(path, encodeHold(data));
 }
 
 HoldReader::HoldReader(QByteArray bytes) : bytes_(std::move(bytes)) {}
 
-HoldReader HoldReader::open(const std::string& path) {
-    QFile f(toQt(path));
-    if (!f.open(QIODevice::ReadOnly))
-        throw VxError("Unable to read the saved work " + path + ": " + f.errorString().toStdString());
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw VxError("Unable to read the saved work " + path + ": " + f.errorString().toStdString());
+HoldReader HoldReader::open(const std::string& path, const std::string& folder) {
+    // Students can write the record folder: a link planted there must not
+    // feed the lesson (and, at the next save, the hold file) from elsewhere.
+    if (!folder.empty() && !staysInside(path, folder))
+        throw VxError("Unable to read the saved work " + path + ": it leads out of the record folder");
+    QByteArray bytes;
+    std::string error;
+    if (!readRegularFile(path, bytes, error))
+        throw VxError("Unable to read the saved work " + path + ": " + error);
     return HoldReader(bytes);
 }
 

@@ -29,14 +29,34 @@ struct HoldData {
     std::optional<std::vector<std::string>> paragraphNotepad;
 };
 
-// A name or class code made fit to be part of a file name in the record
-// directory: path separators and characters no file name may hold become
-// "_". Everything else (blanks, commas) stays as typed.
-std::string holdNamePart(const std::string& text);
+// The stem of a student's own files in the record folder (hold file, saved
+// paragraph): name, "_", class code. Every byte that is not a capital ASCII
+// letter, a digit, a blank, a comma, a hyphen, an apostrophe, a bracket or a
+// parenthesis is written as "%" and two capital hex digits, so that the stem
+// is plain ASCII on every share (any client reads the name the record holds), no separator or
+// reserved character can reach the file system, a share that ignores case
+// still tells names apart, and no two (name, class code) pairs ever give one
+// stem: "SMITH, JOHN5" of class "B" and "SMITH, JOHN" of class "5B" are
+// "SMITH, JOHN5_B" and "SMITH, JOHN_5B".
+std::string studentFileStem(const std::string& name, const std::string& classCode);
 
-// Directory part of the record location (up to and including its last path
-// separator) + name + class code + ".HLD", nothing between them.
+// Characters no file name may hold, and path separators, made "_" (for the
+// extension a teacher sets in Game.ini).
+std::string fileNamePart(const std::string& text);
+
+// Folder part of the record location (up to and including its last path
+// separator), empty when it has none.
+std::string recordFolder(const std::string& recordDir);
+
+// Record folder + the student's stem + ".HLD": where a new hold file goes.
 std::string holdFilePath(const std::string& recordDir, const std::string& name, const std::string& classCode);
+
+// The hold file of a record: a record that already names one (its Hold
+// field) keeps that file, found by its name in the record folder, so files
+// named by earlier rules stay found and nothing a record holds can point a
+// save outside the folder; a record that names none gets holdFilePath.
+std::string holdFileOfRecord(const std::string& recordDir, const std::string& storedHold, const std::string& name,
+                             const std::string& classCode);
 
 // The bytes of a hold file. Empty items are left out (the format cannot hold
 // them) and line breaks inside an item become blanks (items are single lines).
@@ -51,8 +71,9 @@ void writeHoldFile(const std::string& path, const HoldData& data);
 class HoldReader {
 public:
     explicit HoldReader(QByteArray bytes);
-    // Throws VxError naming the file when it is missing or unreadable.
-    static HoldReader open(const std::string& path);
+    // Throws VxError naming the file when it is missing or unreadable, not
+    // a regular file, or a symbolic link that leads out of `folder`.
+    static HoldReader open(const std::string& path, const std::string& folder = std::string());
 
     std::string readLine();
     // Text and mark pairs up to the empty line; a mark that is not a number

@@ -12,6 +12,7 @@
 #include "app/application.h"
 #include "app/state.h"
 #include "platform/error.h"
+#include "platform/regularfile.h"
 #include "platform/text.h"
 #include "platform/wait.h"
 #include "script/fileu.h"
@@ -83,10 +84,11 @@ qint32 scriptPosition() {
 }
 
 std::vector<std::string> topicFiles() {
-    QDir dir(toQt(st().ProgramDir));
+    // File names are the file system's bytes, as TFileU opens them.
+    QDir dir(pathText(st().ProgramDir));
     const QStringList names = dir.entryList({"*.thm"}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     std::vector<std::string> out;
-    for (const QString& n : names) out.push_back(fromQt(n));
+    for (const QString& n : names) out.push_back(pathBytes(n));
     return out;
 }
 
@@ -470,6 +472,14 @@ void RunScript() {
         if (terminating()) return;
         TFileU* script = s.ScriptFile.get();
         if (!script || script->CursorEmpty()) {
+            // The script ended before the stored Progress (cut short, or too
+            // long to load): the lists were never rebuilt, and a save now
+            // would write them empty over the student's work.
+            if (s.Replaying) {
+                stopLesson("The lesson's script ends before the place where your work was left, so your work "
+                           "cannot be resumed; it has been kept as it was. Please ask your teacher.");
+                return;
+            }
             if (publishingPhase() == StepEnd::Stop) return;
             continue;
         }
@@ -487,7 +497,7 @@ void RunScript() {
             // An unreadable file or a number that is not one: the step
             // cannot go on, and neither can the lesson.
             protectSavedWork();
-            showErrorMessage(toQt(std::string(e.what())));
+            showErrorMessage(QString::fromLocal8Bit(e.what()));
             return;
         }
     }

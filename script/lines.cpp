@@ -49,7 +49,8 @@ std::optional<int> preCount(std::string_view line) {
 int preCountOrThrow(std::string_view line) {
     if (auto n = preCount(line)) return *n;
     const std::string_view chars = line.size() > 6 ? line.substr(6, 3) : std::string_view{};
-    throw VxError("'" + std::string(chars) + "' is not a valid count for \"//pre\"");
+    // The conversion's own message, as for any number that is not one.
+    throw VxError("'" + std::string(chars) + "' is not a valid integer value");
 }
 
 bool isHelpLine(std::string_view line) { return !line.empty() && line.front() == HelpMarker; }

@@ -79,7 +79,7 @@ TScrollF* ensurePreBox() {
         focusInputBox(input);
     }
     processPendingEvents();
-    if (s.Replaying && s.PreBox)
+    if (s.PreBox)
         for (const HoldItem& item : replayPreBoxItems()) s.PreBox->addItem(item.text, item.picked);
     return s.PreBox;
 }
@@ -219,7 +219,7 @@ StepEnd WriteTopicStep() {
         w->minimise();
         w->sendToBack();
         processPendingEvents();
-        if (s.Replaying && s.WritingNotepad) fillFromHold(s.WritingNotepad);
+        if (s.WritingNotepad) fillFromHold(s.WritingNotepad);
     }
     return StepEnd::Next;
 }
@@ -362,9 +362,12 @@ StepEnd PickStep(bool all) {
     if (!s.ParagraphNotepad) {
         TScrollF* pn = newWorkspace(s.ParagraphNotepad, "Paragraph Notepad", Qt::white, "Para");
         pn->PlaceHalfWidth(TScrollF::Side::Left);
-        if (!s.Replaying) pn->addItem(s.TopicSentence, 0);
+        // Saved items, where the hold file has them, already hold the topic sentence.
+        const std::vector<std::string> saved = replayListItems();
+        if (saved.empty() && !s.Replaying) pn->addItem(s.TopicSentence, 0);
         processPendingEvents();
-        if (s.Replaying && s.ParagraphNotepad) fillFromHold(s.ParagraphNotepad);
+        if (s.ParagraphNotepad)
+            for (const std::string& text : saved) s.ParagraphNotepad->addItem(text, 0);
     }
     QPointer<TScrollF> pn = s.ParagraphNotepad;
     QPointer<TScrollF> wguard = wn;

@@ -7,8 +7,10 @@
 #include "app/game.h"
 #include "app/state.h"
 #include "platform/error.h"
+#include "platform/regularfile.h"
 #include "platform/text.h"
 #include "platform/wait.h"
+#include "publishing/dialogs.h"
 #include "script/fileu.h"
 #include "script/interpreter.h"
 #include "script/lessonboxes.h"
@@ -18,10 +20,16 @@ namespace vx {
 
 namespace {
 
+// The hold file of a resumed lesson. It outlives the replay: a list that the
+// replay did not reach (the student left while typing the ideas, so the
+// replay ends on "//pre" before the pre box exists) takes its saved items
+// when the student's own run creates it.
 std::unique_ptr<HoldReader>& holdHolder() {
     static std::unique_ptr<HoldReader> h;
     return h;
 }
+
+constexpr const char* ResumeQuestion = "To resume where you left off press OK. To begin again press Cancel.";
 
 void ensureFields() {
     auto& s = state();
@@ -62,7 +70,7 @@ void setRecordSaver(RecordSaver saver) { recordSaver() = saver ? saver : &saveTo
 HoldReader* holdFile() { return holdHolder().get(); }
 
 std::string currentHoldFilePath() {
-    return holdFilePath(state().RecordDir, textField(NameField), textField(ClassCodeField));
+    return holdFileOfRecord(state().RecordDir, textField(HoldField), textField(NameField), textField(ClassCodeField));
 }
 
 void topicFileOpened() {
@@ -72,24 +80,52 @@ void topicFileOpened() {
     s.ReviewTopicPos = SavedCursor();
 }
 
-void topicFileClosed() { topicFileOpened(); }
+void topicFileClosed() {
+    topicFileOpened();
+    // A new topic starts with empty lists.
+    holdHolder().reset();
+}
 
 void endReplay() {
     auto& s = state();
     s.Replaying = false;
-    holdHolder().reset();
+    s.LessonHoldsWork = true;
     closeBox(boxRef(BoxRole::Resume));
 }
 
 std::vector<HoldItem> replayPreBoxItems() {
-    if (!state().Replaying || !holdFile()) return {};
+    if (!holdFile()) return {};
     return holdFile()->readPreBlock();
 }
 
 std::vector<std::string> replayListItems() {
-    if (!state().Replaying || !holdFile()) return {};
+    if (!holdFile()) return {};
     return holdFile()->readListBlock();
 }
+
+namespace {
+
+QString errorText(const VxError& e) { return QString::fromLocal8Bit(e.what()); }
+
+// The file a record's hold file was saved in. Earlier versions named it in
+// the record by its single-byte text but wrote it under that text's UTF-8
+// form; such a file is still found, and the next save writes it under the
+// name the record holds.
+std::string savedHoldFile(const std::string& path) {
+    if (fileEntryExists(path)) return path;
+    const std::string folder = recordFolder(path);
+    const std::string written = folder + pathBytes(toQt(path.substr(folder.size())));
+    return fileEntryExists(written) ? written : path;
+}
+
+// Cancel at the resume question throws the saved work away: asked once, as
+// New Topic asks; No goes back to the question.
+bool confirmStartAgain() {
+    return askConfirm(state().GameF, QStringLiteral("Start again? The work you saved will be lost."),
+                      QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+}  // namespace
 
 void lessonStart() {
     auto& s = state();
@@ -97,9 +133,10 @@ void lessonStart() {
     setPT(qint32(s.ScriptFile->Size()));
     holdHolder().reset();
     s.Replaying = false;
+    s.LessonHoldsWork = false;
     if (progress() != 0) {
         TSectionsF1* box = createHelpLikeBox(BoxRole::Resume, QColor(128, 0, 128), "Resume where you left off",
-                                             "To resume where you left off press OK. To begin again press Cancel.");
+                                             ResumeQuestion);
         setBoxColours(box, QColor(128, 0, 128), QColor(255, 255, 255));
         if (s.GameF) {
             const QRect g = boxGeometry(box);
@@ -114,23 +151,32 @@ void lessonStart() {
         const int student = s.CurrentStudent;
         s.CurrentStudent = -1;
         QPointer<TSectionsF1> resume(box);
-        const WaitEnd end = waitWhile([&] {
-            QWidget* ok = resume ? okButton(resume) : nullptr;
-            return ok && !ok->isHidden() && s.Arguments.empty() && s.ImportForm.isNull();
-        });
-        if (end == WaitEnd::Terminating) return;
+        for (;;) {
+            const WaitEnd end = waitWhile([&] {
+                QWidget* ok = resume ? okButton(resume) : nullptr;
+                return ok && !ok->isHidden() && s.Arguments.empty() && s.ImportForm.isNull();
+            });
+            if (end == WaitEnd::Terminating) return;
+            if (!resume || !inputText(resume).empty()) break;
+            const bool again = confirmStartAgain();
+            if (terminating()) return;
+            if (again || !resume) break;
+            showBoxText(resume, ResumeQuestion);
+            if (QWidget* ok = okButton(resume)) ok->show();
+        }
         s.CurrentStudent = student;
         closeHelpBox();
         if (resume && !inputText(resume).empty()) {
             showBoxText(resume, "Please wait...");
             try {
-                holdHolder() = std::make_unique<HoldReader>(HoldReader::open(currentHoldFilePath()));
+                holdHolder() = std::make_unique<HoldReader>(
+                    HoldReader::open(savedHoldFile(currentHoldFilePath()), recordFolder(s.RecordDir)));
             } catch (const VxError& e) {
                 // Running on without the saved work would overwrite it at
                 // the next save; keep it as it is and do not start.
                 s.CurrentStudent = -1;
                 closeBox(boxRef(BoxRole::Resume));
-                showErrorMessage(toQt(std::string(e.what())) +
+                showErrorMessage(errorText(e) +
                                  "\n\nThe lesson cannot be resumed. Your saved work has been left as it was.");
                 return;
             }
@@ -138,7 +184,10 @@ void lessonStart() {
         } else {
             textField(WPField).clear();
             closeBox(boxRef(BoxRole::Resume));
+            s.LessonHoldsWork = true;
         }
+    } else {
+        s.LessonHoldsWork = true;
     }
     RunScript();
 }
@@ -158,16 +207,25 @@ void saveProgress() {
     data.preBox = preBoxItems();
     if (data.preBox) data.writingNotepad = writingNotepadItems();
     if (data.writingNotepad) data.paragraphNotepad = paragraphNotepadItems();
+    const bool holdsWork = s.LessonHoldsWork && !s.Replaying;
     closeWorkspaces();
+    // The hold file first: a record whose Progress moved on must never point
+    // past what the hold file holds, so a hold file that cannot be written
+    // leaves the record as it was. Before the lesson has rebuilt the saved
+    // work (a comment or question still open, a replay cut short) the old
+    // hold file is the student's work and stays.
+    if (holdsWork) {
+        try {
+            writeHoldFile(path, data);
+        } catch (const VxError& e) {
+            showErrorMessage(errorText(e) + "\n\nYour work could not be saved.");
+            return;
+        }
+    }
     try {
         recordSaver()();
     } catch (const VxError& e) {
-        showErrorMessage(toQt(std::string(e.what())) + "\n\nYour progress could not be recorded.");
-    }
-    try {
-        writeHoldFile(path, data);
-    } catch (const VxError& e) {
-        showErrorMessage(toQt(std::string(e.what())) + "\n\nYour work could not be saved.");
+        showErrorMessage(errorText(e) + "\n\nYour progress could not be recorded.");
     }
 }
 

@@ -16,7 +16,12 @@ namespace {
 
 const std::string kTitle = "Title";
 
-std::string inQuotes(const std::string& s) { return "'" + s + "'"; }
+// A line quoted in a message: a long one is cut, so that a file whose lines
+// run together still gives a message of one readable line.
+std::string inQuotes(const std::string& s) {
+    constexpr std::size_t Shown = 60;
+    return "'" + (s.size() > Shown ? s.substr(0, Shown) + "..." : s) + "'";
+}
 
 QString qpath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
@@ -53,7 +58,10 @@ std::optional<std::string> templateProblem(const std::string& text) {
         const char next = k + 1 < text.size() ? text[k + 1] : '\0';
         if (next == '%') {
             ++k;
-        } else if (next == 's' || next == 'S') {
+        } else if (next == 'S') {
+            return "show the student's response for \"%S\", not the topic sentence: write \"%s\" for the topic "
+                   "sentence";
+        } else if (next == 's') {
             ++args;
             ++k;
         } else {
@@ -135,16 +143,6 @@ private:
         if (bytes.size() > vx::MaxTextSize)
             problem(name, 1, "is " + std::to_string(bytes.size()) + " bytes long; the program reads at most " +
                                  std::to_string(vx::MaxTextSize) + " bytes of a course file");
-        int line = 1;
-        for (int k = 0; k < bytes.size(); ++k) {
-            if (bytes[k] == '\r') ++line;
-            if (bytes[k] == '\n' && (k == 0 || bytes[k - 1] != '\r')) {
-                problem(name, line,
-                        "ends in a line feed without a carriage return: course lines end in CR LF, so the "
-                        "program reads this line and the next as one");
-                return;
-            }
-        }
     }
 
     // ---- Title ----
@@ -264,8 +262,9 @@ private:
             if (line.empty()) continue;
             if (const auto d = vx::matchDirective(line)) {
                 step(*d, line, at);
+                if (stopped_) return;
             } else if (line.compare(0, 2, "//") == 0) {
-                sectionLine(line, at);
+                if (!sectionLine(line, at)) return;
             } else if (vx::isHelpLine(line)) {
                 problem(scriptName_, at, "this help line belongs to no step: a help line follows a direction line or the directions of a step");
             } else {
@@ -277,23 +276,64 @@ private:
         if (loopOpenLine_ > 0) problem(scriptName_, loopOpenLine_, "//loop has no //goto loop after it");
     }
 
-    void sectionLine(const std::string& line, int at) {
+    // False when the program would leave the script here: a section line
+    // that the section list does not hold opens the publishing menu as if the
+    // lesson had ended, so the lines after it are never read.
+    bool sectionLine(const std::string& line, int at) {
         if (line == vx::BodyEnd) {
             problem(scriptName_, at, "\"//body end\" belongs in topic files only");
-            return;
+            return true;
         }
         const std::string name = vx::sectionName(line);
-        if (!sectionsSeen_) {
-            problem(scriptName_, at, "section line " + inQuotes(line) + " comes before //sections");
-        } else if (std::find(sectionNames_.begin(), sectionNames_.end(), name) == sectionNames_.end()) {
+        if (!sectionsSeen_ || vx::sectionPosition(sectionList_, name) == 0) {
+            std::string message = !sectionsSeen_
+                                      ? "section line " + inQuotes(line) + " comes before //sections"
+                                      : "section " + inQuotes(name) + " is not one of the names of //sections";
+            if (const auto meant = nearestDirective(line))
+                message += " (or " + inQuotes(line) + " is a misspelt " + std::string(*meant) + ")";
             problem(scriptName_, at,
-                    "section " + inQuotes(name) + " is not one of the names of //sections (or " + inQuotes(line) +
-                        " is a misspelt directive); the program would end the lesson here");
+                    message + "; the program would open the publishing menu here and never read the lines after it");
+            return false;
         }
         if (vx::isEditSection(name) && !pickSeen_)
             problem(scriptName_, at,
                     "a section whose name contains \"edit\" must come after //pick or //pick all: it marks the "
                     "review point of the paragraph");
+        return true;
+    }
+
+    // The directive a line that is none was most likely meant to be: the
+    // one fewest letters away, when that is only a few.
+    static std::optional<std::string_view> nearestDirective(const std::string& line,
+                                                            std::optional<vx::Directive> besides = std::nullopt) {
+        std::optional<std::string_view> best;
+        std::size_t bestDistance = 3;  // a slip of one or two letters
+        for (const vx::DirectiveEntry& e : vx::DirectiveTable) {
+            if (e.directive == besides) continue;
+            const std::string_view head =
+                e.prefixLength ? std::string_view(line).substr(0, e.text.size()) : std::string_view(line);
+            const std::size_t d = editDistance(head, e.text);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = e.text;
+            }
+        }
+        return best;
+    }
+
+    static std::size_t editDistance(std::string_view a, std::string_view b) {
+        std::vector<std::size_t> row(b.size() + 1);
+        for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+        for (std::size_t i = 1; i <= a.size(); ++i) {
+            std::size_t diagonal = row[0];
+            row[0] = i;
+            for (std::size_t j = 1; j <= b.size(); ++j) {
+                const std::size_t above = row[j];
+                row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+                diagonal = above;
+            }
+        }
+        return row[b.size()];
     }
 
     void step(vx::Directive d, const std::string& line, int at) {
@@ -327,12 +367,19 @@ private:
             caption(name, at);
             break;
         case Directive::Pre:
+            if (!vx::preCount(line)) {
+                // The lesson stops at this line with the conversion's error.
+                std::string message = "the count of " + inQuotes(line) +
+                                      " is not a number: write it after one blank, like \"//pre 3\"";
+                if (const auto meant = nearestDirective(line, d))
+                    message += " (or " + inQuotes(line) + " is a misspelt " + std::string(*meant) + ")";
+                problem(scriptName_, at, message + "; the lesson would stop here");
+                stopped_ = true;
+                break;
+            }
             needSections(name, at);
             needChoice(name, at);
             after(preBoxTitleSeen_, name, at, "//pre box title", "the ideas box takes its caption from it");
-            if (!vx::preCount(line))
-                problem(scriptName_, at,
-                        "the count of " + inQuotes(line) + " is not a number: write it after one blank, like \"//pre 3\"");
             preSeen_ = true;
             steps_.push_back({TopicRead::Pre, at, name});
             directionsAndHelp(name, at);
@@ -403,6 +450,7 @@ private:
     void sections(int at) {
         sectionsSeen_ = true;
         sectionNames_.clear();
+        sectionList_.clear();
         bool toldRunOn = false;
         while (!atEnd() && !cur().empty()) {
             const std::string& name = cur();
@@ -412,6 +460,7 @@ private:
                         "section name " + inQuotes(name) +
                             " begins with \"//\": is the empty line that ends the names of //sections missing?");
             sectionNames_.push_back(name);
+            vx::appendSection(sectionList_, name);  // found in it as the program finds it
             ++i_;
         }
         if (sectionNames_.empty()) problem(scriptName_, at, "//sections lists no section names");
@@ -573,8 +622,10 @@ private:
     std::size_t i_ = 0;
     std::vector<TopicStep> steps_;
     std::vector<std::string> sectionNames_;
+    std::string sectionList_;
     bool sectionsSeen_ = false, chooseSeen_ = false, preBoxTitleSeen_ = false, preSeen_ = false;
     bool writeTopicSeen_ = false, pickSeen_ = false, loopSeen_ = false;
+    bool stopped_ = false;  // the lesson ends at a line of the script: the rest is never read
     int loopOpenLine_ = 0, showScreensLine_ = 0, chooseLine_ = 0;
 };
 
@@ -585,6 +636,7 @@ std::vector<Problem> checkCourse(const std::string& dir) { return Checker(dir).r
 int runCheck(const std::string& dir, std::ostream& out) {
     const std::vector<Problem> problems = checkCourse(dir);
     for (const Problem& p : problems) out << p.file << ':' << p.line << ": " << p.message << '\n';
+    if (problems.empty()) out << "no problems found\n";
     return problems.empty() ? 0 : 1;
 }
 

@@ -4,6 +4,9 @@
 //   vexum-records csv FILE                the same as CSV for a spreadsheet
 //   vexum-records show FILE SLOT          every field of one record
 //   vexum-records comment FILE SLOT TEXT  a comment shown once at the next sign-in
+//   vexum-records comment FILE --class CODE TEXT   the same for every student of a class
+//                                         (TEXT --clear takes a waiting comment back)
+//   vexum-records report FILE --course DIR ...     the class report (tools/class_report.h)
 //
 // Reading never blocks a student: list, csv and show open the file as plain
 // readers. A comment is written under the writer's hold, waiting for it the
@@ -11,6 +14,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QString>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -21,6 +25,8 @@
 #include "platform/text.h"
 #include "platform/wait.h"
 #include "records/recfile.h"
+#include "tools/class_report.h"
+#include "tools/record_snapshot.h"
 
 namespace {
 
@@ -44,33 +50,8 @@ int parseSlot(const std::string& text) {
     return slot;
 }
 
-// The file as a plain reader sees it: header, counters, student records.
-struct Snapshot {
-    int recordSize = 0;
-    qint32 nextSlot = 0;
-    qint32 studentCount = 0;
-    std::vector<std::string> records;
-};
-
-Snapshot readFile(const std::string& path) {
-    vx::OpenResult r = vx::openSharedFile(path, vx::FileAccess::Reader);
-    if (r.outcome != vx::OpenOutcome::Opened) fail("cannot open " + path + ": " + r.error);
-    vx::RecordHeader h = vx::ReadRecordHeader(*r.file);
-    if (!h.valid) fail(path + " is not a record file: " + h.problem);
-    Snapshot s;
-    s.recordSize = h.recordSize;
-    std::string counter(static_cast<size_t>(h.recordSize), '\0');
-    qint64 got = r.file->readAt(h.recordSize, &counter[0], h.recordSize);
-    if (got < 0) fail("cannot read " + path + ": " + r.file->lastError());
-    if (got == h.recordSize) vx::ParseCounters(counter, s.nextSlot, s.studentCount);
-    // A file cut short reads its missing bytes as absent, as the program does.
-    std::string block(size_t(s.studentCount) * size_t(h.recordSize), '\0');
-    if (!block.empty() && r.file->readAt(2 * qint64(h.recordSize), &block[0], qint64(block.size())) < 0)
-        fail("cannot read " + path + ": " + r.file->lastError());
-    for (int i = 0; i < s.studentCount; ++i)
-        s.records.push_back(block.substr(size_t(i) * size_t(h.recordSize), size_t(h.recordSize)));
-    return s;
-}
+using Snapshot = vx::tool::RecordSnapshot;
+Snapshot readFile(const std::string& path) { return vx::tool::readRecordSnapshot(path); }
 
 std::vector<std::string> listRow(int slot, const std::string& rec) {
     const qint32 day = vx::RecordNumber(rec, vx::DateField);
@@ -135,11 +116,26 @@ int show(const std::string& path, int slot) {
     return 0;
 }
 
-int comment(const std::string& path, int slot, const std::string& text) {
+// Who a comment is for: one slot, or every student of a class.
+struct Recipients {
+    bool wholeClass = false;
+    int slot = -1;
+    std::string classCode;  // single-byte
+};
+
+bool inClass(const std::string& rec, const std::string& code) {
+    return vx::RecordText(rec, vx::ClassCodeField) == code;
+}
+
+int comment(const std::string& path, const Recipients& to, const std::string& text) {
     // Everything that can be refused is checked as a reader first, so a
     // refused request leaves the file exactly as it was.
     Snapshot s = readFile(path);
-    checkSlot(slot, s.studentCount);
+    const std::string noneInClass = path + " has no student in the class " + out(to.classCode);
+    if (!to.wholeClass) checkSlot(to.slot, s.studentCount);
+    if (to.wholeClass &&
+        std::none_of(s.records.begin(), s.records.end(), [&](const std::string& r) { return inClass(r, to.classCode); }))
+        fail(noneInClass);
 
     auto& st = vx::state();
     st.RecordDir = path;
@@ -147,7 +143,11 @@ int comment(const std::string& path, int slot, const std::string& text) {
     QElapsedTimer clock;
     clock.start();
     bool told = false;
-    vx::setRecordWaitHooks({[&] {
+    vx::setRecordWaitHooks({[&](const vx::OpenResult& attempt) {
+                                // A share without locks will not let go by waiting.
+                                if (attempt.locksUnsupported)
+                                    fail(path + " cannot be written: its share does not support file locks: " +
+                                         attempt.error);
                                 if (!told) {
                                     std::fprintf(stderr, "vexum-records: waiting for %s, which is in use...\n",
                                                  path.c_str());
@@ -159,11 +159,28 @@ int comment(const std::string& path, int slot, const std::string& text) {
     auto f = OpenRecordFile();
     if (!f->isOpen())
         fail("gave up after " + std::to_string(WaitLimitSeconds) + " seconds: " + path + " is still in use");
-    checkSlot(slot, st.StudentCount);
-    LoadStudent(*f, slot);  // no comment window here: a waiting comment stays as it is
-    st.FieldText[vx::CommentField] = text;
-    SaveStudent(*f, slot);
+    // A whole class is written under this one hold, so no sign-in sees the
+    // class half commented; who is in the class is read again under it.
+    std::vector<int> targets{to.slot};
+    if (to.wholeClass) {
+        targets.clear();
+        for (int slot = 0; slot < st.StudentCount; ++slot) targets.push_back(slot);
+    } else {
+        checkSlot(to.slot, st.StudentCount);
+    }
+    int given = 0;
+    for (int slot : targets) {
+        LoadStudent(*f, slot);  // no comment window here: a waiting comment stays as it is
+        if (to.wholeClass && st.FieldText[vx::ClassCodeField] != to.classCode) continue;
+        st.FieldText[vx::CommentField] = text;
+        SaveStudent(*f, slot);
+        ++given;
+    }
     CloseRecordFile(*f);
+    if (given == 0) fail(noneInClass);
+    if (to.wholeClass)
+        std::printf("%s %d %s of the class %s\n", text.empty() ? "cleared the comment of" : "gave the comment to",
+                    given, given == 1 ? "student" : "students", out(to.classCode).c_str());
     if (text.size() > size_t(vx::FieldTable[vx::CommentField].Width))
         std::fprintf(stderr, "vexum-records: the comment was cut to %d characters\n",
                      int(vx::FieldTable[vx::CommentField].Width));
@@ -175,18 +192,28 @@ void usage() {
                  "usage: vexum-records list FILE\n"
                  "       vexum-records csv FILE\n"
                  "       vexum-records show FILE SLOT\n"
-                 "       vexum-records comment FILE SLOT TEXT\n");
+                 "       vexum-records comment FILE SLOT TEXT|--clear\n"
+                 "       vexum-records comment FILE --class CODE TEXT|--clear\n"
+                 "       vexum-records report FILE --course DIR [--class CODE] [--html OUT.html] [--pdf OUT.pdf]\n"
+                 "                            [--paper A4|Letter]\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The report makes its own application: a PDF needs a GUI one.
+    if (argc >= 2 && std::string(argv[1]) == "report")
+        return vx::report::reportCommand(argc, argv, std::vector<std::string>(argv + 2, argv + argc));
     QCoreApplication app(argc, argv);
     std::vector<std::string> a(argv + 1, argv + argc);
     try {
         if (a.size() == 2 && (a[0] == "list" || a[0] == "csv")) return list(a[1], a[0] == "csv");
         if (a.size() == 3 && a[0] == "show") return show(a[1], parseSlot(a[2]));
-        if (a.size() == 4 && a[0] == "comment") return comment(a[1], parseSlot(a[2]), fromArgument(argv[4]));
+        if (a.size() == 4 && a[0] == "comment" && a[2] != "--class")
+            return comment(a[1], {false, parseSlot(a[2]), {}}, a[3] == "--clear" ? std::string() : fromArgument(argv[4]));
+        if (a.size() == 5 && a[0] == "comment" && a[2] == "--class")
+            return comment(a[1], {true, -1, fromArgument(argv[4])},
+                           a[4] == "--clear" ? std::string() : fromArgument(argv[5]));
     } catch (const Failure& e) {
         std::fprintf(stderr, "vexum-records: %s\n", e.message.c_str());
         return 1;

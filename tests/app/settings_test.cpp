@@ -34,11 +34,24 @@ TEST_F(SettingsTest, AMissingFileIsCreatedWithTheSevenKeys) {
     EXPECT_EQ(s.WordProcessorExtension, "DOC");
     EXPECT_FALSE(s.SpellingCheck);
     EXPECT_EQ(s.SpellingStart, "");
+    // Read-aloud and the spell check while typing are on without a key.
+    EXPECT_TRUE(s.ReadAloud);
+    EXPECT_TRUE(s.SpellingWhileTyping);
+    EXPECT_EQ(s.SpellingDictionary, "");
     EXPECT_TRUE(s.QuitOnTitleClose);
     EXPECT_EQ(vxtest::readFile(gameIni()),
               QByteArray("[Multimedia]\r\nSound=1\r\nGraphics=1\r\nAsk about Graphics=1\r\nAsk about Sound=1\r\n"
                          "\r\n[Extras]\r\nAllow Import=0\r\n"
                          "\r\n[External Programs]\r\nWord Processor=WordPad.exe\r\nWord Processor Extension=DOC\r\n"));
+}
+
+// The installed program folder is read-only, so the package ships the file a
+// first start would have written there: the same bytes, the same settings.
+TEST_F(SettingsTest, TheInstalledGameIniIsTheOneAFirstStartWrites) {
+    vx::loadSettings(programDir());
+    const QByteArray shipped = vxtest::readFile(vxtest::sourceDir() + "packaging/Game.ini");
+    ASSERT_FALSE(shipped.isEmpty());
+    EXPECT_EQ(shipped, vxtest::readFile(gameIni()));
 }
 
 TEST_F(SettingsTest, AnExistingFileIsReadAndNeverRewritten) {
@@ -75,6 +88,15 @@ TEST_F(SettingsTest, AnExistingFileIsReadAndNeverRewritten) {
              EXPECT_TRUE(s.AllowImport);
              EXPECT_EQ(s.WordProcessor, "/usr/bin/editor");
              EXPECT_EQ(s.WordProcessorExtension, "odt");
+         }},
+        {"reading and spelling help off",
+         "[Multimedia]\r\nRead Aloud=0\r\n[Spelling]\r\nCheck While Typing=0\r\nDictionary=en_GB\r\n",
+         [](const vx::AppState& s) {
+             EXPECT_FALSE(s.ReadAloud);
+             EXPECT_FALSE(s.SpellingWhileTyping);
+             EXPECT_EQ(s.SpellingDictionary, "en_GB");
+             EXPECT_TRUE(s.SoundOn);
+             EXPECT_FALSE(s.SpellingCheck);
          }},
         {"empty file", "", [](const vx::AppState& s) { EXPECT_TRUE(s.SoundOn); }},
     };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <sstream>
@@ -77,10 +78,14 @@ void replaceOnce(std::string& text, const std::string& from, const std::string& 
 }
 
 TEST(CourseCheck, SmallCourseWithEveryStepIsClean) {
-    vxtest::TestDirs dirs;
-    writeCourse(dirs.programDir(), miniCourse());
-    const auto problems = vx::course::checkCourse(dirs.programDir().toStdString());
-    EXPECT_TRUE(problems.empty()) << listed(problems);
+    // Line ends as a Linux editor writes them read as CR LF do.
+    for (const bool lineFeedsOnly : {false, true}) {
+        SCOPED_TRACE(lineFeedsOnly ? "LF" : "CR LF");
+        vxtest::TestDirs dirs;
+        writeCourse(dirs.programDir(), miniCourse(), lineFeedsOnly);
+        const auto problems = vx::course::checkCourse(dirs.programDir().toStdString());
+        EXPECT_TRUE(problems.empty()) << listed(problems);
+    }
 }
 
 struct Broken {
@@ -107,7 +112,7 @@ const Broken kBroken[] = {
     {"pre count missing", "mini.scr", "//pre 2", "//pre",
      "mini.scr:17: the count of '//pre' is not a number"},
     {"pre count not a number", "mini.scr", "//pre 2", "//pre two",
-     "mini.scr:17: the count of '//pre two' is not a number"},
+     "mini.scr:17: the count of '//pre two' is not a number: write it after one blank, like \"//pre 3\"; the lesson would stop here"},
     {"pre before its box title", "mini.scr", "//pre box title\nIdeas\n", "",
      "mini.scr:15: //pre 2 must come after //pre box title"},
     {"write topic before pre", "mini.scr", "//pre box title\nIdeas\n//pre 2\nMore ideas.\n?Ideas help.\n//theme\n", "//theme\n",
@@ -124,16 +129,21 @@ const Broken kBroken[] = {
      "mini.scr:27: //loop has no //goto loop after it"},
     {"goto loop without loop", "mini.scr", "//loop\n//select write\n//theme\n", "",
      "mini.scr:27: //goto loop must come after //loop"},
-    {"section not in the list", "mini.scr", "Intro\nEdit it\n", "Introduction\nEdit it\n",
-     "mini.scr:7: section 'Intro' is not one of the names of //sections"},
+    {"section not in the list", "mini.scr", "Intro\nEdit it\n", "Opening\nEdit it\n",
+     "mini.scr:7: section 'Intro' is not one of the names of //sections; the program would open the publishing "
+     "menu here"},
     {"misspelt directive", "mini.scr", "//show paragraph", "//show paragraf",
-     "mini.scr:34: section 'show paragraf' is not one of the names of //sections"},
+     "mini.scr:34: section 'show paragraf' is not one of the names of //sections (or '//show paragraf' is a "
+     "misspelt //show paragraph)"},
     {"names of sections run on", "mini.scr", "Edit it\n\n", "Edit it\n",
      "mini.scr:6: section name '//Intro' begins with \"//\""},
     {"body end in the script", "mini.scr", "//goto loop\n", "//goto loop\n//body end\n",
      "mini.scr:31: \"//body end\" belongs in topic files only"},
     {"bad percent in a pick template", "mini.scr", "Order them: %s", "Order 100% of them: %s",
      "mini.scr:32: the directions of //pick all are a template"},
+    {"response placeholder in a pick template", "mini.scr", "Order them: %s", "Order them: %S",
+     "mini.scr:32: the directions of //pick all show the student's response for \"%S\", not the topic sentence: "
+     "write \"%s\""},
     {"too many placeholders", "mini.scr", "Hello.", "Hello %S, %S and %S.",
      "mini.scr:8: this text holds more than two %S placeholders"},
     {"topic without topic text", "a.thm", "Topic text\n", "\n",
@@ -193,7 +203,6 @@ TEST(CourseCheck, MissingFilesAndLineEnds) {
     const Case cases[] = {
         {"no Title", [](Files& f) { f.erase("Title"); }, false, "Title:1: the Title file is missing"},
         {"no topic file", [](Files& f) { f.erase("a.thm"); }, false, "mini.scr:10: the course has no topic files (*.thm)"},
-        {"line feeds only", [](Files&) {}, true, "Title:1: ends in a line feed without a carriage return"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -208,12 +217,66 @@ TEST(CourseCheck, MissingFilesAndLineEnds) {
     }
 }
 
-TEST(CourseCheck, CleanCoursePrintsNothingAndExitsZero) {
+TEST(CourseCheck, CleanCourseSaysSoAndExitsZero) {
     vxtest::TestDirs dirs;
     writeCourse(dirs.programDir(), miniCourse());
     std::ostringstream out;
     EXPECT_EQ(vx::course::runCheck(dirs.programDir().toStdString(), out), 0);
-    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(out.str(), "no problems found\n");
+}
+
+// The program finds a section line's name anywhere in the list of names, so
+// the checker accepts what the program accepts.
+TEST(CourseCheck, SectionsAreFoundAsTheProgramFindsThem) {
+    Files files = miniCourse();
+    replaceOnce(files.at("mini.scr"), "Intro\nEdit it\n", "Introduction\nEdit it well\n");
+    vxtest::TestDirs dirs;
+    writeCourse(dirs.programDir(), files);
+    const auto problems = vx::course::checkCourse(dirs.programDir().toStdString());
+    EXPECT_TRUE(problems.empty()) << listed(problems);
+}
+
+// The program leaves the script at a line that is neither a directive nor a
+// listed section; what follows it is never read, so it gives no problems.
+TEST(CourseCheck, AMisspeltDirectiveIsTheOnlyProblemReported) {
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"//pre box title", "//pre box titel", "mini.scr:15: the count of '//pre box titel' is not a number: write it after one blank, like \"//pre 3\" (or '//pre box titel' is a misspelt //pre box title); the lesson would stop here"},
+        {"//sections", "//section", "mini.scr:3: section line '//section' comes before //sections (or '//section' is a misspelt //sections)"},
+        {"//loop\n", "//lop\n", "mini.scr:27: section 'lop' is not one of the names of //sections (or '//lop' is a misspelt //loop)"},
+        {"//write topic", "//write topik", "mini.scr:21: section 'write topik'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        Files files = miniCourse();
+        replaceOnce(files.at("mini.scr"), c.from, c.to);
+        vxtest::TestDirs dirs;
+        writeCourse(dirs.programDir(), files);
+        std::ostringstream out;
+        EXPECT_EQ(vx::course::runCheck(dirs.programDir().toStdString(), out), 1);
+        const std::string output = out.str();
+        EXPECT_TRUE(reported(output, c.expected)) << output;
+        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+    }
+}
+
+// A script whose lines run together (line ends the program does not know)
+// is named in a message of one short line, not dumped whole.
+TEST(CourseCheck, ALineRunTogetherIsQuotedShort) {
+    Files files = miniCourse();
+    std::string& script = files.at("mini.scr");
+    replaceOnce(script, "//Intro\nHello.\n", "//Intro\x0bHello.\x0b" + std::string(300, 'x') + "\n");
+    vxtest::TestDirs dirs;
+    writeCourse(dirs.programDir(), files);
+    std::ostringstream out;
+    EXPECT_EQ(vx::course::runCheck(dirs.programDir().toStdString(), out), 1);
+    const std::string output = out.str();
+    EXPECT_TRUE(reported(output, "mini.scr:7: section 'Intro\x0bHello.\x0bxxxx")) << output;
+    EXPECT_LT(output.find('\n'), 300u) << output;
 }
 
 }  // namespace

@@ -118,11 +118,17 @@ protected:
         vx::resetTerminating();
         vx::setRecordSaver(&noRecordSave);
         vxtest::addWorkspaceScreens();
-        const QString course = vxtest::sourceDir() + "course/";
-        for (const QString& name : QDir(course).entryList(QDir::Files))
-            if (name != "CMakeLists.txt") dirs.writeProgramFile(name, vxtest::readFile(course + name));
+        // An installed course is used where it is, read-only, as the
+        // installed program uses it; otherwise the sources' course is copied.
+        QString programDir = qEnvironmentVariable("VEXUM_COURSE_DIR");
+        if (programDir.isEmpty()) {
+            const QString course = vxtest::sourceDir() + "course/";
+            for (const QString& name : QDir(course).entryList(QDir::Files))
+                if (name != "CMakeLists.txt") dirs.writeProgramFile(name, vxtest::readFile(course + name));
+            programDir = dirs.programDir();
+        }
         auto& s = vx::state();
-        s.ProgramDir = dirs.programDir().toStdString();
+        s.ProgramDir = programDir.toStdString();
         s.ScriptBase = s.ProgramDir + "Paragraph";
         s.RecordDir = dirs.recordDir().toStdString() + "PARAGRAPH.TLN";
         s.SoundOn = false;
@@ -145,7 +151,8 @@ protected:
 
 TEST_F(BundledLesson, PetTopicFromStartToPublishing) {
     // The topic pages come in name order: food, game, hero, pet, ...
-    const int petPage = QDir(dirs.programDir()).entryList({"*.thm"}, QDir::Files, QDir::Name).indexOf("pet.thm") + 1;
+    const QDir course(QFile::decodeName(vx::state().ProgramDir.c_str()));
+    const int petPage = course.entryList({"*.thm"}, QDir::Files, QDir::Name).indexOf("pet.thm") + 1;
     ASSERT_GT(petPage, 0);
 
     const std::string topicSentence = "My cat Luna is the funniest pet in the world.";

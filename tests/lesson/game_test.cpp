@@ -1,5 +1,5 @@
 // The game window: lesson preparation, switches, toolbar boxes, keyboard
-// commands, window state and the wave player.
+// commands and window state.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -17,7 +17,6 @@
 
 #include "app/game.h"
 #include "app/state.h"
-#include "app/waveplayer.h"
 #include "platform/wait.h"
 #include "resources/resources.h"
 #include "script/lessonboxes.h"
@@ -241,21 +240,6 @@ TEST_F(Game, TheRewardPictureKeepsToItsPlaceBetweenTheButtonsAndTheMessage) {
             << c.name;
         EXPECT_EQ(game->Image2->pixmap().size(), shown.size()) << c.name;
     }
-}
-
-TEST(WavePlayer, ReopensOnlyWhenTheFileChanges) {
-    vx::WavePlayer player;
-    QStringList played;
-    vx::WavePlayer::setObserver([&](const QString& p) { played << p; });
-    player.play("/nowhere/VXNEXT.WAV");
-    player.play("/nowhere/VXNEXT.WAV");
-    EXPECT_EQ(player.openCount(), 1);
-    player.play("/nowhere/VXSTAR.WAV");
-    EXPECT_EQ(player.openCount(), 2);
-    EXPECT_EQ(player.currentFile(), "/nowhere/VXSTAR.WAV");
-    // A missing file or no sound device: silent, and nothing is thrown.
-    EXPECT_EQ(played.size(), 3);
-    vx::WavePlayer::setObserver(nullptr);
 }
 
 }  // namespace

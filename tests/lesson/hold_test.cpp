@@ -13,23 +13,68 @@ using vx::HoldData;
 using vx::HoldItem;
 using vx::HoldReader;
 
-TEST(HoldPath, NameAndClassJoinWithoutSeparatorInTheRecordDirectory) {
+TEST(HoldPath, NameUnderscoreClassInPlainAsciiInTheRecordFolder) {
     struct Case {
         const char* recordDir;
         const char* name;
         const char* classCode;
         const char* path;
     } cases[] = {
-        {"/recs/TALORIN.TLN", "SMITH, ANN", "5A", "/recs/SMITH, ANN5A.HLD"},
-        {"/recs/", "SMITH, ANN", "5A", "/recs/SMITH, ANN5A.HLD"},
-        {"TALORIN.TLN", "BO", "3", "BO3.HLD"},
-        // Nothing typed into a name can lead out of the record directory.
-        {"/recs/x.TLN", "../../etc/passwd", "5A", "/recs/.._.._etc_passwd5A.HLD"},
-        {"/recs/x.TLN", "A\\B", "C/D", "/recs/A_BC_D.HLD"},
-        {"/recs/x.TLN", "Q?*:\"<>|", "\t1", "/recs/Q________1.HLD"},
+        {"/recs/TALORIN.TLN", "SMITH, ANN", "5A", "/recs/SMITH, ANN_5A.HLD"},
+        {"/recs/", "SMITH, ANN", "5A", "/recs/SMITH, ANN_5A.HLD"},
+        {"TALORIN.TLN", "BO", "3", "BO_3.HLD"},
+        {"/recs/x.TLN", "O'NEIL-KAY, JO", "[NONE]", "/recs/O'NEIL-KAY, JO_[NONE].HLD"},
+        // Single-byte letters beyond ASCII: the record's bytes, written out,
+        // so that the name on disk is the same for every client of the share.
+        {"/recs/x.TLN", "M\xDCLLER, JOS\xC9", "5\xB5", "/recs/M%DCLLER, JOS%C9_5%B5.HLD"},
+        // Nothing typed into a name can lead out of the record folder.
+        {"/recs/x.TLN", "../../etc/passwd", "5A", "/recs/%2E%2E%2F%2E%2E%2F%65%74%63%2F%70%61%73%73%77%64_5A.HLD"},
+        {"/recs/x.TLN", "A\\B", "C/D", "/recs/A%5CB_C%2FD.HLD"},
+        {"/recs/x.TLN", "Q?*:\"<>|", "\t1", "/recs/Q%3F%2A%3A%22%3C%3E%7C_%091.HLD"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(vx::holdFilePath(c.recordDir, c.name, c.classCode), c.path) << c.name;
+}
+
+TEST(HoldPath, NoTwoStudentsShareAFile) {
+    // Pairs that the joined name, "_" for reserved characters or "?" for
+    // letters outside the single-byte set once made one file; a share that
+    // ignores case must also keep them apart.
+    struct Pair {
+        const char* name1;
+        const char* class1;
+        const char* name2;
+        const char* class2;
+    } pairs[] = {
+        {"SMITH, JOHN5", "B", "SMITH, JOHN", "5B"},
+        {"SMITH, ANN", "5/A", "SMITH, ANN", "5_A"},
+        {"SMITH, ANN", "5:A", "SMITH, ANN", "5%3AA"},
+        {"SMITH, ANN", "5a", "SMITH, ANN", "5A"},
+        {"SMITH, ANN_5", "A", "SMITH, ANN", "5_A"},
+        {"\xB5", "1", "\xCC", "1"},
+    };
+    for (const Pair& p : pairs) {
+        const std::string a = vx::holdFilePath("/r/x.TLN", p.name1, p.class1);
+        const std::string b = vx::holdFilePath("/r/x.TLN", p.name2, p.class2);
+        EXPECT_NE(QString::fromLatin1(a.c_str()).toUpper(), QString::fromLatin1(b.c_str()).toUpper()) << a;
+    }
+}
+
+TEST(HoldPath, ARecordThatNamesItsFileKeepsItInTheRecordFolder) {
+    struct Case {
+        const char* stored;
+        const char* path;
+    } cases[] = {
+        {"", "/recs/SMITH, ANN_5A.HLD"},                             // a new record
+        {"/recs/SMITH, ANN5A.HLD", "/recs/SMITH, ANN5A.HLD"},        // named by the joined rule
+        {"/old/share/SMITH, ANN5A.HLD", "/recs/SMITH, ANN5A.HLD"},   // the share moved
+        {"C:\\RECS\\SMITH, ANN5A.HLD", "/recs/SMITH, ANN5A.HLD"},    // written on another system
+        {"/etc/passwd", "/recs/passwd"},                             // never outside the folder
+        {"/recs/..", "/recs/SMITH, ANN_5A.HLD"},
+        {"/recs/", "/recs/SMITH, ANN_5A.HLD"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(vx::holdFileOfRecord("/recs/T.TLN", c.stored, "SMITH, ANN", "5A"), c.path) << c.stored;
 }
 
 TEST(HoldFormat, WritesTheLeadingBlocksThatExist) {

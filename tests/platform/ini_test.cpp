@@ -23,18 +23,20 @@ TEST_F(IniTest, FindsSectionsAndKeysWithoutRegardToCase) {
                          "[EXTRAS]\r\nAllow Import=1\r\n[multimedia]\r\nSound=1\r\nGraphics=0\n"));
     EXPECT_TRUE(ini.existed());
     EXPECT_EQ(ini.value("multimedia", "SOUND"), "0");  // the first section of a name is the one
-    EXPECT_EQ(ini.value("Multimedia", "ask about sound"), " 1");
+    EXPECT_EQ(ini.value("Multimedia", "ask about sound"), "1");
     EXPECT_EQ(ini.value("Extras", "allow import"), "1");
     EXPECT_EQ(ini.value("Multimedia", "Graphics"), std::nullopt);
     EXPECT_EQ(ini.value("Nowhere", "Sound"), std::nullopt);
     EXPECT_EQ(ini.value("Multimedia", "; a comment"), std::nullopt);
 }
 
-TEST_F(IniTest, KeepsValuesByteForByteAndReadsUpTo1023) {
-    const std::string odd = " C:\\Program Files\\x=y \xE9\xB6\x80 ";
+TEST_F(IniTest, TrimsValuesAndKeepsTheRestByteForByteUpTo1023) {
+    const std::string odd = "C:\\Program Files\\x=y \xE9\xB6\x80";
     const std::string longValue(1500, 'w');
-    vx::IniFile ini(file(QByteArray::fromStdString("[S]\r\nodd=" + odd + "\r\nlong=" + longValue + "\r\nempty=\r\n")));
+    vx::IniFile ini(file(QByteArray::fromStdString("[S]\r\nodd= \t" + odd + " \t\r\nlong=" + longValue +
+                                                   "\r\nempty=  \r\nspaced = DOC \r\n")));
     EXPECT_EQ(ini.readString("S", "odd", "-"), odd);
+    EXPECT_EQ(ini.readString("S", "spaced", "-"), "DOC");
     EXPECT_EQ(ini.readString("S", "long", "-"), std::string(1023, 'w'));
     EXPECT_EQ(ini.readString("S", "empty", "-"), "");
     EXPECT_EQ(ini.readString("S", "missing", "fallback"), "fallback");
@@ -127,6 +129,19 @@ TEST_F(IniTest, SharedSettingsFollowTheConfigHome) {
     qputenv("XDG_CONFIG_HOME", "relative/ignored");
     EXPECT_EQ(vx::sharedSettingsDir(), QDir::homePath() + "/.config/");
     qputenv("XDG_CONFIG_HOME", saved);
+}
+
+TEST_F(IniTest, SystemSettingsFollowTheConfigDirs) {
+    const QByteArray saved = qgetenv("XDG_CONFIG_DIRS");
+    qputenv("XDG_CONFIG_DIRS", "/opt/lab:relative::/srv/conf/");
+    EXPECT_EQ(vx::systemSettingsDirs(), (QStringList{"/opt/lab/", "/srv/conf/"}));
+    for (const char* unusable : {"", "relative:also/relative"}) {
+        qputenv("XDG_CONFIG_DIRS", unusable);
+        EXPECT_EQ(vx::systemSettingsDirs(), QStringList{"/etc/xdg/"}) << unusable;
+    }
+    qunsetenv("XDG_CONFIG_DIRS");
+    EXPECT_EQ(vx::systemSettingsDirs(), QStringList{"/etc/xdg/"});
+    qputenv("XDG_CONFIG_DIRS", saved);
 }
 
 }  // namespace

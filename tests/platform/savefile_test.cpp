@@ -43,7 +43,7 @@ TEST(SaveFileWhole, AFaultAtAnyStepLeavesThePreviousFileWhole) {
 
 TEST(SaveFileWhole, AnUnwritableDirectoryGivesTheMessage) {
     try {
-        vx::saveFileWhole("/nonexistent-dir/x.ini", "x");
+        vx::saveFileWhole(std::string("/nonexistent-dir/x.ini"), "x");
         FAIL() << "no error";
     } catch (const vx::VxError& e) {
         EXPECT_EQ(std::string(e.what()).rfind("Unable to write to /nonexistent-dir/x.ini", 0), 0u) << e.what();

@@ -218,7 +218,7 @@ protected:
     }
 
     QString recordPath() const { return dirs.recordDir() + "Paragraph.TLN"; }
-    QString holdPath() const { return dirs.recordDir() + "SMITH, JOHN5B.HLD"; }
+    QString holdPath() const { return dirs.recordDir() + "SMITH, JOHN_5B.HLD"; }
     QString importFile(const QString& name, const QByteArray& bytes) const {
         return dirs.writeProgramFile(name, bytes);
     }

@@ -6,6 +6,7 @@
 #include "app/state.h"
 #include "platform/error.h"
 #include "platform/savefile.h"
+#include "platform/regularfile.h"
 #include "platform/text.h"
 #include "platform/wait.h"
 #include "publishing/import.h"
@@ -63,7 +64,7 @@ protected:
         delete form_.data();
         vx::resetState();
     }
-    QString holdFile() const { return dirs_.recordDir() + "O'NEIL_ANN5A.HLD"; }
+    QString holdFile() const { return dirs_.recordDir() + "O'NEIL%2FANN_5A.HLD"; }
     qint32 storedProgress() {
         auto rec = OpenRecordFile();
         LoadStudent(*rec, 0);
@@ -107,7 +108,7 @@ TEST_F(ImportedLesson, KnownStudentAnsweringYesStartsAfreshAtTheEditing) {
     EXPECT_EQ(answers.seen()[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     const qint32 editing = qint32(Script.indexOf("//Editing\r\n"));
     EXPECT_EQ(storedProgress(), editing);
-    EXPECT_EQ(vx::state().FieldText[vx::HoldField], vx::fromQt(holdFile()));
+    EXPECT_EQ(vx::state().FieldText[vx::HoldField], vx::pathBytes(holdFile()));
     EXPECT_TRUE(vx::state().FieldText[vx::WPField].empty());
     EXPECT_EQ(vxtest::readFile(holdFile()),
               QByteArray("a.thm\r\n\r\n\r\n\r\n\r\n\xB6\r\nFirst line.\r\nSecond line\r\n\xB6\r\nThird.\r\n\r\n"));

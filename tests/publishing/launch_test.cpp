@@ -2,11 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "app/state.h"
 #include "platform/launch.h"
 #include "platform/text.h"
+#include "platform/wait.h"
 #include "pubtest.h"
 
 namespace {
@@ -85,20 +88,79 @@ TEST_F(FakeWordProcessor, FileIsOneArgumentWhateverItsNameHolds) {
     EXPECT_FALSE(QFile::exists(QDir::current().filePath("y")));
 }
 
-TEST_F(FakeWordProcessor, FallsBackToTheDesktopOpener) {
+// The desktop's MIME database of the test: none at all, or one that names a
+// program for plain text and word-processor documents. Restores the
+// environment when it goes.
+class MimeDatabase {
+public:
+    MimeDatabase(const QString& root, bool withHandler) {
+        const QString empty = root + "/empty";
+        QDir().mkpath(empty);
+        QString data = empty;
+        if (withHandler) {
+            data = root + "/data";
+            QDir().mkpath(data + "/applications");
+            QFile desktop(data + "/applications/vexumtestwp.desktop");
+            EXPECT_TRUE(desktop.open(QIODevice::WriteOnly));
+            desktop.write("[Desktop Entry]\nType=Application\nName=Test word processor\nExec=true %f\n"
+                          "MimeType=text/plain;application/msword;application/octet-stream;\n");
+        }
+        set("XDG_DATA_HOME", data);
+        set("XDG_DATA_DIRS", empty);
+        set("XDG_CONFIG_HOME", empty);
+        set("XDG_CONFIG_DIRS", empty);
+        // Without a named desktop the opener uses the database itself.
+        for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
+            set(name, std::nullopt);
+    }
+    ~MimeDatabase() {
+        for (const auto& [name, value] : saved_) {
+            if (value) qputenv(name.c_str(), *value);
+            else qunsetenv(name.c_str());
+        }
+    }
+
+private:
+    void set(const char* name, std::optional<QString> value) {
+        saved_.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+        if (value) qputenv(name, value->toLocal8Bit());
+        else qunsetenv(name);
+    }
+    std::vector<std::pair<std::string, std::optional<QByteArray>>> saved_;
+};
+
+TEST_F(FakeWordProcessor, FallsBackToTheDesktopOpenerWhenItKnowsAProgramForTheFile) {
+    if (QStandardPaths::findExecutable("xdg-mime").isEmpty()) GTEST_SKIP() << "xdg-utils is not installed";
     makeProgram("xdg-open");
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", bin_.toLocal8Bit() + ":" + oldPath);
     const QString file = dir_.filePath("para 1.DOC");
-    const char* settings[] = {"no-such-word-processor", "'unterminated", ""};
-    for (const char* setting : settings) {
-        QFile::remove(bin_ + "/xdg-open.args");
-        vx::state().WordProcessor = setting;
-        EXPECT_TRUE(vx::LaunchWordProcessor(file)) << setting;
-        EXPECT_EQ(argumentsOf("xdg-open"), QStringList{file}) << setting;
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("A paragraph.\r\n");
     }
-    qputenv("PATH", bin_.toLocal8Bit());
-    QFile::remove(bin_ + "/xdg-open");
+    {
+        MimeDatabase known(dir_.filePath("mime-known"), true);
+        for (const char* setting : {"no-such-word-processor", "'unterminated", "", "WordPad.exe"}) {
+            QFile::remove(bin_ + "/xdg-open.args");
+            vx::state().WordProcessor = setting;
+            EXPECT_TRUE(vx::LaunchWordProcessor(file)) << setting;
+            EXPECT_EQ(argumentsOf("xdg-open"), QStringList{file}) << setting;
+        }
+    }
+    {
+        // Nothing would open the file: the opener is not started to fail
+        // unseen, and the caller says "Program not found".
+        MimeDatabase none(dir_.filePath("mime-none"), false);
+        QFile::remove(bin_ + "/xdg-open.args");
+        vx::state().WordProcessor = "WordPad.exe";
+        EXPECT_FALSE(vx::desktopHasOpenerFor(file));
+        EXPECT_FALSE(vx::LaunchWordProcessor(file));
+        vx::pauseEvents(200);
+        EXPECT_FALSE(QFile::exists(bin_ + "/xdg-open.args"));
+    }
+    qputenv("PATH", bin_.toLocal8Bit());  // no desktop tools at all
     vx::state().WordProcessor = "no-such-word-processor";
     EXPECT_FALSE(vx::LaunchWordProcessor(file));
     qputenv("PATH", oldPath);

@@ -20,26 +20,23 @@ TEST(ParagraphFileBytes, PlainTextWithCrLfAndOneLineBreakAtTheEnd) {
     for (const Case& c : cases) EXPECT_EQ(vx::paragraphFileBytes(c.text), c.bytes) << c.name;
 }
 
-TEST(ParagraphFilePath, NameAndClassJoinedInTheRecordFolder) {
-    EXPECT_EQ(vx::paragraphFilePath("/rec/STUDENTS.TLN", "SMITH, JOHN", "5A", "DOC"), "/rec/SMITH, JOHN5A.DOC");
-    EXPECT_EQ(vx::paragraphFilePath("/rec/STUDENTS.TLN", "ANN", "", "txt"), "/rec/ANN.txt");
-}
-
-TEST(ParagraphFilePath, NamesNeverLeaveTheRecordFolder) {
+TEST(ParagraphFilePath, TheHoldFilesStemWithTheTeachersExtension) {
     struct Case {
         const char* name;
         const char* classCode;
+        const char* extension;
         const char* expected;
     };
     const Case cases[] = {
-        {"../../etc/passwd", "5A", "/rec/.._.._etc_passwd5A.DOC"},
-        {"A\\B", "C/D", "/rec/A_BC_D.DOC"},
-        {"WHO?", "*<>|\":", "/rec/WHO_______.DOC"},
-        {"TAB\tNAME", "\x01", "/rec/TAB_NAME_.DOC"},
-        {"..", "", "/rec/...DOC"},
+        {"SMITH, JOHN", "5A", "DOC", "/rec/SMITH, JOHN_5A.DOC"},
+        {"ANN", "", "txt", "/rec/ANN_.txt"},
+        {"SMITH, JOHN5", "B", "DOC", "/rec/SMITH, JOHN5_B.DOC"},
+        {"../../etc/passwd", "5A", "DOC", "/rec/%2E%2E%2F%2E%2E%2F%65%74%63%2F%70%61%73%73%77%64_5A.DOC"},
+        {"..", "", "DOC", "/rec/%2E%2E_.DOC"},
+        {"ANN", "5A", "../x", "/rec/ANN_5A..._x"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(vx::paragraphFilePath("/rec/R.TLN", c.name, c.classCode, "DOC"), c.expected) << c.name;
+        EXPECT_EQ(vx::paragraphFilePath("/rec/R.TLN", c.name, c.classCode, c.extension), c.expected) << c.name;
 }
 
 }  // namespace

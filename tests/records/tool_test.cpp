@@ -10,25 +10,12 @@
 #include "platform/wait.h"
 #include "records/recfile.h"
 #include "support/testdirs.h"
+#include "tool_run.h"
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-ToolRun runTool(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(RECORDS_TOOL), args);
-    // The event loop keeps running meanwhile, so a test's timers can release
-    // a hold while the tool waits for it.
-    vx::waitWhile([&] { return p.state() != QProcess::NotRunning; });
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput().toStdString(),
-            p.readAllStandardError().toStdString()};
-}
+using vxtest::runTool;
+using vxtest::ToolRun;
 
 class RecordsTool : public ::testing::Test {
 protected:
@@ -101,12 +88,11 @@ TEST_F(RecordsTool, ACommentIsStoredCutToItsWidthAndShownOnceAtSignIn) {
     vx::state().RecordDir = path.toStdString();
     vx::state().RecordSize = 826;
     std::vector<std::string> shown;
-    vx::setTeacherCommentHook([&](const std::string& c) { shown.push_back(c); });
     auto f = OpenRecordFile();
     LoadStudent(*f, 0);
+    shown.push_back(TakeTeacherComment());
     SaveStudent(*f, 0);
     CloseRecordFile(*f);
-    vx::setTeacherCommentHook(nullptr);
     EXPECT_EQ(shown, std::vector<std::string>{expected.comment});
     EXPECT_NE(runTool({"list", path}).out.find("0\t4A\tKIM, LEE\t2024-03-05\t7\t25\tno\n"), std::string::npos);
     vx::resetState();
@@ -120,7 +106,6 @@ TEST_F(RecordsTool, ACommentWrittenDuringTheLessonSurvivesItsSaves) {
     vx::state().RecordDir = path.toStdString();
     vx::state().RecordSize = 826;
     std::vector<std::string> shown;
-    vx::setTeacherCommentHook([&](const std::string& c) { shown.push_back(c); });
     auto save = [](int progress) {
         auto f = OpenRecordFile();
         vx::state().FieldValue[vx::ProgressField] = progress;
@@ -131,6 +116,7 @@ TEST_F(RecordsTool, ACommentWrittenDuringTheLessonSurvivesItsSaves) {
         auto f = OpenRecordFile();
         LoadStudent(*f, 1);  // SMITH's "See me", shown at sign-in
         CloseRecordFile(*f);
+        shown.push_back(TakeTeacherComment());
     }
     save(100);
     ASSERT_EQ(runTool({"comment", path, "1", "Well done"}).status, 0);
@@ -146,13 +132,13 @@ TEST_F(RecordsTool, ACommentWrittenDuringTheLessonSurvivesItsSaves) {
         auto f = OpenRecordFile();
         LoadStudent(*f, 1);
         CloseRecordFile(*f);
+        shown.push_back(TakeTeacherComment());
     }
     save(400);
     EXPECT_EQ(shown, (std::vector<std::string>{"See me", "Well done"}));
     expected.comment.clear();
     expected.progress = 400;
     EXPECT_EQ(contents().substr(3 * 826), layout::record(expected));
-    vx::setTeacherCommentHook(nullptr);
     vx::resetState();
 }
 
@@ -216,6 +202,29 @@ TEST_F(RecordsTool, RefusesWhatItCannotDoAndLeavesTheFileAlone) {
     EXPECT_EQ(contents(), original);
     EXPECT_EQ(vxtest::readFile(empty).toStdString(), headerOnly);
     EXPECT_EQ(vxtest::readFile(other), QByteArray("Talorin\r\nthis is not a record file\r\n"));
+}
+
+// A header may claim records of up to a megabyte and a counter of a thousand
+// students; listing such a file reads each record's fields only, so it runs
+// in the memory of a small machine (the file is sparse, nearly all holes).
+TEST_F(RecordsTool, AHeaderClaimingHugeRecordsIsListedInLittleMemory) {
+    const int size = 1 << 20;
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const std::string start = layout::padded(layout::header("/p/", size), size_t(size)) +
+                                  layout::counter("1000,1000", size) + layout::record(kim, size);
+        f.write(start.data(), qint64(start.size()));
+        ASSERT_TRUE(f.resize(qint64(1002) * size));
+    }
+    QProcess p;
+    p.start("/bin/sh", {"-c", "ulimit -v 400000 && exec \"$0\" list \"$1\"", RECORDS_TOOL, path});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QList<QByteArray> lines = p.readAllStandardOutput().split('\n');
+    ASSERT_EQ(lines.size(), 1002);  // the heading, a thousand slots, the empty end
+    EXPECT_EQ(lines[1], "0\t4A\tKIM, LEE\t2024-03-05\t7\t25\tno");
+    EXPECT_EQ(lines[1000], "999\t\t\t\t0\t0\tno");
 }
 
 TEST_F(RecordsTool, ABadCounterRecordIsReported) {

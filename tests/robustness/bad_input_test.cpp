@@ -1,26 +1,66 @@
-// Hostile values in every outside input the program reads without a window:
-// course files, settings files, student names and class codes that become
-// file names, and imported text. Each is read with its message or a sound
+// Hostile values in every outside input the program reads: course files,
+// settings files, student names and class codes that become file names,
+// imported text, and what a school share can present in place of the
+// program's own files (a full disk, named pipes, planted links, folder names
+// outside ASCII, over-long paths). Each is read with its message or a sound
 // result; none crashes, hangs, or writes where it should not.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <csignal>
+#include <cstring>
+#include <functional>
 #include <string>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "app/settings.h"
 #include "app/state.h"
+#include "platform/error.h"
 #include "platform/ini.h"
+#include "platform/regularfile.h"
+#include "platform/savefile.h"
 #include "publishing/paragraphfile.h"
 #include "publishing/textsplit.h"
+#include "records/inirecord.h"
+#include "records/newstudent.h"
 #include "script/coded.h"
 #include "script/fileu.h"
 #include "script/hold.h"
 #include "support/testdirs.h"
 
 namespace {
+
+// A read that waits on a named pipe never returns: the watchdog ends the
+// test with the case's name instead of leaving it to the suite's time limit.
+class Watchdog {
+public:
+    explicit Watchdog(const char* what) {
+        std::snprintf(message(), 200, "hung: %s\n", what);
+        std::signal(SIGALRM, [](int) {
+            const ssize_t ignored = ::write(2, message(), std::strlen(message()));
+            (void)ignored;
+            _exit(3);
+        });
+        ::alarm(20);
+    }
+    ~Watchdog() { ::alarm(0); }
+
+private:
+    static char* message() {
+        static char text[200];
+        return text;
+    }
+};
+
+std::string bytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+void makeFifo(const QString& path) { ASSERT_EQ(::mkfifo(bytes(path).c_str(), 0666), 0) << std::strerror(errno); }
 
 std::string junk(size_t n, unsigned seed) {
     std::string s(n, '\0');
@@ -139,6 +179,200 @@ TEST(BadInput, ImportedText) {
         if (split.ok) {
             for (const std::string& s : split.sentences) EXPECT_LE(s.size(), vx::MaxSentenceLength);
         }
+    }
+}
+
+// What a school share can present in place of the program's own files.
+// Every case runs against real files of its kind.
+TEST(BadInput, HostileShare) {
+    struct Case {
+        const char* name;
+        std::function<void(const vxtest::TestDirs&)> run;
+    };
+    const Case cases[] = {
+        {"named pipe as the hold file: refused at once, not waited on",
+         [](const vxtest::TestDirs& d) {
+             const QString hold = d.recordDir() + "ANN_5A.HLD";
+             makeFifo(hold);
+             Watchdog dog("hold file FIFO");
+             try {
+                 vx::HoldReader::open(bytes(hold), bytes(d.recordDir()));
+                 ADD_FAILURE() << "read a named pipe as saved work";
+             } catch (const vx::VxError& e) {
+                 EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
+             }
+         }},
+        {"named pipe as Game.ini: the start says why",
+         [](const vxtest::TestDirs& d) {
+             makeFifo(d.programDir() + "Game.ini");
+             Watchdog dog("Game.ini FIFO");
+             vx::resetState();
+             try {
+                 vx::loadSettings(bytes(d.programDir()));
+                 ADD_FAILURE() << "started on a named pipe as Game.ini";
+             } catch (const vx::VxError& e) {
+                 EXPECT_NE(std::string(e.what()).find("Game.ini: it is not a regular file"), std::string::npos)
+                     << e.what();
+             }
+         }},
+        {"named pipe as Talorin.ini: read as unreadable, never rewritten",
+         [](const vxtest::TestDirs& d) {
+             const QString ini = d.settingsDir() + "Talorin.ini";
+             makeFifo(ini);
+             Watchdog dog("Talorin.ini FIFO");
+             EXPECT_EQ(vx::ReadRecordLocation(), vx::NoLocationSet);
+             EXPECT_THROW(vx::WriteRecordLocation("/somewhere"), vx::VxError);
+             EXPECT_FALSE(QFileInfo(ini).isFile());  // still the pipe: nothing was written over it
+         }},
+        {"named pipe as a course file: the file error report",
+         [](const vxtest::TestDirs& d) {
+             makeFifo(d.programDir() + "Paragraph.scr");
+             Watchdog dog("course file FIFO");
+             int reported = 0;
+             vx::setFileErrorReporter([&](const std::string&, int code) {
+                 ++reported;
+                 EXPECT_NE(code, 0);
+             });
+             TFileU f(bytes(d.programDir() + "Paragraph.scr"));
+             vx::setFileErrorReporter(nullptr);
+             EXPECT_EQ(reported, 1);
+             EXPECT_TRUE(f.CursorEmpty());
+         }},
+        {"named pipe as the record file: the teacher's tool answers at once",
+         [](const vxtest::TestDirs& d) {
+             const QString records = d.recordDir() + "Paragraph.TLN";
+             makeFifo(records);
+             for (const QStringList& args : {QStringList{"list", records}, QStringList{"show", records, "0"},
+                                             QStringList{"comment", records, "0", "hello"}}) {
+                 SCOPED_TRACE(args.first().toStdString());
+                 QProcess tool;
+                 tool.start(RECORDS_TOOL, args);
+                 ASSERT_TRUE(tool.waitForStarted(10000));
+                 const bool finished = tool.waitForFinished(15000);
+                 if (!finished) tool.kill(), tool.waitForFinished(5000);
+                 ASSERT_TRUE(finished) << "the tool hung on a named pipe";
+                 EXPECT_EQ(tool.exitCode(), 1);
+                 EXPECT_TRUE(tool.readAllStandardError().contains("it is not a regular file"));
+             }
+         }},
+        {"link planted as the hold file: the save replaces the link",
+         [](const vxtest::TestDirs& d) {
+             const QString outside = d.settingsDir() + "victim.txt";
+             ASSERT_TRUE(vxtest::writeFile(outside, "not yours"));
+             const QString hold = d.recordDir() + "ANN_5A.HLD";
+             ASSERT_TRUE(QFile::link(outside, hold));
+             vx::HoldData data;
+             data.topicFileName = "pet.thm";
+             vx::writeHoldFile(bytes(hold), data);
+             EXPECT_EQ(vxtest::readFile(outside), QByteArray("not yours"));
+             EXPECT_FALSE(QFileInfo(hold).isSymLink());
+             EXPECT_EQ(vxtest::readFile(hold), QByteArray("pet.thm\r\n\r\n\r\n"));
+         }},
+        {"link planted as the hold file: a read out of the record folder is refused",
+         [](const vxtest::TestDirs& d) {
+             const QString outside = d.settingsDir() + "elsewhere.HLD";
+             ASSERT_TRUE(vxtest::writeFile(outside, "pet.thm\r\n\r\n\r\n"));
+             const QString hold = d.recordDir() + "ANN_5A.HLD";
+             ASSERT_TRUE(QFile::link(outside, hold));
+             EXPECT_THROW(vx::HoldReader::open(bytes(hold), bytes(d.recordDir())), vx::VxError);
+             // A link that stays in the folder is read as the file it names.
+             const QString inside = d.recordDir() + "BO_5A.HLD";
+             ASSERT_TRUE(QFile::copy(outside, d.recordDir() + "real.HLD"));
+             ASSERT_TRUE(QFile::link(d.recordDir() + "real.HLD", inside));
+             EXPECT_EQ(vx::HoldReader::open(bytes(inside), bytes(d.recordDir())).readLine(), "pet.thm");
+         }},
+        {"record folder outside ASCII: the hold file lands under the folder's own bytes",
+         [](const vxtest::TestDirs& d) {
+             const QString folder = d.recordDir() + QString::fromUtf8("Klasse-Größe/");
+             ASSERT_TRUE(QDir().mkpath(folder));
+             const std::string recordFile = bytes(folder) + "Paragraph.TLN";
+             const std::string hold = vx::holdFilePath(recordFile, "M\xDCLLER, ANN", "5A");
+             EXPECT_EQ(hold, bytes(folder) + "M%DCLLER, ANN_5A.HLD");
+             vx::HoldData data;
+             data.topicFileName = "pet.thm";
+             vx::writeHoldFile(hold, data);
+             EXPECT_TRUE(QFile::exists(folder + "M%DCLLER, ANN_5A.HLD"));
+             EXPECT_EQ(vx::HoldReader::open(hold, vx::recordFolder(recordFile)).readLine(), "pet.thm");
+         }},
+        {"classes 5/A and 5_A: two files",
+         [](const vxtest::TestDirs& d) {
+             const std::string recordFile = bytes(d.recordDir()) + "Paragraph.TLN";
+             EXPECT_NE(vx::holdFilePath(recordFile, "SMITH, ANN", "5/A"),
+                       vx::holdFilePath(recordFile, "SMITH, ANN", "5_A"));
+         }},
+        {"names outside the single-byte set: refused, naming the characters",
+         [](const vxtest::TestDirs&) {
+             const struct {
+                 QString typed;
+                 QStringList refused;
+             } names[] = {
+                 {QString::fromUtf8("Łukasz"), {QString::fromUtf8("Ł")}},
+                 {QString::fromUtf8("Ńukasz"), {QString::fromUtf8("Ń")}},
+                 {QString::fromUtf8("王伟王"), {QString::fromUtf8("王"), QString::fromUtf8("伟")}},
+                 {QString::fromUtf8("Zoë 😀"), {QString::fromUtf8("😀")}},
+                 {QString::fromUtf8("Müller-José ?"), {}},
+             };
+             for (const auto& n : names) EXPECT_EQ(vx::UnstorableCharacters(n.typed), n.refused) << n.typed.toStdString();
+             // Letters whose capital has no single-byte form stay as typed.
+             EXPECT_EQ(vx::NewStudentName(QString::fromUtf8("µller"), QString::fromUtf8("ßa")), "\xB5LLER, \xDF" "A");
+         }},
+        {"record path over 1023 bytes: refused, never cut",
+         [](const vxtest::TestDirs&) {
+             EXPECT_TRUE(vx::RecordPathTooLong("/" + std::string(1022, 'a')).isEmpty());
+             EXPECT_TRUE(vx::RecordPathTooLong("/" + std::string(1023, 'a')).contains("too long"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vxtest::TestDirs dirs;
+        c.run(dirs);
+    }
+}
+
+// A record share with no room left: a save of any size fails loudly and the
+// file on disk stays the previous one (or absent). A real tmpfs, full.
+TEST(BadInput, FullShare) {
+    vxtest::TestDirs dirs;
+    const QString share = dirs.recordDir() + "share";
+    ASSERT_TRUE(QDir().mkpath(share));
+    if (::mount("tmpfs", bytes(share).c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno) << "); the full share is not tried";
+    struct Unmount {
+        std::string at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{bytes(share)};
+    const std::string hold = bytes(share) + "/SMITH, ANN_5A.HLD";
+    const QByteArray before(172, 'h');
+    vx::saveFileWhole(hold, before);
+    // Fill what is left.
+    {
+        QFile fill(share + "/fill");
+        ASSERT_TRUE(fill.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (fill.write(block) == block.size() && fill.flush()) {
+        }
+    }
+    struct Case {
+        const char* name;
+        std::string path;
+        QByteArray bytes;
+        QByteArray expected;  // empty: no file
+    } cases[] = {
+        {"replacing a hold file with a small one", hold, QByteArray(40, 's'), before},
+        {"replacing a hold file with a larger one", hold, QByteArray(8000, 'l'), before},
+        {"a first save", bytes(share) + "/NEW_5A.HLD", QByteArray(100, 'n'), QByteArray()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            vx::saveFileWhole(c.path, c.bytes);
+            ADD_FAILURE() << "a save on a full share reported success";
+        } catch (const vx::VxError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("Unable to write to " + c.path, 0), 0u) << e.what();
+        }
+        if (c.expected.isEmpty()) EXPECT_FALSE(QFile::exists(QFile::decodeName(c.path.c_str())));
+        else EXPECT_EQ(vxtest::readFile(QFile::decodeName(c.path.c_str())), c.expected);
+        EXPECT_EQ(QDir(share).entryList(QDir::Files | QDir::Hidden).size(), 2) << "a temporary file was left";
     }
 }
 

@@ -40,7 +40,7 @@ struct SaveKind {
     bool createOnly;   // written only when missing: a failure leaves no file
 };
 
-std::string holdPath(const vxtest::TestDirs& d) { return (d.recordDir() + "ANNE5B.HLD").toStdString(); }
+std::string holdPath(const vxtest::TestDirs& d) { return (d.recordDir() + "ANNE_5B.HLD").toStdString(); }
 
 vx::HoldData holdVersion(int v) {
     vx::HoldData h;
@@ -78,7 +78,7 @@ QByteArray readRecordOfSlot0(const vxtest::TestDirs& d) {
 }
 
 // The saved paragraph: the draft box's text written where the student chose.
-QString paragraphPath(const vxtest::TestDirs& d) { return d.recordDir() + "ANNE5B.DOC"; }
+QString paragraphPath(const vxtest::TestDirs& d) { return d.recordDir() + "ANNE_5B.DOC"; }
 
 std::string draftVersion(int v) { return "     My dog is the best. Draft " + std::to_string(v) + "."; }
 
@@ -94,7 +94,7 @@ const char ImportScript[] =
     "//title\r\nA lesson\r\n//sections\r\nIntro\r\nEditing\r\n\r\n//Intro\r\nHello.\r\n?Help.\r\n"
     "//Editing\r\n//edit paragraph\r\nEdit it.\r\n?Help.\r\n";
 
-std::string importHoldPath(const vxtest::TestDirs& d) { return (d.recordDir() + "ANNE5B.HLD").toStdString(); }
+std::string importHoldPath(const vxtest::TestDirs& d) { return (d.recordDir() + "ANNE_5B.HLD").toStdString(); }
 
 void prepareImport(const vxtest::TestDirs& d) {
     prepareRecordFile(d);

@@ -54,7 +54,12 @@ TEST_F(FileUTest, WalksLinesWithTheirPositions) {
     };
     const Case cases[] = {
         {"blank line is a real line", "A\r\n\r\nB\r\n", {{"A", 0}, {"", 3}, {"B", 5}, {"", -1}}},
-        {"no carriage returns is one line", "one\nline", {{"one\nline", 0}, {"", -1}}},
+        {"no line ends is one line", "one line", {{"one line", 0}, {"", -1}}},
+        {"line feeds alone end lines", "A\n\nB\n", {{"A", 0}, {"", 2}, {"B", 3}, {"", -1}}},
+        {"line feed alone, last line without one", "A\nB", {{"A", 0}, {"B", 2}, {"", -1}}},
+        {"line feed alone first", "\nA", {{"", 0}, {"A", 1}, {"", -1}}},
+        {"quoted line between line feeds", "x\n\"  q\"\ny\n", {{"x", 0}, {"  q", 3}, {"y", 8}, {"", -1}}},
+        {"mixed line ends", "A\r\nB\nC\r\n", {{"A", 0}, {"B", 3}, {"C", 5}, {"", -1}}},
         {"last line without CR LF", "A\r\nB", {{"A", 0}, {"B", 3}, {"", -1}}},
         {"two quotes make an empty line", "x\r\n\"\"\r\ny\r\n", {{"x", 0}, {"", 4}, {"y", 7}, {"", -1}}},
         {"quotes keep spaces", "x\r\n\"  x\"\r\ny", {{"x", 0}, {"  x", 4}, {"y", 10}, {"", -1}}},
@@ -63,7 +68,7 @@ TEST_F(FileUTest, WalksLinesWithTheirPositions) {
         {"inner quote is not a closing one", "x\r\n\"a\"b\"\r\n", {{"x", 0}, {"a\"b\"", 4}, {"", -1}}},
         {"quoted last line of the file", "x\r\n\"q\"", {{"x", 0}, {"q", 4}, {"", -1}}},
         {"zero byte ends the line split", std::string("A\r\nB\0C\r\nD", 9), {{"A", 0}, {"B", 3}, {"C\r\nD", 5}, {"", -1}}},
-        {"line feeds before a line are stepped over", "A\r\n\n\nB", {{"A", 0}, {"B", 5}, {"", -1}}},
+        {"line feeds after a CR LF are lines of their own", "A\r\n\n\nB", {{"A", 0}, {"", 3}, {"", 4}, {"B", 5}, {"", -1}}},
         {"empty file", "", {{"", 0}, {"", -1}}},
     };
     for (const Case& c : cases) {
@@ -89,18 +94,35 @@ TEST_F(FileUTest, StepsBackToThePreviousLine) {
     EXPECT_EQ(f.NextLine(), "B");
 }
 
+TEST_F(FileUTest, StepsBackOverLinesThatEndInALineFeedAlone) {
+    TFileU f(write("A\n\nB\r\nC\n"));
+    EXPECT_EQ(f.NextLine(), "");
+    EXPECT_EQ(f.NextLine(), "B");
+    EXPECT_EQ(f.NextLine(), "C");
+    EXPECT_EQ(f.Position(), 6);
+    EXPECT_EQ(f.PrevLine(), "B");
+    EXPECT_EQ(f.PrevLine(), "");
+    EXPECT_EQ(f.Position(), 2);
+    EXPECT_EQ(f.PrevLine(), "A");
+    EXPECT_EQ(f.PrevLine(), "A");
+}
+
 TEST_F(FileUTest, SteppingBackOntoAnUnquotedLineShowsItsOpeningQuote) {
-    TFileU f(write("x\r\n\"q\"\r\n?help\r\nend\r\n"));
+  for (const char* eol : {"\r\n", "\n"}) {
+    SCOPED_TRACE(eol[0] == '\r' ? "CR LF" : "LF");
+    const std::string e = eol;
+    TFileU f(write("x" + e + "\"q\"" + e + "?help" + e + "end" + e));
     EXPECT_EQ(f.NextLine(), "q");
     EXPECT_EQ(f.NextLine(), "?help");
     EXPECT_EQ(f.PrevLine(), "\"q");
-    EXPECT_EQ(f.Position(), 3);
+    EXPECT_EQ(f.Position(), qint32(1 + e.size()));
     // Forward again passes the same lines; the quote is not stripped twice.
     EXPECT_EQ(f.NextLine(), "?help");
     EXPECT_EQ(f.NextLine(), "end");
     EXPECT_EQ(f.PrevLine(), "?help");
     EXPECT_EQ(f.PrevLine(), "\"q");
     EXPECT_EQ(f.PrevLine(), "x");
+  }
 }
 
 TEST_F(FileUTest, PrevLineOnAnEmptyCursorKeepsItEmpty) {

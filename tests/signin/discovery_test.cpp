@@ -130,10 +130,12 @@ TEST_F(Discovery, RejectsAForeignOrCorruptedFileAndKeepsIt) {
     struct Case {
         const char* name;
         QByteArray bytes;
+        std::string owner;  // the other program directory the message names
     };
+    std::string upper = QString::fromStdString(pd).toUpper().toStdString();
     const Case cases[] = {
-        {"another program directory", vxtest::recordFileBytes(pd + "other/", {{"A", "ONE", ""}})},
-        {"the program directory in other letters", changed(QByteArray::fromStdString(pd), QByteArray::fromStdString(pd).toUpper())},
+        {"another program directory", vxtest::recordFileBytes(pd + "other/", {{"A", "ONE", ""}}), pd + "other/"},
+        {"the program directory in other letters", changed(QByteArray::fromStdString(pd), QByteArray::fromStdString(upper)), upper},
         {"another signature", changed("Talorin", "Talorix")},
         {"a field of another width", changed(QByteArray("\x01\x00\x1eName", 7), QByteArray("\x01\x00\x1fName", 7))},
         {"a field of another type", changed(QByteArray("\x05\x00\x04Progress", 11), QByteArray("\x04\x00\x04Progress", 11))},
@@ -150,9 +152,11 @@ TEST_F(Discovery, RejectsAForeignOrCorruptedFileAndKeepsIt) {
         ASSERT_EQ(world.messages.seen().size(), 1u) << c.name;
         EXPECT_EQ(world.messages.seen()[0].caption, "Wrong record file type") << c.name;
         EXPECT_EQ(world.messages.seen()[0].icon, QMessageBox::Critical) << c.name;
-        EXPECT_EQ(world.messages.seen()[0].text,
-                  "You will need to remove or rename this file in order for the program to continue. \n" + recordPath())
-            << c.name;
+        QString text = "You will need to remove or rename this file in order for the program to continue. \n" + recordPath();
+        if (!c.owner.empty())
+            text += "\n\nThis record file belongs to the program in:\n" + QString::fromStdString(c.owner) +
+                    "\nThis workstation runs the program from:\n" + QString::fromStdString(pd);
+        EXPECT_EQ(world.messages.seen()[0].text, text) << c.name;
         EXPECT_EQ(vxtest::readFile(recordPath()), c.bytes) << c.name;
         EXPECT_EQ(list(signIn->ListBox1).last(), "unfilled") << c.name;
     }

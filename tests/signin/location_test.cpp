@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -80,6 +81,44 @@ TEST_F(EnvironmentVariables, BuildThePathInTheirOrder) {
     EXPECT_EQ(vx::EnvironmentRecordPath(), "/net/class1/");
 }
 
+// A lab's technician names the record location once per workstation, in the
+// system settings folders; a user's own setting still wins.
+TEST(RecordLocation, TheUsersPathElseTheFirstSystemFiles) {
+    struct Case {
+        const char* name;
+        QByteArray own, first, second;  // Talorin.ini contents; empty: no file
+        std::string location;
+    };
+    const QByteArray firstShare = "[Records]\r\nPath=/srv/first/\r\n";
+    const QByteArray secondShare = "[Records]\r\nPath=/srv/second/\r\n";
+    const Case cases[] = {
+        {"nothing anywhere", "", "", "", "Testing"},
+        {"only the system file", "", "", secondShare, "/srv/second/"},
+        {"the first system folder holding it wins", "", firstShare, secondShare, "/srv/first/"},
+        {"the user's path wins", "[Records]\r\nPath=/home/own/\r\n", firstShare, "", "/home/own/"},
+        {"a user's file without a path", "[Other]\r\nKey=1\r\n", firstShare, "", "/srv/first/"},
+        {"a user's path left unset", "[Records]\r\nPath=Testing\r\n", "", secondShare, "/srv/second/"},
+        {"a system file without a path", "", "[Other]\r\nKey=1\r\n", secondShare, "Testing"},
+    };
+    for (const Case& c : cases) {
+        vxtest::TestDirs dirs;
+        const QString first = dirs.systemSettingsDir() + "first/";
+        const QString second = dirs.systemSettingsDir() + "second/";
+        QDir().mkpath(first);
+        QDir().mkpath(second);
+        // A relative entry is no folder of the workstation and is passed over.
+        qputenv("XDG_CONFIG_DIRS", ("relative:" + first + ":" + second).toLocal8Bit());
+        const auto write = [](const QString& path, const QByteArray& contents) {
+            QFile f(path);
+            if (!contents.isEmpty() && f.open(QIODevice::WriteOnly)) f.write(contents);
+        };
+        write(dirs.settingsDir() + "Talorin.ini", c.own);
+        write(first + "Talorin.ini", c.first);
+        write(second + "Talorin.ini", c.second);
+        EXPECT_EQ(vx::ReadRecordLocation(), c.location) << c.name;
+    }
+}
+
 // The first start of a workstation: no location set, the dialog asks.
 class FirstStart : public EnvironmentVariables {
 protected:
@@ -143,6 +182,19 @@ TEST_F(FirstStart, ShowsTheDialogWithCurrentChosenAndKeepsItAsCurrent) {
     }
 }
 
+TEST_F(FirstStart, ASystemFileNamesTheRecordsWithoutTheDialog) {
+    QFile system(world->dirs.systemSettingsDir() + "Talorin.ini");
+    ASSERT_TRUE(system.open(QIODevice::WriteOnly));
+    system.write("[Records]\r\nPath=" + world->dirs.recordDir().toLocal8Bit() + "\r\n");
+    system.close();
+    EXPECT_EQ(start(), nullptr) << "the record location dialog was shown";
+    EXPECT_EQ(vx::state().RecordDir, dir(world->recordFile(world->dirs.recordDir())));
+    EXPECT_TRUE(QFile::exists(world->recordFile(world->dirs.recordDir())));
+    ASSERT_FALSE(vx::state().SignInForm.isNull());
+    EXPECT_TRUE(vx::state().SignInForm->isEnabled());
+    EXPECT_FALSE(QFile::exists(world->settingsFile())) << "the system setting was copied to the user's";
+}
+
 TEST_F(FirstStart, LiteralPathIsCreatedOnYesAndStoredWithItsSeparator) {
     TIniRecordF* d = start();
     QTest::mouseClick(d->LiteralB, Qt::LeftButton);
@@ -183,6 +235,44 @@ TEST_F(FirstStart, EnterInThePathBoxPressesOK) {
     EXPECT_EQ(world->messages.captions(), "Confirm path");
     EXPECT_EQ(world->messages.seen().at(0).text, "Create the directory: " + target);
     EXPECT_TRUE(d->isVisible());
+}
+
+// A path the settings file cannot keep whole is refused, never cut into
+// another folder: typed in the dialog, before any folder is made for it, and
+// found in Talorin.ini at start, where the dialog asks again.
+TEST_F(FirstStart, ARecordPathOver1023BytesIsRefusedInTheDialogAndAtStart) {
+    QString longPath = world->dirs.recordDir();
+    while (longPath.size() <= 1100) longPath += QString(200, 'a') + "/";
+    longPath.chop(1);
+    const auto recordFilesUnder = [&] {
+        QStringList found;
+        QDirIterator it(world->dirs.recordDir(), {"*.TLN"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) found << it.next();
+        return found;
+    };
+    {
+        TIniRecordF* d = start();
+        QTest::mouseClick(d->LiteralB, Qt::LeftButton);
+        d->Edit1->setText(longPath);
+        world->messages.answer(QMessageBox::Ok);
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        ASSERT_EQ(world->messages.seen().size(), 1u);
+        EXPECT_TRUE(world->messages.seen()[0].text.startsWith("The record location is too long"))
+            << world->messages.seen()[0].text.toStdString();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_FALSE(QFile::exists(world->settingsFile()));
+        EXPECT_FALSE(QDir(world->dirs.recordDir() + QString(200, 'a')).exists());
+    }
+    world.reset();
+    world = std::make_unique<vxtest::SignInWorld>();
+    ASSERT_TRUE(QDir().mkpath(longPath));
+    world->writeSettings("[Records]\r\nPath=" + QFile::encodeName(longPath) + "/\r\n");
+    world->messages.answer(QMessageBox::Ok);
+    TIniRecordF* d = start();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(world->messages.seen().size(), 1u);
+    EXPECT_TRUE(world->messages.seen()[0].text.startsWith("The record location is too long"));
+    EXPECT_EQ(recordFilesUnder(), QStringList());
 }
 
 TEST_F(FirstStart, LiteralPathWhoseParentIsMissingIsRefused) {

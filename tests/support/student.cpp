@@ -276,8 +276,10 @@ Action newTopic() {
     };
 }
 
-Action answerMessage(const QString& text) {
-    return [text](QWidget* screen) {
+Action answerMessage(const QString& text) { return answerMessage(text, QMessageBox::NoButton); }
+
+Action answerMessage(const QString& text, QMessageBox::StandardButton button) {
+    return [text, button](QWidget* screen) {
         auto* box = qobject_cast<QMessageBox*>(screen);
         if (!box) {
             Student::fail("answerMessage on a screen that is not a message box");
@@ -288,9 +290,16 @@ Action answerMessage(const QString& text) {
             box->done(0);
             return;
         }
+        QAbstractButton* chosen = button == QMessageBox::NoButton ? nullptr : box->button(button);
+        if (button != QMessageBox::NoButton && !chosen) {
+            Student::fail(QString("the message \"%1\" has no such button").arg(text));
+            box->done(0);
+            return;
+        }
         const QList<QAbstractButton*> buttons = box->buttons();
-        if (buttons.isEmpty()) box->done(0);
-        else buttons.first()->click();
+        if (!chosen && !buttons.isEmpty()) chosen = buttons.first();
+        if (chosen) chosen->click();
+        else box->done(0);
     };
 }
 

@@ -16,6 +16,7 @@
 //
 // Screens are found by detectors in order of priority; other subsystems add
 // their own with Student::addScreen (a list workspace waiting on Pick, ...).
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -101,6 +102,8 @@ Action pressReview();                   // the game window's Review button
 Action newTopic();                      // the publishing menu's New Topic (once enabled)
 // A message box whose text is `text`: pressed with its first button.
 Action answerMessage(const QString& text);
+// The same, pressed with `button` (QMessageBox::Yes, No, ...).
+Action answerMessage(const QString& text, QMessageBox::StandardButton button);
 // Runs `check` (assertions on the program's state), then `then`.
 Action checkThen(std::function<void()> check, Action then);
 

@@ -6,21 +6,29 @@
 namespace vxtest {
 
 TestDirs::TestDirs()
-    : oldConfigHome_(qgetenv("XDG_CONFIG_HOME")), hadConfigHome_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")) {
+    : oldConfigHome_(qgetenv("XDG_CONFIG_HOME")),
+      hadConfigHome_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")),
+      oldConfigDirs_(qgetenv("XDG_CONFIG_DIRS")),
+      hadConfigDirs_(qEnvironmentVariableIsSet("XDG_CONFIG_DIRS")) {
     QDir(root_.path()).mkpath("program");
     QDir(root_.path()).mkpath("records");
     QDir(root_.path()).mkpath("settings");
+    QDir(root_.path()).mkpath("system");
     qputenv("XDG_CONFIG_HOME", settingsDir().toLocal8Bit());
+    qputenv("XDG_CONFIG_DIRS", systemSettingsDir().toLocal8Bit());
 }
 
 TestDirs::~TestDirs() {
     if (hadConfigHome_) qputenv("XDG_CONFIG_HOME", oldConfigHome_);
     else qunsetenv("XDG_CONFIG_HOME");
+    if (hadConfigDirs_) qputenv("XDG_CONFIG_DIRS", oldConfigDirs_);
+    else qunsetenv("XDG_CONFIG_DIRS");
 }
 
 QString TestDirs::programDir() const { return root_.path() + "/program/"; }
 QString TestDirs::recordDir() const { return root_.path() + "/records/"; }
 QString TestDirs::settingsDir() const { return root_.path() + "/settings/"; }
+QString TestDirs::systemSettingsDir() const { return root_.path() + "/system/"; }
 
 QString TestDirs::writeProgramFile(const QString& name, const QByteArray& bytes) const {
     const QString path = programDir() + name;
@@ -41,6 +49,11 @@ QByteArray readFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
     return f.readAll();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 }  // namespace vxtest

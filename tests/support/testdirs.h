@@ -10,11 +10,15 @@ namespace vxtest {
 
 class TestDirs {
 public:
-    TestDirs();  // also points XDG_CONFIG_HOME at its settings directory
+    // Also points XDG_CONFIG_HOME at its settings directory and
+    // XDG_CONFIG_DIRS at its system settings directory, so that a
+    // workstation's own /etc/xdg never reaches a test.
+    TestDirs();
     ~TestDirs();
     QString programDir() const;   // ends in '/'
     QString recordDir() const;    // ends in '/'
     QString settingsDir() const;  // ends in '/'
+    QString systemSettingsDir() const;  // ends in '/'
     // Writes bytes to a file under the program directory; returns its path.
     QString writeProgramFile(const QString& name, const QByteArray& bytes) const;
 
@@ -22,11 +26,15 @@ private:
     QTemporaryDir root_;
     QByteArray oldConfigHome_;
     bool hadConfigHome_;
+    QByteArray oldConfigDirs_;
+    bool hadConfigDirs_;
 };
 
 // Source tree paths, handed to the tests by the build.
 QString sourceDir();          // ends in '/'
 QString builtProgramDir();    // the folder of the built program and its course
 QByteArray readFile(const QString& path);
+// Writes the whole file; false when it cannot be written.
+bool writeFile(const QString& path, const QByteArray& bytes);
 
 }  // namespace vxtest

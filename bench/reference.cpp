@@ -1,0 +1,30 @@
+// The reference a start of the program is measured against: a standalone Qt
+// Widgets program, linked with Qt Widgets alone, that shows a main window with
+// an MDI area ("bare") or the same with one line of text ("label"). With
+// "stay" it runs on until it is terminated, so its window can be read from the
+// display; otherwise it ends once its window is painted.
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <cstdio>
+#include <cstring>
+
+#include "bench/painted.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const bool label = argc > 1 && std::strcmp(argv[1], "label") == 0;
+    const bool stay = argc > 2 && std::strcmp(argv[2], "stay") == 0;
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Reference"));
+    window.setCentralWidget(new QMdiArea);
+    if (label) (new QLabel(QStringLiteral("Write a Paragraph"), &window))->move(10, 10);
+    bench::whenFirstPainted("QMainWindow", [stay] {
+        std::fputs("painted\n", stdout);
+        std::fflush(stdout);
+        if (!stay) QCoreApplication::quit();
+    });
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,81 @@
+#include "support/programrun.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <csignal>
+
+#include "app/state.h"
+#include "records/recfile.h"
+#include "support/testdirs.h"
+
+namespace vxtest {
+
+namespace {
+std::string bytes(const QString& s) { return s.toLocal8Bit().toStdString(); }
+}  // namespace
+
+void writeRecordWithStudent(const QString& programDir, const QString& recordFile) {
+    vx::resetState();
+    auto& st = vx::state();
+    st.ProgramDir = bytes(programDir);
+    st.RecordDir = bytes(recordFile);
+    QFile file(recordFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const std::string header = vx::NewRecordHeader(st.ProgramDir);
+    file.write(header.data(), qint64(header.size()));
+    file.close();
+    st.RecordSize = vx::ParseRecordHeader(header).recordSize;
+    auto f = OpenRecordFile();
+    ASSERT_TRUE(f && f->isOpen());
+    vx::TakeNextSlot("LOPEZ, MIA", "5B");
+    WriteCounters(*f);
+    CreateRecord(*f);
+    WriteCounters(*f);
+    CloseRecordFile(*f);
+}
+
+void writeRecordLocation(const QString& iniPath, const QString& recordDir) {
+    QFile ini(iniPath);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly)) << iniPath.toStdString();
+    ini.write("[Records]\r\nPath=" + recordDir.toLocal8Bit() + "\r\n");
+}
+
+void loadFirstStudent(const QString& programDir, const QString& recordFile) {
+    vx::resetState();
+    auto& st = vx::state();
+    st.ProgramDir = bytes(programDir);
+    st.RecordDir = bytes(recordFile);
+    st.RecordSize = vx::ParseRecordHeader(readFile(recordFile).toStdString()).recordSize;
+    auto f = OpenRecordFile();
+    ASSERT_TRUE(f && f->isOpen());
+    LoadStudent(*f, 0);
+    CloseRecordFile(*f);
+}
+
+bool appears(const QString& path, QProcess& process) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFile::exists(path)) {
+        if (process.state() != QProcess::Running || timer.elapsed() > 30000) return false;
+        process.waitForFinished(50);
+    }
+    return true;
+}
+
+void requestEnd(QProcess& program) {
+    ::kill(pid_t(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(30000)) << "the program did not end when asked to";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "the program crashed on its way out";
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+void stopIfRunning(QProcess& program) {
+    if (program.state() == QProcess::NotRunning) return;
+    program.kill();
+    program.waitForFinished(10000);
+}
+
+}  // namespace vxtest
