@@ -12,6 +12,7 @@
 #include "app/state.h"
 #include "app/mnemonics.h"
 #include "platform/error.h"
+#include "publishing/dialogs.h"
 #include "platform/text.h"
 #include "resources/resources.h"
 
@@ -78,9 +79,7 @@ namespace vx {
 void showErrorMessage(const QString& text) {
     // Captioned like every message of the program: with the course's title
     // once the title screen has read it.
-    const std::string& title = state().ApplicationTitle;
-    QMessageBox box(QMessageBox::Critical, title.empty() ? QApplication::applicationName() : toQt(title), text,
-                    QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, programTitle(), text, QMessageBox::Ok);
     box.exec();
 }
 }  // namespace vx

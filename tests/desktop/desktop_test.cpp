@@ -142,7 +142,11 @@ protected:
         WindowId w = 0;
         ASSERT_TRUE(waitFor([&] {
             w = desk->byName(caption);
-            return w != 0 && desk->focused() == w && (!desk->managed() || desk->active() == w);
+            // The game window shares the title screen's caption.
+            if (w != 0 && w == game())
+                for (WindowId x : desk->stacking())
+                    if (x != w && desk->mapped(x) && desk->name(x) == caption) w = x;
+            return w != 0 && w != game() && desk->focused() == w && (!desk->managed() || desk->active() == w);
         })) << "\"" << caption.toStdString() << "\" is not up with the keyboard focus";
         // The program has taken the focus in once the window has drawn its
         // focused control and stands still.
