@@ -132,8 +132,11 @@ QToolButton* makeButton(QWidget* parent, const QString& caption, const QString& 
     button->setAutoRaise(false);
     QFont font(QStringLiteral("MS Sans Serif"), 8);
     button->setFont(font);
+    // Black captions while the button can be pressed; a disabled one keeps
+    // the style's grey, or it looks enabled with only its picture greyed.
     QPalette p = button->palette();
-    p.setColor(QPalette::ButtonText, Qt::black);
+    p.setColor(QPalette::Active, QPalette::ButtonText, Qt::black);
+    p.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::black);
     button->setPalette(p);
     button->setFocusPolicy(Qt::StrongFocus);
     return button;

@@ -626,3 +626,27 @@ TEST_F(PublishingMenu, AltHIsTheGameWindowsHelp) {
 }
 
 }  // namespace
+
+namespace {
+
+// The darkest pixel of a button's caption as drawn: right of its picture,
+// inside its bevel.
+int darkest(QWidget* button) {
+    const QImage image = button->grab().toImage();
+    int least = 255;
+    for (int y = 5; y < image.height() - 5; ++y)
+        for (int x = 26; x < image.width() - 6; ++x) least = std::min(least, qGray(image.pixel(x, y)));
+    return least;
+}
+
+// A disabled button must look disabled: New Topic drew its caption black,
+// as if it could be pressed, with only its picture greyed.
+TEST_F(PublishingMenu, DisabledNewTopicLooksDisabled) {
+    TFPubF* menu = open();
+    ASSERT_FALSE(menu->NewPB->isEnabled());
+    EXPECT_GT(darkest(menu->NewPB), 64) << "the disabled New Topic is drawn in black";
+    menu->NewPB->setEnabled(true);
+    EXPECT_LT(darkest(menu->NewPB), 32) << "the enabled New Topic lost its black caption";
+}
+
+}  // namespace
