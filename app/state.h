@@ -27,6 +27,8 @@ class TWaitNet;
 
 namespace vx {
 
+class ByteLock;
+
 // Number of student slots a record file holds.
 constexpr int MaxStudents = 1000;
 
@@ -116,6 +118,13 @@ struct AppState {
     // by the teacher and is kept.
     std::string CommentSeen;
     int CommentSeenSlot = -1;
+    // This workstation's hold on the signed-in student, a byte of the lock
+    // file beside the record file: a second workstation signing the same
+    // student in is told so. The system drops it when the program ends.
+    std::unique_ptr<ByteLock> StudentClaim;
+    // The student is signed in on another workstation and goes on here
+    // without saving, so neither lesson overwrites the other's work.
+    bool ReadOnlyLesson = false;
 
     // --- windows: empty while the window does not exist ---
     QPointer<TGameF> GameF;

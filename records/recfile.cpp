@@ -1,5 +1,6 @@
 #include "records/recfile.h"
 
+#include <QByteArray>
 #include <QtDebug>
 #include <algorithm>
 #include <cstring>
@@ -273,6 +274,13 @@ qint32 RecordNumber(const std::string& record, int field) {
     if (field < 0 || field >= FieldCount || FieldTable[field].Width < 4 || record.size() < size_t(FieldWidthSum))
         return 0;
     return readNumber(record.data() + FieldOffset(field));
+}
+
+std::string StudentLockPath(const std::string& recordFile) {
+    const size_t n = recordFile.size();
+    if (n >= 4 && recordFile[n - 4] == '.' && QByteArray::fromStdString(recordFile.substr(n - 3)).toUpper() == "TLN")
+        return recordFile.substr(0, n - 3) + "LCK";
+    return recordFile + ".LCK";
 }
 
 void TakeNextSlot(const std::string& name, const std::string& classCode) {
