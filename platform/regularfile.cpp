@@ -122,6 +122,11 @@ bool staysInside(const std::string& path, const std::string& folder) {
     return target.compare(0, base.size(), base) == 0;
 }
 
+bool fileEntryExists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
 bool leadsOutside(const std::string& path, const std::string& folder) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && !staysInside(path, folder);

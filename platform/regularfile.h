@@ -32,6 +32,9 @@ std::FILE* openRegularFile(const std::string& path, int& error);
 // that does not exist counts by its folder.
 bool staysInside(const std::string& path, const std::string& folder);
 
+// Whether anything (a file, a folder, a link) stands at `path`.
+bool fileEntryExists(const std::string& path);
+
 // Whether the entry at `path` is a symbolic link whose target lies outside
 // `folder`.
 bool leadsOutside(const std::string& path, const std::string& folder);

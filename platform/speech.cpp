@@ -1,8 +1,10 @@
 #include "platform/speech.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
-#include <QTextToSpeech>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
+
+#include "platform/speechoutput.h"
 
 namespace vx {
 
@@ -15,47 +17,58 @@ SpeechEngineFactory& factoryOverride() {
     return factory;
 }
 
-// Qt's text-to-speech of this Qt version reports states only, no word
-// positions, so wordReached is never emitted and no word is highlighted.
+// The system's engine: a SpeechOutput of the speech plugin, which tells this
+// object when reading begins and ends.
 class SystemSpeechEngine : public SpeechEngine {
 public:
-    explicit SystemSpeechEngine(QTextToSpeech* tts) : tts_(tts) {
-        tts_->setParent(this);
-        connect(tts_, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State state) {
-            const bool now = state == QTextToSpeech::Speaking;
-            if (now == speaking_) return;
-            speaking_ = now;
-            emit speakingChanged(now);
-        });
+    explicit SystemSpeechEngine(std::unique_ptr<SpeechOutput> output) : output_(std::move(output)) {
+        output_->setSpeakingChanged([this](bool now) { emit speakingChanged(now); });
     }
-    void say(const QString& text) override { tts_->say(text); }
-    void stop() override { tts_->stop(QTextToSpeech::BoundaryHint::Immediate); }
-    bool speaking() const override { return speaking_; }
+    ~SystemSpeechEngine() override { output_->setSpeakingChanged(nullptr); }
+    void say(const QString& text) override { output_->say(text); }
+    void stop() override { output_->stop(); }
+    bool speaking() const override { return output_->speaking(); }
 
 private:
-    QTextToSpeech* tts_;
-    bool speaking_ = false;
+    std::unique_ptr<SpeechOutput> output_;
 };
+
+// The plugin's entry, resolved once; null when the plugin is not beside the
+// program. Loaded once and never unloaded: engines made by it live on.
+QStringList& pluginDirs() {
+    static QStringList dirs;
+    return dirs;
+}
+
+QFunctionPointer speechEntry(const char* name) {
+    const QString here = QCoreApplication::applicationDirPath();
+    QStringList dirs = pluginDirs();
+    if (dirs.isEmpty()) dirs = QStringList{here, QDir::cleanPath(here + "/../lib/vexum")};
+    for (const QString& dir : dirs) {
+        QLibrary plugin(dir + "/vexum-speech");
+        if (QFunctionPointer entry = plugin.resolve(name)) return entry;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
 void setSpeechEngineFactory(SpeechEngineFactory factory) { factoryOverride() = std::move(factory); }
 
+void setSpeechPluginDirs(const QStringList& dirs) { pluginDirs() = dirs; }
+
 bool systemSpeechAvailable() {
     if (factoryOverride()) return true;
-    if (QTextToSpeech::availableEngines().isEmpty()) return false;
-    return !QMediaDevices::audioOutputs().isEmpty();
+    static const auto availableEntry = reinterpret_cast<VexumSpeechAvailable>(speechEntry(VEXUM_SPEECH_AVAILABLE));
+    return availableEntry && availableEntry();
 }
 
 std::unique_ptr<SpeechEngine> createSystemSpeechEngine() {
     if (factoryOverride()) return factoryOverride()();
-    if (!systemSpeechAvailable()) return nullptr;
-    auto* tts = new QTextToSpeech;
-    if (tts->state() == QTextToSpeech::Error) {
-        delete tts;
-        return nullptr;
-    }
-    return std::make_unique<SystemSpeechEngine>(tts);
+    static const auto create = reinterpret_cast<VexumCreateSpeechOutput>(speechEntry(VEXUM_SPEECH_ENTRY));
+    std::unique_ptr<SpeechOutput> output(create ? create() : nullptr);
+    if (!output) return nullptr;
+    return std::make_unique<SystemSpeechEngine>(std::move(output));
 }
 
 }  // namespace vx

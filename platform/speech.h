@@ -3,6 +3,7 @@
 // text-to-speech service is one, tests put a fake in its place.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -27,8 +28,8 @@ signals:
 };
 
 // Whether the system can read aloud at all: a text-to-speech engine is
-// installed and there is an audio output to hear it on. Cheap enough for a
-// lesson start; nothing is loaded.
+// installed and there is an audio output to hear it on. Loads the speech
+// plugin at its first call, which a lesson start makes, never the start-up.
 bool systemSpeechAvailable();
 // The system's engine, or null when it cannot be started.
 std::unique_ptr<SpeechEngine> createSystemSpeechEngine();
@@ -37,5 +38,8 @@ std::unique_ptr<SpeechEngine> createSystemSpeechEngine();
 // is "the factory is set" and engines come from it.
 using SpeechEngineFactory = std::function<std::unique_ptr<SpeechEngine>()>;
 void setSpeechEngineFactory(SpeechEngineFactory factory);
+// Tests built outside the program's folder name where the speech plugin is;
+// set before the first use.
+void setSpeechPluginDirs(const QStringList& dirs);
 
 }  // namespace vx

@@ -352,6 +352,12 @@ void TIniRecordF::BitBtn1Click() {
         path.chop(1);
         Edit1->setText(path);
     }
+    // Refused before any folder is made for it.
+    const QString tooLong = vx::RecordPathTooLong(vx::pathBytes(path) + vx::Separator);
+    if (LiteralB->isChecked() && !tooLong.isEmpty()) {
+        vx::showErrorMessage(tooLong);
+        return;
+    }
     if (path.size() > 3 && !QFileInfo::exists(path)) {
         if (vx::ask(QStringLiteral("Create the directory: ") + path, QStringLiteral("Confirm path"),
                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)

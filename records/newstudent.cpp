@@ -152,14 +152,14 @@ void TNewStudentF::BitBtn1Click() {
     if (ClassE->currentText().isEmpty()) ClassE->setEditText(QString::fromLatin1(vx::NoClass));
     if (FirstNameE->text().isEmpty()) {
         QMessageBox box(QMessageBox::Critical, QStringLiteral("No first name"),
-                        QStringLiteral("You must enter your first name."), QMessageBox::Ok);
+                        QStringLiteral("You must enter your first name."), QMessageBox::Ok, this);
         box.exec();
         FirstNameE->setFocus();
         return;
     }
     if (LastNameE->text().isEmpty()) {
         QMessageBox box(QMessageBox::Critical, QStringLiteral("No last name"),
-                        QStringLiteral("You must enter your last name."), QMessageBox::Ok);
+                        QStringLiteral("You must enter your last name."), QMessageBox::Ok, this);
         box.exec();
         LastNameE->setFocus();
         return;
@@ -173,11 +173,11 @@ void TNewStudentF::BitBtn1Click() {
         const QStringList bad = vx::UnstorableCharacters(text);
         if (bad.isEmpty()) continue;
         const QString what = field == ClassE ? QStringLiteral("class code") : QStringLiteral("name");
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Character not allowed"),
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Character not allowed"),
                         QStringLiteral("The records cannot keep these characters of the %1: %2\n\nPlease type "
                                        "the %1 without them, for example with letters that have no accent.")
                             .arg(what, bad.join(QStringLiteral(" "))),
-                        QMessageBox::Ok);
+                        QMessageBox::Ok, this);
         box.exec();
         field->setFocus();
         return;

@@ -27,7 +27,7 @@ void appendEscaped(std::string& out, const std::string& text) {
     for (const char c : text) {
         const unsigned char u = static_cast<unsigned char>(c);
         const bool plain = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == ',' || c == '-' ||
-                           c == '\'';
+                           c == '\'' || c == '(' || c == ')' || c == '[' || c == ']';
         if (plain) {
             out += c;
         } else {

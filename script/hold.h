@@ -31,9 +31,9 @@ struct HoldData {
 
 // The stem of a student's own files in the record folder (hold file, saved
 // paragraph): name, "_", class code. Every byte that is not a capital ASCII
-// letter, a digit, a blank, a comma, a hyphen or an apostrophe is written as
-// "%" and two capital hex digits, so that the stem is plain ASCII on every
-// share (any client reads the name the record holds), no separator or
+// letter, a digit, a blank, a comma, a hyphen, an apostrophe, a bracket or a
+// parenthesis is written as "%" and two capital hex digits, so that the stem
+// is plain ASCII on every share (any client reads the name the record holds), no separator or
 // reserved character can reach the file system, a share that ignores case
 // still tells names apart, and no two (name, class code) pairs ever give one
 // stem: "SMITH, JOHN5" of class "B" and "SMITH, JOHN" of class "5B" are

@@ -7,6 +7,7 @@
 #include "app/game.h"
 #include "app/state.h"
 #include "platform/error.h"
+#include "platform/regularfile.h"
 #include "platform/text.h"
 #include "platform/wait.h"
 #include "publishing/dialogs.h"
@@ -106,6 +107,17 @@ namespace {
 
 QString errorText(const VxError& e) { return QString::fromLocal8Bit(e.what()); }
 
+// The file a record's hold file was saved in. Earlier versions named it in
+// the record by its single-byte text but wrote it under that text's UTF-8
+// form; such a file is still found, and the next save writes it under the
+// name the record holds.
+std::string savedHoldFile(const std::string& path) {
+    if (fileEntryExists(path)) return path;
+    const std::string folder = recordFolder(path);
+    const std::string written = folder + pathBytes(toQt(path.substr(folder.size())));
+    return fileEntryExists(written) ? written : path;
+}
+
 // Cancel at the resume question throws the saved work away: asked once, as
 // New Topic asks; No goes back to the question.
 bool confirmStartAgain() {
@@ -158,7 +170,7 @@ void lessonStart() {
             showBoxText(resume, "Please wait...");
             try {
                 holdHolder() = std::make_unique<HoldReader>(
-                    HoldReader::open(currentHoldFilePath(), recordFolder(s.RecordDir)));
+                    HoldReader::open(savedHoldFile(currentHoldFilePath()), recordFolder(s.RecordDir)));
             } catch (const VxError& e) {
                 // Running on without the saved work would overwrite it at
                 // the next save; keep it as it is and do not start.

@@ -157,7 +157,7 @@ TEST(ProgramCommandLine, VersionAndHelpAreAnsweredWithoutADisplay) {
         QByteArray output;  // what the answer must hold
     };
     const Case cases[] = {
-        {"--version", "vexum 1.0\n"},
+        {"--version", "vexum " VEXUM_VERSION "\n"},
         {"--help", "usage: vexum [SLOT]\n"},
     };
     vxtest::TestDirs dirs;

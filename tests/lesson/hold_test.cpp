@@ -23,7 +23,7 @@ TEST(HoldPath, NameUnderscoreClassInPlainAsciiInTheRecordFolder) {
         {"/recs/TALORIN.TLN", "SMITH, ANN", "5A", "/recs/SMITH, ANN_5A.HLD"},
         {"/recs/", "SMITH, ANN", "5A", "/recs/SMITH, ANN_5A.HLD"},
         {"TALORIN.TLN", "BO", "3", "BO_3.HLD"},
-        {"/recs/x.TLN", "O'NEIL-KAY, JO", "[NONE]", "/recs/O'NEIL-KAY, JO_%5BNONE%5D.HLD"},
+        {"/recs/x.TLN", "O'NEIL-KAY, JO", "[NONE]", "/recs/O'NEIL-KAY, JO_[NONE].HLD"},
         // Single-byte letters beyond ASCII: the record's bytes, written out,
         // so that the name on disk is the same for every client of the share.
         {"/recs/x.TLN", "M\xDCLLER, JOS\xC9", "5\xB5", "/recs/M%DCLLER, JOS%C9_5%B5.HLD"},

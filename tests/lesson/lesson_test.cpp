@@ -14,6 +14,7 @@
 #include "app/state.h"
 #include "app/waveplayer.h"
 #include "platform/savefile.h"
+#include "platform/regularfile.h"
 #include "platform/text.h"
 #include "platform/wait.h"
 #include "publishing/pub.h"
@@ -23,6 +24,7 @@
 #include "script/lessonboxes.h"
 #include "script/resume.h"
 #include "screens/sections.h"
+#include "screens/topicpicker.h"
 #include "support/student.h"
 #include "support/testdirs.h"
 
@@ -83,6 +85,8 @@ protected:
     }
 
     std::string holdPath() const { return dirs.recordDir().toStdString() + "SMITH, ANN_5A.HLD"; }
+    // A first lesson on the cats topic, left at its last direction line.
+    void leaveAtTheLastWords();
     std::string caption() const {
         TSectionsF1* box = vx::state().InstructionBox;
         return box ? vx::fromQt(vx::boxCaption(box)) : std::string();
@@ -102,6 +106,17 @@ vxtest::Action instructionShows(const std::string& text, vxtest::Action then) {
             EXPECT_EQ(vx::boxText(box), text);
         },
         std::move(then));
+}
+
+void Lesson::leaveAtTheLastWords() {
+    Student first;
+    first.expect("InstructionBox", vxtest::pressOk())
+        .expect("TopicPicker", vxtest::pickTopic(1))
+        .expect("InputBox", vxtest::typeAndOk("they purr"))
+        .expect("InputBox", vxtest::typeAndOk("to nap"), "complete")
+        .expect("InstructionBox", instructionShows("Last words.", vxtest::exitGame()));
+    run("topic");
+    first.verify();
 }
 
 TEST_F(Lesson, DirectionLineThenPublishingPhase) {
@@ -240,6 +255,33 @@ TEST_F(Lesson, NewTopicStartsTheScriptAgain) {
     EXPECT_EQ(vx::state().Response, "they bark");
 }
 
+// Course files as an editor on Linux writes them, with line feeds alone.
+TEST_F(Lesson, ACourseWithLineFeedsAloneRunsAsWithCrLf) {
+    for (const char* name : {"topic.scr", "cats.thm", "dogs.thm"}) {
+        QByteArray bytes = vxtest::readFile(vxtest::sourceDir() + "tests/fixtures/lesson/" + name);
+        ASSERT_TRUE(bytes.contains("\r\n")) << name;
+        bytes.replace("\r\n", "\n");
+        dirs.writeProgramFile(name, bytes);
+    }
+    Student student;
+    student.expect("InstructionBox", instructionShows("Welcome.", vxtest::pressOk()))
+        .expect("TopicPicker", vxtest::checkThen([] {
+                    TPagesDlg* picker = vx::state().TopicPicker;
+                    ASSERT_TRUE(picker);
+                    ASSERT_EQ(picker->pageCount(), 2);
+                    EXPECT_EQ(picker->page(0).topicText, "Cats are the topic.");
+                    EXPECT_EQ(picker->page(1).topicText, "Dogs are the topic.");
+                    EXPECT_EQ(picker->page(1).helpLine, "Help on dogs.");
+                }, vxtest::pickTopic(2)))
+        .expect("InputBox", vxtest::typeAndOk("they bark"))
+        .expect("InputBox", vxtest::typeAndOk("to run"), "complete")
+        .expect("InstructionBox", instructionShows("Last words.", vxtest::pressOk()))
+        .expect("PublishingMenu", vxtest::exitGame());
+    run("topic");
+    student.verify();
+    EXPECT_EQ(vx::state().Response, "they bark");
+}
+
 // --- resume ---
 
 TEST_F(Lesson, ResumeDuringAnInputStepStartsThatSectionAgain) {
@@ -293,16 +335,7 @@ TEST_F(Lesson, ResumeDuringADirectionLineShowsThatLineAgain) {
         auto& s = vx::state();
         s.FieldValue[vx::ProgressField] = 0;
         s.Arguments.clear();
-        {
-            Student first;
-            first.expect("InstructionBox", vxtest::pressOk())
-                .expect("TopicPicker", vxtest::pickTopic(1))
-                .expect("InputBox", vxtest::typeAndOk("they purr"))
-                .expect("InputBox", vxtest::typeAndOk("to nap"), "complete")
-                .expect("InstructionBox", instructionShows("Last words.", vxtest::exitGame()));
-            run("topic");
-            first.verify();
-        }
+        leaveAtTheLastWords();
         s.Response.clear();
         s.TopicFileName.clear();
         if (c.commandLine) s.Arguments = {"1"};
@@ -320,6 +353,37 @@ TEST_F(Lesson, ResumeDuringADirectionLineShowsThatLineAgain) {
         run("topic");
         second.verify();
     }
+}
+
+// A record of an earlier version names its hold file by the single-byte
+// text (M\xDCLLER) while the file on disk has that text's UTF-8 name: the
+// lesson still resumes from it, and the next save writes the file under the
+// bytes the record holds, so record and disk agree from then on.
+TEST_F(Lesson, AHoldFileNamedInUtf8ByAnEarlierVersionIsStillFound) {
+    auto& s = vx::state();
+    leaveAtTheLastWords();
+    const QByteArray saved = vxtest::readFile(QString::fromStdString(holdPath()));
+    ASSERT_FALSE(saved.isEmpty());
+    const QString utf8Name = dirs.recordDir() + QString::fromUtf8("MÜLLER, ANN5A.HLD");
+    ASSERT_TRUE(QFile::rename(QString::fromStdString(holdPath()), utf8Name));
+    const std::string stored = dirs.recordDir().toStdString() + "M\xDCLLER, ANN5A.HLD";
+    s.FieldText[vx::NameField] = "M\xDCLLER, ANN";
+    s.FieldText[vx::HoldField] = stored;
+    s.Response.clear();
+    s.TopicFileName.clear();
+    Student second;
+    second.expect("ResumeBox", vxtest::pressOk())
+        .expect("InstructionBox", instructionShows("Last words.", vxtest::checkThen([&] {
+                                                       EXPECT_EQ(s.Response, "they purr");
+                                                       EXPECT_EQ(s.TopicFileName, "cats.thm");
+                                                   }, vxtest::exitGame())));
+    run("topic");
+    second.verify();
+    EXPECT_EQ(s.FieldText[vx::HoldField], stored);
+    QByteArray written;
+    std::string error;
+    ASSERT_TRUE(vx::readRegularFile(stored, written, error)) << error;
+    EXPECT_EQ(written, saved);
 }
 
 TEST_F(Lesson, CancelAtTheResumeQuestionBeginsAgain) {

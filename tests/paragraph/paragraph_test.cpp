@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
 #include <QMessageBox>
 #include <QLabel>
 #include <QMimeData>
@@ -167,6 +171,15 @@ protected:
             .expect("InputBox", vxtest::typeAndOk("Max is the best dog."), "topic sentence");
     }
 
+    // A first lesson up to the writing loop, left there.
+    void leaveInTheWritingLoop() {
+        Student student(30000);
+        upToTheWritingLoop(student);
+        student.expect("PreBox", vxtest::exitGame(), "leave in the writing loop");
+        run();
+        student.verify();
+    }
+
     vxtest::TestDirs dirs;
     QPointer<TGameF> game;
 };
@@ -223,6 +236,11 @@ TEST_F(Paragraph, AWholeParagraphFromIdeasToThePublishingPhase) {
                     EXPECT_EQ(items(vx::state().ParagraphNotepad),
                               Strings({"Max is the best dog.", "Max sleeps a lot.", "Max has brown fur.", "Max chases balls."}));
                     expectNotepadsInView();
+                    // The ordering is over: its Undo and Done are gone, so
+                    // no click takes a sentence back out of the paragraph.
+                    TScrollF* wn = vx::state().WritingNotepad;
+                    EXPECT_FALSE(wn->buttonVisible(TScrollF::Undo));
+                    EXPECT_FALSE(wn->buttonVisible(TScrollF::Done));
                 }, vxtest::typeAndOk("I love Max.")), "conclusion")
         .expect("InstructionBox", vxtest::checkThen([] {
                     TSectionsF1* draft = vx::state().DraftBox;
@@ -324,13 +342,7 @@ TEST_F(Paragraph, ResumesWhileTypingTheIdeasWithTheIdeasTyped) {
 // 65536 bytes, which loads as empty) cannot rebuild the lists: the lesson
 // stops and leaving keeps the saved work and the record as they were.
 TEST_F(Paragraph, AScriptThatEndsBeforeTheSavedPlaceKeepsTheSavedWork) {
-    {
-        Student student(30000);
-        upToTheWritingLoop(student);
-        student.expect("PreBox", vxtest::exitGame(), "leave in the writing loop");
-        run();
-        student.verify();
-    }
+    leaveInTheWritingLoop();
     const QByteArray saved = hold();
     const qint32 progress = vx::state().FieldValue[vx::ProgressField];
     ASSERT_NE(progress, 0);
@@ -368,6 +380,72 @@ TEST_F(Paragraph, AScriptThatEndsBeforeTheSavedPlaceKeepsTheSavedWork) {
         EXPECT_EQ(recordSaves, 0);
         EXPECT_EQ(vx::state().FieldValue[vx::ProgressField], progress);
     }
+}
+
+// Program and record folders whose names are outside ASCII: the topics are
+// found, the hold file is written under the folder's own bytes, and the
+// lesson resumes from it.
+TEST_F(Paragraph, FoldersOutsideAsciiRunSaveAndResume) {
+    auto& s = vx::state();
+    const QString program = dirs.programDir() + QString::fromUtf8("Programm-Übung/");
+    const QString records = dirs.recordDir() + QString::fromUtf8("Klasse-Größe/");
+    ASSERT_TRUE(QDir().mkpath(program));
+    ASSERT_TRUE(QDir().mkpath(records));
+    for (const char* f : {"para.scr", "pets.thm"})
+        ASSERT_TRUE(QFile::copy(dirs.programDir() + f, program + f));
+    s.ProgramDir = QFile::encodeName(program).toStdString();
+    s.ScriptBase = s.ProgramDir + "para";
+    s.RecordDir = QFile::encodeName(records).toStdString() + "TALORIN.TLN";
+    leaveInTheWritingLoop();
+    const QString hold = records + "SMITH, ANN_5A.HLD";
+    ASSERT_TRUE(QFile::exists(hold)) << QDir(records).entryList().join(", ").toStdString();
+    EXPECT_EQ(s.FieldText[vx::HoldField], QFile::encodeName(hold).toStdString());
+    Student student(30000);
+    student.expect("ResumeBox", vxtest::pressOk())
+        .expect("PreBox", vxtest::checkThen([] {
+                    EXPECT_EQ(items(vx::state().PreBox),
+                              Strings({"Max is the best dog.", "brown fur", "chases balls", "sleeps a lot"}));
+                }, vxtest::exitGame()));
+    run();
+    student.verify();
+}
+
+// The record share fills up while the student works: Exit says so, and the
+// hold file on the share stays the one saved before. A real tmpfs, full.
+TEST_F(Paragraph, AFullRecordShareKeepsTheSavedWorkAndSaysSo) {
+    auto& s = vx::state();
+    const QString share = dirs.recordDir() + "share/";
+    ASSERT_TRUE(QDir().mkpath(share));
+    const std::string at = QFile::encodeName(share).toStdString();
+    if (::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno) << "); the full share is not tried";
+    struct Unmount {
+        std::string at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{at};
+    s.RecordDir = at + "TALORIN.TLN";
+    leaveInTheWritingLoop();
+    const QString hold = share + "SMITH, ANN_5A.HLD";
+    const QByteArray saved = vxtest::readFile(hold);
+    ASSERT_FALSE(saved.isEmpty());
+    {
+        QFile fill(share + "fill");
+        ASSERT_TRUE(fill.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (fill.write(block) == block.size() && fill.flush()) {
+        }
+    }
+    const QString message = "Unable to write to " + hold + ": " + QString::fromLocal8Bit(std::strerror(ENOSPC)) +
+                            "\n\nYour work could not be saved.";
+    Student student(30000);
+    student.expect("ResumeBox", vxtest::pressOk())
+        .expect("PreBox", onRow(2, pressEnter), "pick an idea")
+        .expect("InputBox", vxtest::exitGame(), "leave while writing")
+        .expect("Message", vxtest::answerMessage(message));
+    run();
+    student.verify();
+    EXPECT_EQ(vxtest::readFile(hold), saved);
+    EXPECT_EQ(QDir(share).entryList(QDir::Files | QDir::Hidden).size(), 2) << "a temporary file was left";
 }
 
 // Left while editing, the lesson resumes at the editing step with the

@@ -258,10 +258,7 @@ TEST(BadInput, HostileShare) {
         {"link planted as the hold file: the save replaces the link",
          [](const vxtest::TestDirs& d) {
              const QString outside = d.settingsDir() + "victim.txt";
-             QFile f(outside);
-             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-             f.write("not yours");
-             f.close();
+             ASSERT_TRUE(vxtest::writeFile(outside, "not yours"));
              const QString hold = d.recordDir() + "ANN_5A.HLD";
              ASSERT_TRUE(QFile::link(outside, hold));
              vx::HoldData data;
@@ -274,10 +271,7 @@ TEST(BadInput, HostileShare) {
         {"link planted as the hold file: a read out of the record folder is refused",
          [](const vxtest::TestDirs& d) {
              const QString outside = d.settingsDir() + "elsewhere.HLD";
-             QFile f(outside);
-             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-             f.write("pet.thm\r\n\r\n\r\n");
-             f.close();
+             ASSERT_TRUE(vxtest::writeFile(outside, "pet.thm\r\n\r\n\r\n"));
              const QString hold = d.recordDir() + "ANN_5A.HLD";
              ASSERT_TRUE(QFile::link(outside, hold));
              EXPECT_THROW(vx::HoldReader::open(bytes(hold), bytes(d.recordDir())), vx::VxError);

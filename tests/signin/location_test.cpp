@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -234,6 +235,44 @@ TEST_F(FirstStart, EnterInThePathBoxPressesOK) {
     EXPECT_EQ(world->messages.captions(), "Confirm path");
     EXPECT_EQ(world->messages.seen().at(0).text, "Create the directory: " + target);
     EXPECT_TRUE(d->isVisible());
+}
+
+// A path the settings file cannot keep whole is refused, never cut into
+// another folder: typed in the dialog, before any folder is made for it, and
+// found in Talorin.ini at start, where the dialog asks again.
+TEST_F(FirstStart, ARecordPathOver1023BytesIsRefusedInTheDialogAndAtStart) {
+    QString longPath = world->dirs.recordDir();
+    while (longPath.size() <= 1100) longPath += QString(200, 'a') + "/";
+    longPath.chop(1);
+    const auto recordFilesUnder = [&] {
+        QStringList found;
+        QDirIterator it(world->dirs.recordDir(), {"*.TLN"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) found << it.next();
+        return found;
+    };
+    {
+        TIniRecordF* d = start();
+        QTest::mouseClick(d->LiteralB, Qt::LeftButton);
+        d->Edit1->setText(longPath);
+        world->messages.answer(QMessageBox::Ok);
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        ASSERT_EQ(world->messages.seen().size(), 1u);
+        EXPECT_TRUE(world->messages.seen()[0].text.startsWith("The record location is too long"))
+            << world->messages.seen()[0].text.toStdString();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_FALSE(QFile::exists(world->settingsFile()));
+        EXPECT_FALSE(QDir(world->dirs.recordDir() + QString(200, 'a')).exists());
+    }
+    world.reset();
+    world = std::make_unique<vxtest::SignInWorld>();
+    ASSERT_TRUE(QDir().mkpath(longPath));
+    world->writeSettings("[Records]\r\nPath=" + QFile::encodeName(longPath) + "/\r\n");
+    world->messages.answer(QMessageBox::Ok);
+    TIniRecordF* d = start();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(world->messages.seen().size(), 1u);
+    EXPECT_TRUE(world->messages.seen()[0].text.startsWith("The record location is too long"));
+    EXPECT_EQ(recordFilesUnder(), QStringList());
 }
 
 TEST_F(FirstStart, LiteralPathWhoseParentIsMissingIsRefused) {

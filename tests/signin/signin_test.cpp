@@ -31,6 +31,8 @@ TEST(NewStudentText, NameAndClassCodeAreCapitalsAndCut) {
     // Letters keep their single byte: no "SS" for a sharp s.
     EXPECT_EQ(vx::NewStudentName(QString::fromUtf8("stra\u00dfe"), QString::fromUtf8("\u00e9lise")),
               "STRA\xdf" "E, \xc9LISE");
+    // A letter whose capital has no single byte stays as typed, not "?".
+    EXPECT_EQ(vx::NewStudentName(QString::fromUtf8("\u00b5ller"), "ann"), "\xb5LLER, ANN");
 }
 
 class SignIn : public ::testing::Test {
@@ -310,11 +312,18 @@ TEST_F(SignIn, NewStudentFormLimitsAndRefusals) {
     const Case cases[] = {
         {"", "SMITH", "No first name", "You must enter your first name."},
         {"JOHN", "", "No last name", "You must enter your last name."},
+        // Stored as "?", these would make "Łukasz" and "Ńukasz" one record.
+        {"\xc5\x81ukasz", "NOWAK", "Character not allowed",
+         "The records cannot keep these characters of the name: \xc5\x81\n\nPlease type the name without them, "
+         "for example with letters that have no accent."},
+        {"\xe7\x8e\x8b", "\xe6\x9d\x8e\xe7\x8e\x8b", "Character not allowed",
+         "The records cannot keep these characters of the name: \xe6\x9d\x8e \xe7\x8e\x8b\n\nPlease type the name "
+         "without them, for example with letters that have no accent."},
     };
     for (const auto& c : cases) {
         world.messages.clear();
-        add->FirstNameE->setText(c.first);
-        add->LastNameE->setText(c.last);
+        add->FirstNameE->setText(QString::fromUtf8(c.first));
+        add->LastNameE->setText(QString::fromUtf8(c.last));
         QTest::mouseClick(add->BitBtn1, Qt::LeftButton);
         ASSERT_EQ(world.messages.seen().size(), 1u) << c.caption;
         EXPECT_EQ(world.messages.seen()[0].caption, c.caption);
@@ -322,9 +331,20 @@ TEST_F(SignIn, NewStudentFormLimitsAndRefusals) {
         EXPECT_EQ(world.messages.seen()[0].icon, QMessageBox::Critical);
         EXPECT_TRUE(add->isVisible());
     }
+    // The class code the same way.
+    world.messages.clear();
+    add->FirstNameE->setText("ANN");
+    add->LastNameE->setText("NOWAK");
+    add->ClassE->setEditText(QString::fromUtf8("5\u0141"));
+    QTest::mouseClick(add->BitBtn1, Qt::LeftButton);
+    ASSERT_EQ(world.messages.seen().size(), 1u);
+    EXPECT_TRUE(world.messages.seen()[0].text.startsWith(
+        QString::fromUtf8("The records cannot keep these characters of the class code: \u0141")));
     EXPECT_EQ(world.lessonStarts, 0);
+    EXPECT_EQ(vx::state().StudentCount, 0);
 
     // An empty class code becomes [NONE]; Cancel leaves and enables sign-in.
+    add->LastNameE->clear();
     add->ClassE->lineEdit()->clear();
     QTest::mouseClick(add->BitBtn1, Qt::LeftButton);
     EXPECT_EQ(add->ClassE->currentText(), "[NONE]");

@@ -51,4 +51,9 @@ QByteArray readFile(const QString& path) {
     return f.readAll();
 }
 
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 }  // namespace vxtest

@@ -34,5 +34,7 @@ private:
 QString sourceDir();          // ends in '/'
 QString builtProgramDir();    // the folder of the built program and its course
 QByteArray readFile(const QString& path);
+// Writes the whole file; false when it cannot be written.
+bool writeFile(const QString& path, const QByteArray& bytes);
 
 }  // namespace vxtest
