@@ -113,9 +113,10 @@ struct AppState {
     std::vector<std::string> ClassCodes;
     std::vector<std::string> FieldText;  // one per field of the record layout
     std::vector<qint32> FieldValue;
-    // The teacher's comment of slot CommentSeenSlot as this program last read
-    // or wrote it; another one on disk at the next save was written meanwhile
-    // by the teacher and is kept.
+    // The teacher's comment field of slot CommentSeenSlot, its bytes with
+    // their padding, as this program last read or wrote it; other bytes on
+    // disk at the next save were written meanwhile by the teacher and are
+    // kept (a comment sent again with the same text differs in its padding).
     std::string CommentSeen;
     int CommentSeenSlot = -1;
     // This workstation's hold on the signed-in student, a byte of the lock

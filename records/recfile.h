@@ -168,3 +168,8 @@ void LoadStudent(TRecFile& f, int slot);
 // new one meanwhile).
 std::string TakeTeacherComment();
 void SaveStudent(TRecFile& f, int slot);
+// The teacher's tools: puts `text` into the slot's comment field and writes
+// the record, so that it counts as a new comment for a workstation that
+// read the old one even when the text is the same. Returns whether the text
+// lost its last character for that.
+bool WriteTeacherComment(TRecFile& f, int slot, const std::string& text);
