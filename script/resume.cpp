@@ -196,7 +196,9 @@ void saveProgress() {
     auto& s = state();
     const std::string path = currentHoldFilePath();
     textField(HoldField) = path;
-    if (s.CurrentStudent == -1) {
+    // Nobody signed in, the resume question open, or the student's lesson
+    // running on another workstation: nothing is written.
+    if (s.CurrentStudent == -1 || s.ReadOnlyLesson) {
         closeWorkspaces();
         return;
     }

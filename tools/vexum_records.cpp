@@ -172,8 +172,10 @@ int comment(const std::string& path, const Recipients& to, const std::string& te
     for (int slot : targets) {
         LoadStudent(*f, slot);  // no comment window here: a waiting comment stays as it is
         if (to.wholeClass && st.FieldText[vx::ClassCodeField] != to.classCode) continue;
-        st.FieldText[vx::CommentField] = text;
-        SaveStudent(*f, slot);
+        if (WriteTeacherComment(*f, slot, text))
+            std::fprintf(stderr, "vexum-records: the same comment was waiting for slot %d; sent again, it was cut to "
+                                 "%d characters so that it counts as new\n",
+                         slot, int(vx::FieldTable[vx::CommentField].Width) - 1);
         ++given;
     }
     CloseRecordFile(*f);

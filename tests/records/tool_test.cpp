@@ -142,6 +142,40 @@ TEST_F(RecordsTool, ACommentWrittenDuringTheLessonSurvivesItsSaves) {
     vx::resetState();
 }
 
+// The teacher sends the comment the student is reading once more, with the
+// same text: it still counts as new, survives the lesson's save and is shown
+// at the next sign-in. Its text reads the same to every reader.
+TEST_F(RecordsTool, ACommentSentAgainWithTheSameTextIsShownAgain) {
+    for (const std::string& text : {std::string("See me"), std::string(255, 'w')}) {
+        SCOPED_TRACE(text.size());
+        layout::Student waiting = smith;
+        waiting.comment = text;
+        write(layout::padded(layout::header("/p/"), 826) + layout::counter("2,2") + layout::record(kim) +
+              layout::record(waiting));
+        vx::resetState();
+        vx::state().RecordDir = path.toStdString();
+        vx::state().RecordSize = 826;
+        {
+            auto f = OpenRecordFile();
+            LoadStudent(*f, 1);
+            CloseRecordFile(*f);
+        }
+        EXPECT_EQ(TakeTeacherComment(), text);
+        ToolRun sent = runTool({"comment", path, "1", QString::fromStdString(text)});
+        ASSERT_EQ(sent.status, 0) << sent.err;
+        const std::string expected = text.size() < 255 ? text : text.substr(0, 254);
+        EXPECT_NE(runTool({"show", path, "1"}).out.find("Comment for student\t" + expected + "\n"), std::string::npos);
+        {
+            auto f = OpenRecordFile();
+            SaveStudent(*f, 1);  // the lesson's save
+            LoadStudent(*f, 1);  // the next sign-in
+            CloseRecordFile(*f);
+        }
+        EXPECT_EQ(TakeTeacherComment(), expected);
+    }
+    vx::resetState();
+}
+
 TEST_F(RecordsTool, ReadingNeverWaitsButACommentWaitsForTheWriter) {
     vx::OpenResult holder = vx::openSharedFile(path.toStdString(), vx::FileAccess::Writer);
     ASSERT_EQ(holder.outcome, vx::OpenOutcome::Opened);
