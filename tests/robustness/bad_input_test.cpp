@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 #include <csignal>
 #include <cstring>
@@ -25,6 +26,8 @@
 #include "platform/ini.h"
 #include "platform/regularfile.h"
 #include "platform/savefile.h"
+#include "platform/rtf.h"
+#include "publishing/import.h"
 #include "publishing/paragraphfile.h"
 #include "publishing/textsplit.h"
 #include "records/inirecord.h"
@@ -237,6 +240,28 @@ TEST(BadInput, HostileShare) {
              vx::setFileErrorReporter(nullptr);
              EXPECT_EQ(reported, 1);
              EXPECT_TRUE(f.CursorEmpty());
+         }},
+        {"named pipe chosen for the import: refused at once",
+         [](const vxtest::TestDirs& d) {
+             const QString pipe = d.recordDir() + "story.txt";
+             makeFifo(pipe);
+             Watchdog dog("import FIFO");
+             vx::openImportWindow();
+             QPointer<TIMain> form = vx::state().ImportForm;
+             ASSERT_TRUE(form);
+             static QString chosen;
+             chosen = pipe;
+             vx::setImportFileChooser([](const QString&, const QString&) { return chosen; });
+             try {
+                 form->BitBtn1Click();
+                 ADD_FAILURE() << "imported a named pipe";
+             } catch (const vx::VxError& e) {
+                 EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
+             }
+             EXPECT_THROW(vx::IsPlainText(pipe), vx::VxError);
+             EXPECT_FALSE(vx::readRtfFile(pipe));
+             vx::setImportFileChooser(nullptr);
+             delete form.data();
          }},
         {"named pipe as the record file: the teacher's tool answers at once",
          [](const vxtest::TestDirs& d) {
