@@ -123,7 +123,10 @@ HoldReader HoldReader::open(const std::string& path, const std::string& folder) 
         throw VxError("Unable to read the saved work " + path + ": it leads out of the record folder");
     QByteArray bytes;
     std::string error;
-    if (!readRegularFile(path, bytes, error))
+    // Far beyond any lesson's lists; a larger file planted on the share is
+    // not read into memory.
+    constexpr qint64 MaxHoldBytes = 16 << 20;
+    if (!readRegularFile(path, bytes, error, MaxHoldBytes))
         throw VxError("Unable to read the saved work " + path + ": " + error);
     return HoldReader(bytes);
 }

@@ -205,6 +205,20 @@ TEST(BadInput, HostileShare) {
                  EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
              }
          }},
+        {"hold file of 20 MB: refused, not read into memory",
+         [](const vxtest::TestDirs& d) {
+             const QString hold = d.recordDir() + "ANN_5A.HLD";
+             QFile f(hold);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(f.resize(20 << 20));
+             f.close();
+             try {
+                 vx::HoldReader::open(bytes(hold), bytes(d.recordDir()));
+                 ADD_FAILURE() << "read a 20 MB hold file";
+             } catch (const vx::VxError& e) {
+                 EXPECT_NE(std::string(e.what()).find("too long"), std::string::npos) << e.what();
+             }
+         }},
         {"named pipe as Game.ini: the start says why",
          [](const vxtest::TestDirs& d) {
              makeFifo(d.programDir() + "Game.ini");
