@@ -60,6 +60,11 @@ QString ReadAloud::textInFront(QTextEdit** source) const {
     QTextEdit* edit = nullptr;
     if (auto* box = qobject_cast<TSectionsF1*>(front)) {
         edit = box->Memo;
+        // An input box the student has not typed in yet: the directions
+        // above it are what there is to hear.
+        const bool input = box == state().InputBox || box == state().ItemInputBox;
+        if (input && edit->toPlainText().trimmed().isEmpty() && state().InstructionBox)
+            edit = state().InstructionBox->Memo;
     } else if (qobject_cast<TFPubF*>(front->widget())) {
         // The menu itself holds only buttons: what the student wants to hear
         // is the paragraph beside it.

@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 #include <cstring>
 
 #include "platform/wait.h"
@@ -61,14 +63,48 @@ void THelloSplashF::copyRow(int from, int to) {
                 static_cast<size_t>(HelloImage2.bytesPerLine()));
 }
 
+bool THelloSplashF::onScreen() const {
+    const QWindow* window = windowHandle();
+    return isVisible() && window && window->isExposed();
+}
+
+void THelloSplashF::waitUntilOnScreen() {
+    // A window manager maps the window some time after it is shown (under
+    // some, a tenth of a second); frames drawn before that are never seen.
+    // A display that never shows it must not hold up the start for long.
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.setTimerType(Qt::PreciseTimer);
+    limit.start(OnScreenLimitMs);
+    vx::waitWhile([&] { return isVisible() && !onScreen() && limit.isActive(); });
+}
+
 void THelloSplashF::endFrame(int phase, int frame) {
-    HelloImage1->repaint();
-    vx::processPendingEvents();
+    ++framesDone_;
+    const qint64 now = clock_.nsecsElapsed();
+    // A frame is painted unless one was painted a moment ago: the frames
+    // between two paints show together in the next one, and the last frame
+    // always shows.
+    if (framesDone_ == FrameCount || paints_ == 0 || now - lastPaintNs_ >= PaintIntervalNs) {
+        HelloImage1->repaint();
+        lastPaintNs_ = now;
+        ++paints_;
+    }
     if (observer_) observer_(phase, frame, HelloImage1->surface);
+    if (framesDone_ == FrameCount) return;
+    // The next frame waits for its time, so the animation keeps one pace
+    // and one length on fast and slow displays alike.
+    const qint64 ahead = qint64(framesDone_) * LengthMs * 1000000 / FrameCount - clock_.nsecsElapsed();
+    if (ahead >= 1000000) vx::pauseEvents(int(ahead / 1000000));
+    else vx::processPendingEvents();
 }
 
 void THelloSplashF::FormUpdate() {
     constexpr int Last = LogoHeight - 1;  // rows count from 0 to 179
+    waitUntilOnScreen();
+    framesDone_ = 0;
+    paints_ = 0;
+    clock_.start();
     pos_.fill(Last);
 
     // Phase 1: the top row climbs from the bottom edge one pixel per frame,
@@ -117,6 +153,7 @@ std::unique_ptr<THelloSplashF> showSplash() {
     splash->show();
     splash->repaint();
     processPendingEvents();
+    // Runs once the window is on the screen.
     splash->FormUpdate();
     return splash;
 }

@@ -70,6 +70,10 @@ struct AppState {
     std::unique_ptr<TFileU> TitleFile;
     bool GameStarted = false;
     bool Replaying = false;
+    // The lesson's lists hold all the student's saved work: set once the
+    // lesson has started afresh or its replay has ended. Until then a save
+    // must not write the hold file, which would hold less than it does.
+    bool LessonHoldsWork = false;
 
     // --- interpreter ---
     std::unique_ptr<TFileU> ScriptFile;

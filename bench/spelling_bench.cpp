@@ -94,6 +94,17 @@ void BM_CheckEveryWordUnseen(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckEveryWordUnseen)->Unit(benchmark::kMicrosecond);
 
+// Opening the dictionary, once per lesson start.
+void BM_OpenDictionary(benchmark::State& state) {
+    const QString path = vx::findDictionary("", "");
+    if (path.isEmpty()) {
+        state.SkipWithError("no dictionary installed");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(vx::SpellDictionary::open(path));
+}
+BENCHMARK(BM_OpenDictionary)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

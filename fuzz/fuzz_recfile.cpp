@@ -10,7 +10,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = [] {
-        vx::setTeacherCommentHook([](const std::string&) {});
         vx::setRecordMessageHook([](const std::string&, const std::string&) {});
         return true;
     }();

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <cstdlib>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
@@ -22,6 +23,7 @@ constexpr off_t ReaderByte = WriterByte + 1;
 LockKind lockKind = LockKind::Automatic;
 bool openDescriptionLocksRefused = false;
 FileFaultInjector faultInjector;
+LockFaultInjector lockFaultInjector;
 
 int injectedFault(bool writing, qint64 offset, qint64 length) {
     return faultInjector ? faultInjector(writing, offset, length) : 0;
@@ -31,10 +33,16 @@ std::string reason(int err) { return std::strerror(err); }
 
 bool refusedByHolder(int err) { return err == EAGAIN || err == EACCES; }
 
-// The file system cannot keep open-file-description locks at all.
-bool lockKindUnsupported(int err) { return err == EINVAL || err == ENOLCK; }
+// The file system cannot keep locks of this kind at all. Network file
+// systems and FUSE shares without lock support answer with any of these.
+bool lockKindUnsupported(int err) {
+    return err == EINVAL || err == ENOLCK || err == EOPNOTSUPP || err == ENOTSUP || err == ENOSYS;
+}
 
 int setLock(int fd, int command, short type, off_t start, off_t length) {
+    if (lockFaultInjector && type != F_UNLCK) {
+        if (int err = lockFaultInjector(command == F_SETLK)) return err;
+    }
     struct flock fl;
     std::memset(&fl, 0, sizeof fl);
     fl.l_type = type;
@@ -225,6 +233,13 @@ int openRegular(const std::string& path, FileAccess access) {
     return fd;
 }
 
+// A lock the file system cannot keep: Failed, and said to be so.
+OpenResult lockFailed(int err) {
+    OpenResult r = failed(err);
+    r.locksUnsupported = lockKindUnsupported(err);
+    return r;
+}
+
 OpenResult refused() {
     OpenResult r;
     r.outcome = OpenOutcome::Refused;
@@ -307,12 +322,12 @@ OpenResult openClassic(const std::string& path, FileAccess access, int given) {
     switch (access) {
     case FileAccess::Writer: {
         int err = setLock(fd, F_SETLK, F_WRLCK, WriterByte, 1);
-        if (err != 0) return giveBack(refusedByHolder(err) ? refused() : failed(err));
+        if (err != 0) return giveBack(refusedByHolder(err) ? refused() : lockFailed(err));
         break;
     }
     case FileAccess::Sole: {
         int err = setLock(fd, F_SETLK, F_WRLCK, WriterByte, 2);
-        if (err != 0) return giveBack(refusedByHolder(err) ? refused() : failed(err));
+        if (err != 0) return giveBack(refusedByHolder(err) ? refused() : lockFailed(err));
         break;
     }
     case FileAccess::Reader:
@@ -334,7 +349,79 @@ OpenResult openClassic(const std::string& path, FileAccess access, int given) {
 
 }  // namespace
 
-void setLockKind(LockKind kind) { lockKind = kind; }
+namespace {
+
+bool writeAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            return false;
+        }
+        done += size_t(n);
+    }
+    return true;
+}
+
+CreateOutcome createExclusively(const std::string& path, const std::string& bytes, std::string* error) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (errno == EEXIST) return CreateOutcome::Exists;
+        if (error) *error = reason(errno);
+        return CreateOutcome::Failed;
+    }
+    const bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const int err = errno;
+    ::close(fd);
+    if (ok) return CreateOutcome::Created;
+    ::unlink(path.c_str());
+    if (error) *error = reason(err);
+    return CreateOutcome::Failed;
+}
+
+}  // namespace
+
+CreateOutcome createFileWhole(const std::string& path, const std::string& bytes, std::string* error) {
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    std::string temp = dir + ".vexum-new-XXXXXX";
+    int fd = ::mkstemp(&temp[0]);
+    if (fd < 0) return createExclusively(path, bytes, error);
+    // mkstemp makes the file private; the record file is every student's.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const int writeErr = errno;
+    ::close(fd);
+    if (!written) {
+        ::unlink(temp.c_str());
+        if (error) *error = reason(writeErr);
+        return CreateOutcome::Failed;
+    }
+    const int linked = ::link(temp.c_str(), path.c_str());
+    const int linkErr = errno;
+    ::unlink(temp.c_str());
+    if (linked == 0) return CreateOutcome::Created;
+    if (linkErr == EEXIST) return CreateOutcome::Exists;
+    // Shares without hard links (some SMB and FAT mounts).
+    if (linkErr == EPERM || linkErr == EOPNOTSUPP || linkErr == ENOSYS || linkErr == EXDEV || linkErr == EMLINK)
+        return createExclusively(path, bytes, error);
+    if (error) *error = reason(linkErr);
+    return CreateOutcome::Failed;
+}
+
+void setLockKind(LockKind kind) {
+    lockKind = kind;
+    if (kind == LockKind::Automatic) openDescriptionLocksRefused = false;
+}
+
+void setLockFaultInjector(LockFaultInjector injector) { lockFaultInjector = std::move(injector); }
 
 void setFileFaultInjector(FileFaultInjector injector) { faultInjector = std::move(injector); }
 
@@ -365,7 +452,7 @@ OpenResult openSharedFile(const std::string& path, FileAccess access) {
     }
     if (err != 0) {
         ::close(fd);
-        return refusedByHolder(err) ? refused() : failed(err);
+        return refusedByHolder(err) ? refused() : lockFailed(err);
     }
     return opened(std::make_unique<PosixFile>(path, access, fd, false, FileKey(), readerLocked,
                                               access != FileAccess::Reader));

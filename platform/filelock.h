@@ -61,18 +61,37 @@ struct OpenResult {
     std::unique_ptr<SharedFile> file;  // set when Opened
     std::string error;                 // reason when not Opened
     int code = 0;                      // 0 when Opened, else the system's error number
+    // Failed because the file system keeps no locks of any kind (a share
+    // mounted without lock support): retrying will not help.
+    bool locksUnsupported = false;
 };
 
 // Opens an existing file; never creates one. Closing is destroying the
 // SharedFile, which ends its hold.
 OpenResult openSharedFile(const std::string& path, FileAccess access);
 
+// Makes a new file at `path` holding `bytes`, whole or not at all: they are
+// written and flushed to a temporary file beside it, which is then linked in
+// place; a file that appeared at `path` meanwhile (another workstation's) is
+// kept. Where the share cannot link, the file is created exclusively and
+// written in one write.
+enum class CreateOutcome { Created, Exists, Failed };
+CreateOutcome createFileWhole(const std::string& path, const std::string& bytes, std::string* error);
+
 // How the holds are kept. Linux file systems that refuse open-file-description
 // locks (some network file systems) get classic record locks instead; those
 // belong to the whole process, so one table per process keeps a single
 // descriptor per file and decides between this process's own openings.
 enum class LockKind { Automatic, ClassicOnly };
-void setLockKind(LockKind kind);  // tests force the classic path with ClassicOnly
+// Tests force the classic path with ClassicOnly; Automatic tries the
+// open-file-description locks again.
+void setLockKind(LockKind kind);
+
+// Tests play a file system that refuses locks: asked before each lock call
+// (`classic` for record locks, else open-file-description locks), it returns
+// 0 to let the call run or the errno value the call fails with.
+using LockFaultInjector = std::function<int(bool classic)>;
+void setLockFaultInjector(LockFaultInjector injector);
 
 // Tests make reads and writes of open files fail: the injector is asked before
 // each one and returns 0 to let it run or an errno value (EIO, ENOSPC).

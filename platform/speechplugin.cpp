@@ -43,6 +43,9 @@ extern "C" Q_DECL_EXPORT bool vexumSpeechAvailable() { return available(); }
 extern "C" Q_DECL_EXPORT vx::SpeechOutput* vexumCreateSpeechOutput() {
     if (!available()) return nullptr;
     auto tts = std::make_unique<QTextToSpeech>();
-    if (tts->state() == QTextToSpeech::Error) return nullptr;
+    // An engine that found no audio device says so at once in its error text
+    // while its state still reads Ready (and its error reason reads
+    // Initialization even for an engine that speaks, so that is no guide).
+    if (tts->state() == QTextToSpeech::Error || !tts->errorString().isEmpty()) return nullptr;
     return new SystemSpeechOutput(std::move(tts));
 }

@@ -58,6 +58,21 @@ bool clipboardHasText() {
     return data != nullptr && data->hasText();
 }
 
+// On X11 copied text stays with the program that copied it and goes when
+// that program ends; with no clipboard manager running, the word processor's
+// closing would take the student's copy with it. So text another program puts
+// on the clipboard is taken over at once and held by this one.
+void holdCopiedText() {
+    static bool holding = false;  // taking the text over changes the clipboard too
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (holding || clipboard->ownsClipboard() || !clipboardHasText()) return;
+    const QString text = clipboard->text();
+    if (text.isEmpty()) return;
+    holding = true;
+    clipboard->setText(text);
+    holding = false;
+}
+
 QString recordFolder() {
     const std::string& dir = state().RecordDir;
     const size_t slash = dir.rfind('/');
@@ -167,12 +182,17 @@ void TIMain::loadFile(const QString& path) {
     if (!vx::readRegularFile(vx::pathBytes(path), bytes, error))
         throw vx::VxError("Unable to read " + vx::pathBytes(path) + ": " + error);
     // Rich Text Format shows formatted, anything else as plain text.
-    if (bytes.startsWith("{\\rtf"))
+    bool replaced = false;
+    if (bytes.startsWith("{\\rtf")) {
         vx::setRtfDocument(RichEdit1->document(), vx::parseRtf(bytes));
-    else
-        RichEdit1->setPlainText(vx::toQt(bytes));
+    } else {
+        const vx::ImportedText text = vx::plainFileText(bytes);
+        RichEdit1->setPlainText(text.text);
+        replaced = text.replaced;
+    }
     RichEdit1->moveCursor(QTextCursor::Start);
     vx::processPendingEvents();
+    if (replaced) vx::tellStudent(this, vx::replacedCharactersNotice());
 }
 
 void TIMain::BitBtn1Click() {
@@ -202,6 +222,12 @@ void TIMain::Conversion(const QString& path) {
         } else {
             RichEdit1->clear();
             RichEdit1->append(QStringLiteral("Waiting for word processor to close."));
+            const QMetaObject::Connection watch =
+                connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [] { vx::holdCopiedText(); });
+            struct Unwatch {
+                QMetaObject::Connection c;
+                ~Unwatch() { QObject::disconnect(c); }
+            } unwatch{watch};
             vx::WaitForOtherForeground(before);
             const vx::WindowRef wordProcessor = vx::foregroundWindow();
             vx::DesktopWindows& desktop = vx::desktopWindows();
@@ -239,7 +265,8 @@ void TIMain::Conversion(const QString& path) {
 
 void TIMain::ClipBClick() {
     const vx::ClipboardText clip = vx::cutClipboardText(QGuiApplication::clipboard()->text());
-    const QString& text = clip.text;
+    const vx::ImportedText held = vx::singleByteText(clip.text);
+    const QString& text = held.text;
     // The clipboard's text takes the place of the first line, which is empty
     // or one of this window's notices.
     QTextCursor cursor(RichEdit1->document());
@@ -253,6 +280,7 @@ void TIMain::ClipBClick() {
     // Said before the confirmation, so that the student knows what the
     // question is about.
     if (clip.cut != vx::ClipboardText::Whole) vx::tellStudent(this, vx::clipboardCutNotice(clip.cut));
+    if (held.replaced) vx::tellStudent(this, vx::replacedCharactersNotice());
     Confirmation();
 }
 

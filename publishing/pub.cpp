@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTimer>
 #include <QToolButton>
 
@@ -51,13 +52,30 @@ QString runSaveDialogForReal(const QString& initialName, const QString& defaultS
     return dialog.selectedFiles().first();
 }
 
+bool printSystemHasQueue() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
+
 PrintDialogRunner printRunner = runPrintDialogForReal;
 SaveDialogRunner saveRunner = runSaveDialogForReal;
+PrintQueueProbe queueProbe = printSystemHasQueue;
+
+// The paragraph's file as it stands: the one saved to, else the default.
+QString paragraphFile() {
+    const std::string& wp = draftaccess::paragraphPath();
+    return wp.empty() ? DefaultParagraphFile() : pathText(wp);
+}
 
 }  // namespace
 
 void setPrintDialogRunner(PrintDialogRunner runner) { printRunner = runner ? runner : runPrintDialogForReal; }
 void setSaveDialogRunner(SaveDialogRunner runner) { saveRunner = runner ? runner : runSaveDialogForReal; }
+void setPrintQueueProbe(PrintQueueProbe probe) { queueProbe = probe ? probe : printSystemHasQueue; }
+
+QString paragraphName() { return QFileInfo(paragraphFile()).completeBaseName(); }
+
+QString printoutPdfFile() {
+    const QFileInfo file(paragraphFile());
+    return file.path() + QLatin1Char('/') + file.completeBaseName() + QStringLiteral(".pdf");
+}
 
 QString DefaultParagraphFile() {
     return pathText(paragraphFilePath(state().RecordDir, draftaccess::studentName(), draftaccess::classCode(),
@@ -315,8 +333,26 @@ void TFPubF::SpellBClick() {
 void TFPubF::PrintBClick() {
     PrintB->setChecked(true);
     QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    const int copies = vx::printRunner(dialog);
+    // The name a print queue lists the job under.
+    printer.setDocName(vx::paragraphName());
+    int copies = 0;
+    if (vx::queueProbe()) {
+        QPrintDialog dialog(&printer, this);
+        copies = vx::printRunner(dialog);
+    } else {
+        // The print dialog would offer only a PDF file, in a place of its own
+        // choosing; the student is told why and picks the place.
+        QPointer<TFPubF> self(this);
+        vx::tellStudent(this, QStringLiteral("No printer is set up on this computer. You can save the printout as a "
+                                             "PDF file instead."));
+        if (!self) return;
+        const QString pdf = vx::saveRunner(vx::printoutPdfFile(), QStringLiteral("pdf"));
+        if (!pdf.isEmpty()) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            copies = 1;
+        }
+    }
     if (copies > 0) {
         try {
             vx::PrintParagraph(printer, copies);

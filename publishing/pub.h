@@ -88,6 +88,17 @@ void setPrintDialogRunner(PrintDialogRunner runner);
 using SaveDialogRunner = QString (*)(const QString& initialName, const QString& defaultSuffix);
 void setSaveDialogRunner(SaveDialogRunner runner);
 
+// Whether the print system has a queue to print to; tests stand in for it.
+using PrintQueueProbe = bool (*)();
+void setPrintQueueProbe(PrintQueueProbe probe);
+
+// The paragraph's name: the file it is saved to, or would be by default,
+// without folder and extension. Print jobs carry it as their document name.
+QString paragraphName();
+// Where the printout goes as a PDF file when there is no printer: beside the
+// paragraph file, under its name.
+QString printoutPdfFile();
+
 // The interpreter's publishing step: creates the publishing menu in the game
 // window at left 0, top 0, `width` wide and 99 pixels high, shows it and sets
 // PublishingMenu. Returns the menu.

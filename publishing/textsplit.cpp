@@ -1,5 +1,6 @@
 #include "publishing/textsplit.h"
 
+#include <QStringDecoder>
 #include <string_view>
 
 #include "platform/error.h"
@@ -7,6 +8,30 @@
 #include "platform/text.h"
 
 namespace vx {
+
+ImportedText singleByteText(const QString& text) {
+    // Through the one conversion of the program, and back for the view: what
+    // the paragraph will hold is what the student sees.
+    ImportedText out;
+    out.text = toQt(fromQt(text));
+    out.replaced = out.text != text;
+    return out;
+}
+
+ImportedText plainFileText(const QByteArray& bytes) {
+    static const QByteArray bom("\xEF\xBB\xBF");
+    const QByteArray body = bytes.startsWith(bom) ? bytes.mid(bom.size()) : bytes;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8.decode(body);
+    // A single-byte file with letters beyond ASCII is almost never valid
+    // UTF-8, so the test tells the two apart.
+    if (utf8.hasError()) return ImportedText{toQt(bytes), false};
+    return singleByteText(decoded);
+}
+
+QString replacedCharactersNotice() {
+    return QStringLiteral("Some characters of this text cannot be kept in your paragraph. They are shown as \"?\".");
+}
 
 bool IsPlainText(const QString& fileName) {
     constexpr qint64 BlockSize = 128;

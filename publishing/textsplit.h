@@ -13,6 +13,20 @@ namespace vx {
 // be read.
 bool IsPlainText(const QString& fileName);
 
+// The text of a plain file as the student's paragraph can hold it: UTF-8
+// when the bytes are valid UTF-8 (a byte-order mark dropped), Windows-1252
+// otherwise, as files of the older desktop are. Characters that single-byte
+// text cannot hold are shown as "?", and `replaced` says that happened.
+struct ImportedText {
+    QString text;
+    bool replaced = false;
+};
+ImportedText plainFileText(const QByteArray& bytes);
+// The same replacement for text that is already characters (the clipboard's).
+ImportedText singleByteText(const QString& text);
+// What the student is told, once, when characters were replaced.
+QString replacedCharactersNotice();
+
 // Longest sentence the lists can hold.
 constexpr size_t MaxSentenceLength = 512;
 

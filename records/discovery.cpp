@@ -2,12 +2,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include "app/state.h"
 #include "platform/filelock.h"
+#include "platform/savefile.h"
 #include "platform/text.h"
 #include "platform/wait.h"
+#include "records/netwait.h"
 #include "records/recfile.h"
 #include "records/signin.h"
 
@@ -43,42 +46,55 @@ enum class Created { Done, Retry, Stop };
 std::unique_ptr<SharedFile> openWaiting(const std::string& path, FileAccess access) {
     OpenResult r = OpenWithRetry(path, access, [](const OpenResult& attempt) {
         state().RecordOpenError = attempt.outcome == OpenOutcome::Opened ? 0 : (attempt.code ? attempt.code : 1);
+        NoteRecordOpenAttempt(attempt);
     });
     return std::move(r.file);
 }
 
+// A new record file: the header and the counter record "0,0" appear in
+// place at once, whole, so no other workstation starting at the same moment
+// reads half a header and no cut-short creation leaves a file that every
+// later start refuses.
+std::string newRecordFileBytes(const std::string& programDir) {
+    const std::string header = NewRecordHeader(programDir);
+    std::string counter = "0,0";
+    counter.resize(header.size(), '\0');
+    return header + counter;
+}
+
 Created createRecordFile(const std::string& path) {
-    {
-        QFile f(pathText(path));
-        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Can not create:"), pathText(path),
-                            QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
-            switch (box.exec()) {
-            case QMessageBox::Abort:
-                terminateApplication();
-                return Created::Stop;
-            case QMessageBox::Retry:
-                return Created::Retry;
-            default:
-                return Created::Stop;
-            }
-        }
-    }
     auto& st = state();
-    std::unique_ptr<SharedFile> file = openWaiting(path, FileAccess::Writer);
-    if (!file) return Created::Stop;
-    const std::string lines = RecordHeaderLines(st.ProgramDir);
-    file->writeAt(0, lines.data(), qint64(lines.size()));
-    st.RecordSize = FieldWidthSum;
-    const qint64 size = file->size();
-    file.reset();
-    // The size line must fit into record 0 as well.
-    if (size + 6 > st.RecordSize) st.RecordSize = int(size + 6);
-    file = openWaiting(path, FileAccess::Writer);
-    if (!file) return Created::Stop;
-    const std::string sizeLine = std::to_string(st.RecordSize) + "\r\n";
-    file->writeAt(file->size(), sizeLine.data(), qint64(sizeLine.size()));
-    return Created::Done;
+    const std::string bytes = newRecordFileBytes(st.ProgramDir);
+    std::string error;
+    switch (createFileWhole(path, bytes, &error)) {
+    case CreateOutcome::Created:
+        st.RecordSize = ParseRecordHeader(bytes).recordSize;
+        return Created::Done;
+    case CreateOutcome::Exists:
+        return Created::Retry;  // another workstation made it first: check that one
+    case CreateOutcome::Failed:
+        break;
+    }
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Can not create:"), pathText(path),
+                    QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
+    switch (box.exec()) {
+    case QMessageBox::Abort:
+        terminateApplication();
+        return Created::Stop;
+    case QMessageBox::Retry:
+        return Created::Retry;
+    default:
+        return Created::Stop;
+    }
+}
+
+// An empty file, or the leading part of the header this program writes and
+// nothing more: a creation that was cut short (by an older version, a kill
+// or a full disk), which holds no records and is set up as a new file.
+bool cutShortCreation(const std::string& bytes, const std::string& programDir) {
+    const std::string lines = RecordHeaderLines(programDir);
+    const std::string whole = lines + std::to_string(RecordSizeFor(int(lines.size()))) + "\r\n";
+    return bytes.size() < whole.size() && whole.compare(0, bytes.size(), bytes) == 0;
 }
 
 // False when the file was rejected or the program is ending.
@@ -86,6 +102,26 @@ bool validateRecordFile(const std::string& path) {
     auto& st = state();
     std::unique_ptr<SharedFile> file = openWaiting(path, FileAccess::Sole);
     if (!file) return false;
+    const qint64 size = file->size();
+    if (size >= 0 && size < 4096) {
+        std::string start(size_t(size), '\0');
+        if (size == 0 || file->readAt(0, &start[0], size) == size) {
+            // The path may name a whole file made meanwhile by the workstation
+            // that held this one out; this opening is then of the old one.
+            const bool stale = QFileInfo(pathText(path)).size() != size;
+            if (stale) {
+                file.reset();
+                return validateRecordFile(path);
+            }
+            if (cutShortCreation(start, st.ProgramDir)) {
+                // Replaced while this opening keeps everyone else out; the
+                // file at the path is then whole and is checked again.
+                saveFileWhole(path, QByteArray::fromStdString(newRecordFileBytes(st.ProgramDir)));
+                file.reset();
+                return validateRecordFile(path);
+            }
+        }
+    }
     const RecordHeader header = ReadRecordHeader(*file);
     if (!header.valid || header.programDir != st.ProgramDir) {
         file.reset();

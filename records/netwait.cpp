@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
@@ -11,6 +12,7 @@
 #include "platform/text.h"
 #include "platform/wait.h"
 #include "records/recfile.h"
+#include "records/signin.h"
 
 TWaitNet::TWaitNet()
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint) {
@@ -24,9 +26,12 @@ TWaitNet::TWaitNet()
 
     Label1 = new QLabel("If this message does not clear", this);
     Label2 = new QLabel("in a minute then press Abort.", this);
-    for (QLabel* l : {Label1, Label2}) l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label3 = new QLabel(this);
+    for (QLabel* l : {Label1, Label2, Label3}) l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label1->setGeometry(0, 4, 195, 16);
     Label2->setGeometry(0, 20, 195, 16);
+    Label3->setWordWrap(true);
+    Label3->hide();
     BitBtn1 = new QPushButton("&Abort", this);
     BitBtn1->setGeometry((195 - 75) / 2, 41, 75, 25);
     QObject::connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
@@ -35,6 +40,20 @@ TWaitNet::TWaitNet()
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
+}
+
+void TWaitNet::ShowProblem(const QString& text) {
+    if (Label3->text() == text && Label3->isVisible()) return;
+    constexpr int Width = 360;
+    Label3->setText(text);
+    const int textHeight = Label3->heightForWidth(Width - 16);
+    for (QLabel* l : {Label1, Label2}) l->setGeometry(0, l->y(), Width, 16);
+    Label3->setGeometry(8, 40, Width - 16, textHeight);
+    Label3->show();
+    const QPoint centre = geometry().center();
+    setFixedSize(Width, 40 + textHeight + 6 + 25 + 5);
+    BitBtn1->move((Width - BitBtn1->width()) / 2, height() - 25 - 5);
+    move(centre - QPoint(width() / 2, height() / 2));
 }
 
 void TWaitNet::BitBtn1Click() {
@@ -52,25 +71,69 @@ namespace vx {
 
 namespace {
 
-void showWaitBox() {
+// Who showed the box decides who takes it away: an opening of the record
+// file closes its own box once it gets in, the sign-in window's watch only
+// the box it showed for discovery. Either way one wait keeps one box.
+struct WaitBoxState {
+    bool byWatch = false;
+    QPointer<QWidget> disabled;  // the window the box disabled, enabled again when it goes
+    std::string problem;         // why the latest attempt failed, when not simply in use
+};
+
+WaitBoxState& waitBox() {
+    static WaitBoxState s;
+    return s;
+}
+
+std::string problemOf(const OpenResult& attempt) {
+    if (attempt.outcome != OpenOutcome::Failed) return std::string();
+    if (attempt.locksUnsupported) return "The record file's share does not support file locks: " + attempt.error;
+    return "The record file cannot be opened: " + attempt.error;
+}
+
+void sayProblem() {
+    auto& st = state();
+    if (st.NetWaitBox && !waitBox().problem.empty()) st.NetWaitBox->ShowProblem(toQt(waitBox().problem));
+}
+
+void showWaitBox(QWidget* behind, bool byWatch) {
     auto& st = state();
     if (st.NetWaitBox) return;
+    WaitBoxState& b = waitBox();
+    b.byWatch = byWatch;
+    b.disabled = nullptr;
+    if (behind && behind->isEnabled()) {
+        enableWindowAndControls(behind, false);
+        b.disabled = behind;
+    }
     st.NetWaitBox = new TWaitNet;
+    sayProblem();
     st.NetWaitBox->show();
 }
 
 void closeWaitBox() {
     auto& st = state();
     if (!st.NetWaitBox) return;
+    WaitBoxState& b = waitBox();
     st.NetWaitBox->close();
-    processPendingEvents();
     st.NetWaitBox.clear();
+    b.problem.clear();
+    if (b.disabled) enableWindowAndControls(b.disabled, true);
+    b.disabled = nullptr;
+    processPendingEvents();
+}
+
+void recordFileRefused(const OpenResult& attempt) {
+    waitBox().problem = problemOf(attempt);
+    auto& st = state();
+    if (st.NetWaitBox) sayProblem();
+    else showWaitBox(st.SignInForm.data(), false);
 }
 
 }  // namespace
 
 void installRecordWindows() {
-    setRecordWaitHooks({showWaitBox, closeWaitBox});
+    setRecordWaitHooks({recordFileRefused, closeWaitBox});
     setRecordMessageHook([](const std::string& text, const std::string& caption) {
         QMessageBox box(QMessageBox::NoIcon, toQt(caption), toQt(text), QMessageBox::Ok);
         box.exec();
@@ -86,14 +149,15 @@ void enableWindowAndControls(QWidget* window, bool enabled) {
 void CheckNetworkWait(QWidget* signInForm) {
     auto& st = state();
     if (st.RecordOpenError != 0 && !st.NetWaitBox) {
-        enableWindowAndControls(signInForm, false);
-        showWaitBox();
-    } else if (st.RecordOpenError == 0 && st.NetWaitBox) {
-        st.NetWaitBox->close();
-        st.NetWaitBox.clear();
-        enableWindowAndControls(signInForm, true);
-        processPendingEvents();
+        showWaitBox(signInForm, true);
+    } else if (st.RecordOpenError == 0 && st.NetWaitBox && waitBox().byWatch) {
+        closeWaitBox();
     }
+}
+
+void NoteRecordOpenAttempt(const OpenResult& attempt) {
+    waitBox().problem = problemOf(attempt);
+    sayProblem();
 }
 
 }  // namespace vx

@@ -4,6 +4,8 @@
 // offers the only way out while the program waits for it.
 #include <QWidget>
 
+#include "platform/filelock.h"
+
 class QLabel;
 class QPushButton;
 
@@ -13,7 +15,12 @@ public:
 
     QLabel* Label1;
     QLabel* Label2;
+    QLabel* Label3;        // why the file cannot be had, when waiting will not help
     QPushButton* BitBtn1;  // "&Abort"
+
+    // Says why the record file cannot be opened (a share without locks, a
+    // file gone) below the two lines; the box grows to hold it.
+    void ShowProblem(const QString& text);
 
     // Abort: nothing is saved while the program ends.
     void BitBtn1Click();
@@ -31,8 +38,12 @@ void installRecordWindows();
 
 // The sign-in window's network watch, run by its one-second timer: shows the
 // box (and disables the window) while discovery's latest open failed, and
-// closes it (enabling the window again) once an open has succeeded.
+// closes it (enabling the window again) once an open has succeeded. A box
+// that a record file opening showed is that opening's: the watch leaves it.
 void CheckNetworkWait(QWidget* signInForm);
+// Discovery's latest attempt: what the box says when the file is not simply
+// in use.
+void NoteRecordOpenAttempt(const OpenResult& attempt);
 
 // Enables or disables a window and every control on it.
 void enableWindowAndControls(QWidget* window, bool enabled);

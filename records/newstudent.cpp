@@ -191,11 +191,16 @@ void TNewStudentF::AddStudent() {
     const std::string name = vx::NewStudentName(LastNameE->text(), FirstNameE->text());
     const std::string classCode = vx::NewStudentClass(ClassE->currentText());
     hide();
-    const int known = vx::FindStudentSlot(classCode, name);
-    if (known >= 0) st.CurrentStudent = known;
+    int known = -1;
     {
         std::unique_ptr<TRecFile> f = OpenRecordFile();
         if (!f || !f->isOpen()) return;
+        // The lists on screen may be older than another workstation's new
+        // students: the list is read again under this hold, so a student
+        // added elsewhere meanwhile is signed in, not made a second time.
+        ReadStudentList(*f);
+        known = vx::FindStudentSlot(classCode, name);
+        if (known >= 0) st.CurrentStudent = known;
         if (known >= 0) {
             LoadStudent(*f, st.CurrentStudent);
             st.FieldValue[vx::DateField] = vx::TodayDayNumber();

@@ -33,7 +33,6 @@ const char CRLF[] = "\r\n";
 
 struct Hooks {
     RecordWaitHooks wait;
-    std::function<void(const std::string&)> comment;
     std::function<void(const std::string&, const std::string&)> message;
 };
 
@@ -287,8 +286,6 @@ void TakeNextSlot(const std::string& name, const std::string& classCode) {
 
 void setRecordWaitHooks(RecordWaitHooks h) { hooks().wait = std::move(h); }
 
-void setTeacherCommentHook(std::function<void(const std::string&)> hook) { hooks().comment = std::move(hook); }
-
 void setRecordMessageHook(std::function<void(const std::string&, const std::string&)> hook) {
     hooks().message = std::move(hook);
 }
@@ -323,7 +320,7 @@ std::unique_ptr<TRecFile> OpenRecordFile() {
         if (attempt.outcome == OpenOutcome::Opened) {
             if (h.opened) h.opened();
         } else if (h.refused) {
-            h.refused();
+            h.refused(attempt);
         }
     });
     if (r.outcome != OpenOutcome::Opened) return f;  // the program is ending
@@ -457,12 +454,14 @@ void LoadStudent(TRecFile& f, int slot) {
     }
     st.CommentSeen = st.FieldText[CommentField];
     st.CommentSeenSlot = slot;
-    for (int i = 0; i < FieldCount; ++i) {
-        if (FieldTable[i].Type != 9 || st.FieldText[i].empty() || !hooks().comment) continue;
-        // Shown once: the next save writes the field blank.
-        hooks().comment(st.FieldText[i]);
-        state().FieldText[i].clear();
-    }
+}
+
+std::string TakeTeacherComment() {
+    AppState& st = state();
+    ensureFieldState(st);
+    std::string comment;
+    comment.swap(st.FieldText[CommentField]);
+    return comment;
 }
 
 void SaveStudent(TRecFile& f, int slot) {

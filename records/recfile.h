@@ -103,16 +103,14 @@ void TakeNextSlot(const std::string& name, const std::string& classCode);
 
 // --- hooks the windows fill in ---------------------------------------------
 // OpenRecordFile calls `refused` after every failed attempt (show the wait
-// box unless it is shown) and `opened` after the attempt that succeeds
-// (close it if it is shown).
+// box unless it is shown, and why the file cannot be had when it is not
+// simply in use) and `opened` after the attempt that succeeds (close it if
+// it is shown).
 struct RecordWaitHooks {
-    std::function<void()> refused;
+    std::function<void(const OpenResult& attempt)> refused;
     std::function<void()> opened;
 };
 void setRecordWaitHooks(RecordWaitHooks hooks);
-// LoadStudent shows a waiting teacher comment through this and expects it to
-// return once the student has closed the comment window.
-void setTeacherCommentHook(std::function<void(const std::string& comment)> hook);
 // "Can't locate field" and the like: text and caption.
 void setRecordMessageHook(std::function<void(const std::string& text, const std::string& caption)> hook);
 
@@ -156,5 +154,12 @@ qint32 NumberField(TRecFile& f, int field);
 void WriteCounters(TRecFile& f);
 // A fresh record for slot CurrentStudent (from Students and today's date).
 void CreateRecord(TRecFile& f);
+// Reads the slot's record into FieldText and FieldValue, the teacher's
+// comment included; it shows nothing, so the file is never held while the
+// student reads.
 void LoadStudent(TRecFile& f, int slot);
+// The comment waiting in the loaded record, taken out of FieldText: shown
+// once, the next save writes the field blank (unless the teacher wrote a
+// new one meanwhile).
+std::string TakeTeacherComment();
 void SaveStudent(TRecFile& f, int slot);

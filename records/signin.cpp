@@ -61,6 +61,18 @@ int FindStudentSlot(const std::string& classCode, const std::string& name) {
 
 void FinishSignIn(bool newStudent) {
     auto& st = state();
+    // The record file is closed by now, so a student reading the teacher's
+    // comment keeps no other workstation (nor this one's own save) waiting.
+    // Leaving the program while it shows writes nothing: the comment stays
+    // for the next sign-in and the saved work is not touched.
+    const std::string comment = TakeTeacherComment();
+    if (!comment.empty()) {
+        const int student = st.CurrentStudent;
+        st.CurrentStudent = -1;
+        ShowTeacherComment(comment);
+        if (terminating()) return;
+        st.CurrentStudent = student;
+    }
     // A paragraph waiting to be imported: the import asks the student and
     // resets the record itself when it goes ahead.
     if (!st.ImportForm.isNull() && StartImportedLesson(newStudent) == ImportStart::Ended) return;
@@ -74,10 +86,9 @@ void FinishSignIn(bool newStudent) {
 TRecordF::TRecordF(QWidget* parent) : QWidget(parent) {
     auto& st = vx::state();
     st.SignInForm = this;
-    // Every record file access of the run starts from here: the wait box and
-    // the comment window come in with this window.
+    // Every record file access of the run starts from here: the wait box
+    // comes in with this window.
     vx::installRecordWindows();
-    vx::setTeacherCommentHook(vx::ShowTeacherComment);
     setAttribute(Qt::WA_DeleteOnClose);
     // A plain window, not a dialog: it stays open behind the lesson, and a
     // dialog without a parent is kept above every window of the program.
@@ -152,14 +163,20 @@ TRecordF::TRecordF(QWidget* parent) : QWidget(parent) {
         const QRect r = screen->availableGeometry();
         move(r.center() - QPoint(width() / 2, height() / 2));
     }
-    if (!st.Arguments.empty()) {
-        // Started for one student: OK runs once discovery has filled the lists.
-        const QPoint c = BitBtn1->rect().center();
-        QCoreApplication::postEvent(BitBtn1, new QMouseEvent(QEvent::MouseButtonPress, c, BitBtn1->mapToGlobal(c),
-                                                             Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-        QCoreApplication::postEvent(BitBtn1, new QMouseEvent(QEvent::MouseButtonRelease, c, BitBtn1->mapToGlobal(c),
-                                                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-    }
+    // Started for one student: OK is pressed once discovery has filled the
+    // lists. Posted now, it would run inside discovery's wait for a busy
+    // record file, before the students are read, and find no name.
+    autoSignIn_ = !st.Arguments.empty();
+}
+
+void TRecordF::PressOkForArgument() {
+    if (!autoSignIn_) return;
+    autoSignIn_ = false;
+    const QPoint c = BitBtn1->rect().center();
+    QCoreApplication::postEvent(BitBtn1, new QMouseEvent(QEvent::MouseButtonPress, c, BitBtn1->mapToGlobal(c),
+                                                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(BitBtn1, new QMouseEvent(QEvent::MouseButtonRelease, c, BitBtn1->mapToGlobal(c),
+                                                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
 }
 
 TRecordF::~TRecordF() = default;
@@ -182,6 +199,7 @@ void TRecordF::FillSignInLists() {
     SetControlsEnabled(true);
     vx::processPendingEvents();
     ListBox2->setFocus();
+    PressOkForArgument();
 }
 
 void TRecordF::ListBox1Click() {

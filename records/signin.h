@@ -49,7 +49,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Started with a slot number: OK is pressed once, after the lists are
+    // filled.
+    void PressOkForArgument();
     bool closed_ = false;
+    bool autoSignIn_ = false;
 };
 
 namespace vx {
@@ -65,9 +69,9 @@ void AddSorted(QListWidget* list, const QString& text);
 // exactly these; -1 when there is none.
 int FindStudentSlot(const std::string& classCode, const std::string& name);
 
-// What sign-in does once a student's record is loaded or created: the
-// import's restart when a paragraph waits to be imported, the sign-in
-// counted, the lesson started.
+// What sign-in does once a student's record is loaded or created and the
+// record file closed: the teacher's comment shown, the import's restart when
+// a paragraph waits to be imported, the sign-in counted, the lesson started.
 void FinishSignIn(bool newStudent);
 
 // The lesson start that sign-in calls (the game window's). Tests install

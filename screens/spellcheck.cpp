@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QTimer>
 
 #include "app/state.h"
 #include "platform/error.h"
@@ -64,7 +65,8 @@ QStringList readWordList(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) return words;  // no list yet
     for (QByteArray line : file.readAll().split('\n')) {
         line = line.trimmed();
-        if (!line.isEmpty()) words << toQt(line);
+        // One word a line: anything as long as a whole answer is no word.
+        if (!line.isEmpty() && line.size() <= 100) words << toQt(line);
     }
     return words;
 }
@@ -81,14 +83,33 @@ SpellChecker::SpellChecker() = default;
 SpellChecker::~SpellChecker() = default;
 
 void SpellChecker::configure(const QString& dictionaryPath, const QString& wordListPath) {
-    dictionary_ = dictionaryPath.isEmpty() ? nullptr : SpellDictionary::open(dictionaryPath);
+    dictionary_.reset();
+    dictionaryPath_ = dictionaryPath;
     wordListPath_ = wordListPath;
     ignored_.clear();
     cache_.clear();
+    // A dictionary takes a tenth of a second to read: not at the lesson
+    // start itself, but at the first pass of the event loop after it (while
+    // the student reads the first box), or at once when a box needs it.
+    pending_ = true;
+    QTimer::singleShot(0, this, &SpellChecker::load);
+}
+
+void SpellChecker::load() {
+    if (!pending_) return;
+    pending_ = false;
+    if (!dictionaryPath_.isEmpty()) dictionary_ = SpellDictionary::open(dictionaryPath_);
     if (dictionary_ && !wordListPath_.isEmpty())
         for (const QString& w : readWordList(wordListPath_)) dictionary_->accept(w);
     emit wordsChanged();
 }
+
+bool SpellChecker::active() {
+    load();
+    return dictionary_ != nullptr;
+}
+
+bool SpellChecker::canAddWords() { return active() && !wordListPath_.isEmpty(); }
 
 QString SpellChecker::normalised(const QString& word) {
     // The typographic apostrophe of pasted text spells the same word.
@@ -98,7 +119,7 @@ QString SpellChecker::normalised(const QString& word) {
 }
 
 bool SpellChecker::known(const QString& word) {
-    if (!dictionary_) return true;
+    if (!active()) return true;
     const QString w = normalised(word);
     if (ignored_.contains(w)) return true;
     auto it = cache_.constFind(w);
@@ -109,7 +130,7 @@ bool SpellChecker::known(const QString& word) {
 }
 
 QStringList SpellChecker::suggestions(const QString& word) {
-    if (!dictionary_) return {};
+    if (!active()) return {};
     return dictionary_->suggestions(normalised(word), MostSuggestions);
 }
 

@@ -53,8 +53,8 @@ public:
     // An empty dictionary path, or one that cannot be opened, turns the check
     // off; an empty word list path leaves adding words out of the menu.
     void configure(const QString& dictionaryPath, const QString& wordListPath);
-    bool active() const { return dictionary_ != nullptr; }
-    bool canAddWords() const { return active() && !wordListPath_.isEmpty(); }
+    bool active();
+    bool canAddWords();
 
     bool known(const QString& word);
     QStringList suggestions(const QString& word);
@@ -70,8 +70,12 @@ signals:
 
 private:
     static QString normalised(const QString& word);
+    // Reads the configured dictionary and word list, once per configure().
+    void load();
 
     std::unique_ptr<SpellDictionary> dictionary_;
+    QString dictionaryPath_;
+    bool pending_ = false;
     QString wordListPath_;
     QSet<QString> ignored_;
     QHash<QString, bool> cache_;

@@ -223,6 +223,23 @@ bool TPagesDlg::eventFilter(QObject* watched, QEvent* event) {
 
 bool TPagesDlg::FormKeyDown(QKeyEvent* event) {
     if (vx::passKeyToGameWindow(event)) return true;
+    // The pages are the picker's list: Up and Down walk it as Left and Right
+    // do, Home and End go to its ends, wherever the focus is in the picker.
+    if (event->modifiers() == Qt::NoModifier && PageControl1->count() > 0) {
+        const int at = PageControl1->currentIndex();
+        int to = -1;
+        switch (event->key()) {
+        case Qt::Key_Home: to = 0; break;
+        case Qt::Key_End: to = PageControl1->count() - 1; break;
+        case Qt::Key_Up: to = std::max(0, at - 1); break;
+        case Qt::Key_Down: to = std::min(PageControl1->count() - 1, at + 1); break;
+        default: break;
+        }
+        if (to >= 0) {
+            PageControl1->setCurrentIndex(to);
+            return true;
+        }
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         // Enter presses a focused "Help on topic", else Yes, the default.
         if (QApplication::focusWidget() == BitBtn2) BitBtn2Click();

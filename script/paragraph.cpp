@@ -406,6 +406,10 @@ StepEnd PickStep(bool all) {
     }
     restoreBar();
     wn->setButtonVisible(TScrollF::Pick, false);  // a replay leaves it shown
+    // The moving buttons are this step's alone: left live into the
+    // conclusion, one Undo took a sentence back out of the paragraph.
+    wn->setButtonVisible(TScrollF::Undo, false);
+    wn->setButtonVisible(TScrollF::Done, false);
     pn->setDraggable(false);
     wn->setDraggable(false);
     if (all) {

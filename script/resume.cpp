@@ -89,6 +89,7 @@ void topicFileClosed() {
 void endReplay() {
     auto& s = state();
     s.Replaying = false;
+    s.LessonHoldsWork = true;
     closeBox(boxRef(BoxRole::Resume));
 }
 
@@ -132,6 +133,7 @@ void lessonStart() {
     setPT(qint32(s.ScriptFile->Size()));
     holdHolder().reset();
     s.Replaying = false;
+    s.LessonHoldsWork = false;
     if (progress() != 0) {
         TSectionsF1* box = createHelpLikeBox(BoxRole::Resume, QColor(128, 0, 128), "Resume where you left off",
                                              ResumeQuestion);
@@ -182,7 +184,10 @@ void lessonStart() {
         } else {
             textField(WPField).clear();
             closeBox(boxRef(BoxRole::Resume));
+            s.LessonHoldsWork = true;
         }
+    } else {
+        s.LessonHoldsWork = true;
     }
     RunScript();
 }
@@ -202,16 +207,25 @@ void saveProgress() {
     data.preBox = preBoxItems();
     if (data.preBox) data.writingNotepad = writingNotepadItems();
     if (data.writingNotepad) data.paragraphNotepad = paragraphNotepadItems();
+    const bool holdsWork = s.LessonHoldsWork && !s.Replaying;
     closeWorkspaces();
+    // The hold file first: a record whose Progress moved on must never point
+    // past what the hold file holds, so a hold file that cannot be written
+    // leaves the record as it was. Before the lesson has rebuilt the saved
+    // work (a comment or question still open, a replay cut short) the old
+    // hold file is the student's work and stays.
+    if (holdsWork) {
+        try {
+            writeHoldFile(path, data);
+        } catch (const VxError& e) {
+            showErrorMessage(errorText(e) + "\n\nYour work could not be saved.");
+            return;
+        }
+    }
     try {
         recordSaver()();
     } catch (const VxError& e) {
         showErrorMessage(errorText(e) + "\n\nYour progress could not be recorded.");
-    }
-    try {
-        writeHoldFile(path, data);
-    } catch (const VxError& e) {
-        showErrorMessage(errorText(e) + "\n\nYour work could not be saved.");
     }
 }
 

@@ -86,12 +86,14 @@ CourseOutline readCourseOutline(const std::string& dirIn) {
 
     TFileU title(dir + "Title");
     if (!title.HasText()) throw VxError(fileProblem(dir + "Title", title, failure) + ": the course's Title file is needed");
-    title.NextLine();
+    const std::string firstLine = title.CurrentLine();
+    const std::string secondLine = title.NextLine();
     title.NextLine();
     const std::string base = title.NextLine();
     if (base.empty()) throw VxError(dir + "Title does not name the main script on its fourth line");
 
     CourseOutline c;
+    c.title = firstLine + (firstLine.empty() || secondLine.empty() ? "" : " ") + secondLine;
     c.scriptName = base + ".scr";
     TFileU script(dir + c.scriptName);
     if (!script.HasText()) throw VxError(fileProblem(dir + c.scriptName, script, failure));
@@ -209,10 +211,11 @@ ClassReport buildReport(const std::string& recordFile, const tool::RecordSnapsho
     if (begun > 0 && fitting == 0)
         throw VxError("the course " + course.scriptName + " does not fit " + recordFile + ": its script is " +
                       std::to_string(course.scriptSize) + " bytes long and ends at " +
-                      std::to_string(course.endPoint) + ", and none of the " + std::to_string(begun) +
-                      (begun == 1 ? " student" : " students") +
-                      " who began a lesson worked on a script of that length; give the folder of the "
-                      "course the students use");
+                      std::to_string(course.endPoint) + ", and " +
+                      (begun == 1 ? std::string("the one student who began a lesson worked on a script of another length")
+                                  : "none of the " + std::to_string(begun) +
+                                        " students who began a lesson worked on a script of that length") +
+                      "; give --course the folder of the course the students use");
 
     // Names and class codes in the order a teacher reads them: letters with
     // accents beside their plain letters, case ignored.
@@ -271,6 +274,10 @@ std::string summaryText(const ClassPage& page) {
     if (page.otherCourse > 0)
         t += ", " + std::to_string(page.otherCourse) + " with progress from another course";
     return t;
+}
+
+std::string courseText(const CourseOutline& course) {
+    return course.title.empty() ? course.scriptName : course.title + " (" + course.scriptName + ")";
 }
 
 std::string dateText(qint32 day) {

@@ -16,6 +16,7 @@ namespace vx::report {
 // What the report needs of a course: its sections and where they begin in
 // the main script, found by walking the script with the program's own reader.
 struct CourseOutline {
+    std::string title;                  // the Title file's two title lines, joined
     std::string scriptName;             // e.g. "Paragraph.scr"
     std::vector<std::string> sections;  // the names of "//sections", in order
     // Script position just after each section's first line, where a student
@@ -101,6 +102,7 @@ struct PdfResult {
 PdfResult reportPdf(const ClassReport& report, Paper paper);
 
 // The words of the report, shared by the HTML and the PDF.
+std::string courseText(const CourseOutline& course);  // "Write a Paragraph (Paragraph.scr)"
 std::string summaryText(const ClassPage& page);
 std::string lastSeenText(const StudentLine& s);
 // "not seen for N days" past AwayDays, empty otherwise.

@@ -198,7 +198,7 @@ std::string reportHtml(const ClassReport& report) {
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n<title>Class report of " +
          esc(report.recordName) + "</title>\n<style>" + Style + "</style>\n</head>\n<body>\n";
     h += "<h1>Class report</h1>\n<p class=\"source\">" + esc(report.recordName) + " &#183; course " +
-         esc(report.course.scriptName) + " &#183; made on " + dateText(report.today) + "</p>\n";
+         esc(courseText(report.course)) + " &#183; made on " + dateText(report.today) + "</p>\n";
     const BarParts parts = barParts(report);
     if (report.classes.empty()) h += "<p class=\"empty\">The record file holds no students yet.</p>\n";
     for (const ClassPage& page : report.classes) {

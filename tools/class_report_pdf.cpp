@@ -24,9 +24,35 @@ constexpr double Margin = 40;
 constexpr double FirstHeader = 150;  // title, source, summary and chart
 constexpr double NextHeader = 34;    // the class's name again
 constexpr double Footer = 20;
-constexpr double LineHeight = 14, BarTop = 16, BarH = 15, CommentH = 13, RowGap = 8;
+constexpr double BarTop = 16, BarH = 15, CommentH = 13, RowGap = 8;
+constexpr double RightColumn = 190;  // rounds and stage, right-aligned
 
-double rowHeight(const StudentLine& s) { return BarTop + BarH + (s.comment.empty() ? 0 : CommentH + 2) + RowGap; }
+
+QFont font(int size, bool bold = false, bool italic = false) {
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(size);  // pixels of the painter's point scale: points
+    f.setBold(bold);
+    f.setItalic(italic);
+    return f;
+}
+
+QString qt(const std::string& bytes) { return toQt(bytes); }
+
+QFont commentFont() { return font(8, false, true); }
+QString commentText(const StudentLine& s) { return QStringLiteral("Comment waiting: ") + qt(s.comment); }
+
+// A comment is shown whole (it has at most 255 characters): wrapped over
+// as many lines as it needs within the page's width.
+QRectF commentBox(const StudentLine& s, double x, double top, double w) {
+    const QRectF text = QFontMetricsF(commentFont())
+                            .boundingRect(QRectF(0, 0, w - 10, 1000), Qt::TextWordWrap, commentText(s));
+    return QRectF(x, top, w, std::max(CommentH, text.height() + 3));
+}
+
+double rowHeight(const StudentLine& s, double w) {
+    return BarTop + BarH + (s.comment.empty() ? 0 : commentBox(s, 0, 0, w).height() + 2) + RowGap;
+}
 
 struct Page {
     int classIndex = -1;  // -1: a report without students
@@ -34,7 +60,7 @@ struct Page {
     bool continued = false;
 };
 
-std::vector<Page> paginate(const ClassReport& report, double pageHeight) {
+std::vector<Page> paginate(const ClassReport& report, double pageHeight, double w) {
     std::vector<Page> pages;
     const double bottom = pageHeight - Margin - Footer;
     for (int c = 0; c < int(report.classes.size()); ++c) {
@@ -42,7 +68,7 @@ std::vector<Page> paginate(const ClassReport& report, double pageHeight) {
         Page p{c, 0, 0, false};
         double y = Margin + FirstHeader;
         for (size_t i = 0; i < students.size(); ++i) {
-            const double h = rowHeight(students[i]);
+            const double h = rowHeight(students[i], w);
             if (y + h > bottom && i > p.first) {
                 p.end = i;
                 pages.push_back(p);
@@ -58,16 +84,6 @@ std::vector<Page> paginate(const ClassReport& report, double pageHeight) {
     return pages;
 }
 
-QFont font(int size, bool bold = false, bool italic = false) {
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(size);  // pixels of the painter's point scale: points
-    f.setBold(bold);
-    f.setItalic(italic);
-    return f;
-}
-
-QString qt(const std::string& bytes) { return toQt(bytes); }
 
 // Text cut to fit `width`, drawn with its baseline at y.
 void text(QPainter& p, double x, double y, double width, const QString& s, Qt::Alignment align = Qt::AlignLeft) {
@@ -96,7 +112,7 @@ void header(QPainter& p, const ClassReport& r, const Page& page, double x, doubl
     if (page.continued) return;
 
     p.setPen(Grey);
-    text(p, x, y + 34, w, qt(r.recordName) + QStringLiteral(" \u00b7 course ") + qt(r.course.scriptName));
+    text(p, x, y + 34, w, qt(r.recordName) + QStringLiteral(" \u00b7 course ") + qt(courseText(r.course)));
     p.setPen(Ink);
     p.setFont(font(10, true));
     text(p, x, y + 50, w, qt(summaryText(c)));
@@ -129,17 +145,23 @@ void row(QPainter& p, const ClassReport& r, const StudentLine& s, double x, doub
     p.setFont(font(9));
     p.setPen(Grey);
     const QString seen = qt(lastSeenText(s));
-    text(p, x + 156, y + 11, 150, seen);
+    text(p, x + 156, y + 11, 140, seen);
+    // The warning of a long absence follows the date whole; rounds and
+    // stage take the rest of the line, from the right.
+    double used = x + 156 + QFontMetricsF(font(9)).horizontalAdvance(seen);
     const QString away = qt(awayText(s));
     if (!away.isEmpty()) {
         p.setPen(Away);
         p.setFont(font(9, true));
-        text(p, x + 156 + QFontMetricsF(font(9)).horizontalAdvance(seen) + 8, y + 11, 130, away);
+        const double at = used + 8;
+        p.drawText(QPointF(at, y + 11), away);
+        used = at + QFontMetricsF(p.font()).horizontalAdvance(away);
     }
+    const double right = std::max(x + w - RightColumn, used + 10);
     const bool finished = s.stage == Stage::Finished;
     p.setFont(font(9, finished));
     p.setPen(finished ? Done : Grey);
-    text(p, x + w - 170, y + 11, 170,
+    text(p, right, y + 11, x + w - right,
          qt(roundsText(s)) + QStringLiteral(" \u00b7 ") +
              (finished ? QStringLiteral("\u2713 paragraph finished") : qt(stageText(r, s))),
          Qt::AlignRight);
@@ -159,12 +181,12 @@ void row(QPainter& p, const ClassReport& r, const StudentLine& s, double x, doub
     for (size_t i = 0; i < n; ++i) text(p, x + pw * double(i) + 3, by + 10.5, pw - 5, qt(r.course.sections[i]));
 
     if (!s.comment.empty()) {
-        const QRectF box(x, by + BarH + 2, w, CommentH);
+        const QRectF box = commentBox(s, x, by + BarH + 2, w);
         p.fillRect(box, Note);
         p.fillRect(QRectF(box.left(), box.top(), 3, box.height()), NoteLine);
         p.setPen(Ink);
-        p.setFont(font(8, false, true));
-        text(p, x + 7, box.top() + 9.5, w - 10, QStringLiteral("Comment waiting: ") + qt(s.comment));
+        p.setFont(commentFont());
+        p.drawText(box.adjusted(7, 1.5, -3, 0), Qt::TextWordWrap, commentText(s));
     }
 }
 
@@ -176,7 +198,8 @@ PdfResult reportPdf(const ClassReport& report, Paper paper) {
     out.open(QIODevice::WriteOnly);
     const QPageSize size(paper == Paper::A4 ? QPageSize::A4 : QPageSize::Letter);
     const QSizeF points = size.size(QPageSize::Point);
-    const std::vector<Page> pages = paginate(report, points.height());
+    const double w = points.width() - 2 * Margin;
+    const std::vector<Page> pages = paginate(report, points.height(), w);
     {
         QPdfWriter writer(&out);
         writer.setPageSize(size);
@@ -187,7 +210,6 @@ PdfResult reportPdf(const ClassReport& report, Paper paper) {
         QPainter p(&writer);
         p.setRenderHint(QPainter::Antialiasing);
         p.scale(Resolution / 72.0, Resolution / 72.0);
-        const double w = points.width() - 2 * Margin;
         for (size_t i = 0; i < pages.size(); ++i) {
             if (i > 0) writer.newPage();
             const Page& page = pages[i];
@@ -202,7 +224,7 @@ PdfResult reportPdf(const ClassReport& report, Paper paper) {
                 const auto& students = report.classes[size_t(page.classIndex)].students;
                 for (size_t k = page.first; k < page.end; ++k) {
                     row(p, report, students[k], Margin, y, w);
-                    y += rowHeight(students[k]);
+                    y += rowHeight(students[k], w);
                 }
             }
             p.setPen(Grey);

@@ -16,7 +16,12 @@ namespace {
 
 const std::string kTitle = "Title";
 
-std::string inQuotes(const std::string& s) { return "'" + s + "'"; }
+// A line quoted in a message: a long one is cut, so that a file whose lines
+// run together still gives a message of one readable line.
+std::string inQuotes(const std::string& s) {
+    constexpr std::size_t Shown = 60;
+    return "'" + (s.size() > Shown ? s.substr(0, Shown) + "..." : s) + "'";
+}
 
 QString qpath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 

@@ -102,6 +102,10 @@ int reportCommand(int argc, char** argv, const std::vector<std::string>& args) {
         const ClassReport report = buildReport(o.recordFile, snapshot, course, o.onlyClass, TodayDayNumber());
         if (!o.html.empty()) checkOutput(o.html, o.recordFile);
         if (!o.pdf.empty()) checkOutput(o.pdf, o.recordFile);
+        if (!o.html.empty() && !o.pdf.empty() &&
+            QFileInfo(QString::fromLocal8Bit(o.html.c_str())).absoluteFilePath() ==
+                QFileInfo(QString::fromLocal8Bit(o.pdf.c_str())).absoluteFilePath())
+            throw VxError("--html and --pdf name the same file, " + o.html);
         const std::string html = o.pdf.empty() || !o.html.empty() ? reportHtml(report) : std::string();
         const PdfResult pdf = o.pdf.empty() ? PdfResult{} : reportPdf(report, o.paper);
         if (o.html.empty() && o.pdf.empty()) std::fwrite(html.data(), 1, html.size(), stdout);

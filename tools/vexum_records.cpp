@@ -143,7 +143,11 @@ int comment(const std::string& path, const Recipients& to, const std::string& te
     QElapsedTimer clock;
     clock.start();
     bool told = false;
-    vx::setRecordWaitHooks({[&] {
+    vx::setRecordWaitHooks({[&](const vx::OpenResult& attempt) {
+                                // A share without locks will not let go by waiting.
+                                if (attempt.locksUnsupported)
+                                    fail(path + " cannot be written: its share does not support file locks: " +
+                                         attempt.error);
                                 if (!told) {
                                     std::fprintf(stderr, "vexum-records: waiting for %s, which is in use...\n",
                                                  path.c_str());

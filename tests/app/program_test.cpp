@@ -10,6 +10,7 @@
 #include <QProcessEnvironment>
 
 #include "app/state.h"
+#include "platform/filelock.h"
 #include "records/recfile.h"
 #include "support/programrun.h"
 #include "support/testdirs.h"
@@ -92,6 +93,55 @@ TEST_F(Program, AskedToEndWhileAMessageBoxIsOpenLeavesAsExitDoes) {
     EXPECT_TRUE(holdFileSaved()) << "the hold file was not saved";
 }
 
+// The teacher left a comment and the student has work saved. While the
+// comment shows, the record file is free for every other workstation and for
+// the teacher's tool; ended then, the program leaves at once and touches
+// neither the saved work nor the comment, which waits for the next sign-in.
+TEST_F(Program, WhileTheTeachersCommentShowsTheRecordFileIsFreeAndEndingKeepsTheWork) {
+    loadStudent();
+    {
+        auto& st = vx::state();
+        auto f = OpenRecordFile();
+        ASSERT_TRUE(f && f->isOpen());
+        st.FieldText[vx::CommentField] = "Well done on your last paragraph.";
+        st.FieldValue[vx::ProgressField] = 40;
+        SaveStudent(*f, 0);
+        CloseRecordFile(*f);
+    }
+    const QString hold = dirs.recordDir() + "LOPEZ, MIA_5B.HLD";
+    const QByteArray work = "pets.thm\r\nmy dog\r\nMy dog is the best pet.\r\nsoft fur\r\n1\r\n\r\n";
+    {
+        QFile f(hold);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(work);
+    }
+    startAndLetItWait({"0"});  // signed in, the comment window open
+    vx::OpenResult writer = vx::openSharedFile(recordFile().toLocal8Bit().toStdString(), vx::FileAccess::Writer);
+    EXPECT_EQ(writer.outcome, vx::OpenOutcome::Opened) << "the comment window holds the record file";
+    writer.file.reset();
+    ASSERT_NO_FATAL_FAILURE(requestEnd());
+    EXPECT_EQ(vxtest::readFile(hold), work);
+    loadStudent();
+    EXPECT_EQ(vx::state().FieldText[vx::CommentField], "Well done on your last paragraph.");
+    EXPECT_EQ(vx::state().FieldValue[vx::ProgressField], 40);
+    EXPECT_EQ(vx::state().FieldValue[vx::RoundsField], 0);
+}
+
+// Another workstation holds the record file while this one starts for slot
+// 0: once the file is free, the student of slot 0 is signed in and the lesson
+// runs, instead of the sign-in finding no name before the list was read.
+TEST_F(Program, StartedForASlotWhileTheFileIsBusySignsInOnceItIsFree) {
+    vx::OpenResult other = vx::openSharedFile(recordFile().toLocal8Bit().toStdString(), vx::FileAccess::Writer);
+    ASSERT_EQ(other.outcome, vx::OpenOutcome::Opened);
+    startAndLetItWait({"0"});
+    other.file.reset();
+    EXPECT_FALSE(program.waitForFinished(3000)) << "the program ended on its own";
+    ASSERT_NO_FATAL_FAILURE(requestEnd());
+    loadStudent();
+    EXPECT_EQ(vx::state().FieldValue[vx::RoundsField], 1) << "slot 0 was not signed in";
+    EXPECT_NE(vx::state().FieldValue[vx::ProgressField], 0) << "the lesson did not start";
+}
+
 TEST_F(Program, AskedToEndWhileTheSignInRefusesLeaves) {
     startAndLetItWait({"5"});  // no such slot: "No name selected"
     requestEnd();
@@ -107,7 +157,7 @@ TEST(ProgramCommandLine, VersionAndHelpAreAnsweredWithoutADisplay) {
         QByteArray output;  // what the answer must hold
     };
     const Case cases[] = {
-        {"--version", "vexum 1.0\n"},
+        {"--version", "vexum " VEXUM_VERSION "\n"},
         {"--help", "usage: vexum [SLOT]\n"},
     };
     vxtest::TestDirs dirs;

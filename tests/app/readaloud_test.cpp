@@ -18,6 +18,8 @@
 #include "platform/wait.h"
 #include "publishing/pub.h"
 #include "script/lessonboxes.h"
+#include "platform/text.h"
+#include "screens/scroll.h"
 #include "screens/sections.h"
 #include "support/testdirs.h"
 
@@ -132,14 +134,20 @@ TEST_F(ReadAloud, ReadsTheWindowInFrontAndStopsOnTheSecondPress) {
     fake->finish();
     EXPECT_FALSE(game->ReadB->isChecked());
 
-    // The student's own answer in the input box, by Alt+L.
+    // An empty input box: the directions above it; then the student's own
+    // answer, by Alt+L.
+    vx::closeHelpBox();
     TSectionsF1* input = vx::newBox(vx::BoxRole::Input);
     vx::makeInputBox(input);
+    // F6 in the box itself reaches the game window's keys, as every key does.
+    QTest::keyClick(input->Memo, Qt::Key_F6);
+    EXPECT_EQ(fake->said.last(), "Think of a pet.\nIt can be any animal.");
+    fake->finish();
     QTest::keyClicks(input->Memo, "My dog runs.");
     press(Qt::Key_L, Qt::AltModifier);
     // The letter may press the button through the shortcut map, which
     // clicks it a moment later.
-    ASSERT_TRUE(eventually([&] { return fake->said.size() == 3; }));
+    ASSERT_TRUE(eventually([&] { return fake->said.size() == 4; }));
     EXPECT_EQ(fake->said.last(), "My dog runs.");
 }
 
@@ -152,6 +160,20 @@ TEST_F(ReadAloud, ThePublishingMenuReadsTheParagraphBesideIt) {
     press(Qt::Key_F6);
     ASSERT_NE(fake, nullptr);
     EXPECT_EQ(fake->said, QStringList{"    My dog runs. He is fast."});
+}
+
+TEST_F(ReadAloud, AListReadsItsItemsWithoutTheParagraphMarkers) {
+    game->PrepareLesson();
+    auto* list = new TScrollF;
+    list->addItem("My dog runs.");
+    list->addItem(std::string(1, char(vx::ParagraphMarkerByte)));
+    list->addItem("He is fast.");
+    list->show();
+    game->mdiArea()->setActiveSubWindow(list);
+    press(Qt::Key_F6);
+    ASSERT_NE(fake, nullptr);
+    EXPECT_EQ(fake->said, QStringList{"My dog runs.\nHe is fast."});
+    delete list;
 }
 
 TEST_F(ReadAloud, TheWordBeingReadIsHighlightedWithoutTouchingTheText) {

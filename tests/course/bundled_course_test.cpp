@@ -3,6 +3,7 @@
 // topics the record location dialog opens.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QtEndian>
 
 #include "support/testdirs.h"
@@ -49,6 +50,22 @@ TEST(BundledCourse, HelpFileHasContentsRecordTopicAndOptionContexts) {
     const qsizetype record = help.indexOf("<a name=\"Record\">");
     const QByteArray topic = help.mid(record, help.indexOf("<a name=\"context-1\">") - record);
     for (const char* word : {"Current", "Literal", "Environment", "write rights"}) EXPECT_TRUE(topic.contains(word)) << word;
+}
+
+// The help describes this program as it runs here: paths of this system, the
+// settings where the program keeps them, and the publishing buttons by the
+// names they show.
+TEST(BundledCourse, HelpFileSpeaksOfThisSystem) {
+    const QString help = QString::fromUtf8(vxtest::readFile(courseDir() + "Davaruro.hlp"));
+    const QRegularExpression driveLetter(R"([A-Za-z]:\\)");
+    EXPECT_FALSE(help.contains(driveLetter)) << help.mid(help.indexOf(driveLetter) - 40, 80).toStdString();
+    for (const char* text : {"~/.config/Talorin.ini", "XDG_CONFIG_HOME", "Game.ini", "Word Processor Extension"})
+        EXPECT_TRUE(help.contains(QString::fromUtf8(text))) << text;
+    const qsizetype publishing = help.indexOf("<a name=\"Publishing\">");
+    ASSERT_GE(publishing, 0);
+    const QString topic = help.mid(publishing, help.indexOf("<a name=\"Settings\">") - publishing);
+    for (const char* button : {"Review", "Save", "New Topic", "Print", "Word Processor", "Help", "Spell check"})
+        EXPECT_TRUE(topic.contains(QStringLiteral("<b>%1</b>").arg(QString::fromUtf8(button)))) << button;
 }
 
 }  // namespace

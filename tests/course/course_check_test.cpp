@@ -264,4 +264,19 @@ TEST(CourseCheck, AMisspeltDirectiveIsTheOnlyProblemReported) {
     }
 }
 
+// A script whose lines run together (line ends the program does not know)
+// is named in a message of one short line, not dumped whole.
+TEST(CourseCheck, ALineRunTogetherIsQuotedShort) {
+    Files files = miniCourse();
+    std::string& script = files.at("mini.scr");
+    replaceOnce(script, "//Intro\nHello.\n", "//Intro\x0bHello.\x0b" + std::string(300, 'x') + "\n");
+    vxtest::TestDirs dirs;
+    writeCourse(dirs.programDir(), files);
+    std::ostringstream out;
+    EXPECT_EQ(vx::course::runCheck(dirs.programDir().toStdString(), out), 1);
+    const std::string output = out.str();
+    EXPECT_TRUE(reported(output, "mini.scr:7: section 'Intro\x0bHello.\x0bxxxx")) << output;
+    EXPECT_LT(output.find('\n'), 300u) << output;
+}
+
 }  // namespace

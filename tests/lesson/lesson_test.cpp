@@ -24,6 +24,7 @@
 #include "script/lessonboxes.h"
 #include "script/resume.h"
 #include "screens/sections.h"
+#include "screens/topicpicker.h"
 #include "support/student.h"
 #include "support/testdirs.h"
 
@@ -158,6 +159,8 @@ TEST_F(Lesson, AFailedSaveIsReportedAndKeepsTheOldWork) {
     vx::setWriteFaultInjector(nullptr);
     student.verify();
     EXPECT_EQ(vxtest::readFile(QString::fromStdString(holdPath())), QByteArray("earlier.thm\r\n\r\n\r\n"));
+    // The record is not moved on past the work the hold file holds.
+    EXPECT_EQ(recordSaves, 0);
 }
 
 TEST_F(Lesson, IntroShowsTheAppleAndPlaysNoSound) {
@@ -247,6 +250,33 @@ TEST_F(Lesson, NewTopicStartsTheScriptAgain) {
                                                        EXPECT_TRUE(vx::state().PublishingMenu.isNull());
                                                    }, vxtest::pressOk())))
         .expect("TopicPicker", vxtest::exitGame());
+    run("topic");
+    student.verify();
+    EXPECT_EQ(vx::state().Response, "they bark");
+}
+
+// Course files as an editor on Linux writes them, with line feeds alone.
+TEST_F(Lesson, ACourseWithLineFeedsAloneRunsAsWithCrLf) {
+    for (const char* name : {"topic.scr", "cats.thm", "dogs.thm"}) {
+        QByteArray bytes = vxtest::readFile(vxtest::sourceDir() + "tests/fixtures/lesson/" + name);
+        ASSERT_TRUE(bytes.contains("\r\n")) << name;
+        bytes.replace("\r\n", "\n");
+        dirs.writeProgramFile(name, bytes);
+    }
+    Student student;
+    student.expect("InstructionBox", instructionShows("Welcome.", vxtest::pressOk()))
+        .expect("TopicPicker", vxtest::checkThen([] {
+                    TPagesDlg* picker = vx::state().TopicPicker;
+                    ASSERT_TRUE(picker);
+                    ASSERT_EQ(picker->pageCount(), 2);
+                    EXPECT_EQ(picker->page(0).topicText, "Cats are the topic.");
+                    EXPECT_EQ(picker->page(1).topicText, "Dogs are the topic.");
+                    EXPECT_EQ(picker->page(1).helpLine, "Help on dogs.");
+                }, vxtest::pickTopic(2)))
+        .expect("InputBox", vxtest::typeAndOk("they bark"))
+        .expect("InputBox", vxtest::typeAndOk("to run"), "complete")
+        .expect("InstructionBox", instructionShows("Last words.", vxtest::pressOk()))
+        .expect("PublishingMenu", vxtest::exitGame());
     run("topic");
     student.verify();
     EXPECT_EQ(vx::state().Response, "they bark");

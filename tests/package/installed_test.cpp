@@ -5,6 +5,8 @@
 // writes nothing but the record folder's files.
 //
 // VEXUM_INSTALL_ROOT names the root the package was unpacked into.
+// VEXUM_INSTALL_RECORDS, when set, is the record folder that a lab's package
+// names itself, in its /etc/xdg/Talorin.ini.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -18,6 +20,7 @@
 
 #include "app/state.h"
 #include "records/recfile.h"
+#include "script/hold.h"
 #include "support/programrun.h"
 #include "support/testdirs.h"
 
@@ -51,15 +54,23 @@ protected:
         ASSERT_TRUE(QFileInfo(root + "/usr/bin/vexum").isExecutable());
         ASSERT_FALSE(QFileInfo(programDir).isWritable()) << "run this as a user who cannot write the program folder";
         QDir().mkpath(home());
+        records = qEnvironmentVariable("VEXUM_INSTALL_RECORDS");
+        if (records.isEmpty()) {
+            records = dirs.recordDir();
+            systemDir = dirs.systemSettingsDir();
+            vxtest::writeRecordLocation(systemDir + "Talorin.ini", records);
+        } else {
+            if (!records.endsWith('/')) records += '/';
+            systemDir = root + "/etc/xdg/";
+        }
         vxtest::writeRecordWithStudent(programDir, recordFile());
-        vxtest::writeRecordLocation(dirs.systemSettingsDir() + "Talorin.ini", dirs.recordDir());
     }
     void TearDown() override {
         vxtest::stopIfRunning(program);
         vx::resetState();
     }
     QString home() const { return dirs.settingsDir() + "../home/"; }
-    QString recordFile() const { return dirs.recordDir() + "Paragraph.TLN"; }
+    QString recordFile() const { return records + "Paragraph.TLN"; }
 
     // Starts the installed command for slot 0 and lets it reach the lesson,
     // then asks it to end.
@@ -68,7 +79,7 @@ protected:
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("HOME", home());
         env.insert("XDG_CONFIG_HOME", dirs.settingsDir());
-        env.insert("XDG_CONFIG_DIRS", dirs.systemSettingsDir());
+        env.insert("XDG_CONFIG_DIRS", systemDir);
         program.setProcessEnvironment(env);
         program.setWorkingDirectory(home());
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -80,12 +91,14 @@ protected:
 
     vxtest::TestDirs dirs;
     QString root, programDir;
+    QString records, systemDir;  // the record folder, the system settings folder naming it
     QProcess program;
 };
 
 TEST_F(InstalledProgram, SignsInRunsTheLessonSavesAndResumesWritingOnlyRecords) {
     const auto programBefore = snapshot(root);
-    const QString holdFile = dirs.recordDir() + "LOPEZ, MIA5B.HLD";
+    const QString holdFile =
+        QFile::decodeName(vx::holdFilePath(QFile::encodeName(recordFile()).toStdString(), "LOPEZ, MIA", "5B").c_str());
 
     runForTheStudent();
     vxtest::loadFirstStudent(programDir, recordFile());
@@ -100,7 +113,7 @@ TEST_F(InstalledProgram, SignsInRunsTheLessonSavesAndResumesWritingOnlyRecords) 
     EXPECT_EQ(vx::state().FieldValue[vx::ProgressField], progress) << "the lesson did not resume where it stopped";
 
     EXPECT_EQ(snapshot(root), programBefore) << "the installed files changed";
-    EXPECT_EQ(names(snapshot(dirs.recordDir())), (std::vector<QString>{"LOPEZ, MIA5B.HLD", "Paragraph.TLN"}));
+    EXPECT_EQ(names(snapshot(records)), (std::vector<QString>{QFileInfo(holdFile).fileName(), "Paragraph.TLN"}));
     EXPECT_EQ(names(snapshot(home())), std::vector<QString>{}) << "the program wrote into the home folder";
     EXPECT_EQ(names(snapshot(dirs.settingsDir())), std::vector<QString>{})
         << "the system's record location was copied into the user's settings";

@@ -236,6 +236,11 @@ TEST_F(Paragraph, AWholeParagraphFromIdeasToThePublishingPhase) {
                     EXPECT_EQ(items(vx::state().ParagraphNotepad),
                               Strings({"Max is the best dog.", "Max sleeps a lot.", "Max has brown fur.", "Max chases balls."}));
                     expectNotepadsInView();
+                    // The ordering is over: its Undo and Done are gone, so
+                    // no click takes a sentence back out of the paragraph.
+                    TScrollF* wn = vx::state().WritingNotepad;
+                    EXPECT_FALSE(wn->buttonVisible(TScrollF::Undo));
+                    EXPECT_FALSE(wn->buttonVisible(TScrollF::Done));
                 }, vxtest::typeAndOk("I love Max.")), "conclusion")
         .expect("InstructionBox", vxtest::checkThen([] {
                     TSectionsF1* draft = vx::state().DraftBox;

@@ -17,6 +17,7 @@
 #include "publishing/import.h"
 #include "publishing/importstart.h"
 #include "publishing/texterror.h"
+#include "publishing/textsplit.h"
 #include "pubtest.h"
 #include "records/recfile.h"
 #include "support/testdirs.h"
@@ -110,6 +111,18 @@ TEST_F(ImportWindow, PlainFileSplitsAndIsConfirmed) {
     // Import is pending: the window stays, hidden.
     EXPECT_EQ(vx::state().ImportForm, form);
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(ImportWindow, Utf8FileIsShownAsWrittenAndWhatCannotBeKeptIsSaidOnce) {
+    chooseFile("\xEF\xBB\xBF\xE2\x80\x9C" "Caf\xC3\xA9\xE2\x80\x9D, \xCF\x80 \xCF\x80.\r\n");
+    TIMain* form = open();
+    MessageAnswerer answers({QMessageBox::Ok, QMessageBox::Yes});
+    form->BitBtn1->click();
+    ASSERT_EQ(answers.seen().size(), 2u);
+    EXPECT_EQ(answers.seen()[0].text, vx::replacedCharactersNotice());
+    EXPECT_EQ(answers.seen()[1].text, "Import this file?");
+    EXPECT_EQ(form->RichEdit1->toPlainText(), QString::fromUtf8("“Café”, ? ?.\n"));
+    EXPECT_EQ(form->SentenceList, (std::vector<std::string>{"\x93" "Caf\xE9\x94, ? ?."}));
 }
 
 TEST_F(ImportWindow, RichTextIsShownFormattedAndSplitAsText) {

@@ -1,6 +1,10 @@
 // A small X program for the tests: it takes the keyboard focus and writes its
 // arguments and every key it receives to the file named by VEXUM_KEYLOG.
+// With VEXUM_COPY set it is a word processor whose student copies: once in
+// front it puts that text on the clipboard and soon quits, taking the text
+// with it as any X program does when no clipboard manager runs.
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QKeyEvent>
 #include <QTimer>
@@ -23,8 +27,22 @@ protected:
 private:
     void activate() {
         activateWindow();
-        if (!isActiveWindow()) QTimer::singleShot(50, this, [this] { activate(); });
-        else writeLine("active");
+        if (!isActiveWindow()) {
+            QTimer::singleShot(50, this, [this] { activate(); });
+            return;
+        }
+        writeLine("active");
+        if (qEnvironmentVariableIsSet("VEXUM_COPY") && !copied_) {
+            copied_ = true;
+            QTimer::singleShot(100, this, [this] {
+                QGuiApplication::clipboard()->setText(qEnvironmentVariable("VEXUM_COPY"));
+                writeLine("copied");
+                QTimer::singleShot(700, this, [this] {
+                    writeLine("quit");
+                    QApplication::quit();
+                });
+            });
+        }
     }
     void write(const char* what, QKeyEvent* e) {
         if (e->isAutoRepeat()) return;
@@ -40,6 +58,7 @@ private:
         log_->flush();
     }
     QFile* log_;
+    bool copied_ = false;
 };
 
 }  // namespace

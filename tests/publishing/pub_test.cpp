@@ -38,14 +38,8 @@ using pubtest::MessageAnswerer;
 class PublishingMenu : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::resetState();
-        vx::resetTerminating();
+        pubtest::signInJohnSmith(dirs_.recordDir());
         auto& s = vx::state();
-        s.RecordDir = vx::fromQt(dirs_.recordDir() + "STUDENTS.TLN");
-        s.FieldText = std::vector<std::string>(11);
-        s.FieldText[0] = "SMITH, JOHN";
-        s.FieldText[1] = "5A";
-        s.WordProcessorExtension = "DOC";
         s.SpellingStart = "TS";
         wp_ = dirs_.programDir() + "wp";
         QFile f(wp_);
@@ -61,6 +55,8 @@ protected:
     void TearDown() override {
         vx::setSaveDialogRunner(nullptr);
         vx::setPrintDialogRunner(nullptr);
+        vx::setPrintQueueProbe(nullptr);
+        vx::setPrintJobObserver({});
         vx::setWriteFaultInjector(nullptr);
         delete game_.data();
         vx::resetState();
@@ -362,6 +358,7 @@ TEST_F(PublishingMenu, PrintShowsPressedWhilePrintingAndPrintsTheCopiesChosen) {
     TFPubF* menu = open();
     static int copies = 0;
     static bool pressedDuringDialog = false;
+    vx::setPrintQueueProbe([] { return true; });
     vx::setPrintDialogRunner([](QPrintDialog& dialog) {
         pressedDuringDialog = vx::state().PublishingMenu->PrintB->isChecked();
         dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
@@ -383,6 +380,60 @@ TEST_F(PublishingMenu, PrintShowsPressedWhilePrintingAndPrintsTheCopiesChosen) {
     EXPECT_EQ(jobs, (std::vector<int>{1, 2}));
     EXPECT_TRUE(QFile::exists(dirs_.recordDir() + "copy2.pdf"));
     vx::setPrintJobObserver({});
+}
+
+TEST_F(PublishingMenu, WithoutAPrinterTheStudentIsToldAndChoosesWhereThePdfGoes) {
+    vx::setPrintQueueProbe([] { return false; });
+    vx::setPrintDialogRunner([](QPrintDialog&) {
+        ADD_FAILURE() << "the print dialog was shown with no printer";
+        return 0;
+    });
+    static QString offered, suffix, answer;
+    vx::setSaveDialogRunner([](const QString& initial, const QString& defaultSuffix) {
+        offered = initial;
+        suffix = defaultSuffix;
+        return answer;
+    });
+    TFPubF* menu = open();
+    struct Case {
+        const char* name;
+        QString answer;  // empty: the student cancels the save dialog
+    };
+    const Case cases[] = {{"cancelled", QString()}, {"saved", dirs_.recordDir() + "my printout.pdf"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answer = c.answer;
+        offered.clear();
+        MessageAnswerer answers({QMessageBox::Ok});
+        menu->PrintB->click();
+        ASSERT_EQ(answers.seen().size(), 1u);
+        EXPECT_EQ(answers.seen()[0].text,
+                  "No printer is set up on this computer. You can save the printout as a PDF file instead.");
+        EXPECT_EQ(answers.seen()[0].buttons, QMessageBox::Ok);
+        EXPECT_EQ(offered, dirs_.recordDir() + "SMITH, JOHN_5A.pdf");
+        EXPECT_EQ(suffix, "pdf");
+        EXPECT_FALSE(menu->PrintB->isChecked());
+    }
+    const QByteArray pdf = vxtest::readFile(dirs_.recordDir() + "my printout.pdf");
+    EXPECT_TRUE(pdf.startsWith("%PDF")) << pdf.left(20).toStdString();
+}
+
+TEST_F(PublishingMenu, PrintJobsCarryTheParagraphsName) {
+    vx::setPrintQueueProbe([] { return true; });
+    vx::setPrintDialogRunner([](QPrintDialog& dialog) {
+        dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+        return 1;
+    });
+    QStringList names;
+    vx::setPrintJobObserver([&](int, QPrinter& printer) {
+        names << printer.docName();
+        printer.setOutputFileName(dirs_.recordDir() + "job.pdf");
+    });
+    TFPubF* menu = open();
+    menu->PrintB->click();
+    vx::state().FieldText[9] = vx::fromQt(dirs_.recordDir() + "Pets essay.txt");  // saved under a name of its own
+    menu->PrintB->click();
+    EXPECT_EQ(names, (QStringList{"SMITH, JOHN_5A", "Pets essay"}));
 }
 
 // The lesson's last screens: the draft with the finished paragraph and the

@@ -48,6 +48,7 @@ protected:
     void TearDown() override {
         vx::setSaveDialogRunner(nullptr);
         vx::setPrintDialogRunner(nullptr);
+        vx::setPrintQueueProbe(nullptr);
         vx::setPrintJobObserver({});
         delete game.data();
         vx::processPendingEvents();
@@ -128,6 +129,7 @@ TEST_F(PublishingLesson, PrintedPageCarriesTheStudentAndTheLessonTitle) {
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     static QString pdf;
     pdf = dirs.recordDir() + "printed.pdf";
+    vx::setPrintQueueProbe([] { return true; });
     vx::setPrintDialogRunner([](QPrintDialog&) { return 1; });
     vx::setPrintJobObserver([](int, QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);

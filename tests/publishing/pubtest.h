@@ -10,12 +10,27 @@
 #include <functional>
 #include <ostream>
 
+#include "app/state.h"
+#include "platform/text.h"
 #include "platform/wait.h"
 
 // Readable strings in the tests' failure messages.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace pubtest {
+
+// A fresh program state with SMITH, JOHN of class 5A signed in, records in
+// `recordDir` (ending in '/'), paragraphs saved as ".DOC".
+inline void signInJohnSmith(const QString& recordDir) {
+    vx::resetState();
+    vx::resetTerminating();
+    auto& s = vx::state();
+    s.RecordDir = vx::fromQt(recordDir + "STUDENTS.TLN");
+    s.FieldText = std::vector<std::string>(11);
+    s.FieldText[0] = "SMITH, JOHN";
+    s.FieldText[1] = "5A";
+    s.WordProcessorExtension = "DOC";
+}
 
 // Processes events until `condition` holds or `ms` have passed.
 inline bool waitUntil(const std::function<bool()>& condition, int ms = 10000) {

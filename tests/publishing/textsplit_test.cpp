@@ -140,4 +140,31 @@ TEST_F(PlainTextTest, UnreadableFileIsAnError) {
     EXPECT_THROW(vx::IsPlainText(dir_.filePath(QStringLiteral("missing.txt"))), vx::VxError);
 }
 
+TEST(PlainFileText, Utf8WhenValidElseWindows1252) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"ASCII", "A cat.", "A cat.", false},
+        {"UTF-8 letters", "caf\xC3\xA9 na\xC3\xAFve", QString::fromUtf8("café naïve"), false},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" "caf\xC3\xA9", QString::fromUtf8("café"), false},
+        {"UTF-8 typographic quotes and dash", "\xE2\x80\x9CHi\xE2\x80\x9D \xE2\x80\x93 \xE2\x80\xA6",
+         QString::fromUtf8("“Hi” – …"), false},
+        {"UTF-8 beyond the single-byte set", "Pi \xCF\x80 and \xF0\x9F\x98\x80.", "Pi ? and ?.", true},
+        {"Windows-1252", "caf\xE9 \x93q\x94", QString::fromUtf8("café “q”"), false},
+        {"a stray UTF-8 lead byte", "na\xC3ve", QString::fromUtf8("naÃve"), false},
+        {"UTF-8 cut in its last character", "caf\xC3", QString::fromUtf8("cafÃ"), false},
+        {"empty", "", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const vx::ImportedText t = vx::plainFileText(c.bytes);
+        EXPECT_EQ(t.text, c.text);
+        EXPECT_EQ(t.replaced, c.replaced);
+    }
+}
+
 }  // namespace

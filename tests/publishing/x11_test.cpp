@@ -11,8 +11,17 @@
 #include "app/state.h"
 #include "platform/launch.h"
 #include "platform/text.h"
+#include "publishing/import.h"
 #include "publishing/pub.h"
+#include "publishing/texterror.h"
 #include "pubtest.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -98,6 +107,50 @@ TEST_F(X11Desktop, SpellCheckSavesStartsTheWordProcessorAndSendsTheKeys) {
     // The lesson ends as with Exit.
     EXPECT_TRUE(pubtest::waitUntil([&] { return watch.isNull() || !watch->isVisible(); }));
     delete watch.data();
+}
+
+// The student copies in the word processor and closes it; on X11 the text
+// leaves with the program unless it was taken while the program ran.
+TEST_F(X11Desktop, ImportTakesTheTextCopiedBeforeTheWordProcessorCloses) {
+    static QString document;
+    document = dir_.filePath("story.DOC");
+    {
+        QFile f(document);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\tnot plain text" + QByteArray(200, 'x'));  // a tab: goes through the word processor
+    }
+    vx::state().RecordDir = vx::fromQt(dir_.filePath("STUDENTS.TLN"));
+    vx::state().WordProcessorExtension = "DOC";
+    vx::state().WordProcessor = VEXUM_KEYRECEIVER;
+    qputenv("VEXUM_COPY", "Copied in the word processor. It quit at once.");
+    vx::setImportFileChooser([](const QString&, const QString&) { return document; });
+
+    vx::openImportWindow();
+    QPointer<TIMain> form = vx::state().ImportForm.data();
+    ASSERT_TRUE(form);
+    std::vector<std::string> sentences;
+    bool asked = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* help = qobject_cast<TTextErrorF*>(w); help && help->isVisible() && help->BitBtn1->isVisible())
+                help->BitBtn1->click();
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && box->text() == "Import this file?" && !asked) {
+            asked = true;
+            if (form) sentences = form->SentenceList;
+            box->button(QMessageBox::No)->click();
+        }
+    });
+    answer.start(20);
+    form->BitBtn1->click();
+    EXPECT_TRUE(pubtest::waitUntil([&] { return asked; }));
+    qunsetenv("VEXUM_COPY");
+    vx::setImportFileChooser(nullptr);
+    EXPECT_TRUE(logHas("quit"));
+    EXPECT_EQ(sentences, (std::vector<std::string>{"Copied in the word processor.", "It quit at once."}));
+    delete form.data();
+    QGuiApplication::clipboard()->clear();
 }
 
 }  // namespace

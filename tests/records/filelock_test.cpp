@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
 
 #include "app/state.h"
 #include "layout.h"
@@ -161,7 +163,7 @@ protected:
         f.close();
         vx::state().RecordDir = path.toStdString();
         vx::state().RecordSize = 826;
-        vx::setRecordWaitHooks({[this] { ++refusals; }, [this] { ++opens; }});
+        vx::setRecordWaitHooks({[this](const vx::OpenResult&) { ++refusals; }, [this] { ++opens; }});
     }
     void TearDown() override {
         vx::setRecordWaitHooks({});
@@ -243,6 +245,61 @@ TEST_F(RecordWait, TheRetryLoopReportsEveryAttempt) {
     ASSERT_GE(codes.size(), 2u);
     EXPECT_EQ(codes.back(), 0);
     EXPECT_NE(codes.front(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Shares that cannot keep open-file-description locks answer with any of
+// these; the classic record locks are taken instead and still keep another
+// workstation out. A share that keeps no locks at all is said to be so.
+TEST(LocklessShare, FallsBackToClassicLocksOrSaysTheShareHasNone) {
+    for (int err : {EOPNOTSUPP, ENOSYS, EINVAL, ENOLCK}) {
+        SCOPED_TRACE(std::strerror(err));
+        vxtest::TestDirs dirs;
+        const QString path = dirs.recordDir() + "UNIT1.TLN";
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString(layout::header("/p/")));
+        f.close();
+
+        vx::setLockKind(vx::LockKind::Automatic);
+        vx::setLockFaultInjector([err](bool classic) { return classic ? 0 : err; });
+        vx::OpenResult held = vx::openSharedFile(path.toStdString(), FileAccess::Writer);
+        EXPECT_EQ(held.outcome, OpenOutcome::Opened) << held.error;
+        EXPECT_EQ(otherProcessTries(path, FileAccess::Writer, true), 3) << "the classic lock keeps nobody out";
+        held.file.reset();
+
+        vx::setLockKind(vx::LockKind::Automatic);
+        vx::setLockFaultInjector([err](bool) { return err; });
+        vx::OpenResult none = vx::openSharedFile(path.toStdString(), FileAccess::Writer);
+        EXPECT_EQ(none.outcome, OpenOutcome::Failed);
+        EXPECT_TRUE(none.locksUnsupported);
+        EXPECT_EQ(none.error, std::strerror(err));
+    }
+    vx::setLockFaultInjector(nullptr);
+    vx::setLockKind(vx::LockKind::Automatic);
+}
+
+}  // namespace
+
+namespace {
+
+// A new file appears whole or not at all, and one that another workstation
+// made first is kept; no temporary file is left in the record folder.
+TEST(CreateFileWhole, MakesTheFileOnceAndKeepsAnyOther) {
+    vxtest::TestDirs dirs;
+    const std::string path = (dirs.recordDir() + "UNIT1.TLN").toStdString();
+    const std::string first(5000, 'a');
+    std::string error;
+    EXPECT_EQ(vx::createFileWhole(path, first, &error), vx::CreateOutcome::Created) << error;
+    EXPECT_EQ(vx::createFileWhole(path, std::string(10, 'b'), &error), vx::CreateOutcome::Exists);
+    EXPECT_EQ(vxtest::readFile(QString::fromStdString(path)).toStdString(), first);
+    EXPECT_EQ(QDir(dirs.recordDir()).entryList(QDir::Files | QDir::Hidden), QStringList{"UNIT1.TLN"});
+    EXPECT_EQ(vx::createFileWhole((dirs.recordDir() + "none/X.TLN").toStdString(), first, &error),
+              vx::CreateOutcome::Failed);
+    EXPECT_FALSE(error.empty());
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
+#include <set>
 
 #include "app/state.h"
 #include "layout.h"
@@ -13,6 +16,7 @@
 #include "platform/wait.h"
 #include "records/netwait.h"
 #include "records/recfile.h"
+#include "records/signin.h"
 #include "support/testdirs.h"
 
 namespace {
@@ -118,6 +122,63 @@ TEST_F(NetWait, AbortEndsTheWaitWithoutAStudent) {
     SaveStudent(*f, 1);
     CloseRecordFile(*f);
     EXPECT_EQ(vxtest::readFile(path), before);
+}
+
+// A sign-in that waits for seconds keeps one box, with the sign-in window
+// disabled behind it: the window's one-second watch, which looks after
+// discovery's opens, leaves a box the sign-in's own opening showed.
+TEST_F(NetWait, ALongWaitAtSignInKeepsOneBoxOverADisabledWindow) {
+    auto* signIn = new TRecordF;
+    signIn->show();
+    vx::OpenResult holder = hold();
+    ASSERT_EQ(holder.outcome, vx::OpenOutcome::Opened);
+    std::set<TWaitNet*> boxes;
+    int samples = 0, enabledBehindBox = 0;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        TWaitNet* box = vx::state().NetWaitBox.data();
+        if (!box) return;
+        ++samples;
+        boxes.insert(box);
+        if (signIn->isEnabled() || signIn->BitBtn1->isEnabled()) ++enabledBehindBox;
+    });
+    sampler.start(50);
+    QTimer::singleShot(2600, [&] { holder.file.reset(); });
+    auto f = OpenRecordFile();
+    sampler.stop();
+    ASSERT_TRUE(f->isOpen());
+    EXPECT_GT(samples, 30);
+    EXPECT_EQ(boxes.size(), 1u) << "the box was made again while the sign-in waited";
+    EXPECT_EQ(enabledBehindBox, 0);
+    EXPECT_TRUE(vx::state().NetWaitBox.isNull());
+    EXPECT_TRUE(signIn->isEnabled());
+    EXPECT_TRUE(signIn->BitBtn1->isEnabled());
+    signIn->setAttribute(Qt::WA_DeleteOnClose, false);
+    delete signIn;
+    vx::resetTerminating();
+}
+
+// A share mounted without lock support refuses every lock: the box says so
+// at once, and Abort is the way out instead of a wait without end.
+TEST_F(NetWait, AShareWithoutLocksIsNamedInTheBox) {
+    vx::setLockFaultInjector([](bool) { return ENOSYS; });
+    QString said;
+    bool shown = false;
+    QTimer::singleShot(300, [&] {
+        TWaitNet* box = vx::state().NetWaitBox.data();
+        ASSERT_NE(box, nullptr);
+        shown = box->isVisible() && box->Label3->isVisible();
+        said = box->Label3->text();
+        EXPECT_GE(box->height(), box->Label3->geometry().bottom() + box->BitBtn1->height());
+        QTest::mouseClick(box->BitBtn1, Qt::LeftButton);
+    });
+    auto f = OpenRecordFile();
+    vx::setLockFaultInjector(nullptr);
+    vx::setLockKind(vx::LockKind::Automatic);
+    EXPECT_FALSE(f->isOpen());
+    EXPECT_TRUE(vx::terminating());
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(said, "The record file's share does not support file locks: " + QString::fromLocal8Bit(std::strerror(ENOSYS)));
 }
 
 TEST_F(NetWait, TheSignInWatchFollowsDiscoverysLatestOpen) {

@@ -27,7 +27,6 @@ protected:
         vx::state().RecordSize = 826;
     }
     void TearDown() override {
-        vx::setTeacherCommentHook(nullptr);
         vx::setRecordMessageHook(nullptr);
         vx::setFileFaultInjector(nullptr);
         vx::resetState();
@@ -363,18 +362,17 @@ TEST_F(RecordFile, FieldLookupsByNameAndNumber) {
                                         {"Can't locate field", "-1"}}));
 }
 
-TEST_F(RecordFile, ATeacherCommentIsShownOnceAndBlankedByTheNextSave) {
+TEST_F(RecordFile, ATeacherCommentIsTakenOnceAndBlankedByTheNextSave) {
     writeFile("1,1", {{"KIM", "4A", "See me after class", 45000, 2, 0, 0, "", ""}});
-    std::vector<std::string> shown;
-    vx::setTeacherCommentHook([&](const std::string& c) { shown.push_back(c); });
     auto f = OpenRecordFile();
     LoadStudent(*f, 0);
-    EXPECT_EQ(shown, std::vector<std::string>{"See me after class"});
+    EXPECT_EQ(vx::state().FieldText[vx::CommentField], "See me after class");
+    EXPECT_EQ(TakeTeacherComment(), "See me after class");
     EXPECT_EQ(vx::state().FieldText[vx::CommentField], "");
     SaveStudent(*f, 0);
     LoadStudent(*f, 0);
     CloseRecordFile(*f);
-    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(TakeTeacherComment(), "");
     EXPECT_EQ(record(2), layout::record({"KIM", "4A", "", 45000, 2, 0, 0, "", ""}));
 }
 

@@ -230,6 +230,40 @@ TEST_F(ClassReport, HtmlShowsEachClassWithItsStudentsPlacedOnTheSections) {
         EXPECT_FALSE(page.contains(word, Qt::CaseInsensitive)) << word;
 }
 
+// The bundled course, read here from its raw bytes: each section starts
+// after its own "//" line, and a student just inside it is shown there.
+TEST_F(ClassReport, EverySectionOfTheBundledCourseIsFound) {
+    const QString bundled = vxtest::sourceDir() + "course/";
+    const QByteArray script = vxtest::readFile(bundled + "Paragraph.scr");
+    const qsizetype listAt = script.indexOf("//sections\r\n") + 12;
+    const QList<QByteArray> names = script.mid(listAt, script.indexOf("\r\n\r\n", listAt) - listAt).split('\r');
+    ASSERT_GE(names.size(), 2);
+    students.clear();
+    std::vector<std::string> expected;
+    for (const QByteArray& n : names) {
+        const QByteArray name = n.trimmed();
+        const QByteArray line = "\r\n//" + name + "\r\n";
+        ASSERT_GE(script.indexOf(line), 0) << name.toStdString();
+        const qint32 start = qint32(script.indexOf(line) + line.size());
+        students.push_back({"S" + std::to_string(students.size() + 10), "1A", "", vx::TodayDayNumber(), 1, start + 1,
+                            qint32(script.size()), "", ""});
+        expected.push_back("in " + name.toStdString());
+    }
+    writeRecords();
+    ToolRun r = runTool({"report", path, "--course", bundled});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<ShownClass> classes = parseReport(QByteArray::fromStdString(r.out));
+    ASSERT_EQ(classes.size(), 1u);
+    std::vector<std::string> shown;
+    double last = -1;
+    for (const ShownStudent& s : classes[0].students) {
+        shown.push_back(s.stage);
+        EXPECT_GT(s.fill, last) << s.name;
+        last = s.fill;
+    }
+    EXPECT_EQ(shown, expected);
+}
+
 TEST_F(ClassReport, OneClassGoesToStandardOutputWithItsTextsEscaped) {
     students[2].name = "<b>O'HARA & SONS</b>";
     students.push_back({"\xc9MILE, ZO\xc9", "5B", "Nice \"work\"", vx::TodayDayNumber(), 1, Intro, ScriptSize, "", ""});
@@ -342,6 +376,7 @@ TEST_F(ClassReport, RefusesWhatItCannotReportAndWritesNothing) {
         {{"report", path, "--course", course, "--html", rec + "no/such/folder/r.html"}, "does not exist"},
         {{"report", path, "--course", course, "--html", out, "--pdf", rec + "no/r.pdf"}, "does not exist"},
         {{"report", path, "--course", course, "--html", path}, "over the record file"},
+        {{"report", path, "--course", course, "--html", out, "--pdf", out}, "name the same file"},
         {{"report", path, "--html", out}, "--course DIR is needed"},
         {{"report", path, "--course", course, "--paper", "A3", "--pdf", pdf}, "A4 or Letter"},
         {{"report", path, "--course"}, "--course needs a value"},

@@ -88,12 +88,11 @@ TEST_F(RecordsTool, ACommentIsStoredCutToItsWidthAndShownOnceAtSignIn) {
     vx::state().RecordDir = path.toStdString();
     vx::state().RecordSize = 826;
     std::vector<std::string> shown;
-    vx::setTeacherCommentHook([&](const std::string& c) { shown.push_back(c); });
     auto f = OpenRecordFile();
     LoadStudent(*f, 0);
+    shown.push_back(TakeTeacherComment());
     SaveStudent(*f, 0);
     CloseRecordFile(*f);
-    vx::setTeacherCommentHook(nullptr);
     EXPECT_EQ(shown, std::vector<std::string>{expected.comment});
     EXPECT_NE(runTool({"list", path}).out.find("0\t4A\tKIM, LEE\t2024-03-05\t7\t25\tno\n"), std::string::npos);
     vx::resetState();
@@ -107,7 +106,6 @@ TEST_F(RecordsTool, ACommentWrittenDuringTheLessonSurvivesItsSaves) {
     vx::state().RecordDir = path.toStdString();
     vx::state().RecordSize = 826;
     std::vector<std::string> shown;
-    vx::setTeacherCommentHook([&](const std::string& c) { shown.push_back(c); });
     auto save = [](int progress) {
         auto f = OpenRecordFile();
         vx::state().FieldValue[vx::ProgressField] = progress;
@@ -118,6 +116,7 @@ TEST_F(RecordsTool, ACommentWrittenDuringTheLessonSurvivesItsSaves) {
         auto f = OpenRecordFile();
         LoadStudent(*f, 1);  // SMITH's "See me", shown at sign-in
         CloseRecordFile(*f);
+        shown.push_back(TakeTeacherComment());
     }
     save(100);
     ASSERT_EQ(runTool({"comment", path, "1", "Well done"}).status, 0);
@@ -133,13 +132,13 @@ TEST_F(RecordsTool, ACommentWrittenDuringTheLessonSurvivesItsSaves) {
         auto f = OpenRecordFile();
         LoadStudent(*f, 1);
         CloseRecordFile(*f);
+        shown.push_back(TakeTeacherComment());
     }
     save(400);
     EXPECT_EQ(shown, (std::vector<std::string>{"See me", "Well done"}));
     expected.comment.clear();
     expected.progress = 400;
     EXPECT_EQ(contents().substr(3 * 826), layout::record(expected));
-    vx::setTeacherCommentHook(nullptr);
     vx::resetState();
 }
 

@@ -109,13 +109,19 @@ TEST_F(RecordFileMutations, CounterRecord) {
     EXPECT_GT(refusedCount, 0);
 }
 
+// A file cut inside its header is a creation that was cut short: it holds
+// no records and is set up as a new file, whole; a cut after the header
+// reads the missing records as absent. No cut stops the program.
 TEST_F(RecordFileMutations, EveryCut) {
     for (int length = 0; length <= RecordSize + 16; ++length) {
         check(good.left(length), "cut to " + std::to_string(length));
         if (HasFatalFailure()) return;
+        if (length < headerEnd) {
+            EXPECT_EQ(vxtest::readFile(recordPath()), good.left(RecordSize) + QByteArray("0,0").leftJustified(RecordSize, '\0'))
+                << "cut to " << length;
+        }
     }
-    EXPECT_GT(acceptedCount, 0);
-    EXPECT_GT(refusedCount, 0);
+    EXPECT_EQ(refusedCount, 0);
 }
 
 }  // namespace

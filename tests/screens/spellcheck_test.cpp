@@ -15,6 +15,7 @@
 #include "platform/savefile.h"
 #include "platform/spelldict.h"
 #include "platform/wait.h"
+#include "screens/scrollboxes.h"
 #include "screens/sections.h"
 #include "screens/spellcheck.h"
 #include "support/testdirs.h"
@@ -213,6 +214,18 @@ TEST_F(SpellCheck, AWordListThatCannotBeWrittenSaysSoAndKeepsTheWordMarked) {
     EXPECT_THROW(vx::spellChecker().addToWordList("Zorba"), vx::VxError);
     EXPECT_FALSE(vx::spellChecker().known("Zorba"));
     EXPECT_FALSE(QFile::exists(wordList));
+}
+
+TEST_F(SpellCheck, TheItemEditorIsCheckedAndGivesBackTheItemAsItWas) {
+    const std::string item = "teh cst sat on the mat";
+    vx::openItemInputBox("Edit", &item);
+    TSectionsF1* box = vx::state().ItemInputBox;
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(highlighter(box), nullptr);
+    box->Memo->moveCursor(QTextCursor::Start);
+    box->Memo->moveCursor(QTextCursor::End);
+    EXPECT_EQ(underlined(box), (Ranges{{0, 3}, {4, 3}}));
+    EXPECT_EQ(vx::finishItemInputBox(), item);
 }
 
 TEST_F(SpellCheck, NoCheckWhenTurnedOffOrWithoutADictionary) {

@@ -171,3 +171,25 @@ TEST(TopicFiles, NamesEndingInThmInByteOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pages are walked from the keyboard like a list: Up and Down as Left
+// and Right, Home and End to the first and last topic.
+TEST_F(TopicPicker, ArrowsHomeAndEndWalkThePages) {
+    TPagesDlg* picker = threeTopics();
+    struct Step {
+        Qt::Key key;
+        int page;
+    };
+    const Step steps[] = {{Qt::Key_End, 2}, {Qt::Key_Home, 0}, {Qt::Key_Down, 1}, {Qt::Key_Down, 2},
+                          {Qt::Key_Down, 2}, {Qt::Key_Up, 1}, {Qt::Key_Home, 0}, {Qt::Key_Up, 0}};
+    for (const Step& step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), step.key);
+        EXPECT_EQ(picker->PageControl1->currentIndex(), step.page) << QKeySequence(step.key).toString().toStdString();
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(vx::state().TopicFileName, "a.thm");
+}
+
+}  // namespace

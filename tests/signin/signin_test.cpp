@@ -223,6 +223,32 @@ TEST_F(SignIn, KnownStudentTypedAgainSignsInWithoutANewRecord) {
     EXPECT_EQ(vxtest::readFile(recordPath()), before);
 }
 
+// Another workstation added SMITH, ANN of 5A after this one read its lists:
+// typing the same student here signs that record in instead of making a
+// second one (whose saves would overwrite the first one's hold file).
+TEST_F(SignIn, AStudentAddedElsewhereSinceTheListsWereReadIsSignedIn) {
+    prepare({{"4C", "LEE, KIM", ""}});
+    open();
+    ASSERT_EQ(vx::state().StudentCount, 1);
+    {
+        QFile f(recordPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(vxtest::recordFileBytes(vx::state().ProgramDir, {{"4C", "LEE, KIM", ""}, {"5A", "SMITH, ANN", "", 3}}));
+    }
+    const QByteArray before = vxtest::readFile(recordPath());
+    TNewStudentF* add = openNewStudent();
+    ASSERT_NE(add, nullptr);
+    add->ClassE->setEditText("5A");
+    QTest::keyClicks(add->FirstNameE, "Ann");
+    QTest::keyClicks(add->LastNameE, "Smith");
+    QTest::mouseClick(add->BitBtn1, Qt::LeftButton);
+    const auto& st = vx::state();
+    EXPECT_EQ(st.CurrentStudent, 1);
+    EXPECT_EQ(st.FieldValue[vx::RoundsField], 4);
+    EXPECT_EQ(world.lessonStarts, 1);
+    EXPECT_EQ(vxtest::readFile(recordPath()), before) << "a second SMITH, ANN was written";
+}
+
 TEST_F(SignIn, NewStudentFormLimitsAndRefusals) {
     prepare({});
     open();
