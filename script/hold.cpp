@@ -63,11 +63,18 @@ std::string holdFilePath(const std::string& recordDir, const std::string& name, 
 
 std::string holdFileOfRecord(const std::string& recordDir, const std::string& storedHold, const std::string& name,
                              const std::string& classCode) {
+    // A path that fills the record's field may have been cut there, and its
+    // end would name another file.
+    if (storedHold.size() >= MaxStoredPath) return holdFilePath(recordDir, name, classCode);
     // Records written on other systems name the file with "\\" or a drive.
     const auto cut = storedHold.find_last_of("/\\:");
     const std::string stored = cut == std::string::npos ? storedHold : storedHold.substr(cut + 1);
     if (plainFileName(stored)) return recordFolder(recordDir) + stored;
     return holdFilePath(recordDir, name, classCode);
+}
+
+std::string joinedHoldFilePath(const std::string& recordDir, const std::string& name, const std::string& classCode) {
+    return recordFolder(recordDir) + fileNamePart(name) + fileNamePart(classCode) + ".HLD";
 }
 
 namespace {
