@@ -299,10 +299,20 @@ void TFPubF::ShowProgramNotFound() {
     vx::tellStudent(this, vx::toQt(vx::state().WordProcessor), QStringLiteral("Program not found"));
 }
 
+bool TFPubF::LaunchWordProcessor(const QString& file) {
+    // Finding the program that opens the file asks the desktop and lets
+    // events run meanwhile: a second press must not start a second one.
+    QPointer<TFPubF> self(this);
+    setEnabled(false);
+    const bool started = vx::LaunchWordProcessor(file);
+    if (self) setEnabled(true);
+    return started;
+}
+
 void TFPubF::WordBClick() {
     const QString file = EnsureParagraphSaved();
     if (file.isEmpty()) return;
-    if (!vx::LaunchWordProcessor(file)) {
+    if (!LaunchWordProcessor(file)) {
         ShowProgramNotFound();
         return;
     }
@@ -322,7 +332,7 @@ void TFPubF::SpellBClick() {
     const QString file = EnsureParagraphSaved();
     if (file.isEmpty()) return;
     const vx::WindowRef before = vx::foregroundWindow();
-    if (!vx::LaunchWordProcessor(file)) {
+    if (!LaunchWordProcessor(file)) {
         ShowProgramNotFound();
         return;
     }

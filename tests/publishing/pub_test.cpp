@@ -332,6 +332,38 @@ TEST_F(PublishingMenu, MissingWordProcessorIsReportedAndTheMenuStays) {
     qputenv("PATH", oldPath);
 }
 
+TEST_F(PublishingMenu, TheMenuTakesNoSecondPressWhileTheDesktopIsAsked) {
+    // A desktop that takes its time to say it has no program for the file.
+    const QString bin = dirs_.settingsDir() + "slowbin";
+    QDir().mkpath(bin);
+    {
+        QFile f(bin + "/xdg-mime");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nsleep 0.4\nexit 1\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.toLocal8Bit() + ":/bin:/usr/bin");
+    vx::state().WordProcessor = "no-such-word-processor";
+    TFPubF* menu = open();
+    QPointer<TFPubF> watched(menu);
+    int pressesTaken = 0;
+    QObject::connect(menu->WordB, &QToolButton::clicked, [&] { ++pressesTaken; });
+    QTimer::singleShot(150, [&] {
+        if (!watched) return;
+        EXPECT_FALSE(watched->isEnabled());
+        QTest::mouseClick(watched->WordB, Qt::LeftButton);  // a second press while the first waits
+    });
+    MessageAnswerer answers({QMessageBox::Ok, QMessageBox::Ok});
+    menu->WordB->click();
+    qputenv("PATH", oldPath);
+    EXPECT_EQ(pressesTaken, 1);
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(answers.seen()[0].caption, "Program not found");
+    EXPECT_TRUE(menu->isEnabled());
+}
+
 TEST_F(PublishingMenu, SpellCheckWithoutAKeySequenceNeitherSavesNorStarts) {
     vx::state().SpellingCheck = true;
     vx::state().SpellingStart.clear();
