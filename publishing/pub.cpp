@@ -249,9 +249,18 @@ void TFPubF::paintEvent(QPaintEvent* event) {
     painter.drawPixmap(Image1->x(), 0, frame);
 }
 
+namespace {
+// The paragraph file the record names; none when the stored path fills the
+// record's field and may have been cut into the name of another file.
+std::string savedParagraphPath() {
+    const std::string wp = vx::draftaccess::paragraphPath();
+    return wp.size() >= vx::MaxStoredPath ? std::string() : wp;
+}
+}  // namespace
+
 void TFPubF::SaveBClick() {
     const QString suffix = vx::toQt(vx::state().WordProcessorExtension);
-    const std::string wp = vx::draftaccess::paragraphPath();
+    const std::string wp = savedParagraphPath();
     const QString initial = wp.empty() ? vx::DefaultParagraphFile() : vx::pathText(wp);
     const QString chosen = vx::saveRunner(initial, suffix);
     if (chosen.isEmpty()) return;
@@ -260,7 +269,7 @@ void TFPubF::SaveBClick() {
 }
 
 QString TFPubF::EnsureParagraphSaved() {
-    const std::string wp = vx::draftaccess::paragraphPath();
+    const std::string wp = savedParagraphPath();
     if (wp.empty()) {
         const QString name = vx::DefaultParagraphFile();
         vx::SaveParagraph(name);

@@ -20,12 +20,14 @@
 #include "app/state.h"
 #include "platform/error.h"
 #include "platform/fonts.h"
+#include "platform/regularfile.h"
 #include "platform/savefile.h"
 #include "platform/text.h"
 #include "publishing/pub.h"
 #include "publishing/printout.h"
 #include "screens/sections.h"
 #include "script/fileu.h"
+#include "script/hold.h"
 #include "pubtest.h"
 #include "support/testdirs.h"
 
@@ -245,6 +247,17 @@ TEST_F(PublishingMenu, ALinkInPlaceOfTheSavedParagraphIsReplaced) {
     EXPECT_EQ(started(), file.toUtf8() + "\r\n");
     EXPECT_EQ(vxtest::readFile(outside), QByteArray("someone else's"));
     EXPECT_FALSE(QFileInfo(file).isSymLink());
+}
+
+// A stored paragraph path that fills the record's field may have been cut
+// into the name of another file: the paragraph goes to its default file.
+TEST_F(PublishingMenu, AStoredPathThatFillsItsFieldIsNotTrusted) {
+    vx::state().FieldText[9] = std::string(vx::MaxStoredPath, 'p');
+    TFPubF* menu = open();
+    MessageAnswerer answers({QMessageBox::Ok});
+    menu->WordB->click();
+    EXPECT_EQ(started(), defaultFile().toUtf8() + "\r\n");
+    EXPECT_EQ(wp(), vx::pathBytes(defaultFile()));
 }
 
 TEST_F(PublishingMenu, OverwriteQuestionHasThreeAnswers) {
