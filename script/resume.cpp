@@ -86,11 +86,21 @@ void topicFileClosed() {
     holdHolder().reset();
 }
 
+namespace {
+// While a replay catches up, the screens it opens and fills are not painted:
+// they show once, as they stand when the student takes over. Painting every
+// screen on the way took most of a resume's time, for screens nobody saw.
+void holdScreenPaints(bool hold) {
+    if (TGameF* game = state().GameF) game->setUpdatesEnabled(!hold);
+}
+}  // namespace
+
 void endReplay() {
     auto& s = state();
     s.Replaying = false;
     s.LessonHoldsWork = true;
     closeBox(boxRef(BoxRole::Resume));
+    holdScreenPaints(false);
 }
 
 std::vector<HoldItem> replayPreBoxItems() {
@@ -183,6 +193,9 @@ void lessonStart() {
                                  "\n\nThe lesson cannot be resumed. Your saved work has been left as it was.");
                 return;
             }
+            // "Please wait..." stays on the screen until the replay is done.
+            if (resume) resume->repaint();
+            holdScreenPaints(true);
             s.Replaying = true;
         } else {
             textField(WPField).clear();
@@ -193,6 +206,8 @@ void lessonStart() {
         s.LessonHoldsWork = true;
     }
     RunScript();
+    // A lesson that ended before its replay did still shows its window.
+    holdScreenPaints(false);
 }
 
 void saveProgress() {

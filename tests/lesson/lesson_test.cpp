@@ -355,6 +355,42 @@ TEST_F(Lesson, ResumeDuringADirectionLineShowsThatLineAgain) {
     }
 }
 
+// The screens a replay opens and fills on its way are not painted; they show
+// once it has handed over, as they stand then.
+TEST_F(Lesson, AReplayPaintsNoScreenUntilItHandsOver) {
+    auto& s = vx::state();
+    leaveAtTheLastWords();
+    s.Response.clear();
+    s.TopicFileName.clear();
+    s.Arguments = {"1"};
+    // Paints of the game window and its screens, while replaying and after.
+    struct PaintCounter : QObject {
+        int whileReplaying = 0, instructionBoxAfter = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() != QEvent::Paint || !o->isWidgetType()) return false;
+            auto* w = static_cast<QWidget*>(o);
+            if (!vx::state().GameF || w->window() != vx::state().GameF.data()) return false;
+            if (vx::state().Replaying) ++whileReplaying;
+            else if (vx::state().InstructionBox && vx::state().InstructionBox->isAncestorOf(w)) ++instructionBoxAfter;
+            return false;
+        }
+    } paints;
+    qApp->installEventFilter(&paints);
+    Student second;
+    second.expect("InstructionBox", instructionShows("Last words.", vxtest::checkThen([&] {
+                                                         EXPECT_FALSE(s.Replaying);
+                                                         // The student answers once the program is idle,
+                                                         // its paints done.
+                                                         EXPECT_GT(paints.instructionBoxAfter, 0)
+                                                             << "the instruction box was not painted after the replay";
+                                                     }, vxtest::pressOk())))
+        .expect("PublishingMenu", vxtest::exitGame());
+    run("topic");
+    second.verify();
+    qApp->removeEventFilter(&paints);
+    EXPECT_EQ(paints.whileReplaying, 0);
+}
+
 // Hold files an earlier version left where the record does not quite say:
 // named in the record by the single-byte text (M\xDCLLER) but on disk by its
 // UTF-8 form, or found only by the joined name because the record's path was
