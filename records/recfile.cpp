@@ -1,5 +1,6 @@
 #include "records/recfile.h"
 
+#include <QByteArray>
 #include <QtDebug>
 #include <algorithm>
 #include <cstring>
@@ -145,6 +146,11 @@ void writeRecord(TRecFile& f, qint64 n) {
 
 void clearBuffer(TRecFile& f) { std::fill(f.buffer.begin(), f.buffer.end(), '\0'); }
 
+// The comment field's bytes as they stand, padding included.
+std::string commentBytes(const std::string& record) {
+    return record.substr(size_t(FieldOffset(CommentField)), FieldTable[CommentField].Width);
+}
+
 bool validField(int field) {
     if (field >= 0 && field < FieldCount) return true;
     showMessage("Can't locate field", std::to_string(field));
@@ -275,6 +281,13 @@ qint32 RecordNumber(const std::string& record, int field) {
     if (field < 0 || field >= FieldCount || FieldTable[field].Width < 4 || record.size() < size_t(FieldWidthSum))
         return 0;
     return readNumber(record.data() + FieldOffset(field));
+}
+
+std::string StudentLockPath(const std::string& recordFile) {
+    const size_t n = recordFile.size();
+    if (n >= 4 && recordFile[n - 4] == '.' && QByteArray::fromStdString(recordFile.substr(n - 3)).toUpper() == "TLN")
+        return recordFile.substr(0, n - 3) + "LCK";
+    return recordFile + ".LCK";
 }
 
 void TakeNextSlot(const std::string& name, const std::string& classCode) {
@@ -467,7 +480,7 @@ void CreateRecord(TRecFile& f) {
         st.FieldValue[i] = -1;
     }
     writeRecord(f, qint64(slot) + 2);
-    st.CommentSeen.clear();
+    st.CommentSeen = commentBytes(f.buffer);
     st.CommentSeenSlot = slot;
     if (slot >= st.StudentCount) st.StudentCount = slot + 1;
 }
@@ -489,7 +502,7 @@ void LoadStudent(TRecFile& f, int slot) {
             st.FieldValue[i] = -1;
         }
     }
-    st.CommentSeen = st.FieldText[CommentField];
+    st.CommentSeen = commentBytes(f.buffer);
     st.CommentSeenSlot = slot;
 }
 
@@ -510,10 +523,13 @@ void SaveStudent(TRecFile& f, int slot) {
     // hold while the student may be in a lesson: a comment that arrived since
     // this program read the record is kept for the next sign-in instead of
     // being overwritten with the lesson's blank one.
+    // The field's bytes are compared, not its text: the tool marks a comment
+    // sent again with the same text by its padding (see WriteTeacherComment).
     if (st.CommentSeenSlot == slot) {
         readRecord(f, qint64(slot) + 2);
-        const std::string onDisk = readText(f.buffer.data() + FieldOffset(CommentField), FieldTable[CommentField].Width);
-        if (onDisk != st.CommentSeen) st.FieldText[CommentField] = onDisk;
+        if (commentBytes(f.buffer) != st.CommentSeen)
+            st.FieldText[CommentField] =
+                readText(f.buffer.data() + FieldOffset(CommentField), FieldTable[CommentField].Width);
     }
     clearBuffer(f);
     for (int i = 0; i < FieldCount; ++i) {
@@ -527,6 +543,29 @@ void SaveStudent(TRecFile& f, int slot) {
         }
     }
     writeRecord(f, qint64(slot) + 2);
-    st.CommentSeen = st.FieldText[CommentField];
+    st.CommentSeen = commentBytes(f.buffer);
     st.CommentSeenSlot = slot;
+}
+
+bool WriteTeacherComment(TRecFile& f, int slot, const std::string& text) {
+    if (!f.isOpen()) return false;
+    checkSlot(slot);
+    const int width = FieldTable[CommentField].Width;
+    readRecord(f, qint64(slot) + 2);
+    const std::string before = commentBytes(f.buffer);
+    char* at = &f.buffer[FieldOffset(CommentField)];
+    putText(at, width, text);
+    bool cut = false;
+    // The same text sent again must still count as new for a workstation
+    // that read the first one: it goes in with zero bytes for padding
+    // instead of blanks. Every reader stops at the first zero byte, so the
+    // text reads the same; a text of the full width has no padding to mark
+    // and gives up its last character.
+    if (!text.empty() && commentBytes(f.buffer) == before) {
+        const size_t length = std::min<size_t>(text.size(), size_t(width - 1));
+        cut = text.size() >= size_t(width);
+        std::memset(at + length, 0, size_t(width) - length);
+    }
+    writeRecord(f, qint64(slot) + 2);
+    return cut;
 }

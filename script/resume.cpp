@@ -119,13 +119,16 @@ QString errorText(const VxError& e) { return QString::fromLocal8Bit(e.what()); }
 
 // The file a record's hold file was saved in. Earlier versions named it in
 // the record by its single-byte text but wrote it under that text's UTF-8
-// form; such a file is still found, and the next save writes it under the
-// name the record holds.
+// form, or (where the record's path was cut) only by the joined name; such a
+// file is still found, and the next save writes it where the record says.
 std::string savedHoldFile(const std::string& path) {
     if (fileEntryExists(path)) return path;
     const std::string folder = recordFolder(path);
     const std::string written = folder + pathBytes(toQt(path.substr(folder.size())));
-    return fileEntryExists(written) ? written : path;
+    if (fileEntryExists(written)) return written;
+    const std::string joined =
+        joinedHoldFilePath(state().RecordDir, textField(NameField), textField(ClassCodeField));
+    return fileEntryExists(joined) ? joined : path;
 }
 
 // Cancel at the resume question throws the saved work away: asked once, as
@@ -211,7 +214,9 @@ void saveProgress() {
     auto& s = state();
     const std::string path = currentHoldFilePath();
     textField(HoldField) = path;
-    if (s.CurrentStudent == -1) {
+    // Nobody signed in, the resume question open, or the student's lesson
+    // running on another workstation: nothing is written.
+    if (s.CurrentStudent == -1 || s.ReadOnlyLesson) {
         closeWorkspaces();
         return;
     }
