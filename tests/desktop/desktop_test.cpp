@@ -196,7 +196,6 @@ protected:
     // front of every other window of ours and has the keyboard.
     void expectLessonCoversTheScreen(const char* stage) {
         SCOPED_TRACE(stage);
-        shot(stage);
         WindowId g = 0;
         const QSize s = desk->screen();
         auto covers = [&] {
@@ -216,6 +215,7 @@ protected:
             << (g ? desk->geometry(g).top() : 0) << ", state " << (g ? desk->netState(g).join(" ").toStdString() : "");
         EXPECT_TRUE(waitFor([&] { return desk->focused() == g && (!desk->managed() || desk->active() == g); }, 30000))
             << "the game window does not have the keyboard";
+        shot(stage);
         expectTopmost(g, "the game window");
     }
 
