@@ -4,7 +4,9 @@
 #include <QtDebug>
 #include <algorithm>
 #include <cstring>
+#include <cstdint>
 #include <unordered_set>
+#include <vector>
 
 #include "app/state.h"
 #include "platform/error.h"
@@ -364,26 +366,61 @@ void ReadStudentList(TRecFile& f) {
     AppState& st = state();
     ensureFieldState(st);
     st.ClassCodes.assign(1, NoClass);
-    std::unordered_set<std::string> seen{NoClass};
+    // The class codes seen so far, by a hash of their bytes: the table holds an
+    // index into ClassCodes, -1 when free. A school has a few dozen classes,
+    // so the table stays small and mostly empty.
+    std::vector<int> codeTable(256, -1);
+    auto slotOf = [&](const std::string& code) {
+        uint32_t h = 2166136261u;  // FNV-1a
+        for (unsigned char c : code) h = (h ^ c) * 16777619u;
+        size_t i = h & (codeTable.size() - 1);
+        while (codeTable[i] >= 0 && st.ClassCodes[size_t(codeTable[i])] != code) i = (i + 1) & (codeTable.size() - 1);
+        return i;
+    };
+    codeTable[slotOf(NoClass)] = 0;
+    // The field's text without its padding, into `to`: assigning keeps the
+    // string's storage from the last reading, so a list read again allocates
+    // nothing.
+    auto assignText = [](std::string& to, const char* at, int width) {
+        const char* end = static_cast<const char*>(std::memchr(at, 0, static_cast<size_t>(width)));
+        int length = end ? static_cast<int>(end - at) : width;
+        int from = 0;
+        while (from < length && isBlank(static_cast<unsigned char>(at[from]))) ++from;
+        while (length > from && isBlank(static_cast<unsigned char>(at[length - 1]))) --length;
+        to.assign(at + from, static_cast<size_t>(length - from));
+    };
     const int count = std::min(st.StudentCount, MaxStudents);
-    // All records in a few large reads, not one system call per field.
+    // All records in a few large reads, not one system call per field, into
+    // a buffer kept from one reading to the next.
     const int perRead = std::max(1, (1 << 20) / f.recordSize);
-    std::string block;
+    static std::vector<char> block;
     f.moved = 0;
+    const int nameAt = FieldOffset(NameField), nameWidth = FieldTable[NameField].Width;
+    const int classAt = FieldOffset(ClassCodeField), classWidth = FieldTable[ClassCodeField].Width;
     for (int first = 0; first < count; first += perRead) {
         const int n = std::min(perRead, count - first);
         const qint64 length = qint64(n) * f.recordSize;
-        block.assign(static_cast<size_t>(length), '\0');
-        qint64 got = f.file->readAt(qint64(first + 2) * f.recordSize, &block[0], length);
+        if (block.size() < size_t(length)) block.resize(size_t(length));
+        qint64 got = f.file->readAt(qint64(first + 2) * f.recordSize, block.data(), length);
         if (got < 0)
             throw VxError("Unable to read the student records of " + f.file->path() + ": " + f.file->lastError());
         f.moved = got == length ? 1 : 0;
+        // Records past the file's end read as empty, never as an earlier read.
+        if (got < length) std::memset(block.data() + got, 0, size_t(length - got));
         for (int i = 0; i < n; ++i) {
             const char* rec = block.data() + qint64(i) * f.recordSize;
             StudentEntry& e = st.Students[first + i];
-            e.name = readText(rec + FieldOffset(NameField), FieldTable[NameField].Width);
-            e.classCode = readText(rec + FieldOffset(ClassCodeField), FieldTable[ClassCodeField].Width);
-            if (seen.insert(e.classCode).second) st.ClassCodes.push_back(e.classCode);
+            assignText(e.name, rec + nameAt, nameWidth);
+            assignText(e.classCode, rec + classAt, classWidth);
+            const size_t slot = slotOf(e.classCode);
+            if (codeTable[slot] >= 0) continue;
+            if (st.ClassCodes.size() * 2 >= codeTable.size()) {
+                // Half full: twice the room, every code placed again.
+                codeTable.assign(codeTable.size() * 2, -1);
+                for (size_t c = 0; c < st.ClassCodes.size(); ++c) codeTable[slotOf(st.ClassCodes[c])] = int(c);
+            }
+            codeTable[slotOf(e.classCode)] = int(st.ClassCodes.size());
+            st.ClassCodes.push_back(e.classCode);
         }
     }
 }

@@ -109,8 +109,11 @@ int show(const std::string& path, int slot) {
     const std::string& rec = s.records[size_t(slot)];
     for (int i = 0; i < vx::FieldCount; ++i) {
         const vx::FieldDef& d = vx::FieldTable[i];
+        // Hold and WP name files by the file system's own bytes, not text.
+        const bool path = i == vx::HoldField || i == vx::WPField;
         std::string value = vx::IsNumericType(d.Type) ? std::to_string(vx::RecordNumber(rec, i))
-                                                       : out(vx::RecordText(rec, i));
+                            : path                   ? vx::RecordText(rec, i)
+                                                     : out(vx::RecordText(rec, i));
         std::printf("%s\t%s\n", d.Name, value.c_str());
     }
     return 0;

@@ -329,6 +329,8 @@ TEST_F(SignIn, NewStudentFormLimitsAndRefusals) {
         EXPECT_EQ(world.messages.seen()[0].caption, c.caption);
         EXPECT_EQ(world.messages.seen()[0].text, c.text);
         EXPECT_EQ(world.messages.seen()[0].icon, QMessageBox::Critical);
+        // The form stays on top: a box of its own would open behind it.
+        EXPECT_EQ(world.messages.seen()[0].owner, "New Student");
         EXPECT_TRUE(add->isVisible());
     }
     // The class code the same way.
