@@ -356,21 +356,7 @@ QStringList TSectionsF1::displayLines() {
     doc->setTextWidth(qMax(1, width));
     doc->documentLayout()->documentSize();  // lays out every block
 
-    QStringList lines;
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        const QString text = block.text();
-        QTextLayout* layout = block.layout();
-        if (!layout || layout->lineCount() == 0) {
-            lines << QString();
-            continue;
-        }
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
-            lines << text.mid(line.textStart(), line.textLength());
-        }
-    }
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return lines;
+    return vx::documentLines(doc);
 }
 
 QStringList TSectionsF1::textLines() const {
@@ -630,6 +616,24 @@ bool smallGameWindow() {
 int pointsToPixels(int points) {
     // Points at 96 dots per inch, rounded to the nearest pixel: 12 -> 16, 10 -> 13.
     return (points * 96 + 36) / 72;
+}
+
+QStringList documentLines(const QTextDocument* document) {
+    QStringList lines;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        const QString text = block.text();
+        if (layout == nullptr || layout->lineCount() == 0) {
+            lines << text;
+            continue;
+        }
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            lines << text.mid(line.textStart(), line.textLength());
+        }
+    }
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
 }
 
 }  // namespace vx
