@@ -170,16 +170,7 @@ void TPagesDlg::bringToFront() {
 void TPagesDlg::BitBtn1Click() {
     const int index = PageControl1->currentIndex();
     if (index < 0 || index >= int(pages_.size()) || pages_[size_t(index)].fileName.empty()) return;
-    const std::string name = pages_[size_t(index)].fileName;
-    auto& s = vx::state();
-    s.TopicFile = std::make_unique<TFileU>(s.ProgramDir + name);
-    s.TopicFileName = name;
-    s.TopicText = s.TopicFile->CurrentLine();
-    if (TGameF* game = s.GameF) game->TopicB->setEnabled(true);
-    // The topic's own steps start on its third line, after the topic text
-    // and the help line.
-    s.TopicFile->NextLine();
-    s.TopicFile->NextLine();
+    vx::openTopic(pages_[size_t(index)].fileName);
     close();
 }
 
@@ -266,6 +257,16 @@ std::vector<std::string> topicFileNames(const std::string& programDir) {
             names.push_back(QFile::encodeName(name).toStdString());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+void openTopic(const std::string& name) {
+    auto& s = state();
+    s.TopicFile = std::make_unique<TFileU>(s.ProgramDir + name);
+    s.TopicFileName = name;
+    s.TopicText = s.TopicFile->CurrentLine();
+    if (TGameF* game = s.GameF) game->TopicB->setEnabled(true);
+    s.TopicFile->NextLine();
+    s.TopicFile->NextLine();
 }
 
 }  // namespace vx
