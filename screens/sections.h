@@ -164,4 +164,8 @@ bool smallGameWindow();
 // Design font pixel height for a size in points at the designed 96 dots per
 // inch, rounded as the layout rules count it.
 int pointsToPixels(int points);
+// The lines of a laid-out document as they wrap on screen, one entry per
+// visual line; a block without a layout counts as one line of its text, and
+// the empty line after a final newline is left out.
+QStringList documentLines(const QTextDocument* document);
 }  // namespace vx

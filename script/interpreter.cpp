@@ -21,6 +21,7 @@
 #include "script/paragraph.h"
 #include "script/resume.h"
 #include "screens/sections.h"
+#include "screens/topicpicker.h"
 
 namespace vx {
 
@@ -83,14 +84,8 @@ qint32 scriptPosition() {
     return p < 0 ? qint32(f->Size()) : p;
 }
 
-std::vector<std::string> topicFiles() {
-    // File names are the file system's bytes, as TFileU opens them.
-    QDir dir(pathText(st().ProgramDir));
-    const QStringList names = dir.entryList({"*.thm"}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    std::vector<std::string> out;
-    for (const QString& n : names) out.push_back(pathBytes(n));
-    return out;
-}
+// The same list, in the same order, as the topic picker shows.
+std::vector<std::string> topicFiles() { return topicFileNames(st().ProgramDir); }
 
 // --- steps ---
 
@@ -132,17 +127,11 @@ StepEnd showScreensStep() {
 // every student can write, so the name is used only when it is the plain
 // name of an existing topic file of the program directory.
 bool loadTopicFromHold(const std::string& name) {
-    auto& s = st();
     const std::vector<std::string> topics = topicFiles();
     const bool plain = !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
                        name != "." && name != "..";
     if (!plain || std::find(topics.begin(), topics.end(), name) == topics.end()) return false;
-    s.TopicFile = std::make_unique<TFileU>(s.ProgramDir + name);
-    s.TopicFileName = name;
-    s.TopicText = s.TopicFile->CurrentLine();
-    if (s.GameF) s.GameF->TopicB->setEnabled(true);
-    s.TopicFile->NextLine();
-    s.TopicFile->NextLine();
+    openTopic(name);
     topicFileOpened();
     return true;
 }
