@@ -68,8 +68,9 @@ void closePicker();
 void minimiseParagraphNotepad(bool minimise);
 // At the review point: Remove and Move shown, list draggable with cursor 3.
 void prepareParagraphNotepadForEditing();
-// Hides the paragraph notepad's Done button, if the notepad exists.
-void hideParagraphNotepadDone();
+// Hides the paragraph notepad's Done button, if the notepad exists, and
+// ends a wait on it with Cancel.
+void withdrawParagraphNotepadDone();
 // The items of the three lists as they stand (empty when a list is missing).
 std::optional<std::vector<HoldItem>> preBoxItems();
 std::optional<std::vector<std::string>> writingNotepadItems();
