@@ -1,5 +1,7 @@
 #include "script/lessonscreens.h"
 
+#include <vector>
+
 #include "app/state.h"
 #include "platform/wait.h"
 #include "screens/scroll.h"
@@ -9,14 +11,36 @@ namespace vx {
 
 namespace {
 
-// Runs `wait` with `answer` set by the connected handlers; the connections
-// go with the wait, so a later click answers nothing.
-Answer runWait(Wait& wait, const Answer& answer, const std::vector<QMetaObject::Connection>& connections) {
-    const WaitEnd end = wait.run();
-    for (const QMetaObject::Connection& c : connections) QObject::disconnect(c);
-    if (end == WaitEnd::Terminating) return Answer::of(Answer::Terminating);
-    return answer;
-}
+// One wait for one answer. The first answer is the student's; what follows
+// from it (the box closing, the workspace going) answers nothing more. The
+// connections go with the wait, so a later click answers nothing.
+class AnswerWait {
+public:
+    ~AnswerWait() {
+        for (const QMetaObject::Connection& c : connections_) QObject::disconnect(c);
+    }
+    // `signal` of `sender` gives the answer `make` builds from its arguments.
+    template <typename Sender, typename Signal, typename Make>
+    void on(Sender* sender, Signal signal, Make make) {
+        connections_.push_back(QObject::connect(sender, signal, [this, make](auto... args) { give(make(args...)); }));
+    }
+    Answer run() {
+        if (wait_.run() == WaitEnd::Terminating) return Answer::of(Answer::Terminating);
+        return answer_;
+    }
+
+private:
+    void give(const Answer& a) {
+        if (given_) return;
+        given_ = true;
+        answer_ = a;
+        wait_.end();
+    }
+    Wait wait_;
+    Answer answer_;
+    bool given_ = false;
+    std::vector<QMetaObject::Connection> connections_;
+};
 
 Answer boxReply(TSectionsF1::Reply reply) {
     switch (reply) {
@@ -28,51 +52,33 @@ Answer boxReply(TSectionsF1::Reply reply) {
     return Answer::of(Answer::Ok);
 }
 
+Answer cancel() { return Answer::of(Answer::Cancel); }
+
 }  // namespace
 
 Answer LessonScreens::waitForBox(TSectionsF1* box, bool duringReplay) {
     if (terminating()) return Answer::of(Answer::Terminating);
-    if (!box) return Answer::of(Answer::Cancel);
+    if (!box) return cancel();
     if (state().Replaying && !duringReplay) return Answer::of(Answer::Ok);
     if (box->answered()) return Answer::of(Answer::Ok);
-    Wait wait;
-    Answer answer;
-    bool given = false;
-    // The first answer is the student's; what follows from it (the box
-    // closing, the workspace going) answers nothing more.
-    auto give = [&](Answer a) {
-        if (given) return;
-        given = true;
-        answer = a;
-        wait.end();
-    };
-    return runWait(wait, answer,
-                   {QObject::connect(box, &TSectionsF1::boxAnswered, [&](TSectionsF1::Reply r) { give(boxReply(r)); }),
-                    QObject::connect(box, &TSectionsF1::okWithdrawn, [&] { give(Answer::of(Answer::Cancel)); }),
-                    QObject::connect(box, &QObject::destroyed, [&] { give(Answer::of(Answer::Cancel)); })});
+    AnswerWait wait;
+    wait.on(box, &TSectionsF1::boxAnswered, boxReply);
+    wait.on(box, &TSectionsF1::okWithdrawn, cancel);
+    wait.on(box, &QObject::destroyed, [](QObject*) { return cancel(); });
+    return wait.run();
 }
 
 Answer LessonScreens::waitForListAnswer(TScrollF* workspace) {
     if (terminating()) return Answer::of(Answer::Terminating);
-    if (!workspace) return Answer::of(Answer::Cancel);
+    if (!workspace) return cancel();
     if (state().Replaying) return Answer::of(Answer::Done);
-    Wait wait;
-    Answer answer;
-    bool given = false;
-    // The first answer is the student's; what follows from it (the box
-    // closing, the workspace going) answers nothing more.
-    auto give = [&](Answer a) {
-        if (given) return;
-        given = true;
-        answer = a;
-        wait.end();
-    };
-    return runWait(wait, answer,
-                   {QObject::connect(workspace, &TScrollF::pickPressed, [&](int i) { give(Answer::pick(i)); }),
-                    QObject::connect(workspace, &TScrollF::donePressed, [&] { give(Answer::of(Answer::Done)); }),
-                    QObject::connect(workspace, &TScrollF::doneWithdrawn, [&] { give(Answer::of(Answer::Cancel)); }),
-                    QObject::connect(workspace, &TScrollF::workspaceClosed, [&] { give(Answer::of(Answer::Cancel)); }),
-                    QObject::connect(workspace, &QObject::destroyed, [&] { give(Answer::of(Answer::Cancel)); })});
+    AnswerWait wait;
+    wait.on(workspace, &TScrollF::pickPressed, Answer::pick);
+    wait.on(workspace, &TScrollF::donePressed, [] { return Answer::of(Answer::Done); });
+    wait.on(workspace, &TScrollF::doneWithdrawn, cancel);
+    wait.on(workspace, &TScrollF::workspaceClosed, cancel);
+    wait.on(workspace, &QObject::destroyed, [](QObject*) { return cancel(); });
+    return wait.run();
 }
 
 Answer LessonScreens::waitForTopicChoice() {
