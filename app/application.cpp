@@ -1,8 +1,10 @@
 #include "app/application.h"
 
+#include <QDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QShortcutEvent>
 #include <QSpacerItem>
 #include <QVariant>
@@ -10,6 +12,7 @@
 #include "app/state.h"
 #include "app/mnemonics.h"
 #include "platform/error.h"
+#include "publishing/dialogs.h"
 #include "platform/text.h"
 #include "resources/resources.h"
 
@@ -49,6 +52,16 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
             box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     if (event->type() == QEvent::Show)
         if (auto* box = qobject_cast<QMessageBox*>(receiver)) makeRoomForCaption(box);
+    // An answered message or file dialog gives the keys back to the window
+    // it came up over. A window manager does that by itself; without one the
+    // keyboard went nowhere, and the form under the message took no more keys.
+    if (event->type() == QEvent::Show)
+        if (auto* dialog = qobject_cast<QDialog*>(receiver); dialog && dialog->isWindow())
+            dialog->setProperty("vxReturnTo", QVariant::fromValue(QPointer<QWidget>(QApplication::activeWindow())));
+    if (event->type() == QEvent::Hide)
+        if (auto* dialog = qobject_cast<QDialog*>(receiver); dialog && dialog->isWindow())
+            if (auto back = dialog->property("vxReturnTo").value<QPointer<QWidget>>(); back && back->isVisible())
+                back->activateWindow();
     try {
         if (event->type() == QEvent::Shortcut &&
             vx::resolveSharedMnemonic(receiver, static_cast<QShortcutEvent*>(event)))
@@ -66,9 +79,7 @@ namespace vx {
 void showErrorMessage(const QString& text) {
     // Captioned like every message of the program: with the course's title
     // once the title screen has read it.
-    const std::string& title = state().ApplicationTitle;
-    QMessageBox box(QMessageBox::Critical, title.empty() ? QApplication::applicationName() : toQt(title), text,
-                    QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, programTitle(), text, QMessageBox::Ok);
     box.exec();
 }
 }  // namespace vx

@@ -15,6 +15,7 @@
 #include "app/readaloud.h"
 #include "app/state.h"
 #include "app/waveplayer.h"
+#include "platform/regularfile.h"
 #include "platform/spelldict.h"
 #include "platform/wait.h"
 #include "resources/resources.h"
@@ -200,7 +201,7 @@ void TGameF::setRewardPixmap(const QPixmap& picture) {
 }
 
 void TGameF::playSound(const QString& name) {
-    MediaPlayer1->play(QString::fromStdString(vx::state().ProgramDir) + name);
+    MediaPlayer1->play(vx::pathText(vx::state().ProgramDir) + name);
 }
 
 QCursor TGameF::dragCursor(int n) const {

@@ -37,7 +37,7 @@ public:
     // come at a steady pace, each painted unless the one before was painted
     // less than PaintIntervalNs ago.
     static constexpr int FrameCount = 2 * (LogoHeight - 1);
-    static constexpr int LengthMs = 60;
+    static constexpr int LengthMs = 50;
     static constexpr qint64 PaintIntervalNs = 4000000;
     // The longest the animation waits for the window to reach the screen.
     static constexpr int OnScreenLimitMs = 1000;

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/application.h"
+#include "app/designedstyle.h"
 #include "app/game.h"
 #include "app/settings.h"
 #include "app/state.h"
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QStyleFactory>
 #include <QWidget>
 
 #include <ostream>
@@ -40,7 +40,7 @@ bool answerInformationRequest(const std::vector<std::string>& arguments, std::os
 
 void applyDesignedLook() {
     setUpDesignedFonts();
-    if (QStyle* style = QStyleFactory::create("windows")) QApplication::setStyle(style);
+    QApplication::setStyle(new DesignedStyle);
     // Forms were laid out in 8-point "MS Sans Serif".
     QFont font("MS Sans Serif");
     font.setPixelSize(11);

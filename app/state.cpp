@@ -1,5 +1,6 @@
 #include "app/state.h"
 
+#include "platform/filelock.h"
 #include "script/fileu.h"
 
 namespace vx {

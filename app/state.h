@@ -27,6 +27,8 @@ class TWaitNet;
 
 namespace vx {
 
+class ByteLock;
+
 // Number of student slots a record file holds.
 constexpr int MaxStudents = 1000;
 
@@ -111,11 +113,19 @@ struct AppState {
     std::vector<std::string> ClassCodes;
     std::vector<std::string> FieldText;  // one per field of the record layout
     std::vector<qint32> FieldValue;
-    // The teacher's comment of slot CommentSeenSlot as this program last read
-    // or wrote it; another one on disk at the next save was written meanwhile
-    // by the teacher and is kept.
+    // The teacher's comment field of slot CommentSeenSlot, its bytes with
+    // their padding, as this program last read or wrote it; other bytes on
+    // disk at the next save were written meanwhile by the teacher and are
+    // kept (a comment sent again with the same text differs in its padding).
     std::string CommentSeen;
     int CommentSeenSlot = -1;
+    // This workstation's hold on the signed-in student, a byte of the lock
+    // file beside the record file: a second workstation signing the same
+    // student in is told so. The system drops it when the program ends.
+    std::unique_ptr<ByteLock> StudentClaim;
+    // The student is signed in on another workstation and goes on here
+    // without saving, so neither lesson overwrites the other's work.
+    bool ReadOnlyLesson = false;
 
     // --- windows: empty while the window does not exist ---
     QPointer<TGameF> GameF;

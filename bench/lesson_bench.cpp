@@ -1,22 +1,34 @@
 // How the lesson behaves over time: the CPU a step takes while it waits for
-// the student, and how long a resumed lesson takes to replay to its place.
+// the student, and how long a resumed lesson takes to replay to its place,
+// on a small script and on the bundled course at its deepest step against a
+// fresh start of the same lesson.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <vector>
 
 #include "app/application.h"
 #include "app/game.h"
+#include "app/startup.h"
 #include "app/state.h"
 #include "platform/wait.h"
 #include "script/fileu.h"
 #include "script/resume.h"
+#include "support/student.h"
+#include "support/workspace_screens.h"
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -129,11 +141,149 @@ void BM_ReplayTo100thStep(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplayTo100thStep)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The bundled course in a temporary folder, and the saved work of a student
+// who left it at its deepest step, the sixth editing question: played once
+// by the scripted student, who answers every screen up to there and exits.
+struct BundledCourse {
+    Course course;
+    qint32 progress = 0;
+    bool ready = false;
+
+    // `wholeLesson`: on past the sixth question to the publishing menu and out.
+    explicit BundledCourse(bool wholeLesson = false) {
+        const QDir from(QStringLiteral(VEXUM_PROGRAM_DIR));
+        for (const QString& name : from.entryList(QDir::Files))
+            if (!name.startsWith("vexum") && name != "Game.ini") QFile::copy(from.filePath(name), course.dir.filePath(name));
+        using namespace vxtest;
+        vxtest::addWorkspaceScreens();
+        const int petPage = QDir(course.dir.path()).entryList({"*.thm"}, QDir::Files, QDir::Name).indexOf("pet.thm") + 1;
+        const std::string looks = "Luna has soft grey fur and bright green eyes.";
+        const std::string plays = "Every evening Luna chases a piece of string around the kitchen.";
+        const std::string sleeps = "At night she sleeps on my bed because it is warm.";
+        Student student(120000);
+        student.expect("InstructionBox", pressOk())
+            .expect("InstructionBox", pressOk())
+            .expect("InstructionBox", pressOk())
+            .expect("TopicPicker", pickTopic(petPage))
+            .expect("InputBox", typeAndOk("my cat Luna"))
+            .expect("InputBox", typeAndOk("soft grey fur"))
+            .expect("InputBox", typeAndOk("chases string"))
+            .expect("InputBox", typeAndOk("sleeps on my bed"))
+            .expect("InputBox", pressBoxDone())
+            .expect("InstructionBox", pressOk())
+            .expect("InputBox", typeAndOk("My cat Luna is the funniest pet in the world."))
+            .expect("PreBox", pickItem("chases string"))
+            .expect("InputBox", typeAndOk(QString::fromStdString(plays)))
+            .expect("PreBox", pickItem("soft grey fur"))
+            .expect("InputBox", typeAndOk(QString::fromStdString(looks)))
+            .expect("PreBox", pickItem("sleeps on my bed"))
+            .expect("InputBox", typeAndOk(QString::fromStdString(sleeps)))
+            .expect("WritingNotepad", pickItem(looks))
+            .expect("WritingNotepad", pickItem(sleeps))
+            .expect("WritingNotepad", pickItem(plays))
+            .expect("InputBox", finishSentence("that she purrs when I read."))
+            .expect("InputBox", typeAndOk("Luna may be small, but she fills our home with fun."))
+            .expect("InstructionBox", pressOk());
+        for (int q = 1; q <= 5; ++q) student.expect("ParagraphNotepad", pressWorkspaceDone());
+        student.expect("ParagraphNotepad", [this, wholeLesson](QWidget* screen) {
+            progress = vx::state().FieldValue[vx::ProgressField];
+            if (wholeLesson) pressWorkspaceDone()(screen);
+            else exitGame()(screen);
+        });
+        if (wholeLesson) student.expect("PublishingMenu", exitGame());
+        TGameF* game = prepare(course, "Paragraph");
+        // BENCH_NO_SPELLING: without the spelling dictionary (about 8 MB of
+        // the peak), to see what the rest of the lesson holds.
+        if (qEnvironmentVariableIsSet("BENCH_NO_SPELLING")) vx::state().SpellingWhileTyping = false;
+        QPointer<TGameF> ref(game);
+        game->LessonStart();
+        delete ref.data();
+        ready = student.failures().isEmpty() && student.answered() == (wholeLesson ? 30 : 29) && progress > 0;
+        if (!ready)
+            std::fprintf(stderr, "the bundled lesson did not reach its sixth editing question: %s\n",
+                         qPrintable(student.failures().join("; ")));
+    }
+};
+
+// Milliseconds from the lesson's start to its first wait for the student:
+// the welcome box for a fresh start, the sixth editing question for a resume
+// (the replay must have handed over by then).
+double timeToFirstWait(const Course& course, qint32 progress, bool spelling, bool* handedOver) {
+    TGameF* game = prepare(course, "Paragraph");
+    auto& s = vx::state();
+    s.SoundOn = false;
+    s.SpellingWhileTyping = spelling;
+    s.FieldValue[vx::ProgressField] = progress;
+    if (progress) s.Arguments = {"1"};  // answers the resume question at once
+    // The empty game window's first paint belongs to neither.
+    vx::processPendingEvents();
+    QElapsedTimer timer;
+    qint64 ns = 0;
+    onFirstWait(game, [&, game] {
+        ns = timer.nsecsElapsed();
+        *handedOver = !vx::state().Replaying;
+        // Leaving writes nothing: the saved work stays for the next resume.
+        vx::state().CurrentStudent = -1;
+        QTimer::singleShot(0, game, [game] { game->close(); });
+    });
+    timer.start();
+    QPointer<TGameF> ref(game);
+    game->LessonStart();
+    delete ref.data();
+    vx::processPendingEvents();
+    return double(ns) / 1e6;
+}
+
+// Fresh starts and resumes of the bundled lesson, interleaved; the time is
+// the resume's, the counters its ratio to the fresh start (medians). With
+// the argument 1 the spelling dictionary is loaded at each lesson start, as
+// it is by default: a cost both starts pay alike, which makes the ratio look
+// better than the replay itself is.
+void BM_ResumeAtDeepestStepOfBundledCourse(benchmark::State& state) {
+    static BundledCourse bundled;
+    if (!bundled.ready) {
+        state.SkipWithError("the bundled lesson could not be prepared");
+        return;
+    }
+    std::vector<double> fresh, resumed;
+    for (auto _ : state) {
+        bool handedOver = false;
+        const bool spelling = state.range(0) != 0;
+        fresh.push_back(timeToFirstWait(bundled.course, 0, spelling, &handedOver));
+        resumed.push_back(timeToFirstWait(bundled.course, bundled.progress, spelling, &handedOver));
+        if (!handedOver) {
+            state.SkipWithError("the replay did not hand over at the sixth editing question");
+            break;
+        }
+        state.SetIterationTime(resumed.back() / 1000);
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    state.counters["fresh_ms"] = median(fresh);
+    state.counters["resume_ms"] = median(resumed);
+    state.counters["resume_per_fresh"] = median(fresh) > 0 ? median(resumed) / median(fresh) : 0.0;
+}
+BENCHMARK(BM_ResumeAtDeepestStepOfBundledCourse)->Arg(0)->Arg(1)->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication app(argc, argv);
+    // The program's style and fonts, as its start-up sets them.
+    vx::applyDesignedLook();
+    // The peak memory of a process that plays the whole bundled lesson, as
+    // the program would, in kilobytes; scripts/bench sets it beside the
+    // standalone reference's.
+    if (argc > 1 && std::strcmp(argv[1], "--peak-rss-of-a-whole-lesson") == 0) {
+        BundledCourse lesson(true);
+        struct rusage usage {};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("%ld\n", usage.ru_maxrss);
+        return lesson.ready ? 0 : 1;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

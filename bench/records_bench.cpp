@@ -7,6 +7,10 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "app/state.h"
 #include "platform/filelock.h"
@@ -80,6 +84,27 @@ void BM_OpenReadStudentListClose(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenReadStudentListClose);
+
+// The reference for the sign-in list: open the file, read the same bytes
+// (every student record) with one raw pread into a buffer kept between reads,
+// close. The list's open-read-close should stay within twice this.
+void BM_RawPreadOfTheStudentRecords(benchmark::State& state) {
+    fullFile().use();
+    const QByteArray name = QFile::encodeName(QString::fromStdString(fullFile().path));
+    const size_t length = size_t(vx::MaxStudents) * 826;
+    std::vector<char> buffer(length);
+    for (auto _ : state) {
+        const int fd = ::open(name.constData(), O_RDONLY);
+        if (fd < 0 || ::pread(fd, buffer.data(), length, 2 * 826) != ssize_t(length)) {
+            state.SkipWithError("the record file could not be read");
+            if (fd >= 0) ::close(fd);
+            break;
+        }
+        benchmark::DoNotOptimize(buffer.data());
+        ::close(fd);
+    }
+}
+BENCHMARK(BM_RawPreadOfTheStudentRecords);
 
 // A second writer's attempt while the file is held: it must fail at once.
 void BM_SecondWriterRefused(benchmark::State& state) {

@@ -416,6 +416,51 @@ CreateOutcome createFileWhole(const std::string& path, const std::string& bytes,
     return CreateOutcome::Failed;
 }
 
+namespace {
+
+class PosixByteLock : public ByteLock {
+public:
+    explicit PosixByteLock(int fd) : fd_(fd) {}
+    ~PosixByteLock() override { ::close(fd_); }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+ByteLockResult lockByte(const std::string& path, qint64 index) {
+    ByteLockResult r;
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        r.error = reason(errno);
+        return r;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        r.error = "not a regular file";
+        return r;
+    }
+    // Open-file-description locks first; the classic kind where the file
+    // system has no other (one lock file per process, so closing it is the
+    // only release and no other descriptor of it is ever opened here).
+    int err = lockKind == LockKind::ClassicOnly ? EINVAL : setLock(fd, F_OFD_SETLK, F_WRLCK, off_t(index), 1);
+    if (err != 0 && lockKindUnsupported(err)) err = setLock(fd, F_SETLK, F_WRLCK, off_t(index), 1);
+    if (err == 0) {
+        r.outcome = ByteLockOutcome::Locked;
+        r.lock = std::make_unique<PosixByteLock>(fd);
+        return r;
+    }
+    ::close(fd);
+    r.outcome = refusedByHolder(err) ? ByteLockOutcome::HeldElsewhere : ByteLockOutcome::Unavailable;
+    r.error = reason(err);
+    return r;
+}
+
 void setLockKind(LockKind kind) {
     lockKind = kind;
     if (kind == LockKind::Automatic) openDescriptionLocksRefused = false;

@@ -78,6 +78,27 @@ OpenResult openSharedFile(const std::string& path, FileAccess access);
 enum class CreateOutcome { Created, Exists, Failed };
 CreateOutcome createFileWhole(const std::string& path, const std::string& bytes, std::string* error);
 
+// A hold on one byte of a small lock file, kept for as long as the object
+// lives and dropped by the system when the process ends in any way (a
+// crash or a power cut of the workstation included).
+class ByteLock {
+public:
+    virtual ~ByteLock() = default;
+};
+enum class ByteLockOutcome {
+    Locked,
+    HeldElsewhere,  // another process holds that byte
+    Unavailable,    // no lock file or no locks here: nothing can be said
+};
+struct ByteLockResult {
+    ByteLockOutcome outcome = ByteLockOutcome::Unavailable;
+    std::unique_ptr<ByteLock> lock;  // set when Locked
+    std::string error;
+};
+// Takes byte `index` of the file at `path` (created empty when missing; only
+// a regular file is used) without waiting.
+ByteLockResult lockByte(const std::string& path, qint64 index);
+
 // How the holds are kept. Linux file systems that refuse open-file-description
 // locks (some network file systems) get classic record locks instead; those
 // belong to the whole process, so one table per process keeps a single

@@ -2,9 +2,9 @@
 
 #include <QGuiApplication>
 #include <QProcess>
-#include <QTimer>
 
 #include "app/state.h"
+#include "platform/opener.h"
 #include "platform/text.h"
 #include "platform/wait.h"
 #include "platform/x11.h"
@@ -73,48 +73,16 @@ bool LaunchWordProcessor(const QString& filePath) {
     return LaunchFromAccessories(filePath);
 }
 
-namespace {
-
-// Runs a short query program to its end and gives what it wrote, trimmed;
-// nullopt when it could not run, failed, or took longer than `limitMs`.
-std::optional<QString> queryOutput(const QString& program, const QStringList& arguments, int limitMs = 10000) {
-    QProcess process;
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(program, arguments, QIODevice::ReadOnly);
-    bool late = false;
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, [&late] { late = true; });
-    limit.start(limitMs);
-    // The process's end is an event: the wait sleeps until it comes.
-    waitWhile([&] { return process.state() != QProcess::NotRunning && !late; });
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished(1000);
-        return std::nullopt;
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return std::nullopt;
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
-}
-
-}  // namespace
-
-bool desktopHasOpenerFor(const QString& filePath) {
-    // The same two questions the desktop opener asks before it starts
-    // anything: the file's type, then the program chosen for that type.
-    const std::optional<QString> type =
-        queryOutput(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("filetype"), filePath});
-    if (!type || type->isEmpty()) return false;
-    const QString bareType = type->section(u';', 0, 0).trimmed();
-    const std::optional<QString> handler =
-        queryOutput(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), bareType});
-    return handler && !handler->isEmpty();
-}
-
 bool LaunchFromAccessories(const QString& filePath) {
-    // The opener is started without waiting (it runs as long as the program
-    // it opens), so its own "nothing can open this" would come too late: a
-    // type without a program is found out first.
+    // The paragraph file's extension is the teacher's word for what it is
+    // ("DOC": a document), so the program the desktop names for that type
+    // opens it, though the file holds plain text.
+    if (const std::optional<QStringList> command = desktopCommandFor(filePath))
+        if (QProcess::startDetached(command->first(), command->mid(1))) return true;
+    // Otherwise the desktop's opener, which goes by the file's content. It is
+    // started without waiting (it runs as long as the program it opens), so
+    // its own "nothing can open this" would come too late: a type without a
+    // program is found out first.
     if (!desktopHasOpenerFor(filePath)) return false;
     return startProgram({QStringLiteral("xdg-open")}, filePath);
 }

@@ -23,12 +23,11 @@ std::optional<QStringList> splitCommandWords(const QString& setting);
 // LaunchFromAccessories. True when a program was started.
 bool LaunchWordProcessor(const QString& filePath);
 
-// The desktop's own opener for the file ("xdg-open"), started only when the
-// desktop's MIME database names a program for the file's type. True when
-// started.
+// The desktop's own choice of program for the file: the one its MIME
+// database names for the file's extension, else its opener ("xdg-open"),
+// started only when the database names a program for the file's content.
+// True when started.
 bool LaunchFromAccessories(const QString& filePath);
-// Whether the desktop's MIME database names a program for the file's type.
-bool desktopHasOpenerFor(const QString& filePath);
 
 // Starts `words[0]` with the remaining words and then `filePath` as arguments,
 // no shell involved. True when the program was started.

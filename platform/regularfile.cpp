@@ -1,6 +1,7 @@
 #include "platform/regularfile.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -57,7 +58,8 @@ std::FILE* openRegularFile(const std::string& path, int& error) {
     return f;
 }
 
-bool readRegularFile(const std::string& path, QByteArray& bytes, std::string& error, qint64 limit) {
+bool readRegularFile(const std::string& path, QByteArray& bytes, std::string& error, qint64 limit,
+                     qint64 readAtMost) {
     const int fd = openRegular(path);
     if (fd < 0) {
         error = reason(errno);
@@ -71,8 +73,9 @@ bool readRegularFile(const std::string& path, QByteArray& bytes, std::string& er
     }
     bytes.clear();
     char block[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, block, sizeof block);
+    while (readAtMost < 0 || bytes.size() < readAtMost) {
+        const size_t want = readAtMost < 0 ? sizeof block : std::min(sizeof block, size_t(readAtMost - bytes.size()));
+        const ssize_t n = ::read(fd, block, want);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             error = std::strerror(errno);

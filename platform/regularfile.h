@@ -19,8 +19,10 @@ std::string pathBytes(const QString& path);
 // Reads the whole of the regular file at `path`. A named pipe, a device or a
 // directory is refused at once with a clear reason instead of being opened
 // for a wait that may never end; so is a file longer than `limit` bytes
-// (no limit when negative). Returns false with the reason in `error`.
-bool readRegularFile(const std::string& path, QByteArray& bytes, std::string& error, qint64 limit = -1);
+// (no limit when negative). With `readAtMost` not negative, only the first
+// that many bytes are read. Returns false with the reason in `error`.
+bool readRegularFile(const std::string& path, QByteArray& bytes, std::string& error, qint64 limit = -1,
+                     qint64 readAtMost = -1);
 
 // Opens the regular file at `path` for reading as a stdio stream, without
 // ever waiting on the open; null with the system's error number in `error`

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QString>
 
+#include "platform/regularfile.h"
 #include "platform/text.h"
 
 namespace vx {
@@ -301,10 +302,9 @@ RtfDocument parseRtf(const QByteArray& bytes) {
 }
 
 std::optional<RtfDocument> readRtfFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    QByteArray bytes;
+    std::string error;
+    if (!readRegularFile(pathBytes(path), bytes, error)) return std::nullopt;
     return parseRtf(bytes);
 }
 

@@ -9,8 +9,9 @@ namespace vx {
 
 QString programTitle() {
     if (!state().ApplicationTitle.empty()) return toQt(state().ApplicationTitle);
-    const QString name = QApplication::applicationDisplayName();
-    return name.isEmpty() ? QStringLiteral("Talorin") : name;
+    // Before the title screen has read the course: the game window's
+    // designed caption, not the program file's name.
+    return QStringLiteral("Vexum");
 }
 
 QMessageBox::StandardButton askConfirm(QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons) {

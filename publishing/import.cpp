@@ -22,6 +22,7 @@
 #include "platform/error.h"
 #include "platform/launch.h"
 #include "platform/rtfview.h"
+#include "platform/regularfile.h"
 #include "platform/text.h"
 #include "platform/wait.h"
 #include "publishing/dialogs.h"
@@ -175,10 +176,11 @@ void TIMain::setButtonsEnabled(bool enabled) {
 bool TIMain::viewHasLines() const { return !RichEdit1->document()->isEmpty(); }
 
 void TIMain::loadFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw vx::VxError("Unable to read " + vx::fromQt(path) + ": " + vx::fromQt(file.errorString()));
-    const QByteArray bytes = file.readAll();
+    // A named pipe or a device chosen in the dialog is refused, not waited on.
+    QByteArray bytes;
+    std::string error;
+    if (!vx::readRegularFile(vx::pathBytes(path), bytes, error))
+        throw vx::VxError("Unable to read " + vx::pathBytes(path) + ": " + error);
     // Rich Text Format shows formatted, anything else as plain text.
     bool replaced = false;
     if (bytes.startsWith("{\\rtf")) {

@@ -132,8 +132,11 @@ QToolButton* makeButton(QWidget* parent, const QString& caption, const QString& 
     button->setAutoRaise(false);
     QFont font(QStringLiteral("MS Sans Serif"), 8);
     button->setFont(font);
+    // Black captions while the button can be pressed; a disabled one keeps
+    // the style's grey, or it looks enabled with only its picture greyed.
     QPalette p = button->palette();
-    p.setColor(QPalette::ButtonText, Qt::black);
+    p.setColor(QPalette::Active, QPalette::ButtonText, Qt::black);
+    p.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::black);
     button->setPalette(p);
     button->setFocusPolicy(Qt::StrongFocus);
     return button;
@@ -246,9 +249,18 @@ void TFPubF::paintEvent(QPaintEvent* event) {
     painter.drawPixmap(Image1->x(), 0, frame);
 }
 
+namespace {
+// The paragraph file the record names; none when the stored path fills the
+// record's field and may have been cut into the name of another file.
+std::string savedParagraphPath() {
+    const std::string wp = vx::draftaccess::paragraphPath();
+    return wp.size() >= vx::MaxStoredPath ? std::string() : wp;
+}
+}  // namespace
+
 void TFPubF::SaveBClick() {
     const QString suffix = vx::toQt(vx::state().WordProcessorExtension);
-    const std::string wp = vx::draftaccess::paragraphPath();
+    const std::string wp = savedParagraphPath();
     const QString initial = wp.empty() ? vx::DefaultParagraphFile() : vx::pathText(wp);
     const QString chosen = vx::saveRunner(initial, suffix);
     if (chosen.isEmpty()) return;
@@ -257,7 +269,7 @@ void TFPubF::SaveBClick() {
 }
 
 QString TFPubF::EnsureParagraphSaved() {
-    const std::string wp = vx::draftaccess::paragraphPath();
+    const std::string wp = savedParagraphPath();
     if (wp.empty()) {
         const QString name = vx::DefaultParagraphFile();
         vx::SaveParagraph(name);
@@ -290,10 +302,20 @@ void TFPubF::ShowProgramNotFound() {
     vx::tellStudent(this, vx::toQt(vx::state().WordProcessor), QStringLiteral("Program not found"));
 }
 
+bool TFPubF::LaunchWordProcessor(const QString& file) {
+    // Finding the program that opens the file asks the desktop and lets
+    // events run meanwhile: a second press must not start a second one.
+    QPointer<TFPubF> self(this);
+    setEnabled(false);
+    const bool started = vx::LaunchWordProcessor(file);
+    if (self) setEnabled(true);
+    return started;
+}
+
 void TFPubF::WordBClick() {
     const QString file = EnsureParagraphSaved();
     if (file.isEmpty()) return;
-    if (!vx::LaunchWordProcessor(file)) {
+    if (!LaunchWordProcessor(file)) {
         ShowProgramNotFound();
         return;
     }
@@ -313,7 +335,7 @@ void TFPubF::SpellBClick() {
     const QString file = EnsureParagraphSaved();
     if (file.isEmpty()) return;
     const vx::WindowRef before = vx::foregroundWindow();
-    if (!vx::LaunchWordProcessor(file)) {
+    if (!LaunchWordProcessor(file)) {
         ShowProgramNotFound();
         return;
     }

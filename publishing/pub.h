@@ -64,6 +64,8 @@ private:
     // the student cancelled and nothing is to be launched.
     QString EnsureParagraphSaved();
     void ShowProgramNotFound();
+    // Starts the word processor on `file`, the menu taking no input meanwhile.
+    bool LaunchWordProcessor(const QString& file);
 
     std::vector<QPixmap> frames_;
 };

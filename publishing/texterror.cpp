@@ -1,12 +1,17 @@
 #include "publishing/texterror.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TTextErrorF::TTextErrorF(QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -35,8 +40,26 @@ TTextErrorF::TTextErrorF(QWidget* parent)
     BitBtn2->setGeometry(88, 8, 75, 25);
     connect(BitBtn1, &QPushButton::clicked, this, &TTextErrorF::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TTextErrorF::BitBtn2Click);
+    // The designed 114 pixels held the steps in the designed small type; in
+    // the fonts at hand the fourth step fell below a scroll bar. The window
+    // grows to show every step.
+    const int margins = 2 * Memo1->frameWidth() + 2 * int(Memo1->document()->documentMargin());
+    // Room for a scroll bar is kept aside, so the wrapping measured here is
+    // never narrower than the one shown.
+    const int textWidth = 308 - margins - Memo1->verticalScrollBar()->sizeHint().width();
+    const QFontMetrics metrics(Memo1->font());
+    int textHeight = 0;
+    for (const QString& line : Memo1->toPlainText().split('\n')) {
+        const QString shown = line.isEmpty() ? QStringLiteral(" ") : line;
+        const int wrapped = metrics.boundingRect(QRect(0, 0, textWidth, 100000), Qt::TextWordWrap, shown).height();
+        textHeight += std::max(wrapped, metrics.lineSpacing());
+    }
+    const int height = std::max(114, textHeight + margins + 4 + 41);
+    setFixedSize(308, height);
+    Memo1->setGeometry(0, 0, 308, height - 41);
+    Panel1->setGeometry(0, height - 41, 308, 41);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(154, 57));
+        move(screen->availableGeometry().center() - QPoint(154, height / 2));
     BitBtn1->setFocus();
 }
 

@@ -1,10 +1,10 @@
 #include "publishing/textsplit.h"
 
-#include <QFile>
 #include <QStringDecoder>
 #include <string_view>
 
 #include "platform/error.h"
+#include "platform/regularfile.h"
 #include "platform/text.h"
 
 namespace vx {
@@ -34,13 +34,14 @@ QString replacedCharactersNotice() {
 }
 
 bool IsPlainText(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw VxError("Unable to read " + fromQt(fileName) + ": " + fromQt(file.errorString()));
     constexpr qint64 BlockSize = 128;
     constexpr int MaxBlocks = 32;
+    QByteArray head;
+    std::string error;
+    if (!readRegularFile(pathBytes(fileName), head, error, -1, BlockSize * MaxBlocks))
+        throw VxError("Unable to read " + pathBytes(fileName) + ": " + error);
     for (int b = 0; b < MaxBlocks; ++b) {
-        const QByteArray block = file.read(BlockSize);
+        const QByteArray block = head.mid(b * BlockSize, BlockSize);
         if (block.size() < BlockSize) break;
         for (char ch : block) {
             const auto c = static_cast<unsigned char>(ch);

@@ -200,17 +200,31 @@ void TNewStudentF::AddStudent() {
         // added elsewhere meanwhile is signed in, not made a second time.
         ReadStudentList(*f);
         known = vx::FindStudentSlot(classCode, name);
-        if (known >= 0) st.CurrentStudent = known;
-        if (known >= 0) {
-            LoadStudent(*f, st.CurrentStudent);
-            st.FieldValue[vx::DateField] = vx::TodayDayNumber();
-        } else {
+        if (known < 0) {
             vx::TakeNextSlot(name, classCode);
             WriteCounters(*f);
             CreateRecord(*f);
             // CreateRecord may have raised StudentCount.
             WriteCounters(*f);
         }
+        CloseRecordFile(*f);
+    }
+    if (known < 0) {
+        // A new slot: no other workstation has this student yet.
+        vx::ClaimStudent(st.CurrentStudent);
+    } else {
+        // A known student may be signed in elsewhere; asked with the record
+        // file closed, and the record read once the claim is settled.
+        if (vx::ClaimStudent(known) == vx::Claim::Cancelled) {
+            if (auto* signIn = st.SignInForm.data()) signIn->SetControlsEnabled(true);
+            close();
+            return;
+        }
+        st.CurrentStudent = known;
+        std::unique_ptr<TRecFile> f = OpenRecordFile();
+        if (!f || !f->isOpen()) return;
+        LoadStudent(*f, st.CurrentStudent);
+        st.FieldValue[vx::DateField] = vx::TodayDayNumber();
         CloseRecordFile(*f);
     }
     vx::FinishSignIn(known < 0);

@@ -1,9 +1,12 @@
 #include "records/recfile.h"
 
+#include <QByteArray>
 #include <QtDebug>
 #include <algorithm>
 #include <cstring>
+#include <cstdint>
 #include <unordered_set>
+#include <vector>
 
 #include "app/state.h"
 #include "platform/error.h"
@@ -143,6 +146,11 @@ void writeRecord(TRecFile& f, qint64 n) {
 
 void clearBuffer(TRecFile& f) { std::fill(f.buffer.begin(), f.buffer.end(), '\0'); }
 
+// The comment field's bytes as they stand, padding included.
+std::string commentBytes(const std::string& record) {
+    return record.substr(size_t(FieldOffset(CommentField)), FieldTable[CommentField].Width);
+}
+
 bool validField(int field) {
     if (field >= 0 && field < FieldCount) return true;
     showMessage("Can't locate field", std::to_string(field));
@@ -275,6 +283,13 @@ qint32 RecordNumber(const std::string& record, int field) {
     return readNumber(record.data() + FieldOffset(field));
 }
 
+std::string StudentLockPath(const std::string& recordFile) {
+    const size_t n = recordFile.size();
+    if (n >= 4 && recordFile[n - 4] == '.' && QByteArray::fromStdString(recordFile.substr(n - 3)).toUpper() == "TLN")
+        return recordFile.substr(0, n - 3) + "LCK";
+    return recordFile + ".LCK";
+}
+
 void TakeNextSlot(const std::string& name, const std::string& classCode) {
     AppState& st = state();
     ensureFieldState(st);
@@ -351,26 +366,61 @@ void ReadStudentList(TRecFile& f) {
     AppState& st = state();
     ensureFieldState(st);
     st.ClassCodes.assign(1, NoClass);
-    std::unordered_set<std::string> seen{NoClass};
+    // The class codes seen so far, by a hash of their bytes: the table holds an
+    // index into ClassCodes, -1 when free. A school has a few dozen classes,
+    // so the table stays small and mostly empty.
+    std::vector<int> codeTable(256, -1);
+    auto slotOf = [&](const std::string& code) {
+        uint32_t h = 2166136261u;  // FNV-1a
+        for (unsigned char c : code) h = (h ^ c) * 16777619u;
+        size_t i = h & (codeTable.size() - 1);
+        while (codeTable[i] >= 0 && st.ClassCodes[size_t(codeTable[i])] != code) i = (i + 1) & (codeTable.size() - 1);
+        return i;
+    };
+    codeTable[slotOf(NoClass)] = 0;
+    // The field's text without its padding, into `to`: assigning keeps the
+    // string's storage from the last reading, so a list read again allocates
+    // nothing.
+    auto assignText = [](std::string& to, const char* at, int width) {
+        const char* end = static_cast<const char*>(std::memchr(at, 0, static_cast<size_t>(width)));
+        int length = end ? static_cast<int>(end - at) : width;
+        int from = 0;
+        while (from < length && isBlank(static_cast<unsigned char>(at[from]))) ++from;
+        while (length > from && isBlank(static_cast<unsigned char>(at[length - 1]))) --length;
+        to.assign(at + from, static_cast<size_t>(length - from));
+    };
     const int count = std::min(st.StudentCount, MaxStudents);
-    // All records in a few large reads, not one system call per field.
+    // All records in a few large reads, not one system call per field, into
+    // a buffer kept from one reading to the next.
     const int perRead = std::max(1, (1 << 20) / f.recordSize);
-    std::string block;
+    static std::vector<char> block;
     f.moved = 0;
+    const int nameAt = FieldOffset(NameField), nameWidth = FieldTable[NameField].Width;
+    const int classAt = FieldOffset(ClassCodeField), classWidth = FieldTable[ClassCodeField].Width;
     for (int first = 0; first < count; first += perRead) {
         const int n = std::min(perRead, count - first);
         const qint64 length = qint64(n) * f.recordSize;
-        block.assign(static_cast<size_t>(length), '\0');
-        qint64 got = f.file->readAt(qint64(first + 2) * f.recordSize, &block[0], length);
+        if (block.size() < size_t(length)) block.resize(size_t(length));
+        qint64 got = f.file->readAt(qint64(first + 2) * f.recordSize, block.data(), length);
         if (got < 0)
             throw VxError("Unable to read the student records of " + f.file->path() + ": " + f.file->lastError());
         f.moved = got == length ? 1 : 0;
+        // Records past the file's end read as empty, never as an earlier read.
+        if (got < length) std::memset(block.data() + got, 0, size_t(length - got));
         for (int i = 0; i < n; ++i) {
             const char* rec = block.data() + qint64(i) * f.recordSize;
             StudentEntry& e = st.Students[first + i];
-            e.name = readText(rec + FieldOffset(NameField), FieldTable[NameField].Width);
-            e.classCode = readText(rec + FieldOffset(ClassCodeField), FieldTable[ClassCodeField].Width);
-            if (seen.insert(e.classCode).second) st.ClassCodes.push_back(e.classCode);
+            assignText(e.name, rec + nameAt, nameWidth);
+            assignText(e.classCode, rec + classAt, classWidth);
+            const size_t slot = slotOf(e.classCode);
+            if (codeTable[slot] >= 0) continue;
+            if (st.ClassCodes.size() * 2 >= codeTable.size()) {
+                // Half full: twice the room, every code placed again.
+                codeTable.assign(codeTable.size() * 2, -1);
+                for (size_t c = 0; c < st.ClassCodes.size(); ++c) codeTable[slotOf(st.ClassCodes[c])] = int(c);
+            }
+            codeTable[slotOf(e.classCode)] = int(st.ClassCodes.size());
+            st.ClassCodes.push_back(e.classCode);
         }
     }
 }
@@ -430,7 +480,7 @@ void CreateRecord(TRecFile& f) {
         st.FieldValue[i] = -1;
     }
     writeRecord(f, qint64(slot) + 2);
-    st.CommentSeen.clear();
+    st.CommentSeen = commentBytes(f.buffer);
     st.CommentSeenSlot = slot;
     if (slot >= st.StudentCount) st.StudentCount = slot + 1;
 }
@@ -452,7 +502,7 @@ void LoadStudent(TRecFile& f, int slot) {
             st.FieldValue[i] = -1;
         }
     }
-    st.CommentSeen = st.FieldText[CommentField];
+    st.CommentSeen = commentBytes(f.buffer);
     st.CommentSeenSlot = slot;
 }
 
@@ -473,10 +523,13 @@ void SaveStudent(TRecFile& f, int slot) {
     // hold while the student may be in a lesson: a comment that arrived since
     // this program read the record is kept for the next sign-in instead of
     // being overwritten with the lesson's blank one.
+    // The field's bytes are compared, not its text: the tool marks a comment
+    // sent again with the same text by its padding (see WriteTeacherComment).
     if (st.CommentSeenSlot == slot) {
         readRecord(f, qint64(slot) + 2);
-        const std::string onDisk = readText(f.buffer.data() + FieldOffset(CommentField), FieldTable[CommentField].Width);
-        if (onDisk != st.CommentSeen) st.FieldText[CommentField] = onDisk;
+        if (commentBytes(f.buffer) != st.CommentSeen)
+            st.FieldText[CommentField] =
+                readText(f.buffer.data() + FieldOffset(CommentField), FieldTable[CommentField].Width);
     }
     clearBuffer(f);
     for (int i = 0; i < FieldCount; ++i) {
@@ -490,6 +543,29 @@ void SaveStudent(TRecFile& f, int slot) {
         }
     }
     writeRecord(f, qint64(slot) + 2);
-    st.CommentSeen = st.FieldText[CommentField];
+    st.CommentSeen = commentBytes(f.buffer);
     st.CommentSeenSlot = slot;
+}
+
+bool WriteTeacherComment(TRecFile& f, int slot, const std::string& text) {
+    if (!f.isOpen()) return false;
+    checkSlot(slot);
+    const int width = FieldTable[CommentField].Width;
+    readRecord(f, qint64(slot) + 2);
+    const std::string before = commentBytes(f.buffer);
+    char* at = &f.buffer[FieldOffset(CommentField)];
+    putText(at, width, text);
+    bool cut = false;
+    // The same text sent again must still count as new for a workstation
+    // that read the first one: it goes in with zero bytes for padding
+    // instead of blanks. Every reader stops at the first zero byte, so the
+    // text reads the same; a text of the full width has no padding to mark
+    // and gives up its last character.
+    if (!text.empty() && commentBytes(f.buffer) == before) {
+        const size_t length = std::min<size_t>(text.size(), size_t(width - 1));
+        cut = text.size() >= size_t(width);
+        std::memset(at + length, 0, size_t(width) - length);
+    }
+    writeRecord(f, qint64(slot) + 2);
+    return cut;
 }

@@ -97,6 +97,11 @@ void ParseCounters(const std::string& record, qint32& nextSlot, qint32& studentC
 std::string RecordText(const std::string& record, int field);
 qint32 RecordNumber(const std::string& record, int field);
 
+// The lock file beside the record file that holds one byte per student
+// slot while that student is signed in somewhere: the record file's path
+// with ".LCK" for its ".TLN".
+std::string StudentLockPath(const std::string& recordFile);
+
 // A new student takes slot NextSlot; NextSlot moves on and wraps to 0 after
 // the last slot, so the oldest slot is reused once all are taken.
 void TakeNextSlot(const std::string& name, const std::string& classCode);
@@ -163,3 +168,8 @@ void LoadStudent(TRecFile& f, int slot);
 // new one meanwhile).
 std::string TakeTeacherComment();
 void SaveStudent(TRecFile& f, int slot);
+// The teacher's tools: puts `text` into the slot's comment field and writes
+// the record, so that it counts as a new comment for a workstation that
+// read the old one even when the text is the same. Returns whether the text
+// lost its last character for that.
+bool WriteTeacherComment(TRecFile& f, int slot, const std::string& text);

@@ -17,6 +17,7 @@
 #include "app/game.h"
 #include "app/state.h"
 #include "platform/error.h"
+#include "platform/filelock.h"
 #include "platform/front.h"
 #include "platform/text.h"
 #include "platform/wait.h"
@@ -57,6 +58,35 @@ int FindStudentSlot(const std::string& classCode, const std::string& name) {
         if (st.Students[s].classCode == classCode && st.Students[s].name == name) return s;
     }
     return -1;
+}
+
+Claim ClaimStudent(int slot) {
+    auto& st = state();
+    st.ReadOnlyLesson = false;
+    st.StudentClaim.reset();
+    for (;;) {
+        ByteLockResult r = lockByte(StudentLockPath(st.RecordDir), slot);
+        // Where no lock can be had (a read-only folder, a share without
+        // locks) nothing can be told, and sign-in goes on as it always did.
+        if (r.outcome != ByteLockOutcome::HeldElsewhere) {
+            st.StudentClaim = std::move(r.lock);
+            return Claim::Claimed;
+        }
+        const std::string name = slot < int(st.Students.size()) ? st.Students[slot].name : std::string();
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Signed in elsewhere"),
+                        toQt(name) + QStringLiteral(" is signed in on another computer.\n\nPress Retry once "
+                                                    "the lesson there has ended. Ignore goes on here without "
+                                                    "saving: nothing done here is kept."),
+                        QMessageBox::Retry | QMessageBox::Ignore | QMessageBox::Cancel);
+        const int answer = box.exec();
+        if (terminating()) return Claim::Cancelled;
+        if (answer == QMessageBox::Retry) continue;
+        if (answer == QMessageBox::Ignore) {
+            st.ReadOnlyLesson = true;
+            return Claim::WithoutSaving;
+        }
+        return Claim::Cancelled;
+    }
 }
 
 void FinishSignIn(bool newStudent) {
@@ -235,6 +265,10 @@ void TRecordF::SignInSelected() {
         if (classCode.empty()) classCode = vx::NoClass;
         slot = vx::FindStudentSlot(classCode, vx::fromQt(name->text()));
         if (slot < 0) return;
+    }
+    if (vx::ClaimStudent(slot) == vx::Claim::Cancelled) {
+        ListBox2->setFocus();
+        return;
     }
     st.CurrentStudent = slot;
     {

@@ -69,6 +69,12 @@ void AddSorted(QListWidget* list, const QString& text);
 // exactly these; -1 when there is none.
 int FindStudentSlot(const std::string& classCode, const std::string& name);
 
+// Holds the student of `slot` for this workstation. When another workstation
+// has that student signed in, asks: Retry once that lesson has ended, Ignore
+// to go on here without saving, or Cancel to choose again.
+enum class Claim { Claimed, WithoutSaving, Cancelled };
+Claim ClaimStudent(int slot);
+
 // What sign-in does once a student's record is loaded or created and the
 // record file closed: the teacher's comment shown, the import's restart when
 // a paragraph waits to be imported, the sign-in counted, the lesson started.

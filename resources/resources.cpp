@@ -1,6 +1,7 @@
 #include "resources/resources.h"
 
 #include <QFile>
+#include <QPixmapCache>
 #include <QImageReader>
 
 // The resources live in a static library: nothing would pull their
@@ -28,6 +29,15 @@ QPixmap readPng(const QString& path) {
     reader.setAutoDetectImageFormat(false);
     return QPixmap::fromImage(reader.read());
 }
+QPixmap decodedPixmap(const QString& name, QSize size) {
+    registerResources();
+    // A drawing rendered at the size asked for, where the build made one.
+    if (size.isValid() && QFile::exists(sizedPath(name, size))) return readPng(sizedPath(name, size));
+    if (!QFile::exists(picturePath(name))) return QPixmap();
+    QPixmap p = readPng(picturePath(name));
+    if (size.isValid() && p.size() != size) p = p.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return p;
+}
 }  // namespace
 
 bool resourceExists(const QString& name) {
@@ -36,12 +46,13 @@ bool resourceExists(const QString& name) {
 }
 
 QPixmap resourcePixmap(const QString& name, QSize size) {
-    registerResources();
-    // A drawing rendered at the size asked for, where the build made one.
-    if (size.isValid() && QFile::exists(sizedPath(name, size))) return readPng(sizedPath(name, size));
-    if (!QFile::exists(picturePath(name))) return QPixmap();
-    QPixmap p = readPng(picturePath(name));
-    if (size.isValid() && p.size() != size) p = p.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Each picture is decoded once, kept in the toolkit's pixmap cache: the
+    // lesson screens ask for their button pictures each time one opens.
+    const QString key = size.isValid() ? sizedPath(name, size) : picturePath(name);
+    QPixmap p;
+    if (QPixmapCache::find(key, &p)) return p;
+    p = decodedPixmap(name, size);
+    if (!p.isNull()) QPixmapCache::insert(key, p);
     return p;
 }
 

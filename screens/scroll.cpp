@@ -21,6 +21,7 @@
 #include "app/state.h"
 #include "platform/text.h"
 #include "platform/wait.h"
+#include "publishing/dialogs.h"
 #include "resources/resources.h"
 #include "screens/keypreview.h"
 #include "screens/scrollboxes.h"
@@ -737,7 +738,7 @@ void TScrollF::selectionChanged() {
 
 void TScrollF::ListBox1Click() {
     if (vx::inputBoxOpen()) {
-        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(),
+        QMessageBox box(QMessageBox::NoIcon, vx::programTitle(),
                         "Close the input box first before trying to select another item.", QMessageBox::Ok,
                         vx::state().GameF);
         box.exec();
@@ -906,7 +907,7 @@ void TScrollF::EditBClick() {
         return;
     }
     if (isMarker(sel)) {
-        refuse("You cannot edit a paragraph marker.", QApplication::applicationDisplayName());
+        refuse("You cannot edit a paragraph marker.", vx::programTitle());
         return;
     }
     // Remove, Move and dragging stay usable while the box is open: the

@@ -1,6 +1,7 @@
 #include "script/fileerror.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -77,6 +78,13 @@ void TSFerror::changeEvent(QEvent* event) {
 void TSFerror::FormActivate() {
     QApplication::beep();
     emit beeped();
+}
+
+// The window manager's close box and Alt+F4 leave as Exit does: closed any
+// other way, the report would leave a program without its course running.
+void TSFerror::closeEvent(QCloseEvent* event) {
+    if (!BitBtn1->isHidden()) BitBtn1Click();
+    event->accept();
 }
 
 void TSFerror::BitBtn1Click() {

@@ -63,11 +63,18 @@ std::string holdFilePath(const std::string& recordDir, const std::string& name, 
 
 std::string holdFileOfRecord(const std::string& recordDir, const std::string& storedHold, const std::string& name,
                              const std::string& classCode) {
+    // A path that fills the record's field may have been cut there, and its
+    // end would name another file.
+    if (storedHold.size() >= MaxStoredPath) return holdFilePath(recordDir, name, classCode);
     // Records written on other systems name the file with "\\" or a drive.
     const auto cut = storedHold.find_last_of("/\\:");
     const std::string stored = cut == std::string::npos ? storedHold : storedHold.substr(cut + 1);
     if (plainFileName(stored)) return recordFolder(recordDir) + stored;
     return holdFilePath(recordDir, name, classCode);
+}
+
+std::string joinedHoldFilePath(const std::string& recordDir, const std::string& name, const std::string& classCode) {
+    return recordFolder(recordDir) + fileNamePart(name) + fileNamePart(classCode) + ".HLD";
 }
 
 namespace {
@@ -123,7 +130,10 @@ HoldReader HoldReader::open(const std::string& path, const std::string& folder) 
         throw VxError("Unable to read the saved work " + path + ": it leads out of the record folder");
     QByteArray bytes;
     std::string error;
-    if (!readRegularFile(path, bytes, error))
+    // Far beyond any lesson's lists; a larger file planted on the share is
+    // not read into memory.
+    constexpr qint64 MaxHoldBytes = 16 << 20;
+    if (!readRegularFile(path, bytes, error, MaxHoldBytes))
         throw VxError("Unable to read the saved work " + path + ": " + error);
     return HoldReader(bytes);
 }

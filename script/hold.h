@@ -51,12 +51,21 @@ std::string recordFolder(const std::string& recordDir);
 // Record folder + the student's stem + ".HLD": where a new hold file goes.
 std::string holdFilePath(const std::string& recordDir, const std::string& name, const std::string& classCode);
 
+// The record's Hold and WP fields hold 255 bytes: a stored path that long
+// may have been cut.
+constexpr std::size_t MaxStoredPath = 255;
+
 // The hold file of a record: a record that already names one (its Hold
 // field) keeps that file, found by its name in the record folder, so files
 // named by earlier rules stay found and nothing a record holds can point a
-// save outside the folder; a record that names none gets holdFilePath.
+// save outside the folder; a record that names none, or whose stored path
+// may have been cut, gets holdFilePath.
 std::string holdFileOfRecord(const std::string& recordDir, const std::string& storedHold, const std::string& name,
                              const std::string& classCode);
+
+// Where earlier versions put the hold file: name and class code joined with
+// nothing between them.
+std::string joinedHoldFilePath(const std::string& recordDir, const std::string& name, const std::string& classCode);
 
 // The bytes of a hold file. Empty items are left out (the format cannot hold
 // them) and line breaks inside an item become blanks (items are single lines).

@@ -183,7 +183,7 @@ StepEnd chooseFromStep() {
         if (!loadTopicFromHold(name)) {
             return stopLesson(QString("The saved work names the topic \"%1\", which is not one of this course's "
                                       "topic files. Your work cannot be resumed; please ask your teacher.")
-                                  .arg(toQt(name)));
+                                  .arg(pathText(name)));
         }
         restoreBar();
         return StepEnd::Next;

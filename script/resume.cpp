@@ -86,11 +86,21 @@ void topicFileClosed() {
     holdHolder().reset();
 }
 
+namespace {
+// While a replay catches up, the screens it opens and fills are not painted:
+// they show once, as they stand when the student takes over. Painting every
+// screen on the way took most of a resume's time, for screens nobody saw.
+void holdScreenPaints(bool hold) {
+    if (TGameF* game = state().GameF) game->setUpdatesEnabled(!hold);
+}
+}  // namespace
+
 void endReplay() {
     auto& s = state();
     s.Replaying = false;
     s.LessonHoldsWork = true;
     closeBox(boxRef(BoxRole::Resume));
+    holdScreenPaints(false);
 }
 
 std::vector<HoldItem> replayPreBoxItems() {
@@ -109,13 +119,16 @@ QString errorText(const VxError& e) { return QString::fromLocal8Bit(e.what()); }
 
 // The file a record's hold file was saved in. Earlier versions named it in
 // the record by its single-byte text but wrote it under that text's UTF-8
-// form; such a file is still found, and the next save writes it under the
-// name the record holds.
+// form, or (where the record's path was cut) only by the joined name; such a
+// file is still found, and the next save writes it where the record says.
 std::string savedHoldFile(const std::string& path) {
     if (fileEntryExists(path)) return path;
     const std::string folder = recordFolder(path);
     const std::string written = folder + pathBytes(toQt(path.substr(folder.size())));
-    return fileEntryExists(written) ? written : path;
+    if (fileEntryExists(written)) return written;
+    const std::string joined =
+        joinedHoldFilePath(state().RecordDir, textField(NameField), textField(ClassCodeField));
+    return fileEntryExists(joined) ? joined : path;
 }
 
 // Cancel at the resume question throws the saved work away: asked once, as
@@ -180,6 +193,9 @@ void lessonStart() {
                                  "\n\nThe lesson cannot be resumed. Your saved work has been left as it was.");
                 return;
             }
+            // "Please wait..." stays on the screen until the replay is done.
+            if (resume) resume->repaint();
+            holdScreenPaints(true);
             s.Replaying = true;
         } else {
             textField(WPField).clear();
@@ -190,13 +206,17 @@ void lessonStart() {
         s.LessonHoldsWork = true;
     }
     RunScript();
+    // A lesson that ended before its replay did still shows its window.
+    holdScreenPaints(false);
 }
 
 void saveProgress() {
     auto& s = state();
     const std::string path = currentHoldFilePath();
     textField(HoldField) = path;
-    if (s.CurrentStudent == -1) {
+    // Nobody signed in, the resume question open, or the student's lesson
+    // running on another workstation: nothing is written.
+    if (s.CurrentStudent == -1 || s.ReadOnlyLesson) {
         closeWorkspaces();
         return;
     }

@@ -109,8 +109,11 @@ int show(const std::string& path, int slot) {
     const std::string& rec = s.records[size_t(slot)];
     for (int i = 0; i < vx::FieldCount; ++i) {
         const vx::FieldDef& d = vx::FieldTable[i];
+        // Hold and WP name files by the file system's own bytes, not text.
+        const bool path = i == vx::HoldField || i == vx::WPField;
         std::string value = vx::IsNumericType(d.Type) ? std::to_string(vx::RecordNumber(rec, i))
-                                                       : out(vx::RecordText(rec, i));
+                            : path                   ? vx::RecordText(rec, i)
+                                                     : out(vx::RecordText(rec, i));
         std::printf("%s\t%s\n", d.Name, value.c_str());
     }
     return 0;
@@ -172,8 +175,10 @@ int comment(const std::string& path, const Recipients& to, const std::string& te
     for (int slot : targets) {
         LoadStudent(*f, slot);  // no comment window here: a waiting comment stays as it is
         if (to.wholeClass && st.FieldText[vx::ClassCodeField] != to.classCode) continue;
-        st.FieldText[vx::CommentField] = text;
-        SaveStudent(*f, slot);
+        if (WriteTeacherComment(*f, slot, text))
+            std::fprintf(stderr, "vexum-records: the same comment was waiting for slot %d; sent again, it was cut to "
+                                 "%d characters so that it counts as new\n",
+                         slot, int(vx::FieldTable[vx::CommentField].Width) - 1);
         ++given;
     }
     CloseRecordFile(*f);

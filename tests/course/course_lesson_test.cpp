@@ -29,59 +29,14 @@
 namespace {
 
 using vxtest::Action;
+using vxtest::finishSentence;
+using vxtest::pickItem;
+using vxtest::pressBoxDone;
+using vxtest::pressWorkspaceDone;
 using vxtest::Student;
 
 void noRecordSave() {}
 
-
-int indexOf(TScrollF* w, const std::string& text) {
-    for (int i = 0; i < w->count(); ++i)
-        if (w->itemText(i) == text) return i;
-    return -1;
-}
-
-// Clicks the item that reads `text`, then the workspace's Pick button.
-Action pickItem(const std::string& text) {
-    return [text](QWidget* screen) {
-        auto* w = qobject_cast<TScrollF*>(screen);
-        const int i = w ? indexOf(w, text) : -1;
-        if (i < 0) {
-            Student::fail(QString("no item \"%1\" to pick").arg(QString::fromStdString(text)));
-            return;
-        }
-        QListWidget* list = w->list();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
-        QTest::mouseClick(w->button(TScrollF::Pick), Qt::LeftButton);
-    };
-}
-
-Action pressWorkspaceDone() {
-    return [](QWidget* screen) {
-        auto* w = qobject_cast<TScrollF*>(screen);
-        if (!w) return Student::fail("no workspace to press Done in");
-        QTest::mouseClick(w->button(TScrollF::Done), Qt::LeftButton);
-    };
-}
-
-Action pressBoxDone() {
-    return [](QWidget* screen) {
-        auto* box = qobject_cast<TSectionsF1*>(screen);
-        if (!box || !box->DoneB->isEnabled()) return Student::fail("no enabled Done button in the input box");
-        QTest::mouseClick(box->DoneB, Qt::LeftButton);
-    };
-}
-
-// The sentence start stays; the student types the rest after it.
-Action finishSentence(const QString& rest) {
-    return [rest](QWidget* screen) {
-        auto* box = qobject_cast<TSectionsF1*>(screen);
-        QWidget* memo = box ? vx::focusInputBox(box) : nullptr;
-        if (!memo) return Student::fail("no input box to finish the sentence in");
-        QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClicks(memo, rest);
-        QTest::keyClick(memo, Qt::Key_Return);
-    };
-}
 
 // The lists the student writes about stay clear of the input box.
 void expectListsClearOfInputBox() {

@@ -75,6 +75,10 @@ TEST(HoldPath, ARecordThatNamesItsFileKeepsItInTheRecordFolder) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(vx::holdFileOfRecord("/recs/T.TLN", c.stored, "SMITH, ANN", "5A"), c.path) << c.stored;
+    // A path that fills the record's field may have been cut there.
+    const std::string cut = "/recs/" + std::string(vx::MaxStoredPath - 6, 'a');
+    EXPECT_EQ(vx::holdFileOfRecord("/recs/T.TLN", cut, "SMITH, ANN", "5A"), "/recs/SMITH, ANN_5A.HLD");
+    EXPECT_EQ(vx::holdFileOfRecord("/recs/T.TLN", cut.substr(1), "SMITH, ANN", "5A"), "/recs/" + cut.substr(6));
 }
 
 TEST(HoldFormat, WritesTheLeadingBlocksThatExist) {

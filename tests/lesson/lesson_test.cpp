@@ -355,35 +355,91 @@ TEST_F(Lesson, ResumeDuringADirectionLineShowsThatLineAgain) {
     }
 }
 
-// A record of an earlier version names its hold file by the single-byte
-// text (M\xDCLLER) while the file on disk has that text's UTF-8 name: the
-// lesson still resumes from it, and the next save writes the file under the
-// bytes the record holds, so record and disk agree from then on.
-TEST_F(Lesson, AHoldFileNamedInUtf8ByAnEarlierVersionIsStillFound) {
+// The screens a replay opens and fills on its way are not painted; they show
+// once it has handed over, as they stand then.
+TEST_F(Lesson, AReplayPaintsNoScreenUntilItHandsOver) {
     auto& s = vx::state();
     leaveAtTheLastWords();
-    const QByteArray saved = vxtest::readFile(QString::fromStdString(holdPath()));
-    ASSERT_FALSE(saved.isEmpty());
-    const QString utf8Name = dirs.recordDir() + QString::fromUtf8("MÜLLER, ANN5A.HLD");
-    ASSERT_TRUE(QFile::rename(QString::fromStdString(holdPath()), utf8Name));
-    const std::string stored = dirs.recordDir().toStdString() + "M\xDCLLER, ANN5A.HLD";
-    s.FieldText[vx::NameField] = "M\xDCLLER, ANN";
-    s.FieldText[vx::HoldField] = stored;
     s.Response.clear();
     s.TopicFileName.clear();
+    s.Arguments = {"1"};
+    // Paints of the game window and its screens, while replaying and after.
+    struct PaintCounter : QObject {
+        int whileReplaying = 0, instructionBoxAfter = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() != QEvent::Paint || !o->isWidgetType()) return false;
+            auto* w = static_cast<QWidget*>(o);
+            if (!vx::state().GameF || w->window() != vx::state().GameF.data()) return false;
+            if (vx::state().Replaying) ++whileReplaying;
+            else if (vx::state().InstructionBox && vx::state().InstructionBox->isAncestorOf(w)) ++instructionBoxAfter;
+            return false;
+        }
+    } paints;
+    qApp->installEventFilter(&paints);
     Student second;
-    second.expect("ResumeBox", vxtest::pressOk())
-        .expect("InstructionBox", instructionShows("Last words.", vxtest::checkThen([&] {
-                                                       EXPECT_EQ(s.Response, "they purr");
-                                                       EXPECT_EQ(s.TopicFileName, "cats.thm");
-                                                   }, vxtest::exitGame())));
+    second.expect("InstructionBox", instructionShows("Last words.", vxtest::checkThen([&] {
+                                                         EXPECT_FALSE(s.Replaying);
+                                                         // The student answers once the program is idle,
+                                                         // its paints done.
+                                                         EXPECT_GT(paints.instructionBoxAfter, 0)
+                                                             << "the instruction box was not painted after the replay";
+                                                     }, vxtest::pressOk())))
+        .expect("PublishingMenu", vxtest::exitGame());
     run("topic");
     second.verify();
-    EXPECT_EQ(s.FieldText[vx::HoldField], stored);
-    QByteArray written;
-    std::string error;
-    ASSERT_TRUE(vx::readRegularFile(stored, written, error)) << error;
-    EXPECT_EQ(written, saved);
+    qApp->removeEventFilter(&paints);
+    EXPECT_EQ(paints.whileReplaying, 0);
+}
+
+// Hold files an earlier version left where the record does not quite say:
+// named in the record by the single-byte text (M\xDCLLER) but on disk by its
+// UTF-8 form, or found only by the joined name because the record's path was
+// cut at its field's width. The lesson still resumes from them, and the next
+// save writes the file where the record says, so record and disk agree.
+TEST_F(Lesson, HoldFilesOfEarlierVersionsAreStillFound) {
+    const std::string folder = dirs.recordDir().toStdString();
+    struct Case {
+        const char* name;
+        std::string studentName;
+        QString onDisk;
+        std::string stored;
+        std::string savedTo;
+    } cases[] = {
+        {"UTF-8 name on disk", "M\xDCLLER, ANN", dirs.recordDir() + QString::fromUtf8("MÜLLER, ANN5A.HLD"),
+         folder + "M\xDCLLER, ANN5A.HLD", folder + "M\xDCLLER, ANN5A.HLD"},
+        {"stored path cut", "SMITH, ANN", dirs.recordDir() + "SMITH, ANN5A.HLD",
+         folder + std::string(vx::MaxStoredPath - folder.size(), 'x'), folder + "SMITH, ANN_5A.HLD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& s = vx::state();
+        s.FieldText[vx::NameField] = "SMITH, ANN";
+        s.FieldText[vx::HoldField].clear();
+        s.FieldValue[vx::ProgressField] = 0;
+        s.Arguments.clear();
+        leaveAtTheLastWords();
+        const QByteArray saved = vxtest::readFile(QString::fromStdString(holdPath()));
+        ASSERT_FALSE(saved.isEmpty());
+        ASSERT_TRUE(QFile::rename(QString::fromStdString(holdPath()), c.onDisk));
+        s.FieldText[vx::NameField] = c.studentName;
+        s.FieldText[vx::HoldField] = c.stored;
+        s.Response.clear();
+        s.TopicFileName.clear();
+        Student second;
+        second.expect("ResumeBox", vxtest::pressOk())
+            .expect("InstructionBox", instructionShows("Last words.", vxtest::checkThen([&] {
+                                                           EXPECT_EQ(s.Response, "they purr");
+                                                           EXPECT_EQ(s.TopicFileName, "cats.thm");
+                                                       }, vxtest::exitGame())));
+        run("topic");
+        second.verify();
+        EXPECT_EQ(s.FieldText[vx::HoldField], c.savedTo);
+        QByteArray written;
+        std::string error;
+        ASSERT_TRUE(vx::readRegularFile(c.savedTo, written, error)) << error;
+        EXPECT_EQ(written, saved);
+        QFile::remove(c.onDisk);
+    }
 }
 
 TEST_F(Lesson, CancelAtTheResumeQuestionBeginsAgain) {

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -359,6 +360,24 @@ TEST_F(Conversion, MissingWordProcessorIsReported) {
     EXPECT_EQ(answers.seen()[0].caption, "Program not found");
     EXPECT_EQ(answers.seen()[0].text, "no-such-program");
     EXPECT_TRUE(vx::state().ImportForm->RichEdit1->toPlainText().startsWith("Converted"));
+}
+
+}  // namespace
+
+namespace {
+
+// Every step of the conversion help is in view: in the fonts at hand the
+// designed 114 pixels left the fourth step below a scroll bar.
+TEST(ConvertFileWindow, ShowsEveryStepWithoutScrolling) {
+    auto* help = new TTextErrorF;
+    help->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    EXPECT_EQ(help->Memo1->verticalScrollBar()->maximum(), 0) << "the steps need scrolling";
+    EXPECT_EQ(help->width(), 308);
+    EXPECT_GE(help->height(), 114);
+    help->CloseAllowed = true;
+    help->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace

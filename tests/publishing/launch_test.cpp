@@ -8,6 +8,7 @@
 
 #include "app/state.h"
 #include "platform/launch.h"
+#include "platform/opener.h"
 #include "platform/text.h"
 #include "platform/wait.h"
 #include "pubtest.h"
@@ -88,25 +89,30 @@ TEST_F(FakeWordProcessor, FileIsOneArgumentWhateverItsNameHolds) {
     EXPECT_FALSE(QFile::exists(QDir::current().filePath("y")));
 }
 
-// The desktop's MIME database of the test: none at all, or one that names a
-// program for plain text and word-processor documents. Restores the
-// environment when it goes.
+// The desktop's MIME database of the test: empty, or naming one program for
+// the given types. Restores the environment when it goes.
 class MimeDatabase {
 public:
-    MimeDatabase(const QString& root, bool withHandler) {
+    MimeDatabase(const QString& root, const QByteArray& types = {}, const QByteArray& exec = "true %f") {
         const QString empty = root + "/empty";
         QDir().mkpath(empty);
         QString data = empty;
-        if (withHandler) {
+        if (!types.isEmpty()) {
             data = root + "/data";
             QDir().mkpath(data + "/applications");
             QFile desktop(data + "/applications/vexumtestwp.desktop");
             EXPECT_TRUE(desktop.open(QIODevice::WriteOnly));
-            desktop.write("[Desktop Entry]\nType=Application\nName=Test word processor\nExec=true %f\n"
-                          "MimeType=text/plain;application/msword;application/octet-stream;\n");
+            desktop.write("[Desktop Entry]\nType=Application\nName=Test word processor\nExec=" + exec +
+                          "\nMimeType=" + types + "\n");
         }
+        // The types of files stay the system's; the programs are the test's.
+        const QString typesDir = root + "/types";
+        QDir().mkpath(typesDir);
+        static const QString systemTypes =
+            QStandardPaths::locate(QStandardPaths::GenericDataLocation, "mime", QStandardPaths::LocateDirectory);
+        if (!systemTypes.isEmpty()) QFile::link(systemTypes, typesDir + "/mime");
         set("XDG_DATA_HOME", data);
-        set("XDG_DATA_DIRS", empty);
+        set("XDG_DATA_DIRS", typesDir);
         set("XDG_CONFIG_HOME", empty);
         set("XDG_CONFIG_DIRS", empty);
         // Without a named desktop the opener uses the database itself.
@@ -129,8 +135,12 @@ private:
     std::vector<std::pair<std::string, std::optional<QByteArray>>> saved_;
 };
 
-TEST_F(FakeWordProcessor, FallsBackToTheDesktopOpenerWhenItKnowsAProgramForTheFile) {
+// The fallback when the setting starts nothing: the program the desktop names
+// for the file's extension, else its opener when it has a program for the
+// content, else nothing (and the caller says "Program not found").
+TEST_F(FakeWordProcessor, FallsBackToWhatTheDesktopOpensTheFileWith) {
     if (QStandardPaths::findExecutable("xdg-mime").isEmpty()) GTEST_SKIP() << "xdg-utils is not installed";
+    const QString wp = makeProgram("wp");
     makeProgram("xdg-open");
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", bin_.toLocal8Bit() + ":" + oldPath);
@@ -138,32 +148,61 @@ TEST_F(FakeWordProcessor, FallsBackToTheDesktopOpenerWhenItKnowsAProgramForTheFi
     {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("A paragraph.\r\n");
+        f.write("A paragraph in plain text.\r\n");
     }
-    {
-        MimeDatabase known(dir_.filePath("mime-known"), true);
-        for (const char* setting : {"no-such-word-processor", "'unterminated", "", "WordPad.exe"}) {
+    struct Case {
+        const char* name;
+        QByteArray types;  // empty: no program for anything
+        const char* started;  // nullptr: nothing
+        QStringList arguments;
+    };
+    const Case cases[] = {
+        {"a program for the extension's type", "application/msword;", "wp", {"--new", file}},
+        {"a program only for the content", "text/plain;", "xdg-open", {file}},
+        {"no program at all", "", nullptr, {}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MimeDatabase db(dir_.filePath(QStringLiteral("mime%1").arg(++n)), c.types,
+                        "\"" + wp.toUtf8() + "\" --new %f");
+        for (const char* setting : {"no-such-word-processor", "'unterminated", "WordPad.exe"}) {
+            SCOPED_TRACE(setting);
+            QFile::remove(bin_ + "/wp.args");
             QFile::remove(bin_ + "/xdg-open.args");
             vx::state().WordProcessor = setting;
-            EXPECT_TRUE(vx::LaunchWordProcessor(file)) << setting;
-            EXPECT_EQ(argumentsOf("xdg-open"), QStringList{file}) << setting;
+            EXPECT_EQ(vx::LaunchWordProcessor(file), c.started != nullptr);
+            if (c.started) {
+                EXPECT_EQ(argumentsOf(c.started), c.arguments);
+            } else {
+                vx::pauseEvents(200);
+                EXPECT_FALSE(QFile::exists(bin_ + "/xdg-open.args"));
+            }
         }
-    }
-    {
-        // Nothing would open the file: the opener is not started to fail
-        // unseen, and the caller says "Program not found".
-        MimeDatabase none(dir_.filePath("mime-none"), false);
-        QFile::remove(bin_ + "/xdg-open.args");
-        vx::state().WordProcessor = "WordPad.exe";
-        EXPECT_FALSE(vx::desktopHasOpenerFor(file));
-        EXPECT_FALSE(vx::LaunchWordProcessor(file));
-        vx::pauseEvents(200);
-        EXPECT_FALSE(QFile::exists(bin_ + "/xdg-open.args"));
     }
     qputenv("PATH", bin_.toLocal8Bit());  // no desktop tools at all
     vx::state().WordProcessor = "no-such-word-processor";
     EXPECT_FALSE(vx::LaunchWordProcessor(file));
     qputenv("PATH", oldPath);
+}
+
+TEST(DesktopEntryCommand, FillsInTheFieldCodes) {
+    struct Case {
+        const char* exec;
+        std::optional<QStringList> command;
+    };
+    const QString f = "/r/SMITH, ANN_5A.DOC";
+    const Case cases[] = {
+        {"abiword %f", QStringList{"abiword", f}},
+        {"abiword", QStringList{"abiword", f}},
+        {"lowriter --writer %U", QStringList{"lowriter", "--writer", f}},
+        {"ed %i --title=%c --file=%f 100%%", QStringList{"ed", "--title=Writer", "--file=" + f, "100%"}},
+        {"\"/opt/my ed/ed\" %F", QStringList{"/opt/my ed/ed", f}},
+        {"ed %k %f", QStringList{"ed", f}},
+        {"ed \"unterminated", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(vx::desktopEntryCommand(c.exec, "Writer", f), c.command) << c.exec;
 }
 
 // A desktop that records what it is asked to do.

@@ -20,12 +20,14 @@
 #include "app/state.h"
 #include "platform/error.h"
 #include "platform/fonts.h"
+#include "platform/regularfile.h"
 #include "platform/savefile.h"
 #include "platform/text.h"
 #include "publishing/pub.h"
 #include "publishing/printout.h"
 #include "screens/sections.h"
 #include "script/fileu.h"
+#include "script/hold.h"
 #include "pubtest.h"
 #include "support/testdirs.h"
 
@@ -247,6 +249,17 @@ TEST_F(PublishingMenu, ALinkInPlaceOfTheSavedParagraphIsReplaced) {
     EXPECT_FALSE(QFileInfo(file).isSymLink());
 }
 
+// A stored paragraph path that fills the record's field may have been cut
+// into the name of another file: the paragraph goes to its default file.
+TEST_F(PublishingMenu, AStoredPathThatFillsItsFieldIsNotTrusted) {
+    vx::state().FieldText[9] = std::string(vx::MaxStoredPath, 'p');
+    TFPubF* menu = open();
+    MessageAnswerer answers({QMessageBox::Ok});
+    menu->WordB->click();
+    EXPECT_EQ(started(), defaultFile().toUtf8() + "\r\n");
+    EXPECT_EQ(wp(), vx::pathBytes(defaultFile()));
+}
+
 TEST_F(PublishingMenu, OverwriteQuestionHasThreeAnswers) {
     struct Case {
         const char* name;
@@ -317,6 +330,38 @@ TEST_F(PublishingMenu, MissingWordProcessorIsReportedAndTheMenuStays) {
     EXPECT_TRUE(QFile::exists(defaultFile()));
     EXPECT_TRUE(menu->NewPB->isEnabled());
     qputenv("PATH", oldPath);
+}
+
+TEST_F(PublishingMenu, TheMenuTakesNoSecondPressWhileTheDesktopIsAsked) {
+    // A desktop that takes its time to say it has no program for the file.
+    const QString bin = dirs_.settingsDir() + "slowbin";
+    QDir().mkpath(bin);
+    {
+        QFile f(bin + "/xdg-mime");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nsleep 0.4\nexit 1\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.toLocal8Bit() + ":/bin:/usr/bin");
+    vx::state().WordProcessor = "no-such-word-processor";
+    TFPubF* menu = open();
+    QPointer<TFPubF> watched(menu);
+    int pressesTaken = 0;
+    QObject::connect(menu->WordB, &QToolButton::clicked, [&] { ++pressesTaken; });
+    QTimer::singleShot(150, [&] {
+        if (!watched) return;
+        EXPECT_FALSE(watched->isEnabled());
+        QTest::mouseClick(watched->WordB, Qt::LeftButton);  // a second press while the first waits
+    });
+    MessageAnswerer answers({QMessageBox::Ok, QMessageBox::Ok});
+    menu->WordB->click();
+    qputenv("PATH", oldPath);
+    EXPECT_EQ(pressesTaken, 1);
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(answers.seen()[0].caption, "Program not found");
+    EXPECT_TRUE(menu->isEnabled());
 }
 
 TEST_F(PublishingMenu, SpellCheckWithoutAKeySequenceNeitherSavesNorStarts) {
@@ -591,6 +636,30 @@ TEST_F(PublishingMenu, AltHIsTheGameWindowsHelp) {
     EXPECT_EQ(vx::state().HelpBox->textLines(), QStringList({"Save or print it."}));
     EXPECT_TRUE(vx::state().HowToUseBox.isNull());
     EXPECT_TRUE(menu->HelpB->text().contains("&H"));
+}
+
+}  // namespace
+
+namespace {
+
+// The darkest pixel of a button's caption as drawn: right of its picture,
+// inside its bevel.
+int darkest(QWidget* button) {
+    const QImage image = button->grab().toImage();
+    int least = 255;
+    for (int y = 5; y < image.height() - 5; ++y)
+        for (int x = 26; x < image.width() - 6; ++x) least = std::min(least, qGray(image.pixel(x, y)));
+    return least;
+}
+
+// A disabled button must look disabled: New Topic drew its caption black,
+// as if it could be pressed, with only its picture greyed.
+TEST_F(PublishingMenu, DisabledNewTopicLooksDisabled) {
+    TFPubF* menu = open();
+    ASSERT_FALSE(menu->NewPB->isEnabled());
+    EXPECT_GT(darkest(menu->NewPB), 64) << "the disabled New Topic is drawn in black";
+    menu->NewPB->setEnabled(true);
+    EXPECT_LT(darkest(menu->NewPB), 32) << "the enabled New Topic lost its black caption";
 }
 
 }  // namespace

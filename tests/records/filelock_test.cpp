@@ -303,3 +303,37 @@ TEST(CreateFileWhole, MakesTheFileOnceAndKeepsAnyOther) {
 }
 
 }  // namespace
+
+namespace {
+
+int otherProcessTakesByte(const QString& path, int index) {
+    QProcess p;
+    p.start(QStringLiteral(RECORDS_HELPER), {"byte", path, QString::number(index)});
+    if (!p.waitForFinished(30000)) return -1;
+    return p.exitCode();
+}
+
+// One byte per student slot: held here, another process is kept off that
+// byte only; released (or the holder gone), it is free at once.
+TEST(ByteLock, KeepsOtherProcessesOffThatByteUntilReleased) {
+    vxtest::TestDirs dirs;
+    const QString path = dirs.recordDir() + "UNIT1.LCK";
+    vx::ByteLockResult held = vx::lockByte(path.toStdString(), 7);
+    ASSERT_EQ(held.outcome, vx::ByteLockOutcome::Locked) << held.error;
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+    EXPECT_EQ(otherProcessTakesByte(path, 7), 3);
+    EXPECT_EQ(otherProcessTakesByte(path, 8), 0);
+    // That process has ended, and its hold with it.
+    EXPECT_EQ(vx::lockByte(path.toStdString(), 8).outcome, vx::ByteLockOutcome::Locked);
+    // A second opening in this process is kept off too, as a second
+    // workstation is.
+    EXPECT_EQ(vx::lockByte(path.toStdString(), 7).outcome, vx::ByteLockOutcome::HeldElsewhere);
+    held.lock.reset();
+    EXPECT_EQ(otherProcessTakesByte(path, 7), 0);
+
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path));  // not a regular file: nothing is held
+    EXPECT_EQ(vx::lockByte(path.toStdString(), 7).outcome, vx::ByteLockOutcome::Unavailable);
+}
+
+}  // namespace

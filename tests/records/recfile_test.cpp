@@ -242,6 +242,24 @@ TEST_F(RecordFile, StudentListTakesNamesAndClassCodesInOrderOfFirstAppearance) {
     EXPECT_EQ(st.ClassCodes, (std::vector<std::string>{"[NONE]", "5B", "5b", "\x85" "6A"}));
 }
 
+// The list is read into a buffer kept between readings: a second, shorter
+// file must not show the students of the first where its own bytes end.
+TEST_F(RecordFile, AShortFileReadAfterAFullOneShowsNoEarlierStudents) {
+    writeFile("3,3", {{"FIRST, ONE", "A"}, {"FIRST, TWO", "B"}, {"FIRST, THREE", "C"}});
+    auto f = OpenRecordFile();
+    ReadStudentList(*f);
+    CloseRecordFile(*f);
+    ASSERT_EQ(vx::state().Students[2].name, "FIRST, THREE");
+    writeFile("3,3", {{"SECOND, ONE", "A"}});
+    f = OpenRecordFile();
+    ReadStudentList(*f);
+    CloseRecordFile(*f);
+    EXPECT_EQ(vx::state().Students[0].name, "SECOND, ONE");
+    EXPECT_EQ(vx::state().Students[1].name, "");
+    EXPECT_EQ(vx::state().Students[2].name, "");
+    EXPECT_EQ(vx::state().ClassCodes, (std::vector<std::string>{"[NONE]", "A", ""}));
+}
+
 TEST_F(RecordFile, AFileShorterThanItsCountReadsTheMissingBytesAsAbsent) {
     std::string b = layout::padded(layout::header(ProgramDir), 826) + layout::counter("0,6") +
                     layout::record({"ONE", "A"}) + layout::record({"TWO", "B"});

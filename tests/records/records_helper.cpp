@@ -6,6 +6,9 @@
 //       adds students (and saves earlier ones again) through the record file
 //       for SECONDS; one line per saved record on stdout:
 //       "saved SLOT NAME|CLASS|PROGRESS|DAY|HOLD"
+//   records_helper byte FILE INDEX
+//       exit 0 when byte INDEX of the lock file FILE can be held, 3 when
+//       another process holds it, 4 when no lock can be had
 //   records_helper list FILE SECONDS
 //       lists the file as a plain reader until SECONDS are over; prints the
 //       number of listings
@@ -117,6 +120,10 @@ int main(int argc, char** argv) {
         if (a.size() >= 3 && a[0] == "try") return tryOpen(a[1], a[2], a.size() > 3 && a[3] == "classic");
         if (a.size() == 4 && a[0] == "add") return addStudents(a[1], std::stoi(a[2]), std::stoi(a[3]));
         if (a.size() == 3 && a[0] == "list") return listStudents(a[1], std::stoi(a[2]));
+        if (a.size() == 3 && a[0] == "byte") {
+            const vx::ByteLockResult r = vx::lockByte(a[1], std::stoll(a[2]));
+            return r.outcome == vx::ByteLockOutcome::Locked ? 0 : r.outcome == vx::ByteLockOutcome::HeldElsewhere ? 3 : 4;
+        }
     } catch (const vx::VxError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 9;

@@ -21,7 +21,7 @@ class RecordsTool : public ::testing::Test {
 protected:
     void SetUp() override {
         path = dirs.recordDir() + "UNIT1.TLN";
-        kim = {"KIM, LEE", "4A", "", vx::DayNumber(QDate(2024, 3, 5)), 7, 150, 600, "/r/KIM, LEE4A.HLD", ""};
+        kim = {"KIM, LEE", "4A", "", vx::DayNumber(QDate(2024, 3, 5)), 7, 150, 600, "/r/Gr\xc3\xb6\xc3\x9fe/KIM, LEE_4A.HLD", ""};
         smith = {"SMITH, JOHN", "5,B", "See me", 0, 0, 0, 0, "", ""};
         original = layout::padded(layout::header("/p/"), 826) + layout::counter("2,2") + layout::record(kim) +
                    layout::record(smith);
@@ -70,7 +70,8 @@ TEST_F(RecordsTool, ShowsEveryFieldOfARecord) {
               "Total rounds\t7\n"
               "Progress\t150\n"
               "PT\t600\n"
-              "Hold\t/r/KIM, LEE4A.HLD\n"
+              // A path is the file system's bytes, shown as they are.
+              "Hold\t/r/Gr\xc3\xb6\xc3\x9fe/KIM, LEE_4A.HLD\n"
               "View student's progress,%SVXViewer.exe\t\n"
               "WP\t\n"
               "View student's finished paragraph,WordPad.exe\t\n");
@@ -139,6 +140,40 @@ TEST_F(RecordsTool, ACommentWrittenDuringTheLessonSurvivesItsSaves) {
     expected.comment.clear();
     expected.progress = 400;
     EXPECT_EQ(contents().substr(3 * 826), layout::record(expected));
+    vx::resetState();
+}
+
+// The teacher sends the comment the student is reading once more, with the
+// same text: it still counts as new, survives the lesson's save and is shown
+// at the next sign-in. Its text reads the same to every reader.
+TEST_F(RecordsTool, ACommentSentAgainWithTheSameTextIsShownAgain) {
+    for (const std::string& text : {std::string("See me"), std::string(255, 'w')}) {
+        SCOPED_TRACE(text.size());
+        layout::Student waiting = smith;
+        waiting.comment = text;
+        write(layout::padded(layout::header("/p/"), 826) + layout::counter("2,2") + layout::record(kim) +
+              layout::record(waiting));
+        vx::resetState();
+        vx::state().RecordDir = path.toStdString();
+        vx::state().RecordSize = 826;
+        {
+            auto f = OpenRecordFile();
+            LoadStudent(*f, 1);
+            CloseRecordFile(*f);
+        }
+        EXPECT_EQ(TakeTeacherComment(), text);
+        ToolRun sent = runTool({"comment", path, "1", QString::fromStdString(text)});
+        ASSERT_EQ(sent.status, 0) << sent.err;
+        const std::string expected = text.size() < 255 ? text : text.substr(0, 254);
+        EXPECT_NE(runTool({"show", path, "1"}).out.find("Comment for student\t" + expected + "\n"), std::string::npos);
+        {
+            auto f = OpenRecordFile();
+            SaveStudent(*f, 1);  // the lesson's save
+            LoadStudent(*f, 1);  // the next sign-in
+            CloseRecordFile(*f);
+        }
+        EXPECT_EQ(TakeTeacherComment(), expected);
+    }
     vx::resetState();
 }
 

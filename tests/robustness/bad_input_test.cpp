@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <csignal>
 #include <cstring>
@@ -19,12 +21,16 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/game.h"
 #include "app/settings.h"
 #include "app/state.h"
 #include "platform/error.h"
 #include "platform/ini.h"
 #include "platform/regularfile.h"
 #include "platform/savefile.h"
+#include "platform/wait.h"
+#include "platform/rtf.h"
+#include "publishing/import.h"
 #include "publishing/paragraphfile.h"
 #include "publishing/textsplit.h"
 #include "records/inirecord.h"
@@ -32,6 +38,8 @@
 #include "script/coded.h"
 #include "script/fileu.h"
 #include "script/hold.h"
+#include "script/resume.h"
+#include "support/student.h"
 #include "support/testdirs.h"
 
 namespace {
@@ -202,6 +210,20 @@ TEST(BadInput, HostileShare) {
                  EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
              }
          }},
+        {"hold file of 20 MB: refused, not read into memory",
+         [](const vxtest::TestDirs& d) {
+             const QString hold = d.recordDir() + "ANN_5A.HLD";
+             QFile f(hold);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(f.resize(20 << 20));
+             f.close();
+             try {
+                 vx::HoldReader::open(bytes(hold), bytes(d.recordDir()));
+                 ADD_FAILURE() << "read a 20 MB hold file";
+             } catch (const vx::VxError& e) {
+                 EXPECT_NE(std::string(e.what()).find("too long"), std::string::npos) << e.what();
+             }
+         }},
         {"named pipe as Game.ini: the start says why",
          [](const vxtest::TestDirs& d) {
              makeFifo(d.programDir() + "Game.ini");
@@ -237,6 +259,28 @@ TEST(BadInput, HostileShare) {
              vx::setFileErrorReporter(nullptr);
              EXPECT_EQ(reported, 1);
              EXPECT_TRUE(f.CursorEmpty());
+         }},
+        {"named pipe chosen for the import: refused at once",
+         [](const vxtest::TestDirs& d) {
+             const QString pipe = d.recordDir() + "story.txt";
+             makeFifo(pipe);
+             Watchdog dog("import FIFO");
+             vx::openImportWindow();
+             QPointer<TIMain> form = vx::state().ImportForm;
+             ASSERT_TRUE(form);
+             static QString chosen;
+             chosen = pipe;
+             vx::setImportFileChooser([](const QString&, const QString&) { return chosen; });
+             try {
+                 form->BitBtn1Click();
+                 ADD_FAILURE() << "imported a named pipe";
+             } catch (const vx::VxError& e) {
+                 EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
+             }
+             EXPECT_THROW(vx::IsPlainText(pipe), vx::VxError);
+             EXPECT_FALSE(vx::readRtfFile(pipe));
+             vx::setImportFileChooser(nullptr);
+             delete form.data();
          }},
         {"named pipe as the record file: the teacher's tool answers at once",
          [](const vxtest::TestDirs& d) {
@@ -326,6 +370,66 @@ TEST(BadInput, HostileShare) {
         SCOPED_TRACE(c.name);
         vxtest::TestDirs dirs;
         c.run(dirs);
+    }
+}
+
+// A main script that cannot rebuild the saved work (too long to load, or cut
+// short before the place the student left): the lesson stops, and leaving
+// it writes neither the hold file nor the record.
+TEST(BadInput, MainScriptsThatCannotRebuildTheSavedWork) {
+    const QByteArray script = vxtest::readFile(vxtest::sourceDir() + "tests/fixtures/paragraph/para.scr");
+    ASSERT_FALSE(script.isEmpty());
+    struct Case {
+        const char* name;
+        QByteArray script;
+    } cases[] = {
+        {"65536 bytes, which load as empty", script + QByteArray(65536 - script.size(), ' ')},
+        {"cut short before //write topic", script.left(script.indexOf("//Topic Sentence"))},
+        {"empty", QByteArray()},
+    };
+    const QByteArray hold = "pets.thm\r\nmy dog\r\nMax is the best dog.\r\nbrown fur\r\n1\r\n\r\n"
+                            "Max has brown fur.\r\n\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vxtest::TestDirs dirs;
+        vx::resetState();
+        vx::resetTerminating();
+        static int saves;
+        saves = 0;
+        vx::setRecordSaver(+[] { ++saves; });
+        auto& st = vx::state();
+        st.ProgramDir = bytes(dirs.programDir());
+        st.RecordDir = bytes(dirs.recordDir()) + "TALORIN.TLN";
+        st.ScriptBase = st.ProgramDir + "para";
+        st.CurrentStudent = 0;
+        st.FieldText.assign(vx::FieldCount, std::string());
+        st.FieldValue.assign(vx::FieldCount, 0);
+        st.FieldText[vx::NameField] = "SMITH, ANN";
+        st.FieldText[vx::ClassCodeField] = "5A";
+        st.FieldValue[vx::ProgressField] = script.indexOf("//loop") + 8;
+        dirs.writeProgramFile("para.scr", c.script);
+        dirs.writeProgramFile("pets.thm", vxtest::readFile(vxtest::sourceDir() + "tests/fixtures/paragraph/pets.thm"));
+        const QString holdFile = dirs.recordDir() + "SMITH, ANN_5A.HLD";
+        ASSERT_TRUE(vxtest::writeFile(holdFile, hold));
+        vxtest::Student student(30000);
+        student.expect("ResumeBox", vxtest::pressOk())
+            .expect("Message", [](QWidget* screen) {
+                auto* box = qobject_cast<QMessageBox*>(screen);
+                ASSERT_TRUE(box);
+                EXPECT_EQ(box->windowTitle(), "Lesson stopped");
+                box->done(0);
+            });
+        QPointer<TGameF> game = new TGameF;
+        game->setAttribute(Qt::WA_DeleteOnClose);
+        game->show();
+        game->LessonStart();
+        student.verify();
+        ASSERT_TRUE(game);
+        game->close();
+        vx::processPendingEvents();
+        EXPECT_EQ(vxtest::readFile(holdFile), hold);
+        EXPECT_EQ(saves, 0);
+        vx::setRecordSaver(nullptr);
     }
 }
 

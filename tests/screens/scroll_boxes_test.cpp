@@ -159,7 +159,8 @@ TEST_F(WithBoxes, EditRefusesNoSelectionAndMarkers) {
     w->EditBClick();
     ASSERT_EQ(messages.seen().size(), 2u);
     EXPECT_EQ(messages.seen()[0], std::make_pair(std::string("Select an item to edit."), std::string("No text selected")));
-    EXPECT_EQ(messages.seen()[1].first, "You cannot edit a paragraph marker.");
+    // Captioned with the program's title, not its file's name.
+    EXPECT_EQ(messages.seen()[1], std::make_pair(std::string("You cannot edit a paragraph marker."), std::string("Vexum")));
     EXPECT_TRUE(vx::state().ItemInputBox.isNull());
 }
 

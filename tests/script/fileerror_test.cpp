@@ -103,6 +103,15 @@ TEST_F(FileErrorReport, ExitHidesItselfAndEndsTheProgram) {
     EXPECT_TRUE(vx::terminating());
 }
 
+// The window manager's close box or Alt+F4 (a close request) ends the
+// program as Exit does, instead of leaving it running without its course.
+TEST_F(FileErrorReport, ClosingItEndsTheProgramAsExitDoes) {
+    TSFerror* r = vx::openFileErrorReport("Title", 2);
+    r->close();
+    EXPECT_TRUE(r->BitBtn1->isHidden());
+    EXPECT_TRUE(vx::terminating());
+}
+
 TEST_F(FileErrorReport, BeepsWhenItBecomesActive) {
     auto* r = new TSFerror;
     QSignalSpy beeps(r, &TSFerror::beeped);

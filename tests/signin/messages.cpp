@@ -24,7 +24,8 @@ void MessageAnswerer::poll() {
         auto* box = qobject_cast<QMessageBox*>(w);
         if (!box || !box->isVisible() || box->property("vxAnswered").toBool()) continue;
         box->setProperty("vxAnswered", true);
-        seen_.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
+        seen_.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+                         box->parentWidget() ? box->parentWidget()->window()->windowTitle() : QString()});
         QAbstractButton* button = nullptr;
         if (!answers_.empty()) {
             Answer a = answers_.front();

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "app/state.h"
+#include "platform/filelock.h"
 #include "platform/wait.h"
 #include "records/discovery.h"
 #include "records/memo.h"
@@ -249,6 +250,46 @@ TEST_F(SignIn, AStudentAddedElsewhereSinceTheListsWereReadIsSignedIn) {
     EXPECT_EQ(vxtest::readFile(recordPath()), before) << "a second SMITH, ANN was written";
 }
 
+// The same student signed in on another workstation (its hold on the
+// student's byte of the lock file beside the record file): this one says so;
+// Cancel chooses again, Ignore goes on without saving, Retry signs in once
+// the other lesson has ended.
+TEST_F(SignIn, AStudentSignedInElsewhereIsToldSo) {
+    prepare({{"5A", "SMITH, ANN", "", 3}});
+    open();
+    const std::string lockFile = vx::StudentLockPath(vx::state().RecordDir);
+    vx::ByteLockResult elsewhere = vx::lockByte(lockFile, 0);
+    ASSERT_EQ(elsewhere.outcome, vx::ByteLockOutcome::Locked);
+    auto& st = vx::state();
+
+    world.messages.answer(QMessageBox::Cancel);
+    choose("5A", "SMITH, ANN");
+    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(world.messages.captions(), "Signed in elsewhere");
+    EXPECT_TRUE(world.messages.seen()[0].text.startsWith("SMITH, ANN is signed in on another computer.\n"));
+    EXPECT_EQ(world.messages.seen()[0].buttons, QMessageBox::Retry | QMessageBox::Ignore | QMessageBox::Cancel);
+    EXPECT_EQ(world.lessonStarts, 0);
+    EXPECT_EQ(st.CurrentStudent, -1);
+
+    world.messages.clear();
+    world.messages.answer(QMessageBox::Ignore);
+    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(world.lessonStarts, 1);
+    EXPECT_TRUE(st.ReadOnlyLesson);
+    EXPECT_EQ(st.StudentClaim, nullptr);
+
+    world.messages.clear();
+    world.messages.answer(QMessageBox::Retry, [&] { elsewhere.lock.reset(); });
+    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(world.messages.captions(), "Signed in elsewhere");
+    EXPECT_EQ(world.lessonStarts, 2);
+    EXPECT_FALSE(st.ReadOnlyLesson);
+    ASSERT_NE(st.StudentClaim, nullptr);
+    // Now this workstation keeps the others off the student.
+    EXPECT_EQ(vx::lockByte(lockFile, 0).outcome, vx::ByteLockOutcome::HeldElsewhere);
+    st.StudentClaim.reset();
+}
+
 TEST_F(SignIn, NewStudentFormLimitsAndRefusals) {
     prepare({});
     open();
@@ -288,6 +329,8 @@ TEST_F(SignIn, NewStudentFormLimitsAndRefusals) {
         EXPECT_EQ(world.messages.seen()[0].caption, c.caption);
         EXPECT_EQ(world.messages.seen()[0].text, c.text);
         EXPECT_EQ(world.messages.seen()[0].icon, QMessageBox::Critical);
+        // The form stays on top: a box of its own would open behind it.
+        EXPECT_EQ(world.messages.seen()[0].owner, "New Student");
         EXPECT_TRUE(add->isVisible());
     }
     // The class code the same way.

@@ -25,6 +25,9 @@ struct SeenMessage {
     QString text;
     QMessageBox::Icon icon;
     QMessageBox::StandardButtons buttons;
+    // The window the box belongs to (its title), which keeps it above that
+    // window; empty for a box of its own.
+    QString owner;
 };
 
 // Answers every message box as it comes up: with the next queued answer, or,

@@ -1,7 +1,15 @@
 #include "support/workspace_screens.h"
 
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QWidget>
+
 #include "app/state.h"
 #include "screens/scroll.h"
+#include "screens/sections.h"
+#include "script/lessonboxes.h"
 #include "support/student.h"
 
 namespace vxtest {
@@ -23,6 +31,58 @@ void addWorkspaceScreens() {
         return true;
     }();
     (void)added;
+}
+
+namespace {
+int indexOf(TScrollF* w, const std::string& text) {
+    for (int i = 0; i < w->count(); ++i)
+        if (w->itemText(i) == text) return i;
+    return -1;
+}
+
+}  // namespace
+
+// Clicks the item that reads `text`, then the workspace's Pick button.
+Action pickItem(const std::string& text) {
+    return [text](QWidget* screen) {
+        auto* w = qobject_cast<TScrollF*>(screen);
+        const int i = w ? indexOf(w, text) : -1;
+        if (i < 0) {
+            Student::fail(QString("no item \"%1\" to pick").arg(QString::fromStdString(text)));
+            return;
+        }
+        QListWidget* list = w->list();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
+        QTest::mouseClick(w->button(TScrollF::Pick), Qt::LeftButton);
+    };
+}
+
+Action pressWorkspaceDone() {
+    return [](QWidget* screen) {
+        auto* w = qobject_cast<TScrollF*>(screen);
+        if (!w) return Student::fail("no workspace to press Done in");
+        QTest::mouseClick(w->button(TScrollF::Done), Qt::LeftButton);
+    };
+}
+
+Action pressBoxDone() {
+    return [](QWidget* screen) {
+        auto* box = qobject_cast<TSectionsF1*>(screen);
+        if (!box || !box->DoneB->isEnabled()) return Student::fail("no enabled Done button in the input box");
+        QTest::mouseClick(box->DoneB, Qt::LeftButton);
+    };
+}
+
+// The sentence start stays; the student types the rest after it.
+Action finishSentence(const QString& rest) {
+    return [rest](QWidget* screen) {
+        auto* box = qobject_cast<TSectionsF1*>(screen);
+        QWidget* memo = box ? vx::focusInputBox(box) : nullptr;
+        if (!memo) return Student::fail("no input box to finish the sentence in");
+        QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(memo, rest);
+        QTest::keyClick(memo, Qt::Key_Return);
+    };
 }
 
 }  // namespace vxtest
