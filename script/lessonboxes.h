@@ -2,7 +2,8 @@
 // What the lesson needs from the lesson screens, in one place: the boxes of
 // each role, the topic picker, the list workspaces, the draft and the
 // publishing menu, with the few operations the interpreter, the resume and
-// the game window use on them.
+// the game window use on them. Waiting for the student's answer on them is
+// LessonScreens' (script/lessonscreens.h).
 #include <QColor>
 #include <QPointer>
 #include <QRect>
