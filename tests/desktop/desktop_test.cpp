@@ -73,7 +73,8 @@ protected:
         ASSERT_TRUE(desk->problem().isEmpty()) << desk->problem().toStdString();
         const QDir built(vxtest::builtProgramDir());
         ASSERT_TRUE(QFile::exists(built.filePath("vexum"))) << "the program is not built";
-        ASSERT_TRUE(QFile::copy(built.filePath("vexum"), dirs.programDir() + "vexum"));
+        for (const char* name : {"vexum", "Davaruro.hlp", "Contact.rtf"})
+            ASSERT_TRUE(QFile::copy(built.filePath(name), dirs.programDir() + name)) << name;
         dirs.writeProgramFile("Title", TitleFile);
         dirs.writeProgramFile("desk.scr", ScriptFile);
         dirs.writeProgramFile("pets.thm", TopicFile);
@@ -137,7 +138,7 @@ protected:
     // A window before the lesson: up, centred on the screen, in front and
     // holding the keyboard focus.
     // (A message box is placed over its own window instead: `centred` false.)
-    void expectInFront(const QString& caption, bool centred = true) {
+    void expectInFront(const QString& caption, bool centred = true, const QStringList& allowedAbove = {}) {
         SCOPED_TRACE(caption.toStdString());
         WindowId w = 0;
         ASSERT_TRUE(waitFor([&] {
@@ -159,7 +160,7 @@ protected:
             EXPECT_LE(std::abs(centre.x() - screenCentre.x()), 4) << "not centred across";
             EXPECT_LE(std::abs(centre.y() - screenCentre.y()), 40) << "not centred down";
         }
-        expectTopmost(w, caption);
+        expectTopmost(w, caption, allowedAbove);
     }
     // Waits until `image` stands still: over 1.4 s it shows no more than
     // two pictures, which a blinking caret alternates between.
@@ -177,14 +178,14 @@ protected:
         })) << "the screen did not settle at " << where.toStdString();
     }
 
-    // No mapped window of ours above `w`.
-    void expectTopmost(WindowId w, const QString& what) {
+    // No mapped window of ours above `w` but those named in `allowed`.
+    void expectTopmost(WindowId w, const QString& what, const QStringList& allowed = {}) {
         const auto order = desk->stacking();
         QStringList above;
         bool seen = false;
         for (WindowId x : order) {
             if (x == w) seen = true;
-            else if (seen && desk->mapped(x)) above << desk->name(x);
+            else if (seen && desk->mapped(x) && !allowed.contains(desk->name(x))) above << desk->name(x);
         }
         EXPECT_TRUE(seen) << what.toStdString() << " is not in the stacking list";
         EXPECT_TRUE(above.isEmpty()) << "stacked above " << what.toStdString() << ": "
@@ -195,7 +196,6 @@ protected:
     // front of every other window of ours and has the keyboard.
     void expectLessonCoversTheScreen(const char* stage) {
         SCOPED_TRACE(stage);
-        shot(stage);
         WindowId g = 0;
         const QSize s = desk->screen();
         auto covers = [&] {
@@ -215,6 +215,7 @@ protected:
             << (g ? desk->geometry(g).top() : 0) << ", state " << (g ? desk->netState(g).join(" ").toStdString() : "");
         EXPECT_TRUE(waitFor([&] { return desk->focused() == g && (!desk->managed() || desk->active() == g); }, 30000))
             << "the game window does not have the keyboard";
+        shot(stage);
         expectTopmost(g, "the game window");
     }
 
@@ -329,14 +330,21 @@ TEST_P(Lesson, ByKeyboardFromSignInToThePublishingMenuAndBack) {
     EXPECT_TRUE(hold.contains("Max is the best dog.\r\nMax has brown fur.\r\nMax chases balls.\r\nI love Max.\r\n"))
         << "the paragraph was not kept in order: " << hold.toStdString();
 
-    // The next sign-in resumes, by keys again, and the lesson covers the
-    // screen as before.
+    // The teacher leaves a comment; the next sign-in shows it, then resumes,
+    // by keys again, and the lesson covers the screen as before.
+    const QStringList records = QDir(recordDir()).entryList({"*.TLN"}, QDir::Files);
+    ASSERT_EQ(records.size(), 1);
+    ASSERT_EQ(QProcess::execute(vxtest::builtProgramDir() + "vexum-records",
+                                {"comment", recordDir() + records.first(), "0", "Well done, Mia."}),
+              0);
     start();
     expectInFront(TitleCaption);
     desk->key("Return");
     expectInFront(SignInCaption);
     desk->key("alt+s");  // the students list
     desk->key("Down");   // the one name
+    desk->key("Return");
+    expectInFront("Comment from teacher");
     desk->key("Return");
     expectLessonCoversTheScreen("at the resume question");
     nextStep(QByteArray(), "the resume question");
@@ -350,6 +358,17 @@ INSTANTIATE_TEST_SUITE_P(Managers, Lesson,
                          ::testing::Values(Run{"mutter", 1024, 768}, Run{"metacity", 1024, 768},
                                            Run{"openbox", 1024, 768}, Run{"none", 1024, 768}),
                          runName);
+
+// The first start of a new installation asks for the record location:
+// the dialog comes up centred, in front of the sign-in window, with the keys.
+TEST_P(Lesson, FirstStartAsksForTheRecordLocationInFront) {
+    ASSERT_TRUE(QFile::remove(dirs.settingsDir() + "Talorin.ini"));
+    start();
+    expectInFront(TitleCaption);
+    desk->key("Return");
+    // The help on record locations opens beside it, as it belongs.
+    expectInFront("Set Location for Record Files", true, {"Vexum Help"});
+}
 
 // At a large screen the lesson still takes all of it.
 class LargeScreen : public Lesson {};

@@ -163,6 +163,23 @@ TEST_F(Lesson, AFailedSaveIsReportedAndKeepsTheOldWork) {
     EXPECT_EQ(recordSaves, 0);
 }
 
+// Ended after sign-in but before the lesson rebuilt the saved work (a
+// question still open before the lesson starts): the hold file is the
+// student's work and stays; the record, whose Progress has not moved, is
+// written.
+TEST_F(Lesson, EndedBeforeTheLessonRebuiltTheWorkKeepsTheHoldFile) {
+    const QByteArray work = "dogs.thm\r\nthey bark\r\nDogs are good pets.\r\nguard the house\r\n1\r\n\r\n";
+    {
+        QFile f(QString::fromStdString(holdPath()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(work);
+    }
+    vx::state().FieldValue[vx::ProgressField] = 400;
+    vx::saveProgress();
+    EXPECT_EQ(vxtest::readFile(QString::fromStdString(holdPath())), work);
+    EXPECT_EQ(recordSaves, 1);
+}
+
 TEST_F(Lesson, IntroShowsTheAppleAndPlaysNoSound) {
     Student student;
     student

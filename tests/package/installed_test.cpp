@@ -113,7 +113,10 @@ TEST_F(InstalledProgram, SignsInRunsTheLessonSavesAndResumesWritingOnlyRecords) 
     EXPECT_EQ(vx::state().FieldValue[vx::ProgressField], progress) << "the lesson did not resume where it stopped";
 
     EXPECT_EQ(snapshot(root), programBefore) << "the installed files changed";
-    EXPECT_EQ(names(snapshot(records)), (std::vector<QString>{QFileInfo(holdFile).fileName(), "Paragraph.TLN"}));
+    // The hold file, the record file and the lock file beside it that keeps
+    // a signed-in student off other workstations.
+    EXPECT_EQ(names(snapshot(records)),
+              (std::vector<QString>{QFileInfo(holdFile).fileName(), "Paragraph.LCK", "Paragraph.TLN"}));
     EXPECT_EQ(names(snapshot(home())), std::vector<QString>{}) << "the program wrote into the home folder";
     EXPECT_EQ(names(snapshot(dirs.settingsDir())), std::vector<QString>{})
         << "the system's record location was copied into the user's settings";

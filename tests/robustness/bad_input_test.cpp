@@ -35,6 +35,7 @@
 #include "publishing/textsplit.h"
 #include "records/inirecord.h"
 #include "records/newstudent.h"
+#include "records/recfile.h"
 #include "script/coded.h"
 #include "script/fileu.h"
 #include "script/hold.h"
@@ -478,6 +479,61 @@ TEST(BadInput, FullShare) {
         else EXPECT_EQ(vxtest::readFile(QFile::decodeName(c.path.c_str())), c.expected);
         EXPECT_EQ(QDir(share).entryList(QDir::Files | QDir::Hidden).size(), 2) << "a temporary file was left";
     }
+}
+
+// A record file another program or a hand with a hex editor made: what its
+// header and counter claim never makes the program allocate without bound,
+// nor overwrite a student.
+TEST(BadInput, HostileRecordFile) {
+    const std::string programDir = "/p/";
+    auto header = [&](int size) {
+        std::string h = vx::RecordHeaderLines(programDir) + std::to_string(size) + "\r\n";
+        h.resize(size_t(size), '\0');
+        return h;
+    };
+    auto counter = [](const std::string& text, int size) {
+        std::string c = text;
+        c.resize(size_t(size), '\0');
+        return c;
+    };
+    struct Case {
+        const char* name;
+        int recordSize;
+        const char* counter;
+        qint64 fileSize;  // the rest a hole of zero bytes
+        int studentCount;
+        int newStudentSlot;
+    } cases[] = {
+        {"records of a megabyte, a thousand students", 1 << 20, "1000,1000", qint64(1002) << 20, 1000, 0},
+        {"NextSlot far past the slots", 826, "1500,2", 4 * 826, 2, 2},
+        {"NextSlot below zero", 826, "-3,2", 4 * 826, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vxtest::TestDirs dirs;
+        const QString path = dirs.recordDir() + "UNIT1.TLN";
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            const std::string start = header(c.recordSize) + counter(c.counter, c.recordSize);
+            f.write(start.data(), qint64(start.size()));
+            ASSERT_TRUE(f.resize(c.fileSize));
+        }
+        vx::resetState();
+        auto& st = vx::state();
+        st.RecordDir = bytes(path);
+        st.RecordSize = vx::ParseRecordHeader(header(c.recordSize)).recordSize;
+        ASSERT_EQ(st.RecordSize, c.recordSize);
+        Watchdog dog(c.name);
+        auto f = OpenRecordFile();
+        ASSERT_TRUE(f->isOpen());
+        ReadStudentList(*f);
+        EXPECT_EQ(st.StudentCount, c.studentCount);
+        vx::TakeNextSlot("NEW, ONE", "5A");
+        EXPECT_EQ(st.CurrentStudent, c.newStudentSlot);
+        CloseRecordFile(*f);
+    }
+    vx::resetState();
 }
 
 }  // namespace

@@ -5,11 +5,19 @@
 //
 // For SECONDS it signs students in and out as the program does: a new student
 // (at most 12 per workstation) is given the next slot and a fresh record, a
-// known one is loaded again; then progress is saved to the record and the
-// student's hold file is written. Each completed step is printed:
-//   "student SLOT NAME CLASS"        a new student has its record
+// known one is held for this workstation and loaded again, taking a teacher's
+// comment that waits; leaving, the hold file is written first and the record
+// after it. Each step is printed before it starts and once it is done, so a
+// workstation killed in the middle shows what it was doing:
+//   "creating NAME|CLASS"            about to take a new slot
+//   "student SLOT NAME|CLASS"        the new student has its record
+//   "comment SLOT"                   the sign-in found a comment waiting
+//   "holding VERSION SLOT PATH"      about to write the hold file
+//   "hold VERSION SLOT PATH"         the hold file holds this version
+//   "saving SLOT PROGRESS"           about to write the record
 //   "saved SLOT PROGRESS"            the record holds this progress
-//   "hold VERSION PATH"              the hold file holds this version
+//   "wait MILLISECONDS"              an opening of the record file that waited
+//                                    100 ms or more
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -22,6 +30,23 @@
 #include "records/recfile.h"
 #include "robust_versions.h"
 #include "script/hold.h"
+
+namespace {
+
+void say(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+std::unique_ptr<TRecFile> openTimed() {
+    QElapsedTimer waited;
+    waited.start();
+    std::unique_ptr<TRecFile> f = OpenRecordFile();
+    if (waited.elapsed() >= 100) say("wait " + std::to_string(waited.elapsed()));
+    return f;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -42,44 +67,52 @@ int main(int argc, char** argv) {
     std::vector<Known> known;
     QElapsedTimer clock;
     clock.start();
-    int version = 0;
+    int version = std::stoi(id) * 100000;
     while (clock.elapsed() < millis) {
         const bool addNew = known.size() < 12 && (known.empty() || QRandomGenerator::global()->bounded(3) == 0);
         Known* who = nullptr;
-        {
-            // Sign-in: one opening of the record file.
-            std::unique_ptr<TRecFile> f = OpenRecordFile();
+        std::unique_ptr<vx::ByteLock> claim;
+        if (addNew) {
+            // Sign-in of a new student: one opening of the record file.
+            const std::string name = "STUDENT " + id + "-" + std::to_string(known.size());
+            const std::string classCode = "CLASS" + std::to_string(std::stoi(id) % 3);
+            say("creating " + name + "|" + classCode);
+            std::unique_ptr<TRecFile> f = openTimed();
             ReadStudentList(*f);
-            if (addNew) {
-                const std::string name = "STUDENT " + id + "-" + std::to_string(known.size());
-                const std::string classCode = "CLASS" + std::to_string(std::stoi(id) % 3);
-                vx::TakeNextSlot(name, classCode);
-                CreateRecord(*f);
-                WriteCounters(*f);
-                known.push_back({st.CurrentStudent, name, classCode, 0});
-                who = &known.back();
-                std::printf("student %d %s|%s\n", who->slot, name.c_str(), classCode.c_str());
-            } else {
-                who = &known[QRandomGenerator::global()->bounded(int(known.size()))];
-                st.CurrentStudent = who->slot;
-                LoadStudent(*f, who->slot);
-            }
+            vx::TakeNextSlot(name, classCode);
+            CreateRecord(*f);
+            WriteCounters(*f);
             CloseRecordFile(*f);
-        }
-        // Leaving the lesson: the record, then the hold file.
-        {
-            std::unique_ptr<TRecFile> f = OpenRecordFile();
+            known.push_back({st.CurrentStudent, name, classCode, 0});
+            who = &known.back();
+            say("student " + std::to_string(who->slot) + " " + name + "|" + classCode);
+        } else {
+            // Sign-in of a known student: held for this workstation, then
+            // loaded; a waiting comment is taken as the sign-in shows it.
+            who = &known[QRandomGenerator::global()->bounded(int(known.size()))];
+            claim = vx::lockByte(vx::StudentLockPath(path), who->slot).lock;
+            std::unique_ptr<TRecFile> f = openTimed();
+            st.CurrentStudent = who->slot;
             LoadStudent(*f, who->slot);
+            CloseRecordFile(*f);
+            if (!TakeTeacherComment().empty()) say("comment " + std::to_string(who->slot));
+        }
+        // Leaving the lesson: the hold file, then the record.
+        const std::string hold = vx::holdFilePath(recordDir, who->name, who->classCode);
+        ++version;
+        const std::string which = std::to_string(version) + " " + std::to_string(who->slot) + " " + hold;
+        say("holding " + which);
+        vx::writeHoldFile(hold, vxrobust::holdVersion(version));
+        say("hold " + which);
+        {
             ++who->progress;
             st.FieldValue[vx::ProgressField] = who->progress;
+            say("saving " + std::to_string(who->slot) + " " + std::to_string(who->progress));
+            std::unique_ptr<TRecFile> f = openTimed();
             SaveStudent(*f, who->slot);
             CloseRecordFile(*f);
-            std::printf("saved %d %d\n", who->slot, who->progress);
+            say("saved " + std::to_string(who->slot) + " " + std::to_string(who->progress));
         }
-        const std::string hold = vx::holdFilePath(recordDir, who->name, who->classCode);
-        vx::writeHoldFile(hold, vxrobust::holdVersion(++version));
-        std::printf("hold %d %s\n", version, hold.c_str());
-        std::fflush(stdout);
     }
     return 0;
 }
