@@ -581,6 +581,7 @@ void TScrollF::CloseWorkspace() {
     auto& s = vx::state();
     for (QPointer<TScrollF>* ref : {&s.PreBox, &s.WritingNotepad, &s.ParagraphNotepad})
         if (*ref == this) *ref = nullptr;
+    emit workspaceClosed();
     close();
     vx::processPendingEvents();
 }
@@ -672,6 +673,7 @@ void TScrollF::PickBClick() {
         deleteItem(sel);
         setUndoEnabled(true);
     }
+    emit pickPressed(sel);
 }
 
 void TScrollF::ListBox1DblClick() {
@@ -698,6 +700,12 @@ void TScrollF::DoneBClick() {
     if (moveInProgress() || buttons_[Move]->isChecked()) endMove();
     buttons_[Pick]->hide();
     buttons_[Done]->hide();
+    emit donePressed();
+}
+
+void TScrollF::withdrawDone() {
+    buttons_[Done]->hide();
+    emit doneWithdrawn();
 }
 
 // ---------------------------------------------------------------- moving
@@ -798,6 +806,7 @@ void TScrollF::ListBox1DragDrop(TScrollF* source, int y) {
         addItem(source->itemText(sel), 0);
         source->deleteItem(sel);
         source->setUndoEnabled(true);
+        emit source->pickPressed(sel);
         return;
     }
     if (!buttonVisible(Move) || count() == 0) return;

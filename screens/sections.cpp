@@ -1,5 +1,7 @@
 #include "screens/sections.h"
 
+#include <utility>
+
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCloseEvent>
@@ -366,6 +368,11 @@ void TSectionsF1::layOutText() {
 
 bool TSectionsF1::answered() const { return PressB->isHidden(); }
 
+void TSectionsF1::withdrawOk() {
+    PressB->hide();
+    emit okWithdrawn();
+}
+
 // --- handlers ---------------------------------------------------------------
 
 void TSectionsF1::PressBClick() {
@@ -377,18 +384,21 @@ void TSectionsF1::PressBClick() {
     if (lines.isEmpty() || lines.first().isEmpty()) return;
     // Blanks alone are no answer either (they would make an empty item).
     if (!Memo->isReadOnly() && GetInputText(this).empty()) return;
+    reply_ = Reply::Ok;
     close();
 }
 
 void TSectionsF1::DoneBClick() {
     HandlerScope scope(this);
     DoneB->hide();
+    reply_ = Reply::Done;
     close();
 }
 
 void TSectionsF1::CancelBClick() {
     HandlerScope scope(this);
     Memo->clear();
+    reply_ = Reply::Cancel;
     close();
 }
 
@@ -453,6 +463,8 @@ void TSectionsF1::FormClose(QCloseEvent* event) {
         // A box that waits for an answer is answered by closing it, and stays.
         PressB->hide();
     }
+    const Reply reply = std::exchange(reply_, Reply::Closed);
+    emit boxAnswered(reply);
     if (!destroy) {
         event->ignore();
         return;

@@ -239,7 +239,7 @@ void TPagesDlg::closeEvent(QCloseEvent* event) { FormClose(event); }
 void TPagesDlg::FormClose(QCloseEvent* event) {
     auto& s = vx::state();
     if (s.TopicPicker.data() == this) s.TopicPicker = nullptr;
-    if (s.InstructionBox) s.InstructionBox->PressB->hide();
+    if (s.InstructionBox) s.InstructionBox->withdrawOk();
     QMdiSubWindow::closeEvent(event);
     hide();
     deleteLater();
