@@ -88,4 +88,11 @@ const DesignedFonts& setUpDesignedFonts() {
     return fonts;
 }
 
+QFont designFont(const char* family, int pixels, bool bold) {
+    QFont f(QString::fromLatin1(family));
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
 }  // namespace vx

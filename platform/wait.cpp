@@ -27,16 +27,26 @@ void resetTerminating() {
     }
 }
 
-WaitEnd waitWhile(const std::function<bool()>& condition) {
+void Wait::end() {
+    // The loop quits when the dispatcher is next about to sleep, not here:
+    // what the handler set going (a window closed with deleteLater, the game
+    // window's end) is carried out before the step reads the state.
+    ended_ = true;
+}
+
+WaitEnd Wait::run(const std::function<bool()>& condition) {
     if (terminatingFlag) return WaitEnd::Terminating;
-    if (!condition()) return WaitEnd::ConditionFailed;
+    if (ended_) return WaitEnd::Ended;
+    if (condition && !condition()) return WaitEnd::ConditionFailed;
     QEventLoop loop;
     WaitEnd end = WaitEnd::ConditionFailed;
     auto check = [&] {
         if (terminatingFlag) {
             end = WaitEnd::Terminating;
             loop.quit();
-        } else if (!condition()) {
+        } else if (ended_) {
+            loop.quit();
+        } else if (condition && !condition()) {
             end = WaitEnd::ConditionFailed;
             loop.quit();
         }
@@ -48,8 +58,11 @@ WaitEnd waitWhile(const std::function<bool()>& condition) {
     QTimer::singleShot(0, &loop, check);
     loop.exec();
     if (terminatingFlag) return WaitEnd::Terminating;
+    if (ended_) return WaitEnd::Ended;
     return end;
 }
+
+WaitEnd waitWhile(const std::function<bool()>& condition) { return Wait().run(condition); }
 
 WaitEnd pauseEvents(int ms) {
     if (terminatingFlag) return WaitEnd::Terminating;

@@ -9,6 +9,25 @@ namespace vx {
 enum class WaitEnd {
     ConditionFailed,  // the condition no longer holds
     Terminating,      // the application has been told to terminate
+    Ended,            // a handler ended the wait (Wait::end)
+};
+
+// A wait that the student's action ends: a handler connected to a widget's
+// signal calls end(), and the local event loop quits as soon as the events
+// already pending are handled (deferred deletions included). run() may be
+// given a condition as well; the wait then also ends when it no longer holds.
+class Wait {
+public:
+    Wait() = default;
+    Wait(const Wait&) = delete;
+    Wait& operator=(const Wait&) = delete;
+    // Safe before run() (run then returns Ended without processing events)
+    // and from a handler of a nested wait (this one returns once that ends).
+    void end();
+    WaitEnd run(const std::function<bool()>& condition = {});
+
+private:
+    bool ended_ = false;
 };
 
 // Processes events for as long as `condition` holds and the application is not

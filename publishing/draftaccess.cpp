@@ -28,28 +28,10 @@ std::string field(int n) {
     return n < static_cast<int>(fields.size()) ? fields[n] : std::string();
 }
 
-QStringList linesOfDocument(const QTextDocument* document) {
-    QStringList lines;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        const QTextLayout* layout = block.layout();
-        const QString text = block.text();
-        if (layout == nullptr || layout->lineCount() == 0) {
-            lines << text;
-            continue;
-        }
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
-            lines << text.mid(line.textStart(), line.textLength());
-        }
-    }
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return lines;
-}
-
 }  // namespace
 
-QStringList displayLinesOf(const QTextEdit* edit) { return linesOfDocument(edit->document()); }
-QStringList displayLinesOf(const QPlainTextEdit* edit) { return linesOfDocument(edit->document()); }
+QStringList displayLinesOf(const QTextEdit* edit) { return documentLines(edit->document()); }
+QStringList displayLinesOf(const QPlainTextEdit* edit) { return documentLines(edit->document()); }
 
 QString plainText() {
     TSectionsF1* box = state().DraftBox;

@@ -2,13 +2,7 @@
 
 #include <QFontMetrics>
 #include <QLocale>
-#include <QPainter>
-#include <QPrinter>
 #include <QRegularExpression>
-
-#include "platform/error.h"
-#include "platform/text.h"
-#include "publishing/draftaccess.h"
 
 namespace vx {
 
@@ -71,81 +65,5 @@ QString printDateTime(const QDateTime& when) {
     format.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b")));
     return text + u' ' + locale.toString(time, format.trimmed());
 }
-
-namespace {
-
-PrintJobObserver& jobObserver() {
-    static PrintJobObserver observer;
-    return observer;
-}
-
-void drawText(QPainter& painter, const QFontMetrics& metrics, int x, int y, const QString& text) {
-    // Positions name the top-left corner of the text; the painter wants the
-    // baseline.
-    painter.drawText(x, y + metrics.ascent(), text);
-}
-
-}  // namespace
-
-void setPrintJobObserver(PrintJobObserver observer) { jobObserver() = std::move(observer); }
-
-void printContent(QPrinter& printer, int copies, const PrintContent& content) {
-    for (int copy = 1; copy <= copies; ++copy) {
-        printer.setCopyCount(1);
-        if (jobObserver()) jobObserver()(copy, printer);
-        QPainter painter;
-        if (!painter.begin(&printer)) throw VxError("Unable to print: the printer refused the print job");
-        QFont regular = content.font;
-        regular.setBold(false);
-        QFont bold = content.font;
-        bold.setBold(true);
-        painter.setPen(Qt::black);
-        const PrintMetrics metrics = printMetrics(content.font, &printer);
-        const std::vector<PrintItem> items = layoutPrintout(content, metrics, printer.width(), printer.height());
-        int page = 0;
-        for (const PrintItem& item : items) {
-            while (page < item.page) {
-                if (!printer.newPage()) {
-                    painter.end();
-                    throw VxError("Unable to print: the printer refused a new page");
-                }
-                ++page;
-            }
-            switch (item.kind) {
-            case PrintItem::Header:
-            case PrintItem::Date:
-                // The header keeps the draft font's own style.
-                painter.setFont(content.font);
-                drawText(painter, QFontMetrics(content.font, &printer), item.x, item.y, item.text);
-                break;
-            case PrintItem::Title:
-                painter.setFont(bold);
-                drawText(painter, QFontMetrics(bold, &printer), item.x, item.y, item.text);
-                break;
-            case PrintItem::Rule:
-                painter.drawLine(item.x, item.y, item.x2, item.y);
-                break;
-            case PrintItem::Line:
-                painter.setFont(regular);
-                drawText(painter, QFontMetrics(regular, &printer), item.x, item.y, item.text);
-                break;
-            }
-        }
-        if (!painter.end() || printer.printerState() == QPrinter::Error)
-            throw VxError("Unable to print: the print job failed");
-    }
-}
-
-PrintContent currentPrintContent() {
-    PrintContent content;
-    content.name = toQt(draftaccess::studentName());
-    content.dateTime = printDateTime(QDateTime::currentDateTime());
-    content.title = draftaccess::lessonTitle();
-    content.lines = draftaccess::displayLines();
-    content.font = draftaccess::font();
-    return content;
-}
-
-void PrintParagraph(QPrinter& printer, int copies) { printContent(printer, copies, currentPrintContent()); }
 
 }  // namespace vx

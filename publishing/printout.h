@@ -1,7 +1,8 @@
 #pragma once
 // The printed paragraph: a header with the student's name and the date, the
 // lesson title in bold, a rule, then the draft's lines double-spaced and
-// centred as one block. Everything is laid out in printer pixels.
+// centred as one block. Everything is laid out in printer pixels. The printer
+// itself is reached through the printing plugin (publishing/printoutput.h).
 #include <QDateTime>
 #include <QFont>
 #include <QString>
@@ -51,19 +52,13 @@ PrintMetrics printMetrics(const QFont& font, QPaintDevice* device);
 // "Short date long time", the time left out at exactly midnight.
 QString printDateTime(const QDateTime& when);
 
-// Prints `content` on `printer`, each copy as a print job of its own. Throws
-// VxError when the printer refuses.
-void printContent(QPrinter& printer, int copies, const PrintContent& content);
-
 // What the draft box shows now, with the student's name, the game window's
 // caption and the current time.
 PrintContent currentPrintContent();
 
-// Prints the draft on `printer`, `copies` times.
-void PrintParagraph(QPrinter& printer, int copies);
-
 // Tests watch each print job begin (to give every copy a file of its own).
 using PrintJobObserver = std::function<void(int copy, QPrinter& printer)>;
 void setPrintJobObserver(PrintJobObserver observer);
+const PrintJobObserver& printJobObserver();
 
 }  // namespace vx

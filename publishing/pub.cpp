@@ -11,9 +11,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QTimer>
 #include <QToolButton>
 
@@ -29,17 +26,12 @@
 #include "publishing/lessonlink.h"
 #include "publishing/paragraphfile.h"
 #include "script/hold.h"
-#include "publishing/printout.h"
+#include "publishing/printing.h"
 #include "resources/resources.h"
 
 namespace vx {
 
 namespace {
-
-int runPrintDialogForReal(QPrintDialog& dialog) {
-    if (dialog.exec() != QDialog::Accepted) return 0;
-    return std::max(1, dialog.printer()->copyCount());
-}
 
 QString runSaveDialogForReal(const QString& initialName, const QString& defaultSuffix) {
     QFileDialog dialog(state().PublishingMenu);
@@ -52,11 +44,10 @@ QString runSaveDialogForReal(const QString& initialName, const QString& defaultS
     return dialog.selectedFiles().first();
 }
 
-bool printSystemHasQueue() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
-
-PrintDialogRunner printRunner = runPrintDialogForReal;
+// Null: the real print dialog, and the print system's own queues.
+PrintDialogRunner printRunner = nullptr;
 SaveDialogRunner saveRunner = runSaveDialogForReal;
-PrintQueueProbe queueProbe = printSystemHasQueue;
+PrintQueueProbe queueProbe = nullptr;
 
 // The paragraph's file as it stands: the one saved to, else the default.
 QString paragraphFile() {
@@ -66,9 +57,9 @@ QString paragraphFile() {
 
 }  // namespace
 
-void setPrintDialogRunner(PrintDialogRunner runner) { printRunner = runner ? runner : runPrintDialogForReal; }
+void setPrintDialogRunner(PrintDialogRunner runner) { printRunner = runner; }
 void setSaveDialogRunner(SaveDialogRunner runner) { saveRunner = runner ? runner : runSaveDialogForReal; }
-void setPrintQueueProbe(PrintQueueProbe probe) { queueProbe = probe ? probe : printSystemHasQueue; }
+void setPrintQueueProbe(PrintQueueProbe probe) { queueProbe = probe; }
 
 QString paragraphName() { return QFileInfo(paragraphFile()).completeBaseName(); }
 
@@ -353,14 +344,19 @@ void TFPubF::SpellBClick() {
 }
 
 void TFPubF::PrintBClick() {
-    PrintB->setChecked(true);
-    QPrinter printer(QPrinter::HighResolution);
     // The name a print queue lists the job under.
-    printer.setDocName(vx::paragraphName());
+    std::unique_ptr<vx::PrintOutput> output = vx::createPrintOutput(vx::paragraphName());
+    if (!output) {
+        // The click has pressed the button already.
+        PrintB->setChecked(false);
+        vx::tellStudent(this, QStringLiteral("Printing is not available: the program's printing part is missing. "
+                                             "You can save your paragraph instead."));
+        return;
+    }
+    PrintB->setChecked(true);
     int copies = 0;
-    if (vx::queueProbe()) {
-        QPrintDialog dialog(&printer, this);
-        copies = vx::printRunner(dialog);
+    if (vx::queueProbe ? vx::queueProbe() : output->hasQueue()) {
+        copies = output->askCopies(this, vx::printRunner);
     } else {
         // The print dialog would offer only a PDF file, in a place of its own
         // choosing; the student is told why and picks the place.
@@ -370,14 +366,13 @@ void TFPubF::PrintBClick() {
         if (!self) return;
         const QString pdf = vx::saveRunner(vx::printoutPdfFile(), QStringLiteral("pdf"));
         if (!pdf.isEmpty()) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(pdf);
+            output->toPdf(pdf);
             copies = 1;
         }
     }
     if (copies > 0) {
         try {
-            vx::PrintParagraph(printer, copies);
+            output->print(copies, vx::currentPrintContent(), vx::printJobObserver());
         } catch (...) {
             PrintB->setChecked(false);
             throw;

@@ -19,6 +19,7 @@
 
 #include "app/game.h"
 #include "app/state.h"
+#include "platform/fonts.h"
 #include "platform/text.h"
 #include "platform/wait.h"
 #include "publishing/dialogs.h"
@@ -60,13 +61,6 @@ QString storedText(const std::string& bytes) {
     std::string t = trimmed(bytes);
     if (t.size() > MaxItemLength) t = trimmed(t.substr(0, MaxItemLength));
     return vx::toQt(t);
-}
-
-QFont designFont(int pixels, bool bold) {
-    QFont f("MS Sans Serif");
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
 }
 
 // The button bar's pictures: the course's own, or small ones drawn here when
@@ -125,7 +119,7 @@ QIcon buttonPicture(TScrollF::Button b) {
         break;
     case TScrollF::How:
         p.setPen(QPen(QColor(0, 0, 160), 2));
-        p.setFont(designFont(14, true));
+        p.setFont(vx::designFont("MS Sans Serif", 14, true));
         p.drawText(pm.rect(), Qt::AlignCenter, "?");
         break;
     }
@@ -175,7 +169,7 @@ TScrollList::TScrollList(TScrollF* workspace) : QListWidget(nullptr), workspace_
     setFrameShape(QFrame::NoFrame);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setItemDelegate(new TScrollItemDelegate(this));
-    setFont(designFont(13, true));
+    setFont(vx::designFont("MS Sans Serif", 13, true));
     QPalette pal = palette();
     pal.setColor(QPalette::Base, QColor(224, 224, 224));
     pal.setColor(QPalette::Window, QColor(224, 224, 224));
@@ -280,7 +274,7 @@ TScrollF::TScrollF(QWidget* parent) : QMdiSubWindow(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFont(designFont(11, false));
+    setFont(vx::designFont("MS Sans Serif", 11, false));
 
     body_ = new QWidget;
     body_->setAutoFillBackground(true);
@@ -309,7 +303,7 @@ TScrollF::TScrollF(QWidget* parent) : QMdiSubWindow(parent) {
     Label1 = new QLabel(QString::fromLatin1(MoveHint));
     Label1->setWordWrap(true);
     Label1->setAutoFillBackground(true);
-    Label1->setFont(designFont(11, true));
+    Label1->setFont(vx::designFont("MS Sans Serif", 11, true));
     QPalette hintPal = Label1->palette();
     hintPal.setColor(QPalette::Window, QColor(255, 255, 0));
     hintPal.setColor(QPalette::WindowText, Qt::black);
@@ -362,7 +356,7 @@ void TScrollF::setupButtons() {
         b->setIcon(buttonPicture(Button(i)));
         b->setIconSize(QSize(16, 16));
         b->setAutoRaise(false);
-        b->setFont(designFont(11, false));
+        b->setFont(vx::designFont("MS Sans Serif", 11, false));
         b->setFocusPolicy(Qt::TabFocus);
         buttons_[i] = b;
     }
@@ -587,6 +581,7 @@ void TScrollF::CloseWorkspace() {
     auto& s = vx::state();
     for (QPointer<TScrollF>* ref : {&s.PreBox, &s.WritingNotepad, &s.ParagraphNotepad})
         if (*ref == this) *ref = nullptr;
+    emit workspaceClosed();
     close();
     vx::processPendingEvents();
 }
@@ -678,6 +673,7 @@ void TScrollF::PickBClick() {
         deleteItem(sel);
         setUndoEnabled(true);
     }
+    emit pickPressed(sel);
 }
 
 void TScrollF::ListBox1DblClick() {
@@ -704,6 +700,12 @@ void TScrollF::DoneBClick() {
     if (moveInProgress() || buttons_[Move]->isChecked()) endMove();
     buttons_[Pick]->hide();
     buttons_[Done]->hide();
+    emit donePressed();
+}
+
+void TScrollF::withdrawDone() {
+    buttons_[Done]->hide();
+    emit doneWithdrawn();
 }
 
 // ---------------------------------------------------------------- moving
@@ -804,6 +806,7 @@ void TScrollF::ListBox1DragDrop(TScrollF* source, int y) {
         addItem(source->itemText(sel), 0);
         source->deleteItem(sel);
         source->setUndoEnabled(true);
+        emit source->pickPressed(sel);
         return;
     }
     if (!buttonVisible(Move) || count() == 0) return;

@@ -76,8 +76,11 @@ public:
     // --- configuration by the script engine ---
     void setButtonVisible(Button b, bool visible);
     // The button's own visibility, also while the window is minimised or its
-    // bar is hidden: the script engine's signals (Pick, Done hidden).
+    // bar is hidden.
     bool buttonVisible(Button b) const;
+    // Hides Done and tells whoever waits on this workspace that the wait is
+    // called off (Review leaves the editing step this way).
+    void withdrawDone();
     void setUndoEnabled(bool enabled);
     bool undoEnabled() const;
     void setDoneEnabled(bool enabled);
@@ -148,6 +151,15 @@ public:
     bool CloseAllowed = false;
     std::string HowPrefix;
     std::string HowText;
+
+signals:
+    // The student's answers to a waiting step. Pick and a drag out of the
+    // list both pick the item at `index` (its place before it moved).
+    void pickPressed(int index);
+    void donePressed();
+    void doneWithdrawn();
+    // CloseWorkspace: nothing can be answered here any more.
+    void workspaceClosed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,5 +1,7 @@
 #include "screens/sections.h"
 
+#include <utility>
+
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,6 +25,7 @@
 
 #include "app/game.h"
 #include "app/state.h"
+#include "platform/fonts.h"
 #include "platform/text.h"
 #include "platform/wait.h"
 #include "resources/resources.h"
@@ -71,13 +74,6 @@ QPointer<TSectionsF1>* roleReferences(vx::AppState& s, int index) {
 
 const char* const RoleNames[] = {"InstructionBox", "HelpBox",  "InputBox",  "ItemInputBox",
                                  "TopicBox",       "DraftBox", "ResumeBox", "HowToUseBox"};
-
-QFont designFont(const char* family, int pixels, bool bold) {
-    QFont f(QString::fromLatin1(family));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
 
 // The title strip's arrow: the course's picture, or one drawn here.
 QPixmap stripArrow() {
@@ -188,7 +184,7 @@ TSectionsF1::TSectionsF1(QWidget* parent) : QMdiSubWindow(parent) {
     Image1->setPixmap(stripArrow());
     Label1 = new QLabel(Panel3);
     Label1->move(15, 2);
-    Label1->setFont(designFont("MS Serif", 13, false));
+    Label1->setFont(vx::designFont("MS Serif", 13, false));
     {
         QPalette p = Label1->palette();
         p.setColor(QPalette::WindowText, Qt::black);
@@ -233,7 +229,7 @@ TSectionsF1::TSectionsF1(QWidget* parent) : QMdiSubWindow(parent) {
         p.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
         Panel1->setPalette(p);
     }
-    Panel1->setFont(designFont("MS Sans Serif", 11, false));
+    Panel1->setFont(vx::designFont("MS Sans Serif", 11, false));
     PressB = barButton("&OK", "BTNHAND", 8, Panel1);
     PressB->setDefault(true);
     PressB->setCursor(Qt::PointingHandCursor);
@@ -312,7 +308,7 @@ void TSectionsF1::setTextColor(const QColor& color) {
 
 void TSectionsF1::setFontPoints(int points) {
     fontPoints_ = points;
-    const QFont f = designFont("MS Sans Serif", vx::pointsToPixels(points), true);
+    const QFont f = vx::designFont("MS Sans Serif", vx::pointsToPixels(points), true);
     client->setFont(f);
     Memo->setFont(f);
 }
@@ -356,21 +352,7 @@ QStringList TSectionsF1::displayLines() {
     doc->setTextWidth(qMax(1, width));
     doc->documentLayout()->documentSize();  // lays out every block
 
-    QStringList lines;
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        const QString text = block.text();
-        QTextLayout* layout = block.layout();
-        if (!layout || layout->lineCount() == 0) {
-            lines << QString();
-            continue;
-        }
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
-            lines << text.mid(line.textStart(), line.textLength());
-        }
-    }
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return lines;
+    return vx::documentLines(doc);
 }
 
 QStringList TSectionsF1::textLines() const {
@@ -386,6 +368,11 @@ void TSectionsF1::layOutText() {
 
 bool TSectionsF1::answered() const { return PressB->isHidden(); }
 
+void TSectionsF1::withdrawOk() {
+    PressB->hide();
+    emit okWithdrawn();
+}
+
 // --- handlers ---------------------------------------------------------------
 
 void TSectionsF1::PressBClick() {
@@ -397,18 +384,21 @@ void TSectionsF1::PressBClick() {
     if (lines.isEmpty() || lines.first().isEmpty()) return;
     // Blanks alone are no answer either (they would make an empty item).
     if (!Memo->isReadOnly() && GetInputText(this).empty()) return;
+    reply_ = Reply::Ok;
     close();
 }
 
 void TSectionsF1::DoneBClick() {
     HandlerScope scope(this);
     DoneB->hide();
+    reply_ = Reply::Done;
     close();
 }
 
 void TSectionsF1::CancelBClick() {
     HandlerScope scope(this);
     Memo->clear();
+    reply_ = Reply::Cancel;
     close();
 }
 
@@ -473,6 +463,8 @@ void TSectionsF1::FormClose(QCloseEvent* event) {
         // A box that waits for an answer is answered by closing it, and stays.
         PressB->hide();
     }
+    const Reply reply = std::exchange(reply_, Reply::Closed);
+    emit boxAnswered(reply);
     if (!destroy) {
         event->ignore();
         return;
@@ -630,6 +622,24 @@ bool smallGameWindow() {
 int pointsToPixels(int points) {
     // Points at 96 dots per inch, rounded to the nearest pixel: 12 -> 16, 10 -> 13.
     return (points * 96 + 36) / 72;
+}
+
+QStringList documentLines(const QTextDocument* document) {
+    QStringList lines;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        const QString text = block.text();
+        if (layout == nullptr || layout->lineCount() == 0) {
+            lines << text;
+            continue;
+        }
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            lines << text.mid(line.textStart(), line.textLength());
+        }
+    }
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
 }
 
 }  // namespace vx

@@ -6,7 +6,8 @@
 //
 // A box counts as answered once its OK button is hidden (answered()). The
 // student's OK, Done, Cancel, Enter and Escape and every close request lead
-// there; boxes that wait for answers are destroyed only by CloseBox.
+// there, and the box announces it with boxAnswered(); boxes that wait for
+// answers are destroyed only by CloseBox.
 //
 // Geometry is the window's own (x, y, width, height include the caption bar
 // and border, as the callers' layout rules count them); clientHeight() is the
@@ -79,6 +80,12 @@ public:
     bool FormKeyDown(QKeyEvent* event);
     void MemoEnter();
 
+    // Which button answered the box; a close request answers it as Closed.
+    enum class Reply { Ok, Done, Cancel, Closed };
+    // Hides OK and calls off whatever waits on it (Review, New Topic, the
+    // topic picker closing): okWithdrawn().
+    void withdrawOk();
+
     // --- state the callers read ---
     // OK hidden: the box has been answered (by OK, Done, Cancel or a close).
     bool answered() const;
@@ -111,6 +118,10 @@ public:
     // Which role this box plays; an empty string for none.
     const char* roleName() const;
 
+signals:
+    void boxAnswered(TSectionsF1::Reply reply);
+    void okWithdrawn();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -135,6 +146,8 @@ private:
     // the box for good defers the destruction until it has returned.
     int handlerDepth_ = 0;
     bool deletePending_ = false;
+    // Set by the button handlers for the close that follows them.
+    Reply reply_ = Reply::Closed;
     friend class HandlerScope;
     vx::KeyPreview* keyPreview_ = nullptr;
 };
@@ -164,4 +177,8 @@ bool smallGameWindow();
 // Design font pixel height for a size in points at the designed 96 dots per
 // inch, rounded as the layout rules count it.
 int pointsToPixels(int points);
+// The lines of a laid-out document as they wrap on screen, one entry per
+// visual line; a block without a layout counts as one line of its text, and
+// the empty line after a final newline is left out.
+QStringList documentLines(const QTextDocument* document);
 }  // namespace vx

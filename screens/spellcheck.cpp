@@ -7,7 +7,6 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
-#include <QTimer>
 
 #include "app/state.h"
 #include "platform/error.h"
@@ -88,11 +87,10 @@ void SpellChecker::configure(const QString& dictionaryPath, const QString& wordL
     wordListPath_ = wordListPath;
     ignored_.clear();
     cache_.clear();
-    // A dictionary takes a tenth of a second to read: not at the lesson
-    // start itself, but at the first pass of the event loop after it (while
-    // the student reads the first box), or at once when a box needs it.
+    // A dictionary takes a tenth of a second to read and some megabytes to
+    // hold: it is read when a box first needs it, so that a lesson resumed at
+    // the publishing menu, or one that never asks for typing, never pays.
     pending_ = true;
-    QTimer::singleShot(0, this, &SpellChecker::load);
 }
 
 void SpellChecker::load() {

@@ -19,6 +19,7 @@
 
 #include "app/game.h"
 #include "app/state.h"
+#include "platform/fonts.h"
 #include "platform/text.h"
 #include "platform/wait.h"
 #include "resources/resources.h"
@@ -33,13 +34,6 @@ constexpr int DesignClientWidth = 492;
 constexpr int DesignClientHeight = 311;
 constexpr int HelpBoxWidth = 600;
 
-QFont pixelFont(int pixels, bool bold) {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
 QPushButton* stripButton(const QString& text, const char* picture, const QRect& geometry, QWidget* strip) {
     auto* b = new QPushButton(text, strip);
     b->setGeometry(geometry);
@@ -53,7 +47,7 @@ QPushButton* stripButton(const QString& text, const char* picture, const QRect& 
 
 TPagesDlg::TPagesDlg(QWidget* parent) : QMdiSubWindow(parent) {
     auto* client = new QWidget;
-    client->setFont(pixelFont(11, false));
+    client->setFont(vx::designFont("MS Sans Serif", 11, false));
     auto* column = new QVBoxLayout(client);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -115,7 +109,7 @@ TPagesDlg::TopicPage TPagesDlg::makePage() {
     p.memo->setReadOnly(true);
     p.memo->setFrameStyle(QFrame::NoFrame);
     p.memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    p.memo->setFont(pixelFont(vx::pointsToPixels(pagePoints_), true));
+    p.memo->setFont(vx::designFont("MS Sans Serif", vx::pointsToPixels(pagePoints_), true));
     QPalette palette = p.memo->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         palette.setColor(group, QPalette::Base, Qt::white);
@@ -162,7 +156,7 @@ int TPagesDlg::LoadTopics() {
 
 void TPagesDlg::setPageFontSize(int points) {
     pagePoints_ = points;
-    for (TopicPage& p : pages_) p.memo->setFont(pixelFont(vx::pointsToPixels(points), true));
+    for (TopicPage& p : pages_) p.memo->setFont(vx::designFont("MS Sans Serif", vx::pointsToPixels(points), true));
 }
 
 void TPagesDlg::bringToFront() {
@@ -176,16 +170,7 @@ void TPagesDlg::bringToFront() {
 void TPagesDlg::BitBtn1Click() {
     const int index = PageControl1->currentIndex();
     if (index < 0 || index >= int(pages_.size()) || pages_[size_t(index)].fileName.empty()) return;
-    const std::string name = pages_[size_t(index)].fileName;
-    auto& s = vx::state();
-    s.TopicFile = std::make_unique<TFileU>(s.ProgramDir + name);
-    s.TopicFileName = name;
-    s.TopicText = s.TopicFile->CurrentLine();
-    if (TGameF* game = s.GameF) game->TopicB->setEnabled(true);
-    // The topic's own steps start on its third line, after the topic text
-    // and the help line.
-    s.TopicFile->NextLine();
-    s.TopicFile->NextLine();
+    vx::openTopic(pages_[size_t(index)].fileName);
     close();
 }
 
@@ -254,7 +239,7 @@ void TPagesDlg::closeEvent(QCloseEvent* event) { FormClose(event); }
 void TPagesDlg::FormClose(QCloseEvent* event) {
     auto& s = vx::state();
     if (s.TopicPicker.data() == this) s.TopicPicker = nullptr;
-    if (s.InstructionBox) s.InstructionBox->PressB->hide();
+    if (s.InstructionBox) s.InstructionBox->withdrawOk();
     QMdiSubWindow::closeEvent(event);
     hide();
     deleteLater();
@@ -272,6 +257,16 @@ std::vector<std::string> topicFileNames(const std::string& programDir) {
             names.push_back(QFile::encodeName(name).toStdString());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+void openTopic(const std::string& name) {
+    auto& s = state();
+    s.TopicFile = std::make_unique<TFileU>(s.ProgramDir + name);
+    s.TopicFileName = name;
+    s.TopicText = s.TopicFile->CurrentLine();
+    if (TGameF* game = s.GameF) game->TopicB->setEnabled(true);
+    s.TopicFile->NextLine();
+    s.TopicFile->NextLine();
 }
 
 }  // namespace vx

@@ -84,4 +84,8 @@ private:
 namespace vx {
 // The names of the topic files of a directory, in name order.
 std::vector<std::string> topicFileNames(const std::string& programDir);
+// Opens a topic file of the program directory as the lesson's topic: its
+// first line is the topic text, and its steps start on the third line, after
+// the help line. The game window's topic button comes on.
+void openTopic(const std::string& name);
 }

@@ -12,6 +12,7 @@
 #include <QTextEdit>
 
 #include "app/state.h"
+#include "platform/fonts.h"
 #include "platform/rtf.h"
 #include "platform/rtfview.h"
 #include "platform/wait.h"
@@ -19,13 +20,6 @@
 #include "script/fileu.h"
 
 namespace {
-
-QFont pixelFont(const char* family, int pixels, bool bold) {
-    QFont f(QString::fromLatin1(family));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
 
 QString programDir() {
     const std::string& dir = vx::state().ProgramDir;
@@ -48,7 +42,7 @@ TSFerror::TSFerror(QWidget* parent)
     RichEdit1 = new QTextEdit(this);
     RichEdit1->setGeometry(8, 8, 385, 225);
     RichEdit1->setAcceptRichText(true);
-    RichEdit1->setFont(pixelFont("Times New Roman", 16, false));
+    RichEdit1->setFont(vx::designFont("Times New Roman", 16, false));
     QPalette e = RichEdit1->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         e.setColor(group, QPalette::Base, QColor(0, 0, 128));
@@ -62,7 +56,7 @@ TSFerror::TSFerror(QWidget* parent)
 
     BitBtn1 = new QPushButton(QStringLiteral("E&xit"), this);
     BitBtn1->setGeometry(160, 240, 75, 25);
-    BitBtn1->setFont(pixelFont("MS Sans Serif", 13, true));
+    BitBtn1->setFont(vx::designFont("MS Sans Serif", 13, true));
     const QIcon icon = vx::resourceIcon(QStringLiteral("BTNEXIT"));
     if (!icon.isNull()) BitBtn1->setIcon(icon);
     BitBtn1->setDefault(true);

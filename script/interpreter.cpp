@@ -21,6 +21,7 @@
 #include "script/paragraph.h"
 #include "script/resume.h"
 #include "screens/sections.h"
+#include "screens/topicpicker.h"
 
 namespace vx {
 
@@ -83,14 +84,8 @@ qint32 scriptPosition() {
     return p < 0 ? qint32(f->Size()) : p;
 }
 
-std::vector<std::string> topicFiles() {
-    // File names are the file system's bytes, as TFileU opens them.
-    QDir dir(pathText(st().ProgramDir));
-    const QStringList names = dir.entryList({"*.thm"}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    std::vector<std::string> out;
-    for (const QString& n : names) out.push_back(pathBytes(n));
-    return out;
-}
+// The same list, in the same order, as the topic picker shows.
+std::vector<std::string> topicFiles() { return topicFileNames(st().ProgramDir); }
 
 // --- steps ---
 
@@ -132,17 +127,11 @@ StepEnd showScreensStep() {
 // every student can write, so the name is used only when it is the plain
 // name of an existing topic file of the program directory.
 bool loadTopicFromHold(const std::string& name) {
-    auto& s = st();
     const std::vector<std::string> topics = topicFiles();
     const bool plain = !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
                        name != "." && name != "..";
     if (!plain || std::find(topics.begin(), topics.end(), name) == topics.end()) return false;
-    s.TopicFile = std::make_unique<TFileU>(s.ProgramDir + name);
-    s.TopicFileName = name;
-    s.TopicText = s.TopicFile->CurrentLine();
-    if (s.GameF) s.GameF->TopicB->setEnabled(true);
-    s.TopicFile->NextLine();
-    s.TopicFile->NextLine();
+    openTopic(name);
     topicFileOpened();
     return true;
 }
@@ -188,8 +177,7 @@ StepEnd chooseFromStep() {
         restoreBar();
         return StepEnd::Next;
     }
-    if (waitWhile([&] { return !s.TopicPicker.isNull() && !s.Replaying; }) == WaitEnd::Terminating)
-        return StepEnd::Stop;
+    if (lessonScreens().waitForTopicChoice() == Answer::Terminating) return StepEnd::Stop;
     closeHelpBox();
     restoreBar();
     if (!s.TopicFile) return stopLesson("No topic was chosen.");
@@ -208,7 +196,7 @@ StepEnd responseStep() {
     const std::string help = topic->CurrentLine();
     s.StepHelp = help.empty() ? help : help.substr(1);
     TSectionsF1* input = createInputBox(1);
-    if (waitOnButton(okButton(input)) == StepEnd::Stop) return StepEnd::Stop;
+    if (waitForOk(input) == StepEnd::Stop) return StepEnd::Stop;
     restoreBar();
     if (!s.Replaying && s.InputBox) s.Response = inputText(s.InputBox);
     closeInputBox();
@@ -224,7 +212,7 @@ StepEnd themeStep() {
     const std::string help = topic->NextLine();
     if (!isHelpLine(help)) showProgramMessage(toQt(std::string(ThemeScriptError)), toQt(std::string(InternalErrorCaption)));
     s.StepHelp = help.empty() ? help : help.substr(1);
-    return waitOnButton(okButton(instructionBox()));
+    return waitForOk(instructionBox());
 }
 
 StepEnd completeStep() {
@@ -244,7 +232,7 @@ StepEnd completeStep() {
     focusInputBox(input);
     const std::string help = topic->NextLine();
     s.StepHelp = help.empty() ? help : help.substr(1);
-    if (waitOnButton(okButton(input)) == StepEnd::Stop) return StepEnd::Stop;
+    if (waitForOk(input) == StepEnd::Stop) return StepEnd::Stop;
     closeInputBox();
     restoreBar();
     return StepEnd::Next;
@@ -268,7 +256,7 @@ StepEnd directionLine(const std::string& line) {
     showInstruction(line);
     processPendingEvents();
     readHelpLine();
-    return waitOnButton(okButton(instructionBox()));
+    return waitForOk(instructionBox());
 }
 
 StepEnd publishingPhase();
@@ -318,11 +306,7 @@ StepEnd publishingPhase() {
     if (menu) focusPublishingMenu();
     if (s.SoundOn) playSound("VXSTAR.WAV");
     // This wait holds even during a replay: the student goes on from here.
-    if (waitWhile([&] {
-            TSectionsF1* ib = s.InstructionBox.data();
-            QWidget* ok = ib ? okButton(ib) : nullptr;
-            return ok && !ok->isHidden();
-        }) == WaitEnd::Terminating)
+    if (lessonScreens().waitForBox(s.InstructionBox, /*duringReplay=*/true) == Answer::Terminating)
         return StepEnd::Stop;
     closeHelpBox();
     minimiseParagraphNotepad(false);
@@ -417,15 +401,18 @@ void readHelpLine() {
     if (s.StepHelp == ThemeHelp && s.TopicFile) s.StepHelp = s.TopicFile->NextLine();
 }
 
-StepEnd waitOnButton(QWidget* button) {
-    QPointer<QWidget> b(button);
-    if (waitWhile([&] { return b && !b->isHidden() && !st().Replaying; }) == WaitEnd::Terminating)
-        return StepEnd::Stop;
+Answer waitForAnswer(TSectionsF1* box) {
+    const Answer answer = lessonScreens().waitForBox(box);
+    if (answer == Answer::Terminating) return answer;
     if (st().HelpBox) {
         closeHelpBox();
         processPendingEvents();
     }
-    return terminating() ? StepEnd::Stop : StepEnd::Next;
+    return terminating() ? Answer::of(Answer::Terminating) : answer;
+}
+
+StepEnd waitForOk(TSectionsF1* box) {
+    return waitForAnswer(box) == Answer::Terminating ? StepEnd::Stop : StepEnd::Next;
 }
 
 void progressCheckpoint() {
@@ -450,9 +437,8 @@ void reviewHook() {
     if (s.ReviewScriptPos.isEmpty() || !s.ScriptFile) return;
     s.ScriptFile->RestoreCursor(s.ReviewScriptPos);
     if (s.TopicFile) s.TopicFile->RestoreCursor(s.ReviewTopicPos);
-    hideParagraphNotepadDone();
-    if (TSectionsF1* ib = instructionBox())
-        if (QWidget* ok = okButton(ib)) ok->hide();
+    withdrawParagraphNotepadDone();
+    lessonScreens().withdrawOk(instructionBox());
     setProgress(s.ReviewProgress);
 }
 
@@ -462,8 +448,7 @@ void newTopicHook() {
     s.TopicFile.reset();
     topicFileClosed();
     closeWorkspaces();
-    if (TSectionsF1* ib = instructionBox())
-        if (QWidget* ok = okButton(ib)) ok->hide();
+    lessonScreens().withdrawOk(instructionBox());
 }
 
 void RunScript() {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <string>
 
+#include "script/lessonscreens.h"
+
 class QWidget;
 class TSectionsF1;
 
@@ -32,9 +34,11 @@ void showInstruction(const std::string& text);
 // The script's current line must be a "?" help line: it becomes StepHelp
 // (or, for "?//theme", the topic file's next line) and the script moves on.
 void readHelpLine();
-// Processes events while `button` is shown and no replay runs; then closes
-// the help box. Stop when the application is terminating.
-StepEnd waitOnButton(QWidget* button);
+// Waits for the student's answer to `box` (LessonScreens::waitForBox), then
+// closes the help box. Terminating when the application is terminating.
+Answer waitForAnswer(TSectionsF1* box);
+// The same where only going on matters: Stop when terminating.
+StepEnd waitForOk(TSectionsF1* box);
 // While not replaying, Progress goes back to the start of the section.
 void progressCheckpoint();
 // A new input box under the instruction box, sized for `lines` lines.

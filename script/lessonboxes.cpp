@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "platform/wait.h"
 #include "publishing/pub.h"
+#include "script/lessonscreens.h"
 #include "screens/draft.h"
 #include "screens/scroll.h"
 #include "screens/sections.h"
@@ -153,9 +154,7 @@ void prepareParagraphNotepadForEditing() {
     pn->setDraggable(true, 3);
 }
 
-void hideParagraphNotepadDone() {
-    if (TScrollF* pn = state().ParagraphNotepad) pn->setButtonVisible(TScrollF::Done, false);
-}
+void withdrawParagraphNotepadDone() { lessonScreens().withdrawDone(state().ParagraphNotepad); }
 
 std::optional<std::vector<HoldItem>> preBoxItems() {
     TScrollF* w = state().PreBox;

@@ -2,7 +2,8 @@
 // What the lesson needs from the lesson screens, in one place: the boxes of
 // each role, the topic picker, the list workspaces, the draft and the
 // publishing menu, with the few operations the interpreter, the resume and
-// the game window use on them.
+// the game window use on them. Waiting for the student's answer on them is
+// LessonScreens' (script/lessonscreens.h).
 #include <QColor>
 #include <QPointer>
 #include <QRect>
@@ -68,8 +69,9 @@ void closePicker();
 void minimiseParagraphNotepad(bool minimise);
 // At the review point: Remove and Move shown, list draggable with cursor 3.
 void prepareParagraphNotepadForEditing();
-// Hides the paragraph notepad's Done button, if the notepad exists.
-void hideParagraphNotepadDone();
+// Hides the paragraph notepad's Done button, if the notepad exists, and
+// ends a wait on it with Cancel.
+void withdrawParagraphNotepadDone();
 // The items of the three lists as they stand (empty when a list is missing).
 std::optional<std::vector<HoldItem>> preBoxItems();
 std::optional<std::vector<std::string>> writingNotepadItems();

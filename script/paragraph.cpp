@@ -11,6 +11,7 @@
 #include "platform/wait.h"
 #include "script/fileu.h"
 #include "script/lessonboxes.h"
+#include "script/lessonscreens.h"
 #include "script/lines.h"
 #include "script/resume.h"
 #include "screens/draft.h"
@@ -46,8 +47,6 @@ TFileU* script() { return st().ScriptFile.get(); }
 TFileU* topic() { return st().TopicFile.get(); }
 
 std::string tail(const std::string& line) { return line.empty() ? line : line.substr(1); }
-
-bool shown(const QWidget* w) { return w && !w->isHidden(); }
 
 // Moves a file's cursor on until its current line is `line` (or the file ends).
 void forwardTo(TFileU* file, std::string_view line) {
@@ -134,7 +133,7 @@ StepEnd PreStep(const std::string& directive) {
         s.StepHelp = tail(topic()->NextLine());
         createInputBox(3);
         ensurePreBox();
-        if (waitOnButton(okButton(s.InputBox)) == StepEnd::Stop) return StepEnd::Stop;
+        if (waitForOk(s.InputBox) == StepEnd::Stop) return StepEnd::Stop;
         if (!s.Replaying && s.InputBox && s.PreBox) s.PreBox->addItem(inputText(s.InputBox), 0);
         closeInputBox();
         ++j;
@@ -158,7 +157,8 @@ StepEnd PreStep(const std::string& directive) {
         focusInputBox(input);
         input->PressB->show();
         processPendingEvents();
-        if (waitOnButton(okButton(input)) == StepEnd::Stop) return StepEnd::Stop;
+        const Answer answer = waitForAnswer(input);
+        if (answer == Answer::Terminating) return StepEnd::Stop;
         if (!s.InputBox || !s.PreBox) return terminating() ? StepEnd::Stop : missing("//pre", "its lists were closed");
         const std::string text = inputText(input);
         if (!text.empty() && !s.Replaying) s.PreBox->addItem(text, 0);
@@ -167,7 +167,10 @@ StepEnd PreStep(const std::string& directive) {
             input->DoneB->setEnabled(true);
             if (s.Replaying) input->DoneB->hide();
         }
-    } while (shown(input->DoneB));
+        // The student ends the list with Done; a replay ends it once the
+        // required ideas are counted (the hold file holds the rest).
+        if (answer == Answer::Done || (s.Replaying && j >= s.PreCount)) break;
+    } while (true);
     restoreBar();
     closeInputBox();
     closeHelpBox();
@@ -188,7 +191,7 @@ static void offerSentenceBox() {
 
 static StepEnd askForSentence() {
     offerSentenceBox();
-    return waitOnButton(okButton(st().InputBox));
+    return waitForOk(st().InputBox);
 }
 
 void keepListsBelowInputBox() {
@@ -277,22 +280,23 @@ StepEnd SelectWriteStep() {
     if (s.Replaying) {
         offered = true;
         pre->setButtonVisible(TScrollF::Done, false);
+    } else if (offered) {
+        pre->setDoneEnabled(true);
     }
-    if (pre->buttonVisible(TScrollF::Done)) pre->setDoneEnabled(true);
 
     QPointer<TScrollF> guard(pre);
-    if (waitWhile([&] { return guard && guard->buttonVisible(TScrollF::Pick) && !s.Replaying; }) ==
-        WaitEnd::Terminating)
-        return StepEnd::Stop;
+    const Answer answer = lessonScreens().waitForListAnswer(pre);
+    if (answer == Answer::Terminating) return StepEnd::Stop;
     closeHelpBox();
     if (!guard || !s.WritingNotepad) return missing("//select write", "its lists were closed");
     pre->restoreHowText();
-    if (offered && !pre->buttonVisible(TScrollF::Done)) {
+    // Done, or a replay, which has filled the lists already: the writing ends.
+    if (answer != Answer::Pick) {
         endWritingLoop();
         return StepEnd::Next;
     }
-    if (pre->buttonVisible(TScrollF::Done)) pre->setDoneEnabled(false);
-    const int k = pre->selectedIndex();
+    if (offered) pre->setDoneEnabled(false);
+    const int k = answer.index;
     processPendingEvents();
     if (k < 0 || !guard) {
         endWritingLoop();
@@ -328,7 +332,7 @@ StepEnd SelectWriteStep() {
     input->Label1->adjustSize();  // the label has no layout: without this it keeps its first, tiny width
     makeInputBox(input);
     setBoxLines(input, 3);
-    if (waitOnButton(okButton(input)) == StepEnd::Stop) return StepEnd::Stop;
+    if (waitForOk(input) == StepEnd::Stop) return StepEnd::Stop;
     if (!s.InputBox || !guard || !s.WritingNotepad) return missing("//select write", "its lists were closed");
     s.WritingNotepad->addItem(inputText(s.InputBox), 0);
     pre->setItemPicked(k, 1);
@@ -337,9 +341,8 @@ StepEnd SelectWriteStep() {
 
     int remaining = 0;
     for (int i = 0; i < pre->count(); ++i) remaining += pre->itemPicked(i) != 1;
-    if (remaining != 0 &&
-        (s.WritingNotepad->count() <= s.PreCount || pre->buttonVisible(TScrollF::Done)))
-        return StepEnd::Next;
+    // Done stays offered once it was: the student may write on.
+    if (remaining != 0 && (s.WritingNotepad->count() <= s.PreCount || offered)) return StepEnd::Next;
     endWritingLoop();
     return StepEnd::Next;
 }
@@ -384,9 +387,13 @@ StepEnd PickStep(bool all) {
     wn->setButtonVisible(TScrollF::Remove, false);
     wn->setButtonVisible(TScrollF::Undo, true);
     wn->restore();
+    // Done is offered when the paragraph reaches four items and stays
+    // until the student presses it (the step's end hides it again).
+    bool doneOffered = false;
     for (;;) {
         const bool enough = pn->count() >= 4;
         if (pn->count() == 4) {
+            doneOffered = true;
             wn->setButtonVisible(TScrollF::Done, true);
             processPendingEvents();
             if (!pn || !wguard) return missing(step, "its lists were closed");
@@ -397,12 +404,14 @@ StepEnd PickStep(bool all) {
         wn->bringToFront();
         wn->setButtonVisible(TScrollF::Pick, true);
         wn->focusList();
-        if (waitWhile([&] { return wguard && wguard->buttonVisible(TScrollF::Pick) && !s.Replaying; }) ==
-            WaitEnd::Terminating)
-            return StepEnd::Stop;
+        const Answer answer = lessonScreens().waitForListAnswer(wn);
+        if (answer == Answer::Terminating) return StepEnd::Stop;
+        if (answer == Answer::Done) doneOffered = false;  // Done hides itself
         closeHelpBox();
         if (!pn || !wguard) return missing(step, "its lists were closed");
-        if (wn->count() == 0 || !all || s.Replaying || (enough && !wn->buttonVisible(TScrollF::Done))) break;
+        // Done counts once the paragraph has enough; a paragraph that came
+        // back with more than enough, Done never offered, ends with the pick.
+        if (wn->count() == 0 || !all || s.Replaying || (enough && (answer == Answer::Done || !doneOffered))) break;
     }
     restoreBar();
     wn->setButtonVisible(TScrollF::Pick, false);  // a replay leaves it shown
@@ -435,7 +444,7 @@ StepEnd ShowParagraphStep() {
     if (!s.InstructionBox) return terminating() ? StepEnd::Stop : missing("//show paragraph", "its \"//sections\"");
     bringBoxToFront(s.InstructionBox);
     if (QWidget* ok = okButton(s.InstructionBox)) ok->setFocus();
-    const StepEnd end = waitOnButton(okButton(s.InstructionBox));
+    const StepEnd end = waitForOk(s.InstructionBox);
     closeBox(boxRef(BoxRole::Draft));
     return end;
 }
@@ -459,8 +468,8 @@ StepEnd EditParagraphStep() {
     pn->PlaceFullWidth();
     pn->bringToFront();
     pn->focusList();
-    if (waitWhile([&] { return pn && pn->buttonVisible(TScrollF::Done) && !s.Replaying; }) == WaitEnd::Terminating)
-        return StepEnd::Stop;
+    // Done, Review (which calls the wait off) or a replay: the step is over.
+    if (lessonScreens().waitForListAnswer(pn) == Answer::Terminating) return StepEnd::Stop;
     closeHelpBox();
     return StepEnd::Next;
 }
@@ -475,7 +484,7 @@ StepEnd WriteConclusionStep() {
     if (!s.ParagraphNotepad) return missing("//write conclusion", "the paragraph is put together (\"//pick\")");
     offerSentenceBox();
     keepListsBelowInputBox();
-    if (waitOnButton(okButton(s.InputBox)) == StepEnd::Stop) return StepEnd::Stop;
+    if (waitForOk(s.InputBox) == StepEnd::Stop) return StepEnd::Stop;
     if (!s.Replaying && s.InputBox && s.ParagraphNotepad) s.ParagraphNotepad->addItem(inputText(s.InputBox), 0);
     restoreBar();
     closeInputBox();

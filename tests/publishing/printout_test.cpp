@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "publishing/printjob.h"
 #include "publishing/printout.h"
 
 namespace {
@@ -150,7 +151,7 @@ TEST_F(PrintToPdf, TextsLandWhereTheLayoutPutsThem) {
     c.font = QFont(QStringLiteral("DejaVu Sans"), 12, QFont::Bold);
     const QString out = dir_.filePath("p.pdf");
     vx::setPrintJobObserver([&](int, QPrinter& printer) { printer.setOutputFileName(out); });
-    vx::printContent(printer_, 1, c);
+    vx::printContent(printer_, 1, c, vx::printJobObserver());
     vx::setPrintJobObserver({});
 
     const auto layout = vx::layoutPrintout(c, vx::printMetrics(c.font, &printer_), printer_.width(), printer_.height());
@@ -185,7 +186,7 @@ TEST_F(PrintToPdf, LongParagraphGoesOnToASecondPageWithoutHeader) {
     c.font = QFont(QStringLiteral("DejaVu Sans"), 12);
     const QString out = dir_.filePath("long.pdf");
     vx::setPrintJobObserver([&](int, QPrinter& printer) { printer.setOutputFileName(out); });
-    vx::printContent(printer_, 1, c);
+    vx::printContent(printer_, 1, c, vx::printJobObserver());
     vx::setPrintJobObserver({});
 
     const auto layout = vx::layoutPrintout(c, vx::printMetrics(c.font, &printer_), printer_.width(), printer_.height());
@@ -212,7 +213,7 @@ TEST_F(PrintToPdf, EveryCopyIsAPrintJobOfItsOwn) {
         EXPECT_EQ(printer.copyCount(), 1);
         printer.setOutputFileName(dir_.filePath(QStringLiteral("copy%1.pdf").arg(copy)));
     });
-    vx::printContent(printer_, 2, content({"Only line."}));
+    vx::printContent(printer_, 2, content({"Only line."}), vx::printJobObserver());
     vx::setPrintJobObserver({});
     EXPECT_EQ(jobs, (std::vector<int>{1, 2}));
     for (int copy = 1; copy <= 2; ++copy) {

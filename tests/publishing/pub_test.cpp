@@ -24,6 +24,7 @@
 #include "platform/savefile.h"
 #include "platform/text.h"
 #include "publishing/pub.h"
+#include "publishing/printing.h"
 #include "publishing/printout.h"
 #include "screens/sections.h"
 #include "script/fileu.h"
@@ -59,6 +60,7 @@ protected:
         vx::setPrintDialogRunner(nullptr);
         vx::setPrintQueueProbe(nullptr);
         vx::setPrintJobObserver({});
+        vx::setPrintPluginDirs({vxtest::builtProgramDir()});
         vx::setWriteFaultInjector(nullptr);
         delete game_.data();
         vx::resetState();
@@ -425,6 +427,28 @@ TEST_F(PublishingMenu, PrintShowsPressedWhilePrintingAndPrintsTheCopiesChosen) {
     EXPECT_EQ(jobs, (std::vector<int>{1, 2}));
     EXPECT_TRUE(QFile::exists(dirs_.recordDir() + "copy2.pdf"));
     vx::setPrintJobObserver({});
+}
+
+// Printing lives in a plugin beside the program. Without it the student is
+// told, and the button does not stay pressed; the built plugin makes prints.
+TEST_F(PublishingMenu, PrintingComesFromThePluginBesideTheProgram) {
+    TFPubF* menu = open();
+    vx::setPrintDialogRunner([](QPrintDialog&) {
+        ADD_FAILURE() << "the print dialog was shown without the printing plugin";
+        return 0;
+    });
+    vx::setPrintPluginDirs({dirs_.programDir()});
+    {
+        MessageAnswerer answers({QMessageBox::Ok});
+        menu->PrintB->click();
+        ASSERT_EQ(answers.seen().size(), 1u);
+        EXPECT_EQ(answers.seen()[0].text, "Printing is not available: the program's printing part is missing. You "
+                                          "can save your paragraph instead.");
+    }
+    EXPECT_FALSE(menu->PrintB->isChecked());
+    EXPECT_EQ(vx::createPrintOutput(QStringLiteral("x")), nullptr);
+    vx::setPrintPluginDirs({dirs_.programDir(), vxtest::builtProgramDir()});
+    EXPECT_NE(vx::createPrintOutput(QStringLiteral("x")), nullptr);
 }
 
 TEST_F(PublishingMenu, WithoutAPrinterTheStudentIsToldAndChoosesWhereThePdfGoes) {

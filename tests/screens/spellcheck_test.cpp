@@ -243,6 +243,24 @@ TEST_F(SpellCheck, NoCheckWhenTurnedOffOrWithoutADictionary) {
     EXPECT_EQ(highlighter(shown), nullptr);
 }
 
+// The dictionary is read when a box first needs it, not while the lesson
+// merely runs: a copy removed before the first input box is never read.
+TEST_F(SpellCheck, TheDictionaryIsReadWhenABoxFirstNeedsIt) {
+    const QString aff = dirs.programDir() + "late.aff", dic = dirs.programDir() + "late.dic";
+    ASSERT_TRUE(QFile::copy(vxtest::sourceDir() + "tests/fixtures/spelling/small.aff", aff));
+    ASSERT_TRUE(QFile::copy(smallDictionary(), dic));
+    vx::spellChecker().configure(dic, wordList);
+    vx::processPendingEvents();
+    ASSERT_TRUE(QFile::remove(dic));
+    EXPECT_EQ(highlighter(inputBox()), nullptr);
+    // Once read, the dictionary stays for the lesson's later boxes.
+    ASSERT_TRUE(QFile::copy(smallDictionary(), dic));
+    vx::spellChecker().configure(dic, wordList);
+    EXPECT_NE(highlighter(inputBox()), nullptr);
+    ASSERT_TRUE(QFile::remove(dic));
+    EXPECT_NE(highlighter(inputBox()), nullptr);
+}
+
 TEST(SpellWordList, LivesBesideTheHoldFile) {
     EXPECT_EQ(vx::wordListPath("/school/records/JaneDoe4B.HLD"), "/school/records/JaneDoe4B.WDS");
     EXPECT_EQ(vx::wordListPath("/school/rec.d/JaneDoe4B"), "/school/rec.d/JaneDoe4B.WDS");
