@@ -12,6 +12,7 @@
 #include "app/state.h"
 #include "app/mnemonics.h"
 #include "platform/error.h"
+#include "platform/front.h"
 #include "publishing/dialogs.h"
 #include "platform/text.h"
 #include "resources/resources.h"
@@ -20,6 +21,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // Windows without a picture of their own, lesson screens inside the game
     // window included, show the program's rather than the toolkit's.
     setWindowIcon(vx::resourceIcon(QStringLiteral("VEXUM")));
+    vx::keepKeysOnModalWindows();
 }
 
 namespace {

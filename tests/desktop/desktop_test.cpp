@@ -1,5 +1,5 @@
 // The built program on the desktops schools run: under mutter, metacity,
-// openbox and no window manager, a student does the whole lesson with the
+// openbox, matchbox and no window manager, a student does the whole lesson with the
 // keyboard alone, sign-in included, and what the X server shows is checked
 // on the way: the lesson covers the screen's work area, no window of ours
 // is stacked over it, and the windows before the lesson come up centred, in
@@ -58,7 +58,9 @@ struct Run {
 };
 
 std::string runName(const ::testing::TestParamInfo<Run>& info) {
-    return std::string(info.param.manager) + "_" + std::to_string(info.param.width) + "x" +
+    std::string manager = info.param.manager;
+    std::replace(manager.begin(), manager.end(), '-', '_');
+    return manager + "_" + std::to_string(info.param.width) + "x" +
            std::to_string(info.param.height);
 }
 
@@ -67,7 +69,8 @@ protected:
     void SetUp() override {
         if (QStandardPaths::findExecutable("Xvfb").isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
         const QString manager = GetParam().manager;
-        if (manager != "none" && QStandardPaths::findExecutable(manager).isEmpty())
+        const QString executable = manager.startsWith("matchbox") ? "matchbox-window-manager" : manager;
+        if (manager != "none" && QStandardPaths::findExecutable(executable).isEmpty())
             GTEST_SKIP() << manager.toStdString() << " is not installed";
         desk = std::make_unique<Desktop>(manager, QSize(GetParam().width, GetParam().height));
         ASSERT_TRUE(desk->problem().isEmpty()) << desk->problem().toStdString();
@@ -206,8 +209,13 @@ protected:
             // Maximised: the window's own area runs from under its title bar
             // to the foot of the screen, edge to edge.
             const QStringList state = desk->netState(g);
-            return state.contains("_NET_WM_STATE_MAXIMIZED_VERT") && state.contains("_NET_WM_STATE_MAXIMIZED_HORZ") &&
-                   r.left() == 0 && r.width() == s.width() && r.bottom() == s.height() - 1 && r.top() < 60;
+            const bool maximised = !desk->maximises() || (state.contains("_NET_WM_STATE_MAXIMIZED_VERT") &&
+                                                          state.contains("_NET_WM_STATE_MAXIMIZED_HORZ"));
+            // matchbox keeps its thin frame round the window it gives the
+            // whole screen.
+            const int frame = desk->maximises() ? 0 : 4;
+            return maximised && r.left() <= frame && r.right() >= s.width() - 1 - frame &&
+                   r.bottom() >= s.height() - 1 - frame && r.top() < 60;
         };
         ASSERT_TRUE(waitFor(covers, 30000))
             << "the game window does not cover the screen: " << (g ? desk->geometry(g).width() : 0) << " x "
@@ -356,7 +364,8 @@ TEST_P(Lesson, ByKeyboardFromSignInToThePublishingMenuAndBack) {
 
 INSTANTIATE_TEST_SUITE_P(Managers, Lesson,
                          ::testing::Values(Run{"mutter", 1024, 768}, Run{"metacity", 1024, 768},
-                                           Run{"openbox", 1024, 768}, Run{"none", 1024, 768}),
+                                           Run{"openbox", 1024, 768}, Run{"matchbox", 1024, 768},
+                                           Run{"none", 1024, 768}),
                          runName);
 
 // The first start of a new installation asks for the record location:

@@ -1,6 +1,7 @@
 #include "xdesk.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcessEnvironment>
 #include <QThread>
@@ -94,6 +95,25 @@ void Desktop::startManager() {
         arguments = {"--x11", "--replace"};
     } else if (manager_ == "metacity") {
         arguments = {"--replace"};
+    } else if (manager_.startsWith("matchbox")) {
+        // matchbox's stock key bindings grab Alt+N, Alt+P, Alt+C, Alt+D and
+        // Alt+M on the root window: the server hands those keys to the
+        // manager and no program ever sees them. "matchbox" runs it as a
+        // school sets it up for the lesson, with window switching and
+        // closing left on Alt+Tab and Alt+F4; "matchbox-stock" with the
+        // bindings it ships with.
+        program = "matchbox-window-manager";
+        arguments = {"-use_titlebar", "yes"};
+        if (manager_ == "matchbox") {
+            keys_.setFileTemplate(QDir::tempPath() + "/desk-kbdconfig-XXXXXX");
+            if (!keys_.open()) {
+                problem_ = "cannot write matchbox's key bindings";
+                return;
+            }
+            keys_.write("<alt>Tab=next\n<alt><shift>Tab=prev\n<alt>f4=close\nf11=fullscreen\n");
+            keys_.flush();
+            arguments << "-kbdconfig" << keys_.fileName();
+        }
     }
     wm_.setProcessEnvironment(env);
     wm_.setProcessChannelMode(QProcess::MergedChannels);

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QRect>
 #include <QString>
+#include <QTemporaryFile>
 #include <QStringList>
 #include <memory>
 #include <vector>
@@ -16,8 +17,9 @@ namespace desktest {
 using WindowId = unsigned long;
 
 // An Xvfb server and, unless `manager` is "none", a window manager on it
-// (mutter with a session bus of its own). Everything started here ends with
-// the object, each process by its own id.
+// (mutter with a session bus of its own; "matchbox" with the key bindings
+// a school gives it, "matchbox-stock" with those it ships with). Everything
+// started here ends with the object, each process by its own id.
 class Desktop {
 public:
     Desktop(const QString& manager, QSize screen);
@@ -30,6 +32,9 @@ public:
     QString display() const { return display_; }
     QSize screen() const { return screen_; }
     bool managed() const { return manager_ != "none"; }
+    // Whether the manager maximises windows on request; matchbox instead
+    // gives every main window the whole work area by itself.
+    bool maximises() const { return managed() && !manager_.startsWith("matchbox"); }
 
     // The program's top-level windows, bottom to top as the server stacks
     // them (the manager's own list where one runs), each mapped or not.
@@ -60,6 +65,7 @@ private:
     QProcess server_;
     QProcess bus_;
     QProcess wm_;
+    QTemporaryFile keys_;  // the manager's key bindings, where it takes a file
     void* x_ = nullptr;  // the Display
 };
 
