@@ -236,9 +236,9 @@ double timeToFirstWait(const Course& course, qint32 progress, bool spelling, boo
 
 // Fresh starts and resumes of the bundled lesson, interleaved; the time is
 // the resume's, the counters its ratio to the fresh start (medians). With
-// the argument 1 the spelling dictionary is loaded at each lesson start, as
-// it is by default: a cost both starts pay alike, which makes the ratio look
-// better than the replay itself is.
+// the argument 1 the spell check is on, as it is by default: its dictionary
+// is read when a box first needs it, so a start pays for it only where its
+// first wait shows an input box.
 void BM_ResumeAtDeepestStepOfBundledCourse(benchmark::State& state) {
     static BundledCourse bundled;
     if (!bundled.ready) {
