@@ -21,6 +21,62 @@ std::string_view directiveText(Directive d) {
     return {};
 }
 
+namespace {
+using R = Requirement;
+constexpr std::array<DirectiveRules, DirectiveTable.size()> Rules{{
+    {Directive::Title, Operands::Caption, {}},
+    {Directive::Sections, Operands::SectionNames, {}},
+    {Directive::ShowScreens, Operands::None, {}},
+    {Directive::ChooseFrom, Operands::DirectionsAndHelp, {R{Need::Sections, {}}}},
+    {Directive::ResponseAfterChoice, Operands::None, {R{Need::Sections, {}}, R{Need::Choice, {}}}},
+    {Directive::PreBoxTitle, Operands::Caption, {}},
+    {Directive::Pre, Operands::DirectionsAndHelp,
+     {R{Need::Sections, {}}, R{Need::Choice, {}}, R{Need::PreBoxTitle, "the ideas box takes its caption from it"}}},
+    {Directive::Theme, Operands::None, {R{Need::Sections, {}}, R{Need::Choice, {}}}},
+    {Directive::Complete, Operands::None, {R{Need::Sections, {}}, R{Need::Choice, {}}}},
+    {Directive::WriteTopic, Operands::DirectionsAndHelp,
+     {R{Need::Sections, {}}, R{Need::Pre, "the topic sentence goes to the top of the ideas box"}}},
+    {Directive::PickInst, Operands::DirectionsAndHelp, {R{Need::Pre, "it sets up the ideas box"}}},
+    {Directive::Loop, Operands::None, {R{Need::Choice, {}}}},
+    {Directive::SelectWrite, Operands::None,
+     {R{Need::Sections, {}}, R{Need::Pre, "the student picks from the ideas box"},
+      R{Need::WriteTopic, "the sentences go to the writing notepad it creates"},
+      R{Need::Loop, "the writing loop starts there"}}},
+    {Directive::GotoLoop, Operands::None, {R{Need::Loop, "it jumps back there"}}},
+    {Directive::Pick, Operands::TemplateAndHelp,
+     {R{Need::Sections, {}}, R{Need::WriteTopic, "the paragraph starts with the topic sentence"}}},
+    {Directive::PickAll, Operands::TemplateAndHelp,
+     {R{Need::Sections, {}}, R{Need::WriteTopic, "the paragraph starts with the topic sentence"}}},
+    {Directive::ShowParagraph, Operands::DirectionsAndHelp, {R{Need::Sections, {}}, R{Need::Pick, {}}}},
+    {Directive::EditParagraph, Operands::DirectionsAndHelp, {R{Need::Sections, {}}, R{Need::Pick, {}}}},
+    {Directive::ClearParagraph, Operands::None, {}},
+    {Directive::WriteConclusion, Operands::DirectionsAndHelp, {R{Need::Sections, {}}, R{Need::Pick, {}}}},
+    {Directive::PrintSave, Operands::DirectionsAndHelp, {R{Need::Sections, {}}}},
+}};
+
+constexpr bool rulesFollowTheEnum() {
+    for (std::size_t i = 0; i < Rules.size(); ++i)
+        if (static_cast<std::size_t>(Rules[i].directive) != i) return false;
+    return true;
+}
+static_assert(rulesFollowTheEnum(), "one rules entry per directive, in the order of the enum");
+}  // namespace
+
+const DirectiveRules& directiveRules(Directive d) { return Rules[static_cast<std::size_t>(d)]; }
+
+std::string_view needText(Need n) {
+    switch (n) {
+    case Need::Sections: return "//sections";
+    case Need::Choice: return "//choose from";
+    case Need::PreBoxTitle: return "//pre box title";
+    case Need::Pre: return "//pre";
+    case Need::WriteTopic: return "//write topic";
+    case Need::Loop: return "//loop";
+    case Need::Pick: return "//pick or //pick all";
+    }
+    return {};
+}
+
 LineKind lineKind(std::string_view line) {
     if (line.empty()) return LineKind::Empty;
     if (line.substr(0, 2) == "//") return matchDirective(line) ? LineKind::Directive : LineKind::Section;

@@ -73,6 +73,58 @@ inline constexpr std::array<DirectiveEntry, 21> DirectiveTable{{
 std::optional<Directive> matchDirective(std::string_view line);
 std::string_view directiveText(Directive d);
 
+// --- what each directive takes ---
+// The main-script lines that follow a directive and belong to it.
+enum class Operands {
+    None,
+    Caption,            // one line: a box caption
+    SectionNames,       // the names, one a line, up to the next empty line
+    DirectionsAndHelp,  // a direction line, then its "?" help line
+    TemplateAndHelp,    // a direction line with the paragraph's first item put in, then its help line
+};
+// Operand lines a directive reads in the main script; -1 for a run that
+// ends at an empty line.
+constexpr int operandLines(Operands o) {
+    switch (o) {
+    case Operands::None: return 0;
+    case Operands::Caption: return 1;
+    case Operands::SectionNames: return -1;
+    case Operands::DirectionsAndHelp:
+    case Operands::TemplateAndHelp: return 2;
+    }
+    return 0;
+}
+
+// What must have run before a directive: the thing it works on exists only
+// once that earlier step made it.
+enum class Need {
+    Sections,     // the instruction box
+    Choice,       // the chosen topic file
+    PreBoxTitle,  // the ideas box's caption
+    Pre,          // the ideas box
+    WriteTopic,   // the topic sentence and the writing notepad
+    Loop,         // the writing loop's start
+    Pick,         // the paragraph notepad
+};
+// The directive that meets a need, as a course author writes it.
+std::string_view needText(Need n);
+
+struct Requirement {
+    Need need;
+    // Why, in the words the course checker gives an author; empty for the
+    // need's usual reason.
+    std::string_view why;
+};
+
+struct DirectiveRules {
+    Directive directive;
+    Operands operands;
+    std::array<std::optional<Requirement>, 4> needs;  // in the order they are checked
+};
+
+// One entry per directive, in the order of the enum.
+const DirectiveRules& directiveRules(Directive d);
+
 enum class LineKind {
     Empty,      // skipped; also ends the names of "//sections"
     Directive,  // a step

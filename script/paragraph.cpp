@@ -388,11 +388,14 @@ StepEnd PickStep(bool all) {
     wn->setButtonVisible(TScrollF::Undo, true);
     wn->restore();
     // Done is offered when the paragraph reaches four items and stays
-    // until the student presses it (the step's end hides it again).
+    // until the student presses it (the step's end hides it again). A
+    // paragraph that came back from saved work with more than four has it
+    // from the start, so the sentences left in the writing notepad can
+    // still be moved.
     bool doneOffered = false;
     for (;;) {
         const bool enough = pn->count() >= 4;
-        if (pn->count() == 4) {
+        if (pn->count() == 4 || (enough && !doneOffered)) {
             doneOffered = true;
             wn->setButtonVisible(TScrollF::Done, true);
             processPendingEvents();
@@ -409,9 +412,8 @@ StepEnd PickStep(bool all) {
         if (answer == Answer::Done) doneOffered = false;  // Done hides itself
         closeHelpBox();
         if (!pn || !wguard) return missing(step, "its lists were closed");
-        // Done counts once the paragraph has enough; a paragraph that came
-        // back with more than enough, Done never offered, ends with the pick.
-        if (wn->count() == 0 || !all || s.Replaying || (enough && (answer == Answer::Done || !doneOffered))) break;
+        // Done counts once the paragraph has enough.
+        if (wn->count() == 0 || !all || s.Replaying || (enough && answer == Answer::Done)) break;
     }
     restoreBar();
     wn->setButtonVisible(TScrollF::Pick, false);  // a replay leaves it shown

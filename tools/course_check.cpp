@@ -240,12 +240,8 @@ private:
     void after(bool seen, const std::string& step, int line, const std::string& earlier, const std::string& why) {
         if (!seen) problem(scriptName_, line, step + " must come after " + earlier + ": " + why);
     }
-    void needSections(const std::string& step, int line) {
-        after(sectionsSeen_, step, line, "//sections", "the instruction box does not exist before it");
-    }
-    void needChoice(const std::string& step, int line) {
-        after(chooseSeen_, step, line, "//choose from", "it reads the chosen topic file");
-    }
+    void needSections(const std::string& step, int line) { require({vx::Need::Sections, {}}, step, line); }
+    void needChoice(const std::string& step, int line) { require({vx::Need::Choice, {}}, step, line); }
 
     void checkScript() {
         script_ = load(scriptName_);
@@ -341,110 +337,87 @@ private:
         const std::string name(d == Directive::Pre || d == Directive::ShowScreens || d == Directive::ChooseFrom
                                    ? line
                                    : std::string(vx::directiveText(d)));
+        if (d == Directive::Pre && !vx::preCount(line)) {
+            // The lesson stops at this line with the conversion's error.
+            std::string message =
+                "the count of " + inQuotes(line) + " is not a number: write it after one blank, like \"//pre 3\"";
+            if (const auto meant = nearestDirective(line, d))
+                message += " (or " + inQuotes(line) + " is a misspelt " + std::string(*meant) + ")";
+            problem(scriptName_, at, message + "; the lesson would stop here");
+            stopped_ = true;
+            return;
+        }
+        const vx::DirectiveRules& rules = vx::directiveRules(d);
+        for (const std::optional<vx::Requirement>& r : rules.needs)
+            if (r) require(*r, name, at);
+        // What the step leaves behind for the steps after it.
         switch (d) {
-        case Directive::Title:
-            caption(name, at);
-            break;
-        case Directive::Sections:
-            sections(at);
-            break;
         case Directive::ShowScreens:
             if (showScreensLine_ == 0) showScreensLine_ = at;
             break;
         case Directive::ChooseFrom:
-            needSections(name, at);
             if (chooseLine_ == 0) chooseLine_ = at;
             chooseSeen_ = true;
-            directionsAndHelp(name, at);
             break;
-        case Directive::ResponseAfterChoice:
-            needSections(name, at);
-            needChoice(name, at);
-            steps_.push_back({TopicRead::Response, at, name});
-            break;
-        case Directive::PreBoxTitle:
-            preBoxTitleSeen_ = true;
-            caption(name, at);
-            break;
+        case Directive::ResponseAfterChoice: steps_.push_back({TopicRead::Response, at, name}); break;
+        case Directive::PreBoxTitle: preBoxTitleSeen_ = true; break;
         case Directive::Pre:
-            if (!vx::preCount(line)) {
-                // The lesson stops at this line with the conversion's error.
-                std::string message = "the count of " + inQuotes(line) +
-                                      " is not a number: write it after one blank, like \"//pre 3\"";
-                if (const auto meant = nearestDirective(line, d))
-                    message += " (or " + inQuotes(line) + " is a misspelt " + std::string(*meant) + ")";
-                problem(scriptName_, at, message + "; the lesson would stop here");
-                stopped_ = true;
-                break;
-            }
-            needSections(name, at);
-            needChoice(name, at);
-            after(preBoxTitleSeen_, name, at, "//pre box title", "the ideas box takes its caption from it");
             preSeen_ = true;
             steps_.push_back({TopicRead::Pre, at, name});
-            directionsAndHelp(name, at);
             break;
-        case Directive::Theme:
-            needSections(name, at);
-            needChoice(name, at);
-            steps_.push_back({TopicRead::Theme, at, name});
-            break;
-        case Directive::Complete:
-            needSections(name, at);
-            needChoice(name, at);
-            steps_.push_back({TopicRead::Complete, at, name});
-            break;
-        case Directive::WriteTopic:
-            needSections(name, at);
-            after(preSeen_, name, at, "//pre", "the topic sentence goes to the top of the ideas box");
-            writeTopicSeen_ = true;
-            directionsAndHelp(name, at);
-            break;
-        case Directive::PickInst:
-            after(preSeen_, name, at, "//pre", "it sets up the ideas box");
-            directionsAndHelp(name, at);
-            break;
+        case Directive::Theme: steps_.push_back({TopicRead::Theme, at, name}); break;
+        case Directive::Complete: steps_.push_back({TopicRead::Complete, at, name}); break;
+        case Directive::WriteTopic: writeTopicSeen_ = true; break;
         case Directive::Loop:
-            needChoice(name, at);
             loopSeen_ = true;
             loopOpenLine_ = at;
             steps_.push_back({TopicRead::Loop, at, name});
             break;
         case Directive::SelectWrite:
-            needSections(name, at);
-            after(preSeen_, name, at, "//pre", "the student picks from the ideas box");
-            after(writeTopicSeen_, name, at, "//write topic", "the sentences go to the writing notepad it creates");
-            after(loopSeen_, name, at, "//loop", "the writing loop starts there");
             if (loopSeen_ && loopOpenLine_ == 0)
                 problem(scriptName_, at, name + " must stand between //loop and //goto loop");
             if (!atEnd() && cur() == "//theme") ++i_;  // its directions come from the loop region
             steps_.push_back({TopicRead::SelectWrite, at, name});
             break;
-        case Directive::GotoLoop:
-            after(loopSeen_, name, at, "//loop", "it jumps back there");
-            loopOpenLine_ = 0;
-            break;
+        case Directive::GotoLoop: loopOpenLine_ = 0; break;
         case Directive::Pick:
-        case Directive::PickAll:
-            needSections(name, at);
-            after(writeTopicSeen_, name, at, "//write topic", "the paragraph starts with the topic sentence");
-            pickSeen_ = true;
-            directionsAndHelp(name, at, true);
-            break;
-        case Directive::ShowParagraph:
-        case Directive::EditParagraph:
-        case Directive::WriteConclusion:
-            needSections(name, at);
-            after(pickSeen_, name, at, "//pick or //pick all", "the paragraph notepad does not exist before it");
-            directionsAndHelp(name, at);
-            break;
-        case Directive::ClearParagraph:
-            break;
-        case Directive::PrintSave:
-            needSections(name, at);
-            directionsAndHelp(name, at);
-            break;
+        case Directive::PickAll: pickSeen_ = true; break;
+        default: break;
         }
+        switch (rules.operands) {
+        case vx::Operands::None: break;
+        case vx::Operands::Caption: caption(name, at); break;
+        case vx::Operands::SectionNames: sections(at); break;
+        case vx::Operands::DirectionsAndHelp: directionsAndHelp(name, at); break;
+        case vx::Operands::TemplateAndHelp: directionsAndHelp(name, at, true); break;
+        }
+    }
+
+    bool seen(vx::Need n) const {
+        switch (n) {
+        case vx::Need::Sections: return sectionsSeen_;
+        case vx::Need::Choice: return chooseSeen_;
+        case vx::Need::PreBoxTitle: return preBoxTitleSeen_;
+        case vx::Need::Pre: return preSeen_;
+        case vx::Need::WriteTopic: return writeTopicSeen_;
+        case vx::Need::Loop: return loopSeen_;
+        case vx::Need::Pick: return pickSeen_;
+        }
+        return false;
+    }
+
+    static std::string_view usualReason(vx::Need n) {
+        switch (n) {
+        case vx::Need::Sections: return "the instruction box does not exist before it";
+        case vx::Need::Choice: return "it reads the chosen topic file";
+        case vx::Need::Pick: return "the paragraph notepad does not exist before it";
+        default: return {};
+        }
+    }
+
+    void require(const vx::Requirement& r, const std::string& step, int line) {
+        after(seen(r.need), step, line, std::string(vx::needText(r.need)),
+              std::string(r.why.empty() ? usualReason(r.need) : r.why));
     }
 
     void sections(int at) {

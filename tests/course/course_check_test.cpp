@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "script/lines.h"
 #include "support/testdirs.h"
 #include "tools/course_check.h"
 
@@ -280,3 +281,60 @@ TEST(CourseCheck, ALineRunTogetherIsQuotedShort) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lines of the mini script from `from` (0-based) on, `count` of them.
+std::string scriptLines(int from, int count) {
+    std::istringstream in(kScript);
+    std::string line, out;
+    for (int i = 0; std::getline(in, line); ++i)
+        if (i >= from && i < from + count) out += line + "\n";
+    return out;
+}
+
+}  // namespace
+
+// Every directive of the mini script, copied with its operand lines to just
+// after the title, is told each step the directive table says it needs, and
+// its operands are read as the table counts them: nothing after them is
+// mistaken for a stray direction or help line.
+TEST(CourseCheck, EachDirectiveNeedsWhatTheTableSays) {
+    std::istringstream in(kScript);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    int tried = 0;
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const auto d = vx::matchDirective(lines[i]);
+        if (!d) continue;
+        const vx::DirectiveRules& rules = vx::directiveRules(*d);
+        const int operands = vx::operandLines(rules.operands);
+        if (operands < 0) continue;  // //sections reads on to an empty line
+        SCOPED_TRACE(lines[i]);
+        ++tried;
+        Files files = miniCourse();
+        // Title and caption are lines 1-2; the copy starts at line 3, and a
+        // direction line of our own stands after its operands.
+        replaceOnce(files.at("mini.scr"), "//title\nMini\n",
+                    "//title\nMini\n" + scriptLines(i, 1 + operands) + "Probe.\n?Probe help.\n");
+        vxtest::TestDirs dirs;
+        writeCourse(dirs.programDir(), files);
+        std::ostringstream out;
+        vx::course::runCheck(dirs.programDir().toStdString(), out);
+        const std::string name =
+            (*d == vx::Directive::Pre || *d == vx::Directive::ChooseFrom || *d == vx::Directive::ShowScreens)
+                ? lines[i]
+                : std::string(vx::directiveText(*d));
+        for (const auto& need : rules.needs) {
+            if (!need) continue;
+            const std::string expected =
+                "mini.scr:3: " + name + " must come after " + std::string(vx::needText(need->need));
+            EXPECT_TRUE(reported(out.str(), expected)) << "expected: " << expected << "\ngot:\n" << out.str();
+        }
+        const std::string probeLine = std::to_string(3 + 1 + operands);  // "Probe."
+        EXPECT_FALSE(reported(out.str(), "mini.scr:" + std::to_string(3 + 2 + operands) + ": this help line belongs to no step"))
+            << out.str();
+        EXPECT_FALSE(reported(out.str(), "mini.scr:" + probeLine + ": the help line of")) << out.str();
+    }
+    EXPECT_GE(tried, 15);
+}

@@ -479,6 +479,53 @@ TEST_F(Paragraph, ResumesAtTheEditingStep) {
     student.verify();
 }
 
+// Resumed work can bring the paragraph back with more than four items:
+// "//pick all" offers Done from its first pick and goes on until the
+// student presses it, so no sentence is left behind in the writing notepad.
+TEST_F(Paragraph, ResumedParagraphOfMoreThanFourStillOffersDone) {
+    const QStringList ideas = {"licks my face", "hates baths", "digs holes"};
+    {
+        Student student(30000);
+        student.expect("InstructionBox", vxtest::pressOk())
+            .expect("TopicPicker", vxtest::pickTopic(1))
+            .expect("InputBox", vxtest::typeAndOk("my dog Max"), "response");
+        for (const char* idea : {"brown fur", "chases balls", "sleeps a lot"})
+            student.expect("InputBox", vxtest::typeAndOk(idea), idea);
+        student.expect("InputBox", vxtest::typeAndOk(ideas[0]), "a free idea")
+            .expect("InputBox", vxtest::typeAndOk(ideas[1]), "a free idea")
+            .expect("InputBox", vxtest::typeAndOk(ideas[2]), "a free idea")
+            .expect("InputBox", pressInputDone(), "Done with the ideas")
+            .expect("InputBox", vxtest::typeAndOk("Max is the best dog."), "topic sentence");
+        for (int i = 0; i < 6; ++i)
+            student.expect("PreBox", onRow(1 + i, pressEnter))
+                .expect("InputBox", vxtest::typeAndOk(QString("Sentence %1.").arg(i + 1)));
+        // One with "//pick", three with "//pick all": five in the paragraph.
+        for (int i = 0; i < 4; ++i) student.expect("WritingNotepad", onRow(0, pressEnter));
+        student.expect("WritingNotepad", vxtest::checkThen([] {
+                           EXPECT_EQ(vx::state().ParagraphNotepad->count(), 5);
+                       }, vxtest::exitGame()), "leave while ordering");
+        run();
+        student.verify();
+    }
+    Student student(30000);
+    student.expect("ResumeBox", vxtest::pressOk())
+        .expect("WritingNotepad", onRow(0, [](TScrollF* wn) {
+                    EXPECT_EQ(vx::state().ParagraphNotepad->count(), 5);
+                    EXPECT_TRUE(wn->buttonVisible(TScrollF::Done));
+                    pressEnter(wn);
+                }), "\"//pick all\" with five")
+        .expect("WritingNotepad", [](QWidget* screen) {
+                    auto* wn = qobject_cast<TScrollF*>(screen);
+                    EXPECT_EQ(items(wn), Strings({"Sentence 6."}));
+                    QTest::mouseClick(wn->button(TScrollF::Done), Qt::LeftButton);
+                }, "Done with one sentence left")
+        .expect("InputBox", vxtest::checkThen([] {
+                    EXPECT_EQ(vx::state().ParagraphNotepad->count(), 6);
+                }, vxtest::exitGame()), "conclusion");
+    run();
+    student.verify();
+}
+
 // The student types without clicking first: each free idea goes into the
 // input box's text, also after Done has become available.
 TEST_F(Paragraph, FreeIdeasAreTypedWhereTheFocusIs) {
