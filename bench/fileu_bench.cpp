@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "script/coded.h"
-#include "script/fileu.h"
+#include "core/coded_format.h"
+#include "core/course_file.h"
 
 namespace {
 

@@ -18,15 +18,15 @@
 #include <ctime>
 #include <vector>
 
-#include "app/application.h"
-#include "app/game.h"
-#include "app/startup.h"
-#include "app/state.h"
+#include "core/app_state.h"
+#include "core/course_file.h"
 #include "platform/wait.h"
-#include "script/fileu.h"
-#include "script/resume.h"
 #include "support/student.h"
 #include "support/workspace_screens.h"
+#include "ui/app/application.h"
+#include "ui/app/game_window.h"
+#include "ui/app/startup.h"
+#include "ui/lesson/resume.h"
 
 #include <sys/resource.h>
 

@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QFontMetrics>
 
-#include "screens/scroll.h"
-#include "screens/scrolldelegate.h"
+#include "ui/screens/list_workspace.h"
+#include "ui/screens/workspace_delegate.h"
 
 namespace {
 
@@ -15,16 +15,16 @@ QString fullLengthItem() {
 }
 
 void BM_MeasureFullLengthItem(benchmark::State& state) {
-    TScrollF w;
+    ListWorkspace w;
     const QFont font = w.list()->font();
     const QString text = fullLengthItem();
     const int width = int(state.range(0));
-    for (auto _ : state) benchmark::DoNotOptimize(TScrollItemDelegate::itemHeight(text, width, font));
+    for (auto _ : state) benchmark::DoNotOptimize(WorkspaceItemDelegate::itemHeight(text, width, font));
 }
 BENCHMARK(BM_MeasureFullLengthItem)->Arg(120)->Arg(360)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_RemeasureOnResize(benchmark::State& state) {
-    TScrollF w;
+    ListWorkspace w;
     const std::string text = fullLengthItem().toStdString();
     for (int i = 0; i < 200; ++i) w.addItem(text.substr(0, 40 + (i * 37) % 472));
     w.resize(600, 400);

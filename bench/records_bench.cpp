@@ -12,9 +12,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "app/state.h"
-#include "platform/filelock.h"
-#include "records/recfile.h"
+#include "core/app_state.h"
+#include "core/record_file.h"
+#include "platform/file_lock.h"
 
 namespace {
 

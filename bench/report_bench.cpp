@@ -9,7 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "records/recfile.h"
+#include "core/record_file.h"
 #include "tools/class_report.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <QTest>
 #include <QTextBlock>
 
-#include "app/state.h"
-#include "platform/spelldict.h"
-#include "screens/sections.h"
-#include "screens/spellcheck.h"
+#include "core/app_state.h"
+#include "platform/spell_dictionary.h"
+#include "ui/screens/instruction_box.h"
+#include "ui/screens/spell_check.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ void BM_TypeIntoFullBox(benchmark::State& state) {
         state.SkipWithError("no dictionary installed");
         return;
     }
-    TSectionsF1 box;
+    InstructionBox box;
     vx::state().InputBox = &box;
     MakeInputBox(&box);
     box.show();
@@ -64,7 +64,7 @@ void BM_CheckFullBoxAtKeystroke(benchmark::State& state) {
         state.SkipWithError("no dictionary installed");
         return;
     }
-    TSectionsF1 box;
+    InstructionBox box;
     vx::state().InputBox = &box;
     MakeInputBox(&box);
     box.show();

@@ -11,15 +11,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/application.h"
-#include "app/game.h"
-#include "app/splash.h"
-#include "app/startup.h"
-#include "app/state.h"
-#include "app/title.h"
 #include "bench/painted.h"
-#include "platform/termsignal.h"
+#include "core/app_state.h"
+#include "platform/term_signal.h"
 #include "platform/wait.h"
+#include "ui/app/application.h"
+#include "ui/app/game_window.h"
+#include "ui/app/splash.h"
+#include "ui/app/startup.h"
+#include "ui/app/title_screen.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
             return std::unique_ptr<QWidget>(window.release());
         };
     bool painted = false;
-    bench::whenFirstPainted("TMainF", [&painted, stay] {
+    bench::whenFirstPainted("TitleWindow", [&painted, stay] {
         std::fputs("painted\n", stdout);
         std::fflush(stdout);
         painted = true;

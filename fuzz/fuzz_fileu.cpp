@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "core/coded_format.h"
+#include "core/course_file.h"
 #include "fuzz_input.h"
-#include "script/coded.h"
-#include "script/fileu.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = [] {

@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <cstdint>
 
-#include "platform/error.h"
-#include "script/hold.h"
+#include "core/error.h"
+#include "core/hold_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/text_split.h"
 #include "fuzz_input.h"
-#include "publishing/textsplit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)vx::IsPlainText(QString::fromStdString(vxfuzz::writeInput(data, size)));

@@ -2,8 +2,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "core/ini_file.h"
 #include "fuzz_input.h"
-#include "platform/ini.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vx::IniFile ini(QString::fromStdString(vxfuzz::writeInput(data, size)));

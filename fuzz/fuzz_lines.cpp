@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/error.h"
-#include "script/lines.h"
+#include "core/error.h"
+#include "core/script_lines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view all(reinterpret_cast<const char*>(data), size);

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "app/state.h"
+#include "core/app_state.h"
+#include "core/error.h"
+#include "core/record_file.h"
 #include "fuzz_input.h"
-#include "platform/error.h"
-#include "records/recfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = [] {

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <cstdint>
 
-#include "platform/rtf.h"
+#include "core/rtf_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));

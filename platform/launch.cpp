@@ -3,9 +3,9 @@
 #include <QGuiApplication>
 #include <QProcess>
 
-#include "app/state.h"
+#include "core/app_state.h"
+#include "core/text.h"
 #include "platform/opener.h"
-#include "platform/text.h"
 #include "platform/wait.h"
 #include "platform/x11.h"
 

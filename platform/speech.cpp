@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QLibrary>
 
-#include "platform/speechoutput.h"
+#include "platform/speech_output.h"
 
 namespace vx {
 

@@ -10,11 +10,11 @@
 #include <map>
 #include <system_error>
 
-#include "platform/error.h"
-#include "platform/text.h"
-#include "records/recfile.h"
-#include "script/fileu.h"
-#include "script/lines.h"
+#include "core/course_file.h"
+#include "core/error.h"
+#include "core/record_file.h"
+#include "core/script_lines.h"
+#include "core/text.h"
 
 namespace vx::report {
 

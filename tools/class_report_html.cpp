@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/text.h"
+#include "core/text.h"
 #include "tools/class_report.h"
 
 namespace vx::report {

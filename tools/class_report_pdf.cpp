@@ -10,7 +10,7 @@
 #include <QPdfWriter>
 #include <algorithm>
 
-#include "platform/text.h"
+#include "core/text.h"
 #include "tools/class_report.h"
 
 namespace vx::report {

@@ -2,10 +2,10 @@
 // the coded form of course files.
 #include "tools/course_tool.h"
 
-#include "platform/error.h"
-#include "platform/savefile.h"
-#include "script/coded.h"
-#include "script/fileu.h"
+#include "core/coded_format.h"
+#include "core/course_file.h"
+#include "core/error.h"
+#include "platform/save_file.h"
 
 #include <QFile>
 #include <ostream>

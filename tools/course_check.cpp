@@ -8,8 +8,8 @@
 #include <utility>
 #include <ostream>
 
-#include "script/fileu.h"
-#include "script/lines.h"
+#include "core/course_file.h"
+#include "core/script_lines.h"
 
 namespace vx::course {
 namespace {

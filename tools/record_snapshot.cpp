@@ -1,8 +1,8 @@
 #include "tools/record_snapshot.h"
 
-#include "platform/error.h"
-#include "platform/filelock.h"
-#include "records/recfile.h"
+#include "core/error.h"
+#include "core/record_file.h"
+#include "platform/file_lock.h"
 
 namespace vx::tool {
 

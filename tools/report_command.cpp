@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/error.h"
-#include "platform/savefile.h"
-#include "platform/text.h"
-#include "records/recfile.h"
+#include "core/error.h"
+#include "core/record_file.h"
+#include "core/text.h"
+#include "platform/save_file.h"
 #include "tools/class_report.h"
 
 namespace vx::report {

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/state.h"
-#include "platform/error.h"
-#include "records/recfile.h"
+#include "core/app_state.h"
+#include "core/error.h"
+#include "core/record_file.h"
 #include "tools/class_report.h"
 
 namespace {

@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
-#include "platform/error.h"
-#include "platform/filelock.h"
-#include "platform/text.h"
+#include "core/app_state.h"
+#include "core/error.h"
+#include "core/record_file.h"
+#include "core/text.h"
+#include "platform/file_lock.h"
 #include "platform/wait.h"
-#include "records/recfile.h"
 #include "tools/class_report.h"
 #include "tools/record_snapshot.h"
 

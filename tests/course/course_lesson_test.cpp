@@ -13,18 +13,18 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include "app/game.h"
-#include "app/state.h"
-#include "app/waveplayer.h"
-#include "platform/text.h"
+#include "core/app_state.h"
+#include "core/text.h"
 #include "platform/wait.h"
-#include "script/lessonboxes.h"
-#include "script/resume.h"
-#include "screens/scroll.h"
-#include "screens/sections.h"
 #include "support/student.h"
-#include "support/workspace_screens.h"
 #include "support/testdirs.h"
+#include "support/workspace_screens.h"
+#include "ui/app/game_window.h"
+#include "ui/app/wave_player.h"
+#include "ui/lesson/lesson_boxes.h"
+#include "ui/lesson/resume.h"
+#include "ui/screens/instruction_box.h"
+#include "ui/screens/list_workspace.h"
 
 namespace {
 
@@ -43,14 +43,14 @@ void expectListsClearOfInputBox() {
     const auto& s = vx::state();
     ASSERT_TRUE(s.InputBox);
     const QRect input = vx::boxGeometry(s.InputBox);
-    for (TScrollF* w : {s.PreBox.data(), s.WritingNotepad.data(), s.ParagraphNotepad.data()}) {
+    for (ListWorkspace* w : {s.PreBox.data(), s.WritingNotepad.data(), s.ParagraphNotepad.data()}) {
         if (!w || w->isMinimized() || w->isHidden()) continue;
         EXPECT_FALSE(input.intersects(w->geometry())) << "the input box covers the " << w->windowTitle().toStdString();
     }
 }
 
 std::string instructions() {
-    TSectionsF1* box = vx::state().InstructionBox;
+    InstructionBox* box = vx::state().InstructionBox;
     return box ? vx::boxText(box) : std::string();
 }
 
@@ -60,7 +60,7 @@ Action shows(const std::string& start, Action then) {
                              std::move(then));
 }
 
-std::vector<std::string> items(TScrollF* w) {
+std::vector<std::string> items(ListWorkspace* w) {
     std::vector<std::string> out;
     for (int i = 0; w && i < w->count(); ++i) out.push_back(w->itemText(i));
     return out;

@@ -18,9 +18,9 @@
 
 #include <map>
 
-#include "app/state.h"
-#include "records/recfile.h"
-#include "script/hold.h"
+#include "core/app_state.h"
+#include "core/hold_file.h"
+#include "core/record_file.h"
 #include "support/programrun.h"
 #include "support/testdirs.h"
 

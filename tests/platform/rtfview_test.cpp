@@ -4,7 +4,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "platform/rtfview.h"
+#include "platform/rtf_view.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <QFile>
 #include <cerrno>
 
-#include "platform/error.h"
-#include "platform/savefile.h"
+#include "core/error.h"
+#include "platform/save_file.h"
 #include "support/testdirs.h"
 
 namespace {

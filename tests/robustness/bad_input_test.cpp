@@ -21,27 +21,27 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/game.h"
-#include "app/settings.h"
-#include "app/state.h"
-#include "platform/error.h"
-#include "platform/ini.h"
-#include "platform/regularfile.h"
-#include "platform/savefile.h"
+#include "core/app_state.h"
+#include "core/coded_format.h"
+#include "core/course_file.h"
+#include "core/error.h"
+#include "core/hold_file.h"
+#include "core/ini_file.h"
+#include "core/paragraph_file.h"
+#include "core/record_file.h"
+#include "core/rtf_reader.h"
+#include "core/settings.h"
+#include "core/text_split.h"
+#include "platform/regular_file.h"
+#include "platform/save_file.h"
 #include "platform/wait.h"
-#include "platform/rtf.h"
-#include "publishing/import.h"
-#include "publishing/paragraphfile.h"
-#include "publishing/textsplit.h"
-#include "records/inirecord.h"
-#include "records/newstudent.h"
-#include "records/recfile.h"
-#include "script/coded.h"
-#include "script/fileu.h"
-#include "script/hold.h"
-#include "script/resume.h"
 #include "support/student.h"
 #include "support/testdirs.h"
+#include "ui/app/game_window.h"
+#include "ui/lesson/resume.h"
+#include "ui/publishing/import_window.h"
+#include "ui/records/new_student_dialog.h"
+#include "ui/records/record_location_dialog.h"
 
 namespace {
 
@@ -267,7 +267,7 @@ TEST(BadInput, HostileShare) {
              makeFifo(pipe);
              Watchdog dog("import FIFO");
              vx::openImportWindow();
-             QPointer<TIMain> form = vx::state().ImportForm;
+             QPointer<TextImportWindow> form = vx::state().ImportForm;
              ASSERT_TRUE(form);
              static QString chosen;
              chosen = pipe;

@@ -8,12 +8,12 @@
 #include <QPointer>
 #include <set>
 
-#include "app/state.h"
-#include "platform/error.h"
+#include "core/app_state.h"
+#include "core/error.h"
 #include "platform/wait.h"
-#include "records/discovery.h"
-#include "records/signin.h"
-#include "signin/support.h"
+#include "ui/records/discovery.h"
+#include "ui/records/signin_window.h"
+#include "ui/records/support.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ protected:
         vx::AppState& st = vx::state();
         st.ScriptBase = st.ProgramDir + "Paragraph";
         st.RecordDir = vxtest::bytes(world.dirs.recordDir());
-        QPointer<TRecordF> signIn = new TRecordF;
+        QPointer<SignInWindow> signIn = new SignInWindow;
         bool refused = false;
         std::string message;
         try {

@@ -5,9 +5,9 @@
 #include <QString>
 #include <string>
 
-#include "app/state.h"
-#include "records/recfile.h"
-#include "script/hold.h"
+#include "core/app_state.h"
+#include "core/hold_file.h"
+#include "core/record_file.h"
 
 namespace vxrobust {
 

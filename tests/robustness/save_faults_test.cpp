@@ -10,21 +10,21 @@
 #include <functional>
 #include <string>
 
-#include "app/settings.h"
-#include "app/state.h"
-#include "platform/error.h"
-#include "platform/filelock.h"
-#include "platform/ini.h"
-#include "platform/savefile.h"
-#include "platform/text.h"
-#include "publishing/import.h"
-#include "publishing/importstart.h"
-#include "publishing/pub.h"
-#include "records/recfile.h"
+#include "core/app_state.h"
+#include "core/error.h"
+#include "core/hold_file.h"
+#include "core/ini_file.h"
+#include "core/record_file.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "platform/file_lock.h"
+#include "platform/save_file.h"
 #include "robust_versions.h"
-#include "screens/sections.h"
-#include "script/hold.h"
 #include "support/testdirs.h"
+#include "ui/publishing/import_start.h"
+#include "ui/publishing/import_window.h"
+#include "ui/publishing/publishing_menu.h"
+#include "ui/screens/instruction_box.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ std::string draftVersion(int v) { return "     My dog is the best. Draft " + std
 void prepareDraft(const vxtest::TestDirs&) {
     vx::resetState();
     vx::state().FieldText = std::vector<std::string>(vx::FieldCount);
-    vx::state().DraftBox = new TSectionsF1;
+    vx::state().DraftBox = new InstructionBox;
 }
 
 // The import: a lesson with an editing section, a known student, and the
@@ -107,7 +107,7 @@ void prepareImport(const vxtest::TestDirs& d) {
     LoadStudent(*rf, 0);
     CloseRecordFile(*rf);
     st.CurrentStudent = 0;
-    auto* form = new TIMain;
+    auto* form = new TextImportWindow;
     form->hide();
 }
 
@@ -116,7 +116,7 @@ std::vector<std::string> importedSentences(int v) {
 }
 
 void importVersion(int v) {
-    TIMain* form = vx::state().ImportForm;
+    TextImportWindow* form = vx::state().ImportForm;
     ASSERT_NE(form, nullptr);
     form->SentenceList = importedSentences(v);
     EXPECT_EQ(vx::StartImportedLesson(true), vx::ImportStart::Started);

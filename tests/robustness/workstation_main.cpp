@@ -25,11 +25,11 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
-#include "platform/filelock.h"
-#include "records/recfile.h"
+#include "core/app_state.h"
+#include "core/hold_file.h"
+#include "core/record_file.h"
+#include "platform/file_lock.h"
 #include "robust_versions.h"
-#include "script/hold.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/state.h"
-#include "platform/filelock.h"
-#include "records/recfile.h"
+#include "core/app_state.h"
+#include "core/hold_file.h"
+#include "core/record_file.h"
+#include "platform/file_lock.h"
 #include "robust_versions.h"
-#include "script/hold.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 
-#include "app/application.h"
-#include "publishing/printing.h"
+#include "ui/app/application.h"
+#include "ui/publishing/printing.h"
 
 int main(int argc, char** argv) {
     // A GUI suite started without a display would abort; the offscreen

@@ -7,8 +7,8 @@
 
 #include <csignal>
 
-#include "app/state.h"
-#include "records/recfile.h"
+#include "core/app_state.h"
+#include "core/record_file.h"
 #include "support/testdirs.h"
 
 namespace vxtest {

@@ -13,13 +13,13 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "app/game.h"
-#include "app/state.h"
+#include "core/app_state.h"
 #include "platform/wait.h"
-#include "publishing/pub.h"
-#include "script/lessonboxes.h"
-#include "screens/sections.h"
-#include "screens/topicpicker.h"
+#include "ui/app/game_window.h"
+#include "ui/lesson/lesson_boxes.h"
+#include "ui/publishing/publishing_menu.h"
+#include "ui/screens/instruction_box.h"
+#include "ui/screens/topic_picker.h"
 
 namespace vxtest {
 
@@ -31,7 +31,7 @@ struct Entry {
     Student::Detector detect;
 };
 
-bool okShown(TSectionsF1* box) {
+bool okShown(InstructionBox* box) {
     QWidget* ok = box ? vx::okButton(box) : nullptr;
     return ok && !ok->isHidden();
 }
@@ -43,16 +43,16 @@ std::vector<Entry>& detectors() {
                          return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                      }});
         l.push_back({"ResumeBox", 90, []() -> QWidget* {
-                         TSectionsF1* b = vx::state().ResumeBox;
+                         InstructionBox* b = vx::state().ResumeBox;
                          return okShown(b) ? b : nullptr;
                      }});
         l.push_back({"TopicPicker", 80, []() -> QWidget* { return vx::state().TopicPicker.data(); }});
         l.push_back({"ItemInputBox", 70, []() -> QWidget* {
-                         TSectionsF1* b = vx::state().ItemInputBox;
+                         InstructionBox* b = vx::state().ItemInputBox;
                          return okShown(b) ? b : nullptr;
                      }});
         l.push_back({"InputBox", 60, []() -> QWidget* {
-                         TSectionsF1* b = vx::state().InputBox;
+                         InstructionBox* b = vx::state().InputBox;
                          return okShown(b) ? b : nullptr;
                      }});
         // The publishing phase waits on the instruction box's OK button,
@@ -61,7 +61,7 @@ std::vector<Entry>& detectors() {
                          return okShown(vx::state().InstructionBox) ? vx::state().PublishingMenu.data() : nullptr;
                      }});
         l.push_back({"InstructionBox", 30, []() -> QWidget* {
-                         TSectionsF1* b = vx::state().InstructionBox;
+                         InstructionBox* b = vx::state().InstructionBox;
                          if (!okShown(b)) return nullptr;
                          QWidget* bar = vx::buttonBar(b);
                          return bar && !bar->isHidden() ? b : nullptr;
@@ -202,7 +202,7 @@ void Student::verify() {
 
 Action pressOk() {
     return [](QWidget* screen) {
-        if (auto* box = qobject_cast<TSectionsF1*>(screen)) {
+        if (auto* box = qobject_cast<InstructionBox*>(screen)) {
             click(vx::okButton(box), "OK button");
         } else {
             Student::fail("pressOk on a screen that is not a box");
@@ -212,7 +212,7 @@ Action pressOk() {
 
 Action typeAndOk(const QString& text) {
     return [text](QWidget* screen) {
-        auto* box = qobject_cast<TSectionsF1*>(screen);
+        auto* box = qobject_cast<InstructionBox*>(screen);
         if (!box) {
             Student::fail("typeAndOk on a screen that is not a box");
             return;
@@ -229,14 +229,14 @@ Action typeAndOk(const QString& text) {
 
 Action pressCancel() {
     return [](QWidget* screen) {
-        auto* box = qobject_cast<TSectionsF1*>(screen);
+        auto* box = qobject_cast<InstructionBox*>(screen);
         click(box ? box->CancelB : nullptr, "Cancel button");
     };
 }
 
 Action pickTopic(int page) {
     return [page](QWidget* screen) {
-        auto* picker = qobject_cast<TPagesDlg*>(screen);
+        auto* picker = qobject_cast<TopicPickerDialog*>(screen);
         if (!picker) {
             Student::fail("pickTopic on a screen that is not the topic picker");
             return;
@@ -267,7 +267,7 @@ Action pressReview() {
 
 Action newTopic() {
     return [](QWidget*) {
-        TFPubF* menu = vx::state().PublishingMenu;
+        PublishingMenuWindow* menu = vx::state().PublishingMenu;
         if (!menu) {
             Student::fail("there is no publishing menu");
             return;

@@ -6,27 +6,27 @@
 #include <QToolButton>
 #include <QWidget>
 
-#include "app/state.h"
-#include "screens/scroll.h"
-#include "screens/sections.h"
-#include "script/lessonboxes.h"
+#include "core/app_state.h"
 #include "support/student.h"
+#include "ui/lesson/lesson_boxes.h"
+#include "ui/screens/instruction_box.h"
+#include "ui/screens/list_workspace.h"
 
 namespace vxtest {
 
 void addWorkspaceScreens() {
     static const bool added = [] {
         Student::addScreen("PreBox", 50, []() -> QWidget* {
-            TScrollF* w = vx::state().PreBox;
-            return w && w->buttonBarVisible() && w->buttonVisible(TScrollF::Pick) ? w : nullptr;
+            ListWorkspace* w = vx::state().PreBox;
+            return w && w->buttonBarVisible() && w->buttonVisible(ListWorkspace::Pick) ? w : nullptr;
         });
         Student::addScreen("WritingNotepad", 50, []() -> QWidget* {
-            TScrollF* w = vx::state().WritingNotepad;
-            return w && !w->isMinimized() && w->buttonVisible(TScrollF::Pick) ? w : nullptr;
+            ListWorkspace* w = vx::state().WritingNotepad;
+            return w && !w->isMinimized() && w->buttonVisible(ListWorkspace::Pick) ? w : nullptr;
         });
         Student::addScreen("ParagraphNotepad", 50, []() -> QWidget* {
-            TScrollF* w = vx::state().ParagraphNotepad;
-            return w && w->buttonBarVisible() && w->buttonVisible(TScrollF::Done) ? w : nullptr;
+            ListWorkspace* w = vx::state().ParagraphNotepad;
+            return w && w->buttonBarVisible() && w->buttonVisible(ListWorkspace::Done) ? w : nullptr;
         });
         return true;
     }();
@@ -34,7 +34,7 @@ void addWorkspaceScreens() {
 }
 
 namespace {
-int indexOf(TScrollF* w, const std::string& text) {
+int indexOf(ListWorkspace* w, const std::string& text) {
     for (int i = 0; i < w->count(); ++i)
         if (w->itemText(i) == text) return i;
     return -1;
@@ -45,7 +45,7 @@ int indexOf(TScrollF* w, const std::string& text) {
 // Clicks the item that reads `text`, then the workspace's Pick button.
 Action pickItem(const std::string& text) {
     return [text](QWidget* screen) {
-        auto* w = qobject_cast<TScrollF*>(screen);
+        auto* w = qobject_cast<ListWorkspace*>(screen);
         const int i = w ? indexOf(w, text) : -1;
         if (i < 0) {
             Student::fail(QString("no item \"%1\" to pick").arg(QString::fromStdString(text)));
@@ -53,21 +53,21 @@ Action pickItem(const std::string& text) {
         }
         QListWidget* list = w->list();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
-        QTest::mouseClick(w->button(TScrollF::Pick), Qt::LeftButton);
+        QTest::mouseClick(w->button(ListWorkspace::Pick), Qt::LeftButton);
     };
 }
 
 Action pressWorkspaceDone() {
     return [](QWidget* screen) {
-        auto* w = qobject_cast<TScrollF*>(screen);
+        auto* w = qobject_cast<ListWorkspace*>(screen);
         if (!w) return Student::fail("no workspace to press Done in");
-        QTest::mouseClick(w->button(TScrollF::Done), Qt::LeftButton);
+        QTest::mouseClick(w->button(ListWorkspace::Done), Qt::LeftButton);
     };
 }
 
 Action pressBoxDone() {
     return [](QWidget* screen) {
-        auto* box = qobject_cast<TSectionsF1*>(screen);
+        auto* box = qobject_cast<InstructionBox*>(screen);
         if (!box || !box->DoneB->isEnabled()) return Student::fail("no enabled Done button in the input box");
         QTest::mouseClick(box->DoneB, Qt::LeftButton);
     };
@@ -76,7 +76,7 @@ Action pressBoxDone() {
 // The sentence start stays; the student types the rest after it.
 Action finishSentence(const QString& rest) {
     return [rest](QWidget* screen) {
-        auto* box = qobject_cast<TSectionsF1*>(screen);
+        auto* box = qobject_cast<InstructionBox*>(screen);
         QWidget* memo = box ? vx::focusInputBox(box) : nullptr;
         if (!memo) return Student::fail("no input box to finish the sentence in");
         QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);

@@ -1,0 +1,97 @@
+#include "platform/save_file.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/error.h"
+#include "platform/regular_file.h"
+
+namespace vx {
+namespace {
+
+WriteFaultInjector& injector() {
+    static WriteFaultInjector f;
+    return f;
+}
+
+[[noreturn]] void fail(const std::string& path, int err) {
+    throw VxError("Unable to write to " + path + ": " + std::strerror(err));
+}
+
+int injected(WriteStep step, const std::string& path) {
+    return injector() ? injector()(step, pathText(path)) : 0;
+}
+
+// The temporary file, removed again unless it was renamed into place.
+struct Temporary {
+    std::string path;
+    int fd = -1;
+    ~Temporary() {
+        if (fd >= 0) ::close(fd);
+        if (!path.empty()) ::unlink(path.c_str());
+    }
+};
+
+int writeAll(int fd, const char* data, size_t length) {
+    while (length > 0) {
+        const ssize_t n = ::write(fd, data, length);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return ENOSPC;
+        data += n;
+        length -= size_t(n);
+    }
+    return 0;
+}
+
+}  // namespace
+
+void setWriteFaultInjector(WriteFaultInjector f) { injector() = std::move(f); }
+
+void saveFileWhole(const QString& path, const QByteArray& bytes) { saveFileWhole(pathBytes(path), bytes); }
+
+void saveFileWhole(const std::string& path, const QByteArray& bytes) {
+    if (int err = injected(WriteStep::Open, path)) fail(path, err);
+    // The old file's permissions go over to the new one; a new file gets
+    // the usual ones (the umask applies).
+    struct stat old;
+    const bool replacing = ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    if (::lstat(path.c_str(), &old) == 0 && S_ISDIR(old.st_mode)) fail(path, EISDIR);
+
+    Temporary tmp;
+    for (unsigned attempt = 0; tmp.fd < 0; ++attempt) {
+        const std::string candidate = path + ".~" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            tmp.fd = fd;
+            tmp.path = candidate;
+        } else if (errno != EEXIST || attempt > 100) {
+            fail(path, errno);
+        }
+    }
+    if (replacing) ::fchmod(tmp.fd, old.st_mode & 07777);
+
+    if (int err = injected(WriteStep::Write, path)) fail(path, err);
+    if (int err = writeAll(tmp.fd, bytes.constData(), size_t(bytes.size()))) fail(path, err);
+
+    // A full disk or a share gone away may show only now: the rename waits
+    // until the bytes are known to be on the disk.
+    if (int err = injected(WriteStep::Commit, path)) fail(path, err);
+    if (::fsync(tmp.fd) != 0 && errno != EINVAL && errno != EROFS) fail(path, errno);
+    const int fd = tmp.fd;
+    tmp.fd = -1;
+    if (::close(fd) != 0 && errno != EINTR) fail(path, errno);
+    struct stat written;
+    if (::stat(tmp.path.c_str(), &written) != 0) fail(path, errno);
+    if (written.st_size != bytes.size()) fail(path, ENOSPC);
+    if (::rename(tmp.path.c_str(), path.c_str()) != 0) fail(path, errno);
+    tmp.path.clear();
+}
+
+}  // namespace vx

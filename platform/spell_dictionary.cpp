@@ -1,0 +1,117 @@
+#include "platform/spell_dictionary.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <hunspell.hxx>
+
+namespace vx {
+
+struct SpellDictionary::Impl {
+    Impl(const QByteArray& aff, const QByteArray& dic) : speller(aff.constData(), dic.constData()) {
+        encoding = QByteArray::fromStdString(speller.get_dict_encoding()).toUpper();
+        utf8 = encoding.isEmpty() || encoding == "UTF-8";
+        // An encoding Qt cannot convert reads as Latin-1, the usual one of
+        // older single-byte dictionaries.
+        if (!utf8 && !QStringEncoder(encoding.constData()).isValid()) encoding = "ISO-8859-1";
+    }
+    // Converters keep state, so every word gets fresh ones.
+    QStringEncoder encoder() const { return QStringEncoder(encoding.constData()); }
+    QStringDecoder decoder() const { return QStringDecoder(encoding.constData()); }
+    // False when the word has a character the dictionary cannot hold.
+    bool encode(const QString& word, std::string& out) const {
+        if (utf8) {
+            out = word.toStdString();
+            return true;
+        }
+        QStringEncoder e = encoder();
+        const QByteArray bytes = e(word);
+        QStringDecoder d = decoder();
+        if (e.hasError() || QString(d(bytes)) != word) return false;
+        out = bytes.toStdString();
+        return true;
+    }
+    QString decode(const std::string& bytes) const {
+        if (utf8) return QString::fromStdString(bytes);
+        QStringDecoder d = decoder();
+        return d(QByteArray::fromStdString(bytes));
+    }
+
+    Hunspell speller;
+    bool utf8 = true;
+    QByteArray encoding;
+};
+
+SpellDictionary::SpellDictionary(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SpellDictionary::~SpellDictionary() = default;
+
+std::unique_ptr<SpellDictionary> SpellDictionary::open(const QString& dicPath) {
+    if (!dicPath.endsWith(QLatin1String(".dic"), Qt::CaseInsensitive)) return nullptr;
+    const QString affPath = dicPath.left(dicPath.size() - 4) + QLatin1String(".aff");
+    const QFileInfo dic(dicPath), aff(affPath);
+    if (!dic.isFile() || !dic.isReadable() || !aff.isFile() || !aff.isReadable()) return nullptr;
+    auto impl = std::make_unique<Impl>(QFile::encodeName(affPath), QFile::encodeName(dicPath));
+    return std::unique_ptr<SpellDictionary>(new SpellDictionary(std::move(impl)));
+}
+
+bool SpellDictionary::known(const QString& word) const {
+    std::string bytes;
+    // A word the dictionary's characters cannot even spell is none of its
+    // words, but marking it would only confuse: leave it alone.
+    if (!impl_->encode(word, bytes)) return true;
+    return impl_->speller.spell(bytes);
+}
+
+QStringList SpellDictionary::suggestions(const QString& word, int most) const {
+    std::string bytes;
+    QStringList out;
+    if (most <= 0 || !impl_->encode(word, bytes)) return out;
+    for (const std::string& s : impl_->speller.suggest(bytes)) {
+        out << impl_->decode(s);
+        if (out.size() >= most) break;
+    }
+    return out;
+}
+
+void SpellDictionary::accept(const QString& word) {
+    std::string bytes;
+    if (impl_->encode(word, bytes)) impl_->speller.add(bytes);
+}
+
+namespace {
+
+bool plainName(const std::string& s) {
+    for (unsigned char c : s)
+        if (!(std::isalnum(c) || c == '_' || c == '-')) return false;
+    return !s.empty();
+}
+
+}  // namespace
+
+QString findDictionary(const std::string& setting, const std::string& programDir) {
+    const QString program = QFile::decodeName(QByteArray::fromStdString(programDir));
+    const std::string name = setting.empty() ? std::string("en_US") : setting;
+    const QString named = QFile::decodeName(QByteArray::fromStdString(name));
+    auto pairAt = [](const QString& dic) {
+        const QString aff = dic.left(dic.size() - 4) + QLatin1String(".aff");
+        return QFileInfo(dic).isFile() && QFileInfo(aff).isFile();
+    };
+    if (name.find('/') != std::string::npos || named.endsWith(QLatin1String(".dic"), Qt::CaseInsensitive)) {
+        QString path = QDir::isAbsolutePath(named) ? named : program + named;
+        if (!path.endsWith(QLatin1String(".dic"), Qt::CaseInsensitive)) path += QLatin1String(".dic");
+        return pairAt(path) ? path : QString();
+    }
+    // Only a bare name is searched for, so a setting cannot reach outside
+    // the folders dictionaries are installed in.
+    if (!plainName(name)) return {};
+    for (const QString& dir : {program, QStringLiteral("/usr/share/hunspell/"),
+                               QStringLiteral("/usr/share/myspell/"), QStringLiteral("/usr/share/myspell/dicts/")}) {
+        const QString path = dir + named + QLatin1String(".dic");
+        if (pairAt(path)) return path;
+    }
+    return {};
+}
+
+}  // namespace vx

@@ -1,0 +1,581 @@
+// Lessons run by the real interpreter in a real game window on small courses,
+// answered by the scripted student.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QToolButton>
+
+#include "core/app_state.h"
+#include "core/course_file.h"
+#include "core/hold_file.h"
+#include "core/text.h"
+#include "platform/regular_file.h"
+#include "platform/save_file.h"
+#include "platform/wait.h"
+#include "support/student.h"
+#include "support/testdirs.h"
+#include "ui/app/game_window.h"
+#include "ui/app/wave_player.h"
+#include "ui/lesson/interpreter.h"
+#include "ui/lesson/lesson_boxes.h"
+#include "ui/lesson/resume.h"
+#include "ui/publishing/publishing_menu.h"
+#include "ui/screens/instruction_box.h"
+#include "ui/screens/topic_picker.h"
+
+namespace {
+
+using vxtest::Student;
+
+int recordSaves = 0;
+void countRecordSave() { ++recordSaves; }
+
+class Lesson : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vx::resetState();
+        vx::resetTerminating();
+        recordSaves = 0;
+        vx::setRecordSaver(&countRecordSave);
+        sounds.clear();
+        vx::WavePlayer::setObserver([this](const QString& path) { sounds << QFileInfo(path).fileName(); });
+        auto& s = vx::state();
+        s.ProgramDir = dirs.programDir().toStdString();
+        s.RecordDir = dirs.recordDir().toStdString() + "TALORIN.TLN";
+        s.CurrentStudent = 0;
+        s.FieldText.assign(vx::FieldCount, std::string());
+        s.FieldValue.assign(vx::FieldCount, 0);
+        s.FieldText[vx::NameField] = "SMITH, ANN";
+        s.FieldText[vx::ClassCodeField] = "5A";
+        for (const char* f : {"cats.thm", "dogs.thm"}) copyFixture(f);
+    }
+
+    void TearDown() override {
+        delete game.data();
+        vx::processPendingEvents();
+        vx::WavePlayer::setObserver(nullptr);
+        vx::setRecordSaver(nullptr);
+        vx::resetTerminating();
+    }
+
+    void copyFixture(const QString& name) {
+        const QByteArray bytes = vxtest::readFile(vxtest::sourceDir() + "tests/fixtures/lesson/" + name);
+        ASSERT_FALSE(bytes.isEmpty()) << name.toStdString();
+        dirs.writeProgramFile(name, bytes);
+    }
+
+    // Runs the lesson of `script` in a fresh game window until it closes;
+    // the script is the fixture of that name unless the test wrote its own.
+    void run(const QString& script) {
+        if (!QFile::exists(dirs.programDir() + script + ".scr")) copyFixture(script + ".scr");
+        vx::state().ScriptBase = vx::state().ProgramDir + script.toStdString();
+        if (game) delete game.data();
+        vx::resetTerminating();
+        game = new TGameF;
+        // As the start-up does: closing the game window ends the program.
+        game->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(game, &QObject::destroyed, [] { vx::terminateApplication(); });
+        game->show();
+        game->LessonStart();
+    }
+
+    std::string holdPath() const { return dirs.recordDir().toStdString() + "SMITH, ANN_5A.HLD"; }
+    // A first lesson on the cats topic, left at its last direction line.
+    void leaveAtTheLastWords();
+    std::string caption() const {
+        InstructionBox* box = vx::state().InstructionBox;
+        return box ? vx::fromQt(vx::boxCaption(box)) : std::string();
+    }
+
+    vxtest::TestDirs dirs;
+    QPointer<TGameF> game;
+    QStringList sounds;
+};
+
+// The instruction box shows `text` (its first displayed line).
+vxtest::Action instructionShows(const std::string& text, vxtest::Action then) {
+    return vxtest::checkThen(
+        [text] {
+            InstructionBox* box = vx::state().InstructionBox;
+            ASSERT_TRUE(box);
+            EXPECT_EQ(vx::boxText(box), text);
+        },
+        std::move(then));
+}
+
+void Lesson::leaveAtTheLastWords() {
+    Student first;
+    first.expect("InstructionBox", vxtest::pressOk())
+        .expect("TopicPicker", vxtest::pickTopic(1))
+        .expect("InputBox", vxtest::typeAndOk("they purr"))
+        .expect("InputBox", vxtest::typeAndOk("to nap"), "complete")
+        .expect("InstructionBox", instructionShows("Last words.", vxtest::exitGame()));
+    run("topic");
+    first.verify();
+}
+
+TEST_F(Lesson, DirectionLineThenPublishingPhase) {
+    Student student;
+    student
+        .expect("InstructionBox", instructionShows("Read this first.", vxtest::checkThen([&] {
+                                                       EXPECT_EQ(game->windowTitle(), "Fixture Lesson");
+                                                       EXPECT_EQ(vx::state().StepHelp, "Help for the first direction.");
+                                                       EXPECT_EQ(caption(), "Intro");
+                                                       EXPECT_EQ(game->sectionText(), "Intro    Work");
+                                                   }, vxtest::pressOk())))
+        .expect("PublishingMenu", vxtest::checkThen([] {
+                    EXPECT_TRUE(vx::state().DraftBox);
+                }, vxtest::exitGame()));
+    run("basic");
+    student.verify();
+    // Leaving at the publishing phase saves the record and the hold file.
+    EXPECT_EQ(recordSaves, 1);
+    EXPECT_EQ(vxtest::readFile(QString::fromStdString(holdPath())), QByteArray("\r\n\r\n\r\n"));
+    EXPECT_EQ(vx::state().FieldText[vx::HoldField], holdPath());
+}
+
+TEST_F(Lesson, AFailedSaveIsReportedAndKeepsTheOldWork) {
+    {
+        QFile old(QString::fromStdString(holdPath()));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("earlier.thm\r\n\r\n\r\n");
+    }
+    vx::setWriteFaultInjector([](vx::WriteStep step, const QString&) { return step == vx::WriteStep::Commit ? 28 : 0; });
+    Student student;
+    student.expect("InstructionBox", vxtest::exitGame())
+        .expect("Message", [](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_TRUE(box);
+            EXPECT_TRUE(box->text().startsWith("Unable to write to ")) << box->text().toStdString();
+            EXPECT_TRUE(box->text().endsWith("Your work could not be saved.")) << box->text().toStdString();
+            box->done(0);
+        });
+    run("basic");
+    vx::setWriteFaultInjector(nullptr);
+    student.verify();
+    EXPECT_EQ(vxtest::readFile(QString::fromStdString(holdPath())), QByteArray("earlier.thm\r\n\r\n\r\n"));
+    // The record is not moved on past the work the hold file holds.
+    EXPECT_EQ(recordSaves, 0);
+}
+
+// Ended after sign-in but before the lesson rebuilt the saved work (a
+// question still open before the lesson starts): the hold file is the
+// student's work and stays; the record, whose Progress has not moved, is
+// written.
+TEST_F(Lesson, EndedBeforeTheLessonRebuiltTheWorkKeepsTheHoldFile) {
+    const QByteArray work = "dogs.thm\r\nthey bark\r\nDogs are good pets.\r\nguard the house\r\n1\r\n\r\n";
+    {
+        QFile f(QString::fromStdString(holdPath()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(work);
+    }
+    vx::state().FieldValue[vx::ProgressField] = 400;
+    vx::saveProgress();
+    EXPECT_EQ(vxtest::readFile(QString::fromStdString(holdPath())), work);
+    EXPECT_EQ(recordSaves, 1);
+}
+
+TEST_F(Lesson, IntroShowsTheAppleAndPlaysNoSound) {
+    Student student;
+    student
+        .expect("InstructionBox", vxtest::checkThen([&] {
+                    EXPECT_EQ(game->rewardPicture(), "APPLE");
+                    EXPECT_EQ(game->Label2->text(), "A healthy start.");
+                    EXPECT_TRUE(sounds.isEmpty()) << sounds.join(",").toStdString();
+                }, vxtest::pressOk()))
+        .expect("PublishingMenu", vxtest::exitGame());
+    run("basic");
+    student.verify();
+    // Only the publishing phase's star sound.
+    EXPECT_EQ(sounds, QStringList{"VXSTAR.WAV"});
+}
+
+TEST_F(Lesson, SoundsFollowTheSoundSwitch) {
+    struct Case {
+        const char* name;
+        bool soundOn;
+        QStringList expected;
+    } cases[] = {
+        {"on", true, {"VXNEXT.WAV", "VXSTAR.WAV"}},
+        {"off", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sounds.clear();
+        vx::state().SoundOn = c.soundOn;
+        vx::state().FieldValue[vx::ProgressField] = 0;
+        vx::state().ReviewScriptPos = vx::SavedCursor();
+        Student student;
+        // review.scr: Intro (no sound), Editing (a sound), then the phase.
+        student.expect("InstructionBox", vxtest::pressOk())
+            .expect("InstructionBox", vxtest::pressOk())
+            .expect("PublishingMenu", vxtest::exitGame());
+        run("review");
+        student.verify();
+        EXPECT_EQ(sounds, c.expected);
+    }
+}
+
+TEST_F(Lesson, UnlistedSectionOpensPublishingAndReviewGoesBack) {
+    struct Case {
+        const char* name;
+        vxtest::Action review;
+    } cases[] = {
+        {"the game window's Review", vxtest::pressReview()},
+        {"the publishing menu's Review", [](QWidget*) {
+             PublishingMenuWindow* menu = vx::state().PublishingMenu;
+             ASSERT_TRUE(menu);
+             QTest::mouseClick(menu->ReviewB, Qt::LeftButton);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vx::state().FieldValue[vx::ProgressField] = 0;
+        vx::state().ReviewScriptPos = vx::SavedCursor();
+        Student student;
+        student.expect("InstructionBox", instructionShows("First words.", vxtest::pressOk()))
+            .expect("InstructionBox", instructionShows("Look at your work.", vxtest::checkThen([&] {
+                                                           EXPECT_TRUE(game->ReviewB->isEnabled());
+                                                           EXPECT_EQ(caption(), "Editing");
+                                                       }, vxtest::pressOk())))
+            .expect("PublishingMenu", vxtest::checkThen([] {
+                        // The line after the unlisted section was never shown.
+                        EXPECT_EQ(vx::boxText(vx::state().InstructionBox), "Look at your work.");
+                    }, c.review))
+            .expect("InstructionBox", instructionShows("Look at your work.", vxtest::pressOk()))
+            .expect("PublishingMenu", vxtest::exitGame());
+        run("review");
+        student.verify();
+    }
+}
+
+TEST_F(Lesson, NewTopicStartsTheScriptAgain) {
+    Student student;
+    student.expect("InstructionBox", vxtest::pressOk())
+        .expect("TopicPicker", vxtest::pickTopic(2))
+        .expect("InputBox", vxtest::typeAndOk("they bark"))
+        .expect("InputBox", vxtest::typeAndOk("to run"), "complete")
+        .expect("InstructionBox", vxtest::pressOk())
+        .expect("PublishingMenu", [](QWidget*) { vx::newTopicHook(); }, "New Topic")
+        .expect("InstructionBox", instructionShows("Welcome.", vxtest::checkThen([] {
+                                                       EXPECT_FALSE(vx::state().TopicFile);
+                                                       EXPECT_TRUE(vx::state().PublishingMenu.isNull());
+                                                   }, vxtest::pressOk())))
+        .expect("TopicPicker", vxtest::exitGame());
+    run("topic");
+    student.verify();
+    EXPECT_EQ(vx::state().Response, "they bark");
+}
+
+// Course files as an editor on Linux writes them, with line feeds alone.
+TEST_F(Lesson, ACourseWithLineFeedsAloneRunsAsWithCrLf) {
+    for (const char* name : {"topic.scr", "cats.thm", "dogs.thm"}) {
+        QByteArray bytes = vxtest::readFile(vxtest::sourceDir() + "tests/fixtures/lesson/" + name);
+        ASSERT_TRUE(bytes.contains("\r\n")) << name;
+        bytes.replace("\r\n", "\n");
+        dirs.writeProgramFile(name, bytes);
+    }
+    Student student;
+    student.expect("InstructionBox", instructionShows("Welcome.", vxtest::pressOk()))
+        .expect("TopicPicker", vxtest::checkThen([] {
+                    TopicPickerDialog* picker = vx::state().TopicPicker;
+                    ASSERT_TRUE(picker);
+                    ASSERT_EQ(picker->pageCount(), 2);
+                    EXPECT_EQ(picker->page(0).topicText, "Cats are the topic.");
+                    EXPECT_EQ(picker->page(1).topicText, "Dogs are the topic.");
+                    EXPECT_EQ(picker->page(1).helpLine, "Help on dogs.");
+                }, vxtest::pickTopic(2)))
+        .expect("InputBox", vxtest::typeAndOk("they bark"))
+        .expect("InputBox", vxtest::typeAndOk("to run"), "complete")
+        .expect("InstructionBox", instructionShows("Last words.", vxtest::pressOk()))
+        .expect("PublishingMenu", vxtest::exitGame());
+    run("topic");
+    student.verify();
+    EXPECT_EQ(vx::state().Response, "they bark");
+}
+
+// --- resume ---
+
+TEST_F(Lesson, ResumeDuringAnInputStepStartsThatSectionAgain) {
+    {
+        Student first;
+        first.expect("InstructionBox", vxtest::pressOk())
+            .expect("TopicPicker", vxtest::pickTopic(2))
+            .expect("InputBox", vxtest::typeAndOk("they bark"))
+            .expect("InputBox", vxtest::exitGame(), "leave while completing");
+        run("topic");
+        first.verify();
+    }
+    auto& s = vx::state();
+    const qint32 left = s.FieldValue[vx::ProgressField];
+    // Progress went back to just after the "//Writing" section line.
+    TFileU script(s.ScriptBase + ".scr");
+    while (!script.CursorEmpty() && script.CurrentLine() != "//Writing") script.NextLine();
+    script.NextLine();
+    EXPECT_EQ(left, script.Position());
+    EXPECT_EQ(vxtest::readFile(QString::fromStdString(holdPath())), QByteArray("dogs.thm\r\nthey bark\r\n\r\n"));
+
+    // The next start: same student, fresh windows and interpreter state.
+    s.Response.clear();
+    s.TopicFileName.clear();
+    s.TopicFile.reset();
+    sounds.clear();
+    Student second;
+    second.expect("ResumeBox", vxtest::pressOk())
+        .expect("InputBox", vxtest::checkThen([&] {
+                    EXPECT_FALSE(s.Replaying);
+                    EXPECT_TRUE(s.ResumeBox.isNull());
+                    EXPECT_EQ(s.TopicFileName, "dogs.thm");
+                    EXPECT_EQ(s.Response, "they bark");
+                    EXPECT_EQ(caption(), "Writing");
+                    EXPECT_EQ(vx::boxText(s.InstructionBox), "Complete this sentence about dogs.");
+                    // The section line itself is worked through again, sound included.
+                    EXPECT_EQ(sounds, QStringList{"VXNEXT.WAV"});
+                    EXPECT_TRUE(game->TopicB->isEnabled());
+                }, vxtest::exitGame()));
+    run("topic");
+    second.verify();
+}
+
+TEST_F(Lesson, ResumeDuringADirectionLineShowsThatLineAgain) {
+    struct Case {
+        const char* name;
+        bool commandLine;  // started with an argument: the question answers itself
+    } cases[] = {{"OK pressed", false}, {"command line", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& s = vx::state();
+        s.FieldValue[vx::ProgressField] = 0;
+        s.Arguments.clear();
+        leaveAtTheLastWords();
+        s.Response.clear();
+        s.TopicFileName.clear();
+        if (c.commandLine) s.Arguments = {"1"};
+        Student second;
+        if (!c.commandLine) second.expect("ResumeBox", vxtest::pressOk());
+        second
+            .expect("InstructionBox", instructionShows("Last words.", vxtest::checkThen([&] {
+                                                           EXPECT_FALSE(s.Replaying);
+                                                           EXPECT_TRUE(s.ResumeBox.isNull());
+                                                           EXPECT_EQ(s.Response, "they purr");
+                                                           EXPECT_EQ(s.TopicFileName, "cats.thm");
+                                                           EXPECT_EQ(s.StepHelp, "Help last.");
+                                                       }, vxtest::pressOk())))
+            .expect("PublishingMenu", vxtest::exitGame());
+        run("topic");
+        second.verify();
+    }
+}
+
+// The screens a replay opens and fills on its way are not painted; they show
+// once it has handed over, as they stand then.
+TEST_F(Lesson, AReplayPaintsNoScreenUntilItHandsOver) {
+    auto& s = vx::state();
+    leaveAtTheLastWords();
+    s.Response.clear();
+    s.TopicFileName.clear();
+    s.Arguments = {"1"};
+    // Paints of the game window and its screens, while replaying and after.
+    struct PaintCounter : QObject {
+        int whileReplaying = 0, instructionBoxAfter = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() != QEvent::Paint || !o->isWidgetType()) return false;
+            auto* w = static_cast<QWidget*>(o);
+            if (!vx::state().GameF || w->window() != vx::state().GameF.data()) return false;
+            if (vx::state().Replaying) ++whileReplaying;
+            else if (vx::state().InstructionBox && vx::state().InstructionBox->isAncestorOf(w)) ++instructionBoxAfter;
+            return false;
+        }
+    } paints;
+    qApp->installEventFilter(&paints);
+    Student second;
+    second.expect("InstructionBox", instructionShows("Last words.", vxtest::checkThen([&] {
+                                                         EXPECT_FALSE(s.Replaying);
+                                                         // The student answers once the program is idle,
+                                                         // its paints done.
+                                                         EXPECT_GT(paints.instructionBoxAfter, 0)
+                                                             << "the instruction box was not painted after the replay";
+                                                     }, vxtest::pressOk())))
+        .expect("PublishingMenu", vxtest::exitGame());
+    run("topic");
+    second.verify();
+    qApp->removeEventFilter(&paints);
+    EXPECT_EQ(paints.whileReplaying, 0);
+}
+
+// Hold files an earlier version left where the record does not quite say:
+// named in the record by the single-byte text (M\xDCLLER) but on disk by its
+// UTF-8 form, or found only by the joined name because the record's path was
+// cut at its field's width. The lesson still resumes from them, and the next
+// save writes the file where the record says, so record and disk agree.
+TEST_F(Lesson, HoldFilesOfEarlierVersionsAreStillFound) {
+    const std::string folder = dirs.recordDir().toStdString();
+    struct Case {
+        const char* name;
+        std::string studentName;
+        QString onDisk;
+        std::string stored;
+        std::string savedTo;
+    } cases[] = {
+        {"UTF-8 name on disk", "M\xDCLLER, ANN", dirs.recordDir() + QString::fromUtf8("MÜLLER, ANN5A.HLD"),
+         folder + "M\xDCLLER, ANN5A.HLD", folder + "M\xDCLLER, ANN5A.HLD"},
+        {"stored path cut", "SMITH, ANN", dirs.recordDir() + "SMITH, ANN5A.HLD",
+         folder + std::string(vx::MaxStoredPath - folder.size(), 'x'), folder + "SMITH, ANN_5A.HLD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& s = vx::state();
+        s.FieldText[vx::NameField] = "SMITH, ANN";
+        s.FieldText[vx::HoldField].clear();
+        s.FieldValue[vx::ProgressField] = 0;
+        s.Arguments.clear();
+        leaveAtTheLastWords();
+        const QByteArray saved = vxtest::readFile(QString::fromStdString(holdPath()));
+        ASSERT_FALSE(saved.isEmpty());
+        ASSERT_TRUE(QFile::rename(QString::fromStdString(holdPath()), c.onDisk));
+        s.FieldText[vx::NameField] = c.studentName;
+        s.FieldText[vx::HoldField] = c.stored;
+        s.Response.clear();
+        s.TopicFileName.clear();
+        Student second;
+        second.expect("ResumeBox", vxtest::pressOk())
+            .expect("InstructionBox", instructionShows("Last words.", vxtest::checkThen([&] {
+                                                           EXPECT_EQ(s.Response, "they purr");
+                                                           EXPECT_EQ(s.TopicFileName, "cats.thm");
+                                                       }, vxtest::exitGame())));
+        run("topic");
+        second.verify();
+        EXPECT_EQ(s.FieldText[vx::HoldField], c.savedTo);
+        QByteArray written;
+        std::string error;
+        ASSERT_TRUE(vx::readRegularFile(c.savedTo, written, error)) << error;
+        EXPECT_EQ(written, saved);
+        QFile::remove(c.onDisk);
+    }
+}
+
+TEST_F(Lesson, CancelAtTheResumeQuestionBeginsAgain) {
+    auto& s = vx::state();
+    s.FieldValue[vx::ProgressField] = 40;
+    s.FieldText[vx::WPField] = "/somewhere/SMITH, ANN5A.DOC";
+    const QString question = "Start again? The work you saved will be lost.";
+    Student student;
+    // Asked once before the work goes; No is the question again.
+    student.expect("ResumeBox", vxtest::pressCancel())
+        .expect("Message", vxtest::answerMessage(question, QMessageBox::No))
+        .expect("ResumeBox", vxtest::checkThen([&] {
+                    ASSERT_TRUE(s.ResumeBox);
+                    EXPECT_EQ(vx::boxText(s.ResumeBox),
+                              "To resume where you left off press OK. To begin again press Cancel.");
+                    EXPECT_EQ(s.FieldText[vx::WPField], "/somewhere/SMITH, ANN5A.DOC");
+                    EXPECT_EQ(s.CurrentStudent, -1);  // leaving now still writes nothing
+                }, vxtest::pressCancel()))
+        .expect("Message", vxtest::answerMessage(question, QMessageBox::Yes))
+        .expect("InstructionBox", instructionShows("Welcome.", vxtest::checkThen([&] {
+                                                       EXPECT_FALSE(s.Replaying);
+                                                       EXPECT_TRUE(s.FieldText[vx::WPField].empty());
+                                                       EXPECT_TRUE(s.ResumeBox.isNull());
+                                                   }, vxtest::exitGame())));
+    run("topic");
+    student.verify();
+}
+
+TEST_F(Lesson, LeavingAtTheResumeQuestionWritesNothing) {
+    auto& s = vx::state();
+    s.FieldValue[vx::ProgressField] = 40;
+    Student student;
+    student.expect("ResumeBox", vxtest::exitGame());
+    run("topic");
+    student.verify();
+    EXPECT_EQ(recordSaves, 0);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(holdPath())));
+}
+
+TEST_F(Lesson, BrokenSavedWorkIsReportedAndKept) {
+    struct Case {
+        const char* name;
+        const char* hold;  // nullptr: no hold file at all
+        const char* messageStart;
+    } cases[] = {
+        {"missing hold file", nullptr, "Unable to read the saved work "},
+        {"topic with a directory", "../dogs.thm\r\nx\r\n\r\n", "The saved work names the topic \"../dogs.thm\""},
+        {"topic that is not there", "birds.thm\r\nx\r\n\r\n", "The saved work names the topic \"birds.thm\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& s = vx::state();
+        s.CurrentStudent = 0;
+        s.FieldValue[vx::ProgressField] = 400;
+        QFile::remove(QString::fromStdString(holdPath()));
+        if (c.hold) {
+            QFile f(QString::fromStdString(holdPath()));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.hold);
+        }
+        const QByteArray before = c.hold ? QByteArray(c.hold) : QByteArray();
+        recordSaves = 0;
+        Student student;
+        student.expect("ResumeBox", vxtest::pressOk())
+            .expect("Message", [&](QWidget* w) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                ASSERT_TRUE(box);
+                EXPECT_TRUE(box->text().startsWith(c.messageStart)) << box->text().toStdString();
+                box->done(0);
+            });
+        // The lesson does not run on: the start returns with the game window
+        // open, and the student can only leave.
+        run("topic");
+        student.verify();
+        EXPECT_FALSE(s.Replaying);
+        game->close();
+        // The saved work stays as it was and the record is not written over.
+        EXPECT_EQ(recordSaves, 0);
+        EXPECT_EQ(vxtest::readFile(QString::fromStdString(holdPath())), before);
+        vx::resetTerminating();
+    }
+}
+
+TEST_F(Lesson, AMarkThatIsNotANumberStopsTheReplayAndKeepsTheSavedWork) {
+    const QByteArray hold = "dogs.thm\r\nthey bark\r\n\r\nguard the house\r\nx\r\n\r\n";
+    {
+        QFile f(QString::fromStdString(holdPath()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(hold);
+    }
+    auto& s = vx::state();
+    s.FieldValue[vx::ProgressField] = 400;  // past the ideas step
+    Student student;
+    student.expect("ResumeBox", vxtest::pressOk())
+        .expect("Message", vxtest::answerMessage("'x' is not a valid integer value"));
+    run("ideas");
+    student.verify();
+    EXPECT_FALSE(s.Replaying);
+    EXPECT_TRUE(s.ResumeBox.isNull());
+    game->close();
+    EXPECT_EQ(recordSaves, 0);
+    EXPECT_EQ(vxtest::readFile(QString::fromStdString(holdPath())), hold);
+}
+
+TEST_F(Lesson, APreCountThatIsNotANumberIsReportedUnderTheCourseTitle) {
+    QByteArray script = vxtest::readFile(vxtest::sourceDir() + "tests/fixtures/lesson/ideas.scr");
+    ASSERT_TRUE(script.contains("//pre 1"));
+    script.replace("//pre 1", "//pre x3");
+    dirs.writeProgramFile("badpre.scr", script);
+    vx::state().ApplicationTitle = "Paragraph Course";
+    Student student;
+    student.expect("InstructionBox", vxtest::pressOk())
+        .expect("TopicPicker", vxtest::pickTopic(1))
+        .expect("Message", [](QWidget* w) {
+            EXPECT_EQ(w->windowTitle(), "Paragraph Course");
+            vxtest::answerMessage("'x3' is not a valid integer value")(w);
+        });
+    run("badpre");
+    student.verify();
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+// The publishing menu at the end of real lessons, run by the interpreter in a
+// game window on the small fixture courses and answered by the scripted
+// student.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QToolButton>
+
+#include "core/app_state.h"
+#include "core/record_file.h"
+#include "core/text.h"
+#include "platform/wait.h"
+#include "support/student.h"
+#include "support/testdirs.h"
+#include "ui/app/game_window.h"
+#include "ui/lesson/lesson_boxes.h"
+#include "ui/lesson/resume.h"
+#include "ui/publishing/printout.h"
+#include "ui/publishing/publishing_menu.h"
+#include "ui/screens/instruction_box.h"
+
+namespace {
+
+using vxtest::Student;
+
+void noRecordSave() {}
+
+class PublishingLesson : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vx::resetState();
+        vx::resetTerminating();
+        vx::setRecordSaver(&noRecordSave);
+        auto& s = vx::state();
+        s.ProgramDir = vx::fromQt(dirs.programDir());
+        s.RecordDir = vx::fromQt(dirs.recordDir()) + "TALORIN.TLN";
+        s.WordProcessorExtension = "DOC";
+        s.CurrentStudent = 0;
+        s.FieldText.assign(vx::FieldCount, std::string());
+        s.FieldValue.assign(vx::FieldCount, 0);
+        s.FieldText[vx::NameField] = "SMITH, ANN";
+        s.FieldText[vx::ClassCodeField] = "5A";
+        for (const char* f : {"cats.thm", "dogs.thm"}) copyFixture(f);
+    }
+    void TearDown() override {
+        vx::setSaveDialogRunner(nullptr);
+        vx::setPrintDialogRunner(nullptr);
+        vx::setPrintQueueProbe(nullptr);
+        vx::setPrintJobObserver({});
+        delete game.data();
+        vx::processPendingEvents();
+        vx::setRecordSaver(nullptr);
+        vx::resetTerminating();
+    }
+    void copyFixture(const QString& name) {
+        const QByteArray bytes = vxtest::readFile(vxtest::sourceDir() + "tests/fixtures/lesson/" + name);
+        ASSERT_FALSE(bytes.isEmpty()) << name.toStdString();
+        dirs.writeProgramFile(name, bytes);
+    }
+    void run(const QString& script) {
+        copyFixture(script + ".scr");
+        vx::state().ScriptBase = vx::state().ProgramDir + script.toStdString();
+        game = new TGameF;
+        game->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(game, &QObject::destroyed, [] { vx::terminateApplication(); });
+        game->show();
+        game->LessonStart();
+    }
+    static vxtest::Action press(QToolButton* PublishingMenuWindow::*button) {
+        return [button](QWidget*) {
+            PublishingMenuWindow* menu = vx::state().PublishingMenu;
+            if (!menu) return Student::fail("there is no publishing menu");
+            (menu->*button)->click();
+        };
+    }
+
+    vxtest::TestDirs dirs;
+    QPointer<TGameF> game;
+};
+
+QString& saveAnswer() {
+    static QString answer;
+    return answer;
+}
+
+TEST_F(PublishingLesson, SaveEnablesNewTopicWhichStartsTheLessonAgain) {
+    saveAnswer() = dirs.recordDir() + "mine.DOC";
+    vx::setSaveDialogRunner([](const QString&, const QString&) { return saveAnswer(); });
+    Student student;
+    student.expect("InstructionBox", vxtest::pressOk())
+        .expect("PublishingMenu", vxtest::checkThen([] {
+                    EXPECT_FALSE(vx::state().PublishingMenu->NewPB->isEnabled());
+                    EXPECT_EQ(vx::state().DraftBox->windowTitle(), "Paragraph");
+                }, press(&PublishingMenuWindow::SaveB)), "Save")
+        .expect("PublishingMenu", vxtest::checkThen([] {
+                    EXPECT_TRUE(vx::state().PublishingMenu->NewPB->isEnabled());
+                    EXPECT_EQ(vx::state().FieldText[vx::WPField], vx::fromQt(saveAnswer()));
+                }, vxtest::newTopic()))
+        .expect("Message", vxtest::answerMessage("Are you sure you want to start again?"))
+        .expect("InstructionBox", vxtest::checkThen([] {
+                    EXPECT_TRUE(vx::state().PublishingMenu.isNull());
+                    EXPECT_TRUE(vx::state().FieldText[vx::WPField].empty());
+                }, vxtest::exitGame()));
+    run("basic");
+    student.verify();
+    // The draft of an empty paragraph: its four opening blanks.
+    EXPECT_EQ(vxtest::readFile(saveAnswer()), QByteArray("    \r\n"));
+}
+
+TEST_F(PublishingLesson, ReviewGoesBackToTheEditingQuestions) {
+    Student student;
+    student.expect("InstructionBox", vxtest::pressOk())
+        .expect("InstructionBox", vxtest::pressOk())
+        .expect("PublishingMenu", press(&PublishingMenuWindow::ReviewB), "Review")
+        .expect("InstructionBox", vxtest::checkThen([] {
+                    EXPECT_TRUE(vx::state().PublishingMenu.isNull());
+                    EXPECT_EQ(vx::boxText(vx::state().InstructionBox), "Look at your work.");
+                }, vxtest::pressOk()))
+        .expect("PublishingMenu", vxtest::exitGame());
+    run("review");
+    student.verify();
+}
+
+TEST_F(PublishingLesson, PrintedPageCarriesTheStudentAndTheLessonTitle) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    static QString pdf;
+    pdf = dirs.recordDir() + "printed.pdf";
+    vx::setPrintQueueProbe([] { return true; });
+    vx::setPrintDialogRunner([](QPrintDialog&) { return 1; });
+    vx::setPrintJobObserver([](int, QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+    });
+    Student student;
+    student.expect("InstructionBox", vxtest::pressOk())
+        .expect("PublishingMenu", press(&PublishingMenuWindow::PrintB), "Print")
+        .expect("PublishingMenu", vxtest::exitGame());
+    run("basic");
+    student.verify();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    text.waitForFinished(30000);
+    const QString page = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(page.contains("Work of: SMITH, ANN")) << page.toStdString();
+    EXPECT_TRUE(page.contains("Fixture Lesson")) << page.toStdString();
+}
+
+}  // namespace

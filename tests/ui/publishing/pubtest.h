@@ -1,0 +1,85 @@
+#pragma once
+// Helpers of the publishing tests: waiting on a condition, and answering the
+// program's message boxes the way a student would.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <ostream>
+
+#include "core/app_state.h"
+#include "core/text.h"
+#include "platform/wait.h"
+
+// Readable strings in the tests' failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace pubtest {
+
+// A fresh program state with SMITH, JOHN of class 5A signed in, records in
+// `recordDir` (ending in '/'), paragraphs saved as ".DOC".
+inline void signInJohnSmith(const QString& recordDir) {
+    vx::resetState();
+    vx::resetTerminating();
+    auto& s = vx::state();
+    s.RecordDir = vx::fromQt(recordDir + "STUDENTS.TLN");
+    s.FieldText = std::vector<std::string>(11);
+    s.FieldText[0] = "SMITH, JOHN";
+    s.FieldText[1] = "5A";
+    s.WordProcessorExtension = "DOC";
+}
+
+// Processes events until `condition` holds or `ms` have passed.
+inline bool waitUntil(const std::function<bool()>& condition, int ms = 10000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > ms) return false;
+        vx::pauseEvents(10);
+    }
+    return true;
+}
+
+// Answers the next message boxes, in order, with the given buttons; records
+// the text and caption of each.
+class MessageAnswerer : public QObject {
+public:
+    struct Seen {
+        QString caption;
+        QString text;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::Icon icon;
+    };
+    explicit MessageAnswerer(std::vector<QMessageBox::StandardButton> answers) : answers_(std::move(answers)) {
+        connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
+        timer_.start(10);
+    }
+    const std::vector<Seen>& seen() const { return seen_; }
+    bool done() const { return next_ >= answers_.size(); }
+
+private:
+    void poll() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible() || box == last_) return;
+        last_ = box;
+        seen_.push_back({box->windowTitle(), box->text(), box->standardButtons(), box->icon()});
+        if (next_ < answers_.size()) {
+            QAbstractButton* button = box->button(answers_[next_++]);
+            if (button != nullptr) {
+                button->click();
+                return;
+            }
+        }
+        box->reject();
+    }
+    std::vector<QMessageBox::StandardButton> answers_;
+    size_t next_ = 0;
+    std::vector<Seen> seen_;
+    QTimer timer_;
+    QPointer<QMessageBox> last_;
+};
+
+}  // namespace pubtest

@@ -1,0 +1,51 @@
+#pragma once
+// A shown game window for the box and topic picker suites, and a wait on a
+// condition that processes events (deferred deletions included).
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <functional>
+
+#include "core/app_state.h"
+#include "platform/wait.h"
+#include "ui/app/game_window.h"
+#include "ui/screens/instruction_box.h"
+
+namespace vxtest {
+
+inline bool waitUntil(const std::function<bool()>& cond, int limitMs = 5000) {
+    QElapsedTimer t;
+    t.start();
+    while (!cond()) {
+        if (t.elapsed() > limitMs) return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+class GameWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vx::resetState();
+        vx::resetTerminating();
+        game = new TGameF;
+        game->resize(1024, 768);
+        game->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(game));
+    }
+    void TearDown() override {
+        delete game;
+        vx::resetState();
+        vx::resetTerminating();
+    }
+    // A new box in the given role.
+    static InstructionBox* box(QPointer<InstructionBox>& role) {
+        auto* b = new InstructionBox;
+        role = b;
+        return b;
+    }
+    TGameF* game = nullptr;
+};
+
+}  // namespace vxtest

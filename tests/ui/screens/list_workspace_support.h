@@ -1,0 +1,105 @@
+#pragma once
+// A game window with list workspaces in it, and a catcher that answers the
+// program's message boxes and remembers what they said.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/app_state.h"
+#include "platform/wait.h"
+#include "ui/app/game_window.h"
+#include "ui/screens/list_workspace.h"
+
+namespace vxtest {
+
+// Answers every message box with OK while it lives.
+class MessageCatcher {
+public:
+    MessageCatcher() {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                seen_.emplace_back(box->text().toStdString(), box->windowTitle().toStdString());
+                box->accept();
+            }
+        });
+        timer_.start();
+    }
+    const std::vector<std::pair<std::string, std::string>>& seen() const { return seen_; }
+    std::vector<std::string> texts() const {
+        std::vector<std::string> t;
+        for (const auto& s : seen_) t.push_back(s.first);
+        return t;
+    }
+    void clear() { seen_.clear(); }
+
+private:
+    QTimer timer_;
+    std::vector<std::pair<std::string, std::string>> seen_;
+};
+
+// Processes events until `cond` holds or five seconds pass.
+inline bool waitFor(const std::function<bool()>& cond) {
+    QElapsedTimer t;
+    t.start();
+    while (!cond()) {
+        if (t.elapsed() > 5000) return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+inline std::vector<std::string> items(const ListWorkspace* w) {
+    std::vector<std::string> v;
+    for (int i = 0; i < w->count(); ++i) v.push_back(w->itemText(i));
+    return v;
+}
+
+inline const std::string M = "\xB6";  // the paragraph marker
+
+class Workspaces : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vx::resetState();
+        vx::resetTerminating();
+        game = new TGameF;
+        game->resize(900, 640);
+        game->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(game));
+    }
+    void TearDown() override {
+        delete game;
+        vx::resetState();
+    }
+    // A shown workspace holding `texts`, put into the given window reference.
+    ListWorkspace* make(QPointer<ListWorkspace>& ref, const std::vector<std::string>& texts,
+                   const std::vector<int>& picked = {}) {
+        auto* w = new ListWorkspace;
+        ref = w;
+        for (std::size_t i = 0; i < texts.size(); ++i) w->addItem(texts[i], i < picked.size() ? picked[i] : 0);
+        w->setGeometry(0, 0, 400, 300);
+        w->show();
+        return w;
+    }
+    QPoint itemCentre(ListWorkspace* w, int row) { return w->list()->visualItemRect(w->list()->item(row)).center(); }
+    void click(ListWorkspace* w, int row) {
+        QTest::mouseClick(w->list()->viewport(), Qt::LeftButton, {}, itemCentre(w, row));
+    }
+    // A key pressed by the student with the focus in the list.
+    void key(ListWorkspace* w, int k, Qt::KeyboardModifiers mods = {}) {
+        if (QApplication::focusWidget() != w->list()) w->focusList();
+        QTest::keyClick(w->list(), Qt::Key(k), mods);
+    }
+
+    TGameF* game = nullptr;
+};
+
+}  // namespace vxtest

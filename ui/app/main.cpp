@@ -1,0 +1,57 @@
+#include "core/app_state.h"
+#include "platform/term_signal.h"
+#include "platform/wait.h"
+#include "ui/app/application.h"
+#include "ui/app/game_window.h"
+#include "ui/app/splash.h"
+#include "ui/app/startup.h"
+#include "ui/app/title_screen.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Set from answering a box until the handler that asked has let go of it: a
+// second request meanwhile would close the windows under that handler.
+bool waitingForBox = false;
+
+// Asked to end from outside: leave as Exit does, saving the student's work.
+void endAsExitDoes() {
+    if (waitingForBox) return;
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        // A message box runs a loop of its own over windows whose handlers
+        // are still running beneath it; closing those windows now would pull
+        // them from under their handlers. Answer the box as its Cancel would
+        // and leave once the handler that asked has let go of it.
+        waitingForBox = true;
+        QObject::connect(modal, &QObject::destroyed, [] {
+            waitingForBox = false;
+            QTimer::singleShot(0, endAsExitDoes);
+        });
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        else modal->close();
+        return;
+    }
+    if (TGameF* game = vx::state().GameF) game->close();
+    else vx::terminateApplication();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (vx::answerInformationRequest(std::vector<std::string>(argv + 1, argv + argc), std::cout)) return 0;
+    TApplication app(argc, argv);
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+
+    vx::StartupHooks hooks;
+    hooks.showSplash = [] { return std::unique_ptr<QWidget>(vx::showSplash().release()); };
+    hooks.createTitleScreen = [] { vx::CreateTitleScreen(); };
+    vx::handleTerminationRequests(endAsExitDoes);
+    return vx::runStartup(arguments, hooks);
+}

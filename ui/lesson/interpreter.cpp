@@ -1,0 +1,491 @@
+#include "ui/lesson/interpreter.h"
+
+#include <QDir>
+#include <QMessageBox>
+#include <QRandomGenerator>
+#include <QToolButton>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+#include "core/app_state.h"
+#include "core/course_file.h"
+#include "core/error.h"
+#include "core/script_lines.h"
+#include "core/text.h"
+#include "platform/regular_file.h"
+#include "platform/wait.h"
+#include "ui/app/application.h"
+#include "ui/app/game_window.h"
+#include "ui/lesson/lesson_boxes.h"
+#include "ui/lesson/paragraph_steps.h"
+#include "ui/lesson/resume.h"
+#include "ui/screens/instruction_box.h"
+#include "ui/screens/topic_picker.h"
+
+namespace vx {
+
+namespace {
+
+struct Reward {
+    const char* picture;
+    const char* message;
+};
+
+constexpr Reward Rewards[RewardCount] = {
+    {"APPLE", "A healthy start."},
+    {"BLOWFISH", "Swimming right along."},
+    {"BUTTERFL", "Lovely!"},
+    {"CHICK", "Now you're clucking."},
+    {"CROWN", "You're tops."},
+    {"DRUM", "You're hard to beat."},
+    {"HAT", "Hats off to you."},
+    {"ICECREAM", "Cool!"},
+    {"KEY", "You've found the key."},
+    {"KITTEN", "You're purring."},
+    {"GLASSES", "Spectacular!"},
+    {"WATMELON", "Outstanding!"},
+    {"SHIP2", "Sailing along."},
+    {"LIGHT", "Things are looking bright."},
+    {"MIXER", "You aren't mixed up."},
+    {"OWL", "You're a wise bird."},
+    {"PALM", "Things are branching out."},
+    {"PUMPKIN", "Beautiful."},
+    {"PUP", "Doggone good."},
+    {"RAINBOW", "Things are brightening up."},
+    {"SNOWMAN", "You're getting warmer."},
+    {"TRAILER", "Moving along."},
+    {"TRUMPET", "Blow your horn."},
+    {"TULIP", "You're blossoming."},
+    {"NEST", "You're on top of things."},
+    {"SHIP", "Smooth sailing."},
+    {"FLOWER", "You're flowering."},
+    {"STRAWBE", "That's sweet."},
+};
+
+AppState& st() { return state(); }
+
+// A lesson stopped in the middle of a replay holds only part of the saved
+// work: leaving it must not write that part over the whole.
+void protectSavedWork() {
+    if (!st().Replaying) return;
+    st().CurrentStudent = -1;
+    endReplay();
+}
+
+InstructionBox* instructionBox() { return st().InstructionBox.data(); }
+
+// Position of the script after the line just read; the end of the script
+// counts as its size, so a lesson left at its end resumes there.
+qint32 scriptPosition() {
+    TFileU* f = st().ScriptFile.get();
+    if (!f) return 0;
+    const qint32 p = f->Position();
+    return p < 0 ? qint32(f->Size()) : p;
+}
+
+// The same list, in the same order, as the topic picker shows.
+std::vector<std::string> topicFiles() { return topicFileNames(st().ProgramDir); }
+
+// --- steps ---
+
+void titleStep() {
+    TFileU* script = st().ScriptFile.get();
+    if (st().GameF) st().GameF->setWindowTitle(toQt(script->CurrentLine()));
+    script->NextLine();
+}
+
+void sectionsStep() {
+    auto& s = st();
+    TFileU* script = s.ScriptFile.get();
+    s.SectionList.clear();
+    for (;;) {
+        const std::string name = script->CurrentLine();
+        if (name.empty() || script->CursorEmpty()) break;
+        script->NextLine();
+        appendSection(s.SectionList, name);
+    }
+    if (!s.InstructionBox) newBox(BoxRole::Instruction);
+    InstructionBox* box = instructionBox();
+    const int width = s.GameF ? s.GameF->clientWidth() : boxGeometry(box).width();
+    QRect g = boxGeometry(box);
+    setBoxGeometry(box, QRect(0, 0, width, g.height()));
+}
+
+StepEnd showScreensStep() {
+    auto& s = st();
+    s.TopicCount = int(topicFiles().size());
+    if (s.TopicCount == 0) {
+        showProgramMessage("No *.thm files", "File not found");
+        terminateApplication();
+        return StepEnd::Stop;
+    }
+    return StepEnd::Next;
+}
+
+// The topic a resumed lesson takes from its hold file. Hold files lie where
+// every student can write, so the name is used only when it is the plain
+// name of an existing topic file of the program directory.
+bool loadTopicFromHold(const std::string& name) {
+    const std::vector<std::string> topics = topicFiles();
+    const bool plain = !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+                       name != "." && name != "..";
+    if (!plain || std::find(topics.begin(), topics.end(), name) == topics.end()) return false;
+    openTopic(name);
+    topicFileOpened();
+    return true;
+}
+
+StepEnd chooseFromStep() {
+    auto& s = st();
+    TFileU* script = s.ScriptFile.get();
+    TopicPickerDialog* picker = createTopicPicker();
+    hideBar();
+    showInstruction(script->CurrentLine());
+    processPendingEvents();
+    InstructionBox* ib = instructionBox();
+    const QRect ig = boxGeometry(ib);
+    const int gameWidth = s.GameF ? s.GameF->width() : ig.width();
+    const int clientHeight = s.GameF ? s.GameF->clientHeight() : 480;
+    setPickerGeometry(picker,
+                      QRect(0, ig.top() + ig.height(), int(std::lround(gameWidth * 0.8)),
+                            clientHeight - ig.top() - ig.height() - 64),
+                      gameWidth > 648 ? 12 : 10);
+    s.TopicCount = 0;
+    for (const std::string& name : topicFiles()) {
+        ++s.TopicCount;
+        TFileU topic(s.ProgramDir + name);
+        const std::string text = topic.CurrentLine();
+        const std::string help = topic.NextLine();
+        addTopicPage(picker, s.TopicCount, name, text, help.empty() ? help : help.substr(1));
+    }
+    script->NextLine();
+    readHelpLine();
+    focusPicker(picker);
+    if (s.Replaying) {
+        HoldReader* hold = holdFile();
+        s.TopicFileName = hold ? hold->readLine() : std::string();
+        s.Response = hold ? hold->readLine() : std::string();
+        s.TopicSentence = hold ? hold->readLine() : std::string();
+        const std::string name = s.TopicFileName;
+        closePicker();
+        if (!loadTopicFromHold(name)) {
+            return stopLesson(QString("The saved work names the topic \"%1\", which is not one of this course's "
+                                      "topic files. Your work cannot be resumed; please ask your teacher.")
+                                  .arg(pathText(name)));
+        }
+        restoreBar();
+        return StepEnd::Next;
+    }
+    if (lessonScreens().waitForTopicChoice() == Answer::Terminating) return StepEnd::Stop;
+    closeHelpBox();
+    restoreBar();
+    if (!s.TopicFile) return stopLesson("No topic was chosen.");
+    topicFileOpened();
+    return StepEnd::Next;
+}
+
+StepEnd responseStep() {
+    auto& s = st();
+    TFileU* topic = s.TopicFile.get();
+    if (!topic) return stopLesson("The script asks for a response before a topic was chosen.");
+    hideBar();
+    showInstruction(topic->CurrentLine());
+    topic->NextLine();
+    processPendingEvents();
+    const std::string help = topic->CurrentLine();
+    s.StepHelp = help.empty() ? help : help.substr(1);
+    InstructionBox* input = createInputBox(1);
+    if (waitForOk(input) == StepEnd::Stop) return StepEnd::Stop;
+    restoreBar();
+    if (!s.Replaying && s.InputBox) s.Response = inputText(s.InputBox);
+    closeInputBox();
+    return StepEnd::Next;
+}
+
+StepEnd themeStep() {
+    auto& s = st();
+    TFileU* topic = s.TopicFile.get();
+    if (!topic) return stopLesson("The script shows a topic text before a topic was chosen.");
+    showInstruction(topic->NextLine());
+    processPendingEvents();
+    const std::string help = topic->NextLine();
+    if (!isHelpLine(help)) showProgramMessage(toQt(std::string(ThemeScriptError)), toQt(std::string(InternalErrorCaption)));
+    s.StepHelp = help.empty() ? help : help.substr(1);
+    return waitForOk(instructionBox());
+}
+
+StepEnd completeStep() {
+    auto& s = st();
+    TFileU* topic = s.TopicFile.get();
+    if (!topic) return stopLesson("The script asks to complete a sentence before a topic was chosen.");
+    progressCheckpoint();
+    hideBar();
+    showInstruction(topic->NextLine());
+    InstructionBox* input = createInputBox(3);
+    showBoxText(input, topic->NextLine() + " ");
+    setBoxLines(input, 3);
+    keepListsBelowInputBox();
+    // The student must change the sentence start before OK takes it.
+    std::string start = inputText(input) + " ";
+    setInputText(input, start);
+    focusInputBox(input);
+    const std::string help = topic->NextLine();
+    s.StepHelp = help.empty() ? help : help.substr(1);
+    if (waitForOk(input) == StepEnd::Stop) return StepEnd::Stop;
+    closeInputBox();
+    restoreBar();
+    return StepEnd::Next;
+}
+
+void printSaveStep() {
+    TFileU* script = st().ScriptFile.get();
+    setPT(scriptPosition());
+    hideBar();
+    showInstruction(script->CurrentLine());
+    script->NextLine();
+    processPendingEvents();
+    readHelpLine();
+}
+
+StepEnd directionLine(const std::string& line) {
+    InstructionBox* ib = instructionBox();
+    if (!ib) return stopLesson("The script shows directions before its \"//sections\" line.");
+    QWidget* bar = buttonBar(ib);
+    if (bar && bar->isHidden()) restoreBar();
+    showInstruction(line);
+    processPendingEvents();
+    readHelpLine();
+    return waitForOk(instructionBox());
+}
+
+StepEnd publishingPhase();
+
+StepEnd sectionLine(const std::string& line) {
+    auto& s = st();
+    const std::string name = sectionName(line);
+    const std::size_t p = sectionPosition(s.SectionList, name);
+    if (p == 0 || !instructionBox()) return publishingPhase();
+    if (s.GameF) s.GameF->setSectionText(toQt(s.SectionList.substr(p - 1)));  // p counts from 1
+    setBoxCaption(instructionBox(), toQt(name));
+    s.SectionStart = scriptPosition();
+    int r = int(QRandomGenerator::global()->bounded(RewardCount));
+    if (isIntroSection(name)) {
+        r = 0;
+    } else if (s.SoundOn && !s.Replaying) {
+        playSound("VXNEXT.WAV");
+    }
+    if (s.GameF) s.GameF->showReward(Rewards[r].picture, Rewards[r].message);
+    if (isEditSection(name) && s.ReviewScriptPos.isEmpty()) {
+        if (s.GameF) s.GameF->ReviewB->setEnabled(true);
+        TFileU* script = s.ScriptFile.get();
+        script->PrevLine();
+        s.ReviewScriptPos = script->SaveCursor();
+        script->NextLine();
+        s.ReviewTopicPos = s.TopicFile ? s.TopicFile->SaveCursor() : SavedCursor();
+        s.ReviewProgress = progress();
+        prepareParagraphNotepadForEditing();
+    }
+    return StepEnd::Next;
+}
+
+StepEnd publishingPhase() {
+    auto& s = st();
+    if (!s.InstructionBox) {
+        // A script without sections has nothing to show the phase in.
+        newBox(BoxRole::Instruction);
+        if (s.GameF) setBoxGeometry(instructionBox(), QRect(0, 0, s.GameF->clientWidth(), 125));
+    }
+    minimiseParagraphNotepad(true);
+    const QRect ig = boxGeometry(instructionBox());
+    const bool menu = openPublishing(QRect(0, 0, ig.width(), 99));
+    setBoxGeometry(instructionBox(), QRect(ig.left(), 99, ig.width(), ig.height()));
+    hideBar();
+    showDraft();
+    if (QWidget* ok = okButton(instructionBox())) ok->show();
+    if (menu) focusPublishingMenu();
+    if (s.SoundOn) playSound("VXSTAR.WAV");
+    // This wait holds even during a replay: the student goes on from here.
+    if (lessonScreens().waitForBox(s.InstructionBox, /*duringReplay=*/true) == Answer::Terminating)
+        return StepEnd::Stop;
+    closeHelpBox();
+    minimiseParagraphNotepad(false);
+    closePublishing();
+    closeBox(boxRef(BoxRole::Draft));
+    if (s.ScriptFile && s.ScriptFile->Position() == 0) closeBox(boxRef(BoxRole::Instruction));
+    return StepEnd::Next;
+}
+
+StepEnd paragraphStep(Directive d, const std::string& line) {
+    switch (d) {
+    case Directive::PreBoxTitle: return PreBoxTitleStep();
+    case Directive::Pre: return PreStep(line);
+    case Directive::WriteTopic: return WriteTopicStep();
+    case Directive::PickInst: return PickInstStep();
+    case Directive::Loop: return LoopStep();
+    case Directive::SelectWrite: return SelectWriteStep();
+    case Directive::GotoLoop: return GotoLoopStep();
+    case Directive::Pick: return PickStep(false);
+    case Directive::PickAll: return PickStep(true);
+    case Directive::ShowParagraph: return ShowParagraphStep();
+    case Directive::EditParagraph: return EditParagraphStep();
+    case Directive::ClearParagraph: return ClearParagraphStep();
+    case Directive::WriteConclusion: return WriteConclusionStep();
+    default: return StepEnd::Next;
+    }
+}
+
+StepEnd dispatch(const std::string& line) {
+    const std::optional<Directive> found = matchDirective(line);
+    if (!found) {
+        if (lineKind(line) == LineKind::Section) return sectionLine(line);
+        return directionLine(line);
+    }
+    const Directive d = *found;
+    switch (d) {
+    case Directive::Title: titleStep(); return StepEnd::Next;
+    case Directive::Sections: sectionsStep(); return StepEnd::Next;
+    case Directive::ShowScreens: return showScreensStep();
+    case Directive::ChooseFrom: return chooseFromStep();
+    case Directive::ResponseAfterChoice: return responseStep();
+    case Directive::Theme: return themeStep();
+    case Directive::Complete: return completeStep();
+    case Directive::PrintSave: printSaveStep(); return StepEnd::Next;
+    default: return paragraphStep(d, line);
+    }
+}
+
+}  // namespace
+
+const char* rewardPicture(int index) { return Rewards[index].picture; }
+const char* rewardMessage(int index) { return Rewards[index].message; }
+
+void showProgramMessage(const QString& text, const QString& caption) {
+    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, st().GameF);
+    box.exec();
+}
+
+StepEnd stopLesson(const QString& reason) {
+    protectSavedWork();
+    showProgramMessage(reason + "\n\nThe lesson cannot go on.", "Lesson stopped");
+    // Leaving the interpreter keeps everything as it stands; the student's
+    // record is still saved when the game window closes.
+    return StepEnd::Stop;
+}
+
+void hideBar() {
+    if (InstructionBox* ib = instructionBox())
+        if (QWidget* bar = buttonBar(ib)) bar->hide();
+}
+
+void restoreBar() {
+    InstructionBox* ib = instructionBox();
+    if (!ib) return;
+    QRect g = boxGeometry(ib);
+    g.setHeight(g.height() + 41);
+    setBoxGeometry(ib, g);
+    if (QWidget* bar = buttonBar(ib)) bar->show();
+}
+
+void showInstruction(const std::string& text) {
+    if (InstructionBox* ib = instructionBox()) showBoxText(ib, text);
+}
+
+void readHelpLine() {
+    auto& s = st();
+    TFileU* script = s.ScriptFile.get();
+    const std::string line = script->CurrentLine();
+    if (!isHelpLine(line)) showProgramMessage(toQt(std::string(SourceScriptError)), toQt(std::string(InternalErrorCaption)));
+    s.StepHelp = line.empty() ? line : line.substr(1);
+    script->NextLine();
+    if (s.StepHelp == ThemeHelp && s.TopicFile) s.StepHelp = s.TopicFile->NextLine();
+}
+
+Answer waitForAnswer(InstructionBox* box) {
+    const Answer answer = lessonScreens().waitForBox(box);
+    if (answer == Answer::Terminating) return answer;
+    if (st().HelpBox) {
+        closeHelpBox();
+        processPendingEvents();
+    }
+    return terminating() ? Answer::of(Answer::Terminating) : answer;
+}
+
+StepEnd waitForOk(InstructionBox* box) {
+    return waitForAnswer(box) == Answer::Terminating ? StepEnd::Stop : StepEnd::Next;
+}
+
+void progressCheckpoint() {
+    if (!st().Replaying) setProgress(st().SectionStart);
+}
+
+InstructionBox* createInputBox(int lines) {
+    InstructionBox* box = newBox(BoxRole::Input);
+    makeInputBox(box);
+    setBoxLines(box, lines);
+    return box;
+}
+
+void closeInputBox() { closeBox(boxRef(BoxRole::Input)); }
+
+void playSound(const char* name) {
+    if (st().GameF) st().GameF->playSound(name);
+}
+
+void reviewHook() {
+    auto& s = st();
+    if (s.ReviewScriptPos.isEmpty() || !s.ScriptFile) return;
+    s.ScriptFile->RestoreCursor(s.ReviewScriptPos);
+    if (s.TopicFile) s.TopicFile->RestoreCursor(s.ReviewTopicPos);
+    withdrawParagraphNotepadDone();
+    lessonScreens().withdrawOk(instructionBox());
+    setProgress(s.ReviewProgress);
+}
+
+void newTopicHook() {
+    auto& s = st();
+    if (s.ScriptFile) s.ScriptFile->ResetCursor();
+    s.TopicFile.reset();
+    topicFileClosed();
+    closeWorkspaces();
+    lessonScreens().withdrawOk(instructionBox());
+}
+
+void RunScript() {
+    auto& s = st();
+    for (;;) {
+        if (terminating()) return;
+        TFileU* script = s.ScriptFile.get();
+        if (!script || script->CursorEmpty()) {
+            // The script ended before the stored Progress (cut short, or too
+            // long to load): the lists were never rebuilt, and a save now
+            // would write them empty over the student's work.
+            if (s.Replaying) {
+                stopLesson("The lesson's script ends before the place where your work was left, so your work "
+                           "cannot be resumed; it has been kept as it was. Please ask your teacher.");
+                return;
+            }
+            if (publishingPhase() == StepEnd::Stop) return;
+            continue;
+        }
+        const std::string line = script->CurrentLine();
+        script->NextLine();
+        if (s.Replaying) {
+            if (scriptPosition() >= progress()) endReplay();
+        } else {
+            setProgress(scriptPosition());
+        }
+        if (line.empty()) continue;
+        try {
+            if (dispatch(line) == StepEnd::Stop) return;
+        } catch (const VxError& e) {
+            // An unreadable file or a number that is not one: the step
+            // cannot go on, and neither can the lesson.
+            protectSavedWork();
+            showErrorMessage(QString::fromLocal8Bit(e.what()));
+            return;
+        }
+    }
+}
+
+}  // namespace vx

@@ -1,0 +1,207 @@
+#include "ui/lesson/lesson_boxes.h"
+
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+
+#include "core/app_state.h"
+#include "core/text.h"
+#include "platform/wait.h"
+#include "ui/app/game_window.h"
+#include "ui/lesson/lesson_screens.h"
+#include "ui/publishing/publishing_menu.h"
+#include "ui/screens/draft_view.h"
+#include "ui/screens/instruction_box.h"
+#include "ui/screens/list_workspace.h"
+#include "ui/screens/topic_picker.h"
+
+
+namespace vx {
+
+QPointer<InstructionBox>& boxRef(BoxRole role) {
+    auto& s = state();
+    switch (role) {
+    case BoxRole::Instruction: return s.InstructionBox;
+    case BoxRole::Input: return s.InputBox;
+    case BoxRole::ItemInput: return s.ItemInputBox;
+    case BoxRole::Help: return s.HelpBox;
+    case BoxRole::Topic: return s.TopicBox;
+    case BoxRole::Draft: return s.DraftBox;
+    case BoxRole::Resume: return s.ResumeBox;
+    case BoxRole::HowToUse: return s.HowToUseBox;
+    }
+    return s.InstructionBox;
+}
+
+InstructionBox* newBox(BoxRole role) {
+    auto* box = new InstructionBox;
+    boxRef(role) = box;
+    return box;
+}
+
+void showBoxText(InstructionBox* box, const std::string& text) { ShowBoxText(box, text); }
+void makeInputBox(InstructionBox* box) { MakeInputBox(box); }
+void setBoxLines(InstructionBox* box, int lines) { SetBoxLines(box, lines); }
+std::string inputText(InstructionBox* box) { return GetInputText(box); }
+
+void setInputText(InstructionBox* box, const std::string& text) { SetInputText(box, text); }
+
+QWidget* okButton(InstructionBox* box) { return box ? box->PressB : nullptr; }
+QWidget* buttonBar(InstructionBox* box) { return box ? box->Panel1 : nullptr; }
+void setBoxCaption(InstructionBox* box, const QString& caption) { box->setWindowTitle(caption); }
+QString boxCaption(InstructionBox* box) { return box->windowTitle(); }
+std::string boxText(InstructionBox* box) { return box ? fromQt(box->Memo->toPlainText()) : std::string(); }
+
+void setBoxColours(InstructionBox* box, const QColor& background, const QColor& text) {
+    box->setBoxColor(background);
+    box->setTextColor(text);
+}
+
+void setBoxWidth(InstructionBox* box, int width) {
+    QRect g = box->geometry();
+    g.setWidth(width);
+    box->setGeometry(g);
+}
+
+void showCancelButton(InstructionBox* box) { box->CancelB->show(); }
+void setStayOnTop(InstructionBox* box) {
+    box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    box->show();
+    box->raise();
+}
+QRect boxGeometry(InstructionBox* box) { return box->geometry(); }
+void setBoxGeometry(InstructionBox* box, const QRect& geometry) { box->setGeometry(geometry); }
+
+void bringBoxToFront(InstructionBox* box) {
+    box->raise();
+    // A hidden OK would take the focus back when shown again, away from the
+    // text the student is about to type into.
+    if (!box->PressB->isHidden()) box->PressB->setFocus();
+}
+
+QWidget* focusInputBox(InstructionBox* box) {
+    if (!box) return nullptr;
+    if (TGameF* game = state().GameF) game->mdiArea()->setActiveSubWindow(box);
+    box->Memo->setFocus();
+    return box->Memo;
+}
+
+void closeBox(QPointer<InstructionBox>& ref) {
+    if (InstructionBox* box = ref) CloseBox(box);
+    ref = nullptr;
+}
+
+void closeHelpBox() {
+    if (InstructionBox* help = state().HelpBox) help->close();
+}
+
+void closeAllBoxes() {
+    for (BoxRole r : {BoxRole::Instruction, BoxRole::Help, BoxRole::Input, BoxRole::ItemInput, BoxRole::Topic,
+                      BoxRole::Draft, BoxRole::Resume, BoxRole::HowToUse})
+        closeBox(boxRef(r));
+}
+
+InstructionBox* createHelpLikeBox(BoxRole role, const QColor& colour, const QString& caption, const std::string& text) {
+    InstructionBox* box = newBox(role);
+    box->setBoxColor(colour);
+    setBoxCaption(box, caption);
+    setBoxWidth(box, 600);
+    processPendingEvents();
+    ShowBoxText(box, text);
+    box->setTextColor(QColor(0, 0, 0));
+    return box;
+}
+
+// --- topic picker ---
+
+TopicPickerDialog* createTopicPicker() {
+    auto* picker = new TopicPickerDialog;
+    state().TopicPicker = picker;
+    return picker;
+}
+
+void addTopicPage(TopicPickerDialog* picker, int n, const std::string& fileName, const std::string& topicText,
+                  const std::string& topicHelp) {
+    picker->addTopicPage(n, fileName, topicText, topicHelp);
+}
+
+void setPickerGeometry(TopicPickerDialog* picker, const QRect& geometry, int pointSize) {
+    picker->setGeometry(geometry);
+    picker->setPageFontSize(pointSize);
+}
+
+void focusPicker(TopicPickerDialog* picker) { picker->bringToFront(); }
+
+void closePicker() {
+    if (TopicPickerDialog* p = state().TopicPicker) p->close();
+}
+
+// --- list workspaces ---
+
+void minimiseParagraphNotepad(bool minimise) {
+    ListWorkspace* pn = state().ParagraphNotepad;
+    if (!pn) return;
+    if (minimise) pn->minimise();
+    else pn->restore();
+}
+
+void prepareParagraphNotepadForEditing() {
+    ListWorkspace* pn = state().ParagraphNotepad;
+    if (!pn) return;
+    pn->setButtonVisible(ListWorkspace::Remove, true);
+    pn->setButtonVisible(ListWorkspace::Move, true);
+    pn->setDraggable(true, 3);
+}
+
+void withdrawParagraphNotepadDone() { lessonScreens().withdrawDone(state().ParagraphNotepad); }
+
+std::optional<std::vector<HoldItem>> preBoxItems() {
+    ListWorkspace* w = state().PreBox;
+    if (!w) return std::nullopt;
+    std::vector<HoldItem> items;
+    for (int i = 0; i < w->count(); ++i) items.push_back({w->itemText(i), w->itemPicked(i)});
+    return items;
+}
+
+namespace {
+std::optional<std::vector<std::string>> texts(ListWorkspace* w) {
+    if (!w) return std::nullopt;
+    std::vector<std::string> items;
+    for (int i = 0; i < w->count(); ++i) items.push_back(w->itemText(i));
+    return items;
+}
+}  // namespace
+
+std::optional<std::vector<std::string>> writingNotepadItems() { return texts(state().WritingNotepad); }
+std::optional<std::vector<std::string>> paragraphNotepadItems() { return texts(state().ParagraphNotepad); }
+
+void closeWorkspaces() {
+    auto& s = state();
+    for (QPointer<ListWorkspace>* ref : {&s.PreBox, &s.WritingNotepad, &s.ParagraphNotepad}) {
+        if (*ref) (*ref)->CloseWorkspace();
+        *ref = nullptr;
+    }
+}
+
+// --- publishing phase ---
+
+void showDraft() {
+    auto& s = state();
+    if (!s.DraftBox) newBox(BoxRole::Draft);
+    ShowParagraphDraft();
+    setBoxCaption(s.DraftBox, "Paragraph");
+}
+
+bool openPublishing(const QRect& geometry) { return vx::openPublishingMenu(geometry.width()) != nullptr; }
+
+void focusPublishingMenu() {
+    if (PublishingMenuWindow* m = state().PublishingMenu) {
+        m->raise();
+        m->setFocus();
+    }
+}
+
+void closePublishing() { vx::closePublishingMenu(); }
+
+}  // namespace vx

@@ -1,0 +1,496 @@
+#include "ui/lesson/paragraph_steps.h"
+
+#include <QString>
+#include <algorithm>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+#include "core/app_state.h"
+#include "core/course_file.h"
+#include "core/script_lines.h"
+#include "core/text.h"
+#include "platform/wait.h"
+#include "ui/lesson/lesson_boxes.h"
+#include "ui/lesson/lesson_screens.h"
+#include "ui/lesson/resume.h"
+#include "ui/screens/draft_view.h"
+#include "ui/screens/instruction_box.h"
+#include "ui/screens/list_workspace.h"
+#include "ui/screens/workspace_boxes.h"
+
+namespace vx {
+
+namespace {
+
+AppState& st() { return state(); }
+
+const char* const PickHowText =
+    "Keyboard: Use arrow keys to move highlight and press Enter on your choice.\\\\Mouse: Double-click on your "
+    "choice, or click on your choice and then click the Pick button.";
+const char* const DoneHint = "\\Press the Done button to end writing.";
+const char* const MovingHowText =
+    "Keyboard: Use arrow keys to move the highlight; press Enter to move the text into the other box. To undo "
+    "moves, click Undo or use Ctrl-Z.\\\\Mouse: Drag the text from one box to the other and drop. The dropped text "
+    "will be added to the end.";
+const char* const MovingDoneHowText =
+    "Keyboard: Use arrow keys to move the highlight; press Enter to move the text into the other box. To undo "
+    "moves, click Undo or use Ctrl-Z.\\\\Mouse: Drag the text from one box to the other and drop. The dropped text "
+    "will be added to the end.\\\\Press the Done button to end.";
+
+// A step that needs a list the script has not made yet cannot run.
+StepEnd missing(const char* step, const char* what) {
+    return stopLesson(QString("The script's \"%1\" step comes before %2.").arg(step, what));
+}
+
+TFileU* script() { return st().ScriptFile.get(); }
+TFileU* topic() { return st().TopicFile.get(); }
+
+std::string tail(const std::string& line) { return line.empty() ? line : line.substr(1); }
+
+// Moves a file's cursor on until its current line is `line` (or the file ends).
+void forwardTo(TFileU* file, std::string_view line) {
+    while (file && !file->CursorEmpty() && file->CurrentLine() != line) file->NextLine();
+}
+
+ListWorkspace* newWorkspace(QPointer<ListWorkspace>& ref, const std::string& caption, const QColor& colour,
+                       const char* icon) {
+    auto* w = new ListWorkspace;
+    ref = w;
+    w->setWindowTitle(toQt(caption));
+    w->setWindowColour(colour);
+    if (icon) w->setIconResource(icon);
+    w->show();
+    return w;
+}
+
+void fillFromHold(ListWorkspace* w) {
+    for (const std::string& text : replayListItems()) w->addItem(text, 0);
+}
+
+ListWorkspace* ensurePreBox() {
+    auto& s = st();
+    if (s.PreBox) return s.PreBox;
+    ListWorkspace* pre = newWorkspace(s.PreBox, s.PreBoxTitle, QColor(128, 255, 255), nullptr);
+    pre->PlaceFullWidth();
+    if (InstructionBox* input = s.InputBox) {
+        bringBoxToFront(input);
+        focusInputBox(input);
+    }
+    processPendingEvents();
+    if (s.PreBox)
+        for (const HoldItem& item : replayPreBoxItems()) s.PreBox->addItem(item.text, item.picked);
+    return s.PreBox;
+}
+
+void endWritingLoop() {
+    // Nothing waits on the pre box's Pick any more (a replay leaves it shown).
+    if (ListWorkspace* pre = st().PreBox) pre->setButtonVisible(ListWorkspace::Pick, false);
+    forwardTo(topic(), BodyEnd);
+    forwardTo(script(), "//goto loop");
+    if (script() && !script()->CursorEmpty()) script()->NextLine();
+}
+
+// The directions of "//pick": "%s" is the topic sentence, "%%" a percent
+// sign; a line with any other specifier is shown as it stands.
+std::string formatPickDirections(const std::string& line, const std::string& topicSentence) {
+    std::string out;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] != '%') {
+            out += line[i];
+            continue;
+        }
+        if (i + 1 < line.size() && line[i + 1] == 's') out += topicSentence;
+        else if (i + 1 < line.size() && line[i + 1] == '%') out += '%';
+        else return line;
+        ++i;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string pickDirections(const std::string& line, const std::string& topicSentence) {
+    return formatPickDirections(line, topicSentence);
+}
+
+StepEnd PreBoxTitleStep() {
+    st().PreBoxTitle = script()->CurrentLine();
+    script()->NextLine();
+    return StepEnd::Next;
+}
+
+StepEnd PreStep(const std::string& directive) {
+    auto& s = st();
+    if (!topic()) return missing("//pre", "a topic was chosen");
+    s.PreCount = preCountOrThrow(directive);
+    int j = 0;
+    hideBar();
+    for (;;) {
+        const std::string line = topic()->NextLine();
+        if (line.empty()) break;
+        showInstruction(line);
+        s.StepHelp = tail(topic()->NextLine());
+        createInputBox(3);
+        ensurePreBox();
+        if (waitForOk(s.InputBox) == StepEnd::Stop) return StepEnd::Stop;
+        if (!s.Replaying && s.InputBox && s.PreBox) s.PreBox->addItem(inputText(s.InputBox), 0);
+        closeInputBox();
+        ++j;
+    }
+    // Free entry: as many more ideas as the student likes, Done once there
+    // are enough.
+    const std::string directions = script()->CurrentLine();
+    script()->NextLine();
+    showInstruction(directions);
+    readHelpLine();
+    InstructionBox* input = createInputBox(3);
+    input->DoneB->show();
+    ensurePreBox()->PlaceFullWidth();
+    if (j < s.PreCount) input->DoneB->setEnabled(false);
+    else if (s.Replaying) input->DoneB->hide();
+    do {
+        input = s.InputBox;
+        if (!input) return terminating() ? StepEnd::Stop : missing("//pre", "its input box was closed");
+        setInputText(input, "");
+        bringBoxToFront(input);
+        focusInputBox(input);
+        input->PressB->show();
+        processPendingEvents();
+        const Answer answer = waitForAnswer(input);
+        if (answer == Answer::Terminating) return StepEnd::Stop;
+        if (!s.InputBox || !s.PreBox) return terminating() ? StepEnd::Stop : missing("//pre", "its lists were closed");
+        const std::string text = inputText(input);
+        if (!text.empty() && !s.Replaying) s.PreBox->addItem(text, 0);
+        ++j;
+        if (j == s.PreCount) {
+            input->DoneB->setEnabled(true);
+            if (s.Replaying) input->DoneB->hide();
+        }
+        // The student ends the list with Done; a replay ends it once the
+        // required ideas are counted (the hold file holds the rest).
+        if (answer == Answer::Done || (s.Replaying && j >= s.PreCount)) break;
+    } while (true);
+    restoreBar();
+    closeInputBox();
+    closeHelpBox();
+    return StepEnd::Next;
+}
+
+// The topic sentence and the conclusion are asked the same way: the
+// directions and their help, then a three-line input box waited on.
+static void offerSentenceBox() {
+    progressCheckpoint();
+    hideBar();
+    showInstruction(script()->CurrentLine());
+    script()->NextLine();
+    processPendingEvents();
+    readHelpLine();
+    createInputBox(3);
+}
+
+static StepEnd askForSentence() {
+    offerSentenceBox();
+    return waitForOk(st().InputBox);
+}
+
+void keepListsBelowInputBox() {
+    auto& s = st();
+    for (ListWorkspace* w : {s.PreBox.data(), s.WritingNotepad.data(), s.ParagraphNotepad.data()}) {
+        if (!w || w->isMinimized() || w->isHidden()) continue;
+        QRect g = w->geometry();
+        const int top = boxesBottom();
+        if (g.top() >= top) continue;
+        g.setTop(std::min(top, g.bottom()));
+        w->setGeometry(g);
+    }
+}
+
+StepEnd WriteTopicStep() {
+    auto& s = st();
+    if (!s.PreBox) return missing("//write topic", "the ideas are typed (\"//pre\")");
+    if (askForSentence() == StepEnd::Stop) return StepEnd::Stop;
+    if (!s.Replaying && s.InputBox) {
+        s.TopicSentence = inputText(s.InputBox);
+        if (s.PreBox) s.PreBox->insertItem(0, s.TopicSentence, 1);
+    }
+    restoreBar();
+    closeInputBox();
+    if (!s.WritingNotepad) {
+        ListWorkspace* w = newWorkspace(s.WritingNotepad, "Writing Notepad", QColor(224, 224, 224), "WRITE");
+        w->setGeometry(0, 339, 259, 164);
+        w->minimise();
+        w->sendToBack();
+        processPendingEvents();
+        if (s.WritingNotepad) fillFromHold(s.WritingNotepad);
+    }
+    return StepEnd::Next;
+}
+
+StepEnd PickInstStep() {
+    auto& s = st();
+    s.PickDirections = script()->CurrentLine();
+    script()->NextLine();
+    s.PickHelp = tail(script()->CurrentLine());
+    script()->NextLine();
+    if (!s.PreBox) return missing("//pick inst", "the ideas are typed (\"//pre\")");
+    s.PreBox->setListEnabled(true);
+    s.PreBox->setButtonBarVisible(true);
+    s.PreBox->setButtonVisible(ListWorkspace::Remove, false);
+    return StepEnd::Next;
+}
+
+StepEnd LoopStep() {
+    auto& s = st();
+    if (!topic()) return missing("//loop", "a topic was chosen");
+    topic()->NextLine();
+    s.LoopScriptPos = script()->SaveCursor();
+    s.LoopTopicPos = topic()->SaveCursor();
+    return StepEnd::Next;
+}
+
+StepEnd SelectWriteStep() {
+    auto& s = st();
+    if (!s.PreBox || !s.WritingNotepad) return missing("//select write", "the topic sentence is written (\"//write topic\")");
+    if (!topic() || s.LoopTopicPos.isEmpty()) return missing("//select write", "its \"//loop\"");
+    progressCheckpoint();
+    hideBar();
+    ListWorkspace* pre = s.PreBox;
+    bool offered = false;
+    if (s.WritingNotepad->count() < s.PreCount) {
+        showInstruction(s.PickDirections);
+    } else {
+        offered = true;
+        pre->setButtonVisible(ListWorkspace::Done, true);
+        showInstruction(s.PickDirections + DoneHint);
+    }
+    s.StepHelp = s.PickHelp;
+    pre->setHowText(PickHowText);
+    pre->setButtonVisible(ListWorkspace::How, true);
+    pre->setButtonVisible(ListWorkspace::Pick, true);
+    pre->PlaceFullWidth();
+    for (int i = 0; i < pre->count(); ++i) {
+        if (pre->itemPicked(i) != 1) {
+            pre->setSelectedIndex(i);
+            break;
+        }
+    }
+    pre->bringToFront();
+    pre->focusList();
+    if (s.Replaying) {
+        offered = true;
+        pre->setButtonVisible(ListWorkspace::Done, false);
+    } else if (offered) {
+        pre->setDoneEnabled(true);
+    }
+
+    QPointer<ListWorkspace> guard(pre);
+    const Answer answer = lessonScreens().waitForListAnswer(pre);
+    if (answer == Answer::Terminating) return StepEnd::Stop;
+    closeHelpBox();
+    if (!guard || !s.WritingNotepad) return missing("//select write", "its lists were closed");
+    pre->restoreHowText();
+    // Done, or a replay, which has filled the lists already: the writing ends.
+    if (answer != Answer::Pick) {
+        endWritingLoop();
+        return StepEnd::Next;
+    }
+    if (offered) pre->setDoneEnabled(false);
+    const int k = answer.index;
+    processPendingEvents();
+    if (k < 0 || !guard) {
+        endWritingLoop();
+        return StepEnd::Next;
+    }
+
+    if (script()->CurrentLine() == "//theme") {
+        script()->NextLine();
+        TFileU* t = topic();
+        t->RestoreCursor(s.LoopTopicPos);
+        // The directions of the idea at place k (the topic sentence is at 0);
+        // one beyond the last pair uses the last pair.
+        for (int i = 1; i <= k - 1; ++i) {
+            if (t->NextLine() == BodyEnd) {
+                t->PrevLine();
+                break;
+            }
+            t->NextLine();
+        }
+        if (t->NextLine() == BodyEnd) {
+            t->PrevLine();
+            t->PrevLine();
+        }
+        showInstruction(t->CurrentLine());
+        s.StepHelp = tail(t->NextLine());
+        t->PrevLine();
+        forwardTo(t, BodyEnd);
+    }
+
+    InstructionBox* input = newBox(BoxRole::Input);
+    input->Panel3->show();
+    input->Label1->setText(toQt(pre->itemText(k)));
+    input->Label1->adjustSize();  // the label has no layout: without this it keeps its first, tiny width
+    makeInputBox(input);
+    setBoxLines(input, 3);
+    if (waitForOk(input) == StepEnd::Stop) return StepEnd::Stop;
+    if (!s.InputBox || !guard || !s.WritingNotepad) return missing("//select write", "its lists were closed");
+    s.WritingNotepad->addItem(inputText(s.InputBox), 0);
+    pre->setItemPicked(k, 1);
+    closeInputBox();
+    restoreBar();
+
+    int remaining = 0;
+    for (int i = 0; i < pre->count(); ++i) remaining += pre->itemPicked(i) != 1;
+    // Done stays offered once it was: the student may write on.
+    if (remaining != 0 && (s.WritingNotepad->count() <= s.PreCount || offered)) return StepEnd::Next;
+    endWritingLoop();
+    return StepEnd::Next;
+}
+
+StepEnd GotoLoopStep() {
+    auto& s = st();
+    if (s.LoopScriptPos.isEmpty()) return missing("//goto loop", "its \"//loop\"");
+    script()->RestoreCursor(s.LoopScriptPos);
+    return StepEnd::Next;
+}
+
+StepEnd PickStep(bool all) {
+    auto& s = st();
+    const char* step = all ? "//pick all" : "//pick";
+    if (!s.WritingNotepad) return missing(step, "the sentences are written (\"//write topic\")");
+    ListWorkspace* wn = s.WritingNotepad;
+    wn->setHowText(MovingHowText);
+    wn->setButtonVisible(ListWorkspace::How, true);
+    hideBar();
+    if (!s.ParagraphNotepad) {
+        ListWorkspace* pn = newWorkspace(s.ParagraphNotepad, "Paragraph Notepad", Qt::white, "Para");
+        pn->PlaceHalfWidth(ListWorkspace::Side::Left);
+        // Saved items, where the hold file has them, already hold the topic sentence.
+        const std::vector<std::string> saved = replayListItems();
+        if (saved.empty() && !s.Replaying) pn->addItem(s.TopicSentence, 0);
+        processPendingEvents();
+        if (s.ParagraphNotepad)
+            for (const std::string& text : saved) s.ParagraphNotepad->addItem(text, 0);
+    }
+    QPointer<ListWorkspace> pn = s.ParagraphNotepad;
+    QPointer<ListWorkspace> wguard = wn;
+    if (!pn || !wguard) return missing(step, "its lists were closed");
+    pn->setDraggable(true);
+    wn->setDraggable(true);
+    showInstruction(formatPickDirections(script()->CurrentLine(), pn->count() > 0 ? pn->itemText(0) : std::string()));
+    script()->NextLine();
+    processPendingEvents();
+    readHelpLine();
+    if (!pn || !wguard) return missing(step, "its lists were closed");
+    wn->setListEnabled(true);
+    wn->setButtonBarVisible(true);
+    wn->setButtonVisible(ListWorkspace::Remove, false);
+    wn->setButtonVisible(ListWorkspace::Undo, true);
+    wn->restore();
+    // Done is offered when the paragraph reaches four items and stays
+    // until the student presses it (the step's end hides it again). A
+    // paragraph that came back from saved work with more than four has it
+    // from the start, so the sentences left in the writing notepad can
+    // still be moved.
+    bool doneOffered = false;
+    for (;;) {
+        const bool enough = pn->count() >= 4;
+        if (pn->count() == 4 || (enough && !doneOffered)) {
+            doneOffered = true;
+            wn->setButtonVisible(ListWorkspace::Done, true);
+            processPendingEvents();
+            if (!pn || !wguard) return missing(step, "its lists were closed");
+            wn->setHowText(MovingDoneHowText);
+        }
+        pn->PlaceHalfWidth(ListWorkspace::Side::Right);
+        wn->PlaceHalfWidth(ListWorkspace::Side::Left);
+        wn->bringToFront();
+        wn->setButtonVisible(ListWorkspace::Pick, true);
+        wn->focusList();
+        const Answer answer = lessonScreens().waitForListAnswer(wn);
+        if (answer == Answer::Terminating) return StepEnd::Stop;
+        if (answer == Answer::Done) doneOffered = false;  // Done hides itself
+        closeHelpBox();
+        if (!pn || !wguard) return missing(step, "its lists were closed");
+        // Done counts once the paragraph has enough.
+        if (wn->count() == 0 || !all || s.Replaying || (enough && answer == Answer::Done)) break;
+    }
+    restoreBar();
+    wn->setButtonVisible(ListWorkspace::Pick, false);  // a replay leaves it shown
+    // The moving buttons are this step's alone: left live into the
+    // conclusion, one Undo took a sentence back out of the paragraph.
+    wn->setButtonVisible(ListWorkspace::Undo, false);
+    wn->setButtonVisible(ListWorkspace::Done, false);
+    pn->setDraggable(false);
+    wn->setDraggable(false);
+    if (all) {
+        wn->restoreHowText();
+        if (s.PreBox) s.PreBox->minimise();
+    }
+    return StepEnd::Next;
+}
+
+StepEnd ShowParagraphStep() {
+    auto& s = st();
+    InstructionBox* ib = s.InstructionBox;
+    if (!ib) return missing("//show paragraph", "its \"//sections\"");
+    if (QWidget* bar = buttonBar(ib)) bar->show();
+    showInstruction(script()->CurrentLine());
+    script()->NextLine();
+    processPendingEvents();
+    readHelpLine();
+    if (s.ParagraphNotepad) s.ParagraphNotepad->PlaceFullWidth();
+    if (!s.DraftBox) newBox(BoxRole::Draft);
+    processPendingEvents();
+    ShowParagraphDraft(s.DraftBox);
+    if (!s.InstructionBox) return terminating() ? StepEnd::Stop : missing("//show paragraph", "its \"//sections\"");
+    bringBoxToFront(s.InstructionBox);
+    if (QWidget* ok = okButton(s.InstructionBox)) ok->setFocus();
+    const StepEnd end = waitForOk(s.InstructionBox);
+    closeBox(boxRef(BoxRole::Draft));
+    return end;
+}
+
+StepEnd EditParagraphStep() {
+    auto& s = st();
+    if (!s.ParagraphNotepad) return missing("//edit paragraph", "the paragraph is put together (\"//pick\")");
+    hideBar();
+    showInstruction(script()->CurrentLine());
+    script()->NextLine();
+    processPendingEvents();
+    readHelpLine();
+    QPointer<ListWorkspace> pn = s.ParagraphNotepad;
+    if (!pn) return missing("//edit paragraph", "the paragraph is put together (\"//pick\")");
+    pn->setButtonBarVisible(true);
+    pn->ShowEditButtons();
+    if (ListWorkspace* wn = s.WritingNotepad) {
+        wn->ShowEditButtons();
+        wn->minimise();
+    }
+    pn->PlaceFullWidth();
+    pn->bringToFront();
+    pn->focusList();
+    // Done, Review (which calls the wait off) or a replay: the step is over.
+    if (lessonScreens().waitForListAnswer(pn) == Answer::Terminating) return StepEnd::Stop;
+    closeHelpBox();
+    return StepEnd::Next;
+}
+
+StepEnd ClearParagraphStep() {
+    restoreBar();
+    return StepEnd::Next;
+}
+
+StepEnd WriteConclusionStep() {
+    auto& s = st();
+    if (!s.ParagraphNotepad) return missing("//write conclusion", "the paragraph is put together (\"//pick\")");
+    offerSentenceBox();
+    keepListsBelowInputBox();
+    if (waitForOk(s.InputBox) == StepEnd::Stop) return StepEnd::Stop;
+    if (!s.Replaying && s.InputBox && s.ParagraphNotepad) s.ParagraphNotepad->addItem(inputText(s.InputBox), 0);
+    restoreBar();
+    closeInputBox();
+    return StepEnd::Next;
+}
+
+}  // namespace vx

@@ -1,0 +1,252 @@
+#include "ui/lesson/resume.h"
+
+#include <QWidget>
+#include <memory>
+
+#include "core/app_state.h"
+#include "core/course_file.h"
+#include "core/error.h"
+#include "core/text.h"
+#include "platform/regular_file.h"
+#include "platform/wait.h"
+#include "ui/app/application.h"
+#include "ui/app/game_window.h"
+#include "ui/lesson/interpreter.h"
+#include "ui/lesson/lesson_boxes.h"
+#include "ui/publishing/dialogs.h"
+#include "ui/screens/instruction_box.h"
+
+namespace vx {
+
+namespace {
+
+// The hold file of a resumed lesson. It outlives the replay: a list that the
+// replay did not reach (the student left while typing the ideas, so the
+// replay ends on "//pre" before the pre box exists) takes its saved items
+// when the student's own run creates it.
+std::unique_ptr<HoldReader>& holdHolder() {
+    static std::unique_ptr<HoldReader> h;
+    return h;
+}
+
+constexpr const char* ResumeQuestion = "To resume where you left off press OK. To begin again press Cancel.";
+
+void ensureFields() {
+    auto& s = state();
+    if (int(s.FieldText.size()) < FieldCount) s.FieldText.resize(FieldCount);
+    if (int(s.FieldValue.size()) < FieldCount) s.FieldValue.resize(FieldCount, 0);
+}
+
+std::string& textField(int field) {
+    ensureFields();
+    return state().FieldText[field];
+}
+
+qint32& valueField(int field) {
+    ensureFields();
+    return state().FieldValue[field];
+}
+
+void saveToRecordFile() {
+    std::unique_ptr<TRecFile> f = OpenRecordFile();
+    if (!f || !f->isOpen()) return;
+    SaveStudent(*f, state().CurrentStudent);
+    CloseRecordFile(*f);
+}
+
+RecordSaver& recordSaver() {
+    static RecordSaver saver = &saveToRecordFile;
+    return saver;
+}
+
+}  // namespace
+
+qint32 progress() { return valueField(ProgressField); }
+void setProgress(qint32 value) { valueField(ProgressField) = value; }
+void setPT(qint32 value) { valueField(PositionTotalField) = value; }
+
+void setRecordSaver(RecordSaver saver) { recordSaver() = saver ? saver : &saveToRecordFile; }
+
+HoldReader* holdFile() { return holdHolder().get(); }
+
+std::string currentHoldFilePath() {
+    return holdFileOfRecord(state().RecordDir, textField(HoldField), textField(NameField), textField(ClassCodeField));
+}
+
+void topicFileOpened() {
+    // A review point holds a cursor into the topic file of its time.
+    auto& s = state();
+    s.ReviewScriptPos = SavedCursor();
+    s.ReviewTopicPos = SavedCursor();
+}
+
+void topicFileClosed() {
+    topicFileOpened();
+    // A new topic starts with empty lists.
+    holdHolder().reset();
+}
+
+namespace {
+// While a replay catches up, the screens it opens and fills are not painted:
+// they show once, as they stand when the student takes over. Painting every
+// screen on the way took most of a resume's time, for screens nobody saw.
+void holdScreenPaints(bool hold) {
+    if (TGameF* game = state().GameF) game->setUpdatesEnabled(!hold);
+}
+}  // namespace
+
+void endReplay() {
+    auto& s = state();
+    s.Replaying = false;
+    s.LessonHoldsWork = true;
+    closeBox(boxRef(BoxRole::Resume));
+    holdScreenPaints(false);
+}
+
+std::vector<HoldItem> replayPreBoxItems() {
+    if (!holdFile()) return {};
+    return holdFile()->readPreBlock();
+}
+
+std::vector<std::string> replayListItems() {
+    if (!holdFile()) return {};
+    return holdFile()->readListBlock();
+}
+
+namespace {
+
+QString errorText(const VxError& e) { return QString::fromLocal8Bit(e.what()); }
+
+// The file a record's hold file was saved in. Earlier versions named it in
+// the record by its single-byte text but wrote it under that text's UTF-8
+// form, or (where the record's path was cut) only by the joined name; such a
+// file is still found, and the next save writes it where the record says.
+std::string savedHoldFile(const std::string& path) {
+    if (fileEntryExists(path)) return path;
+    const std::string folder = recordFolder(path);
+    const std::string written = folder + pathBytes(toQt(path.substr(folder.size())));
+    if (fileEntryExists(written)) return written;
+    const std::string joined =
+        joinedHoldFilePath(state().RecordDir, textField(NameField), textField(ClassCodeField));
+    return fileEntryExists(joined) ? joined : path;
+}
+
+// Cancel at the resume question throws the saved work away: asked once, as
+// New Topic asks; No goes back to the question.
+bool confirmStartAgain() {
+    return askConfirm(state().GameF, QStringLiteral("Start again? The work you saved will be lost."),
+                      QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+}  // namespace
+
+void lessonStart() {
+    auto& s = state();
+    s.ScriptFile = std::make_unique<TFileU>(s.ScriptBase + ".scr");
+    setPT(qint32(s.ScriptFile->Size()));
+    holdHolder().reset();
+    s.Replaying = false;
+    s.LessonHoldsWork = false;
+    if (progress() != 0) {
+        InstructionBox* box = createHelpLikeBox(BoxRole::Resume, QColor(128, 0, 128), "Resume where you left off",
+                                             ResumeQuestion);
+        setBoxColours(box, QColor(128, 0, 128), QColor(255, 255, 255));
+        if (s.GameF) {
+            const QRect g = boxGeometry(box);
+            setBoxGeometry(box, QRect((s.GameF->width() - g.width()) / 2, (s.GameF->clientHeight() - g.height()) / 3,
+                                      g.width(), g.height()));
+        }
+        setStayOnTop(box);
+        showCancelButton(box);
+        s.StepHelp = "Canceling will lose all your progress on your paragraph to date. Pressing OK will let you "
+                     "continue were you left off.";
+        // Leaving now must write neither the record nor the hold file.
+        const int student = s.CurrentStudent;
+        s.CurrentStudent = -1;
+        QPointer<InstructionBox> resume(box);
+        for (;;) {
+            const WaitEnd end = waitWhile([&] {
+                QWidget* ok = resume ? okButton(resume) : nullptr;
+                return ok && !ok->isHidden() && s.Arguments.empty() && s.ImportForm.isNull();
+            });
+            if (end == WaitEnd::Terminating) return;
+            if (!resume || !inputText(resume).empty()) break;
+            const bool again = confirmStartAgain();
+            if (terminating()) return;
+            if (again || !resume) break;
+            showBoxText(resume, ResumeQuestion);
+            if (QWidget* ok = okButton(resume)) ok->show();
+        }
+        s.CurrentStudent = student;
+        closeHelpBox();
+        if (resume && !inputText(resume).empty()) {
+            showBoxText(resume, "Please wait...");
+            try {
+                holdHolder() = std::make_unique<HoldReader>(
+                    HoldReader::open(savedHoldFile(currentHoldFilePath()), recordFolder(s.RecordDir)));
+            } catch (const VxError& e) {
+                // Running on without the saved work would overwrite it at
+                // the next save; keep it as it is and do not start.
+                s.CurrentStudent = -1;
+                closeBox(boxRef(BoxRole::Resume));
+                showErrorMessage(errorText(e) +
+                                 "\n\nThe lesson cannot be resumed. Your saved work has been left as it was.");
+                return;
+            }
+            // "Please wait..." stays on the screen until the replay is done.
+            if (resume) resume->repaint();
+            holdScreenPaints(true);
+            s.Replaying = true;
+        } else {
+            textField(WPField).clear();
+            closeBox(boxRef(BoxRole::Resume));
+            s.LessonHoldsWork = true;
+        }
+    } else {
+        s.LessonHoldsWork = true;
+    }
+    RunScript();
+    // A lesson that ended before its replay did still shows its window.
+    holdScreenPaints(false);
+}
+
+void saveProgress() {
+    auto& s = state();
+    const std::string path = currentHoldFilePath();
+    textField(HoldField) = path;
+    // Nobody signed in, the resume question open, or the student's lesson
+    // running on another workstation: nothing is written.
+    if (s.CurrentStudent == -1 || s.ReadOnlyLesson) {
+        closeWorkspaces();
+        return;
+    }
+    HoldData data;
+    data.topicFileName = s.TopicFileName;
+    data.response = s.Response;
+    data.topicSentence = s.TopicSentence;
+    data.preBox = preBoxItems();
+    if (data.preBox) data.writingNotepad = writingNotepadItems();
+    if (data.writingNotepad) data.paragraphNotepad = paragraphNotepadItems();
+    const bool holdsWork = s.LessonHoldsWork && !s.Replaying;
+    closeWorkspaces();
+    // The hold file first: a record whose Progress moved on must never point
+    // past what the hold file holds, so a hold file that cannot be written
+    // leaves the record as it was. Before the lesson has rebuilt the saved
+    // work (a comment or question still open, a replay cut short) the old
+    // hold file is the student's work and stays.
+    if (holdsWork) {
+        try {
+            writeHoldFile(path, data);
+        } catch (const VxError& e) {
+            showErrorMessage(errorText(e) + "\n\nYour work could not be saved.");
+            return;
+        }
+    }
+    try {
+        recordSaver()();
+    } catch (const VxError& e) {
+        showErrorMessage(errorText(e) + "\n\nYour progress could not be recorded.");
+    }
+}
+
+}  // namespace vx

@@ -1,0 +1,44 @@
+#pragma once
+// Lesson start with the resume question, the replay of a resumed lesson, and
+// the save of the student's work when the game window closes.
+#include <string>
+#include <vector>
+
+#include "core/hold_file.h"
+
+#include "core/record_file.h"
+
+namespace vx {
+
+// Loads the main script, offers to resume, runs the interpreter.
+void lessonStart();
+// Writes the record and the hold file (nothing while no student is signed
+// in or the resume question is open) and closes the list workspaces.
+void saveProgress();
+
+// The hold file being replayed; null when no replay runs.
+HoldReader* holdFile();
+// The replay has reached the stored Progress: the student takes over.
+void endReplay();
+
+// Replay readers for the steps that create a list workspace while
+// `Replaying`: the items the list held when the lesson was left. Empty when
+// no replay runs or the file has no such block. A mark that is not a number
+// throws VxError, which stops the lesson.
+std::vector<HoldItem> replayPreBoxItems();
+std::vector<std::string> replayListItems();
+
+// The saved work the hold file of the signed-in student is written to.
+std::string currentHoldFilePath();
+
+// A new topic file was opened (or closed): the review point of an earlier
+// topic must not be used with it.
+void topicFileOpened();
+void topicFileClosed();
+
+// Writes the signed-in student's record; the record file keeps its own.
+// Replaceable by tests that run without a record file.
+using RecordSaver = void (*)();
+void setRecordSaver(RecordSaver saver);
+
+}  // namespace vx

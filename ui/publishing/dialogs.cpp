@@ -1,0 +1,31 @@
+#include "ui/publishing/dialogs.h"
+
+#include <QApplication>
+
+#include "core/app_state.h"
+#include "core/text.h"
+
+namespace vx {
+
+QString programTitle() {
+    if (!state().ApplicationTitle.empty()) return toQt(state().ApplicationTitle);
+    // Before the title screen has read the course: the game window's
+    // designed caption, not the program file's name.
+    return QStringLiteral("Vexum");
+}
+
+QMessageBox::StandardButton askConfirm(QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text, buttons, parent);
+    const QMessageBox::StandardButton fallback =
+        buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::No;
+    box.setEscapeButton(fallback);
+    const int answer = box.exec();
+    return answer == 0 ? fallback : static_cast<QMessageBox::StandardButton>(answer);
+}
+
+void tellStudent(QWidget* parent, const QString& text, const QString& caption) {
+    QMessageBox box(QMessageBox::NoIcon, caption.isEmpty() ? programTitle() : caption, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+}  // namespace vx

@@ -1,0 +1,82 @@
+#include "ui/publishing/draft_access.h"
+
+#include <algorithm>
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
+
+#include "core/app_state.h"
+#include "core/record_file.h"
+#include "core/text.h"
+#include "ui/app/game_window.h"
+#include "ui/screens/instruction_box.h"
+
+namespace vx::draftaccess {
+
+namespace {
+
+constexpr int ParagraphField = WPField;
+
+std::string field(int n) {
+    const auto& fields = state().FieldText;
+    return n < static_cast<int>(fields.size()) ? fields[n] : std::string();
+}
+
+}  // namespace
+
+QStringList displayLinesOf(const QTextEdit* edit) { return documentLines(edit->document()); }
+QStringList displayLinesOf(const QPlainTextEdit* edit) { return documentLines(edit->document()); }
+
+QString plainText() {
+    InstructionBox* box = state().DraftBox;
+    return box ? box->Memo->toPlainText() : QString();
+}
+
+QStringList displayLines() {
+    InstructionBox* box = state().DraftBox;
+    return box ? box->displayLines() : QStringList();
+}
+
+QFont font() {
+    InstructionBox* box = state().DraftBox;
+    if (!box) return QFont(QStringLiteral("MS Sans Serif"), 12, QFont::Bold);
+    // The box sizes its type in screen pixels, and a printer's pixels are
+    // tiny: the printout takes the same type by its size in points.
+    QFont f = box->Memo->font();
+    f.setPointSize(box->fontPoints());
+    // A screen font of a few pixel sizes keeps those sizes on paper, a
+    // point or two high: print in a face that scales, of the same kind.
+    if (QFontDatabase::isSmoothlyScalable(QFontInfo(f).family())) return f;
+    f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    // The lines were broken for the screen's face; where the printed face
+    // runs wider, it is set a little smaller, so the block is as wide on
+    // paper as on the screen and stays within the page.
+    const QFontMetricsF screen(box->Memo->font());
+    const QFontMetricsF paper(f);
+    qreal screenWidth = 0, paperWidth = 0;
+    for (const QString& line : box->displayLines()) {
+        screenWidth = std::max(screenWidth, screen.horizontalAdvance(line));
+        paperWidth = std::max(paperWidth, paper.horizontalAdvance(line));
+    }
+    if (paperWidth > screenWidth && screenWidth > 0) f.setPointSizeF(f.pointSizeF() * screenWidth / paperWidth);
+    return f;
+}
+
+QString lessonTitle() { return state().GameF ? state().GameF->windowTitle() : QString(); }
+
+std::string studentName() { return field(NameField); }
+std::string classCode() { return field(ClassCodeField); }
+std::string paragraphPath() { return field(ParagraphField); }
+void setParagraphPath(const std::string& path) {
+    auto& fields = state().FieldText;
+    if (static_cast<int>(fields.size()) <= ParagraphField) fields.resize(ParagraphField + 1);
+    fields[ParagraphField] = path;
+}
+
+}  // namespace vx::draftaccess

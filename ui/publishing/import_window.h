@@ -1,0 +1,64 @@
+#pragma once
+// The import window: a paragraph written elsewhere (a text file, a document
+// or the clipboard) is shown, split into sentences and, once confirmed,
+// brought into the lesson at its editing questions.
+#include <QString>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+class QFrame;
+class QPushButton;
+class QTextEdit;
+
+// Designed name: TIMain.
+class TextImportWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit TextImportWindow(QWidget* parent = nullptr);
+    ~TextImportWindow() override;
+
+    QFrame* Panel1;
+    QTextEdit* RichEdit1;
+    QPushButton* BitBtn1;  // Import from a file
+    QPushButton* BitBtn2;  // Cancel
+    QPushButton* ClipB;    // Import from the clipboard
+
+    // One sentence per entry; an empty entry is a paragraph break.
+    std::vector<std::string> SentenceList;
+
+    void BitBtn1Click();
+    void ClipBClick();
+    void BitBtn2Click();
+
+    // Fills SentenceList from the view's display lines. False (after the
+    // message "Unable to import file") when a sentence is too long.
+    bool SplitSentences();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void FormActivate();
+    void loadFile(const QString& path);
+    void Conversion(const QString& path);
+    void Confirmation();
+    void setButtonsEnabled(bool enabled);
+    bool viewHasLines() const;
+};
+
+namespace vx {
+
+// The title screen's "Import": opens the import window as ImportForm.
+void openImportWindow();
+
+// Stands in for the open dialog in tests: gets the initial folder and the
+// default extension, returns the chosen file or an empty string.
+using ImportFileChooser = QString (*)(const QString& folder, const QString& defaultSuffix);
+void setImportFileChooser(ImportFileChooser chooser);
+
+// The open dialog's filters, in order.
+QStringList importFilters();
+
+}  // namespace vx

@@ -1,0 +1,45 @@
+#include "ui/publishing/lesson_link.h"
+
+#include <QMdiArea>
+#include <QPushButton>
+
+#include "core/app_state.h"
+#include "platform/wait.h"
+#include "ui/app/game_window.h"
+#include "ui/lesson/interpreter.h"
+#include "ui/screens/instruction_box.h"
+
+namespace vx::lessonlink {
+
+void startAgain() {
+    // The interpreter's own New Topic: the script from its first line, no
+    // topic file, no list workspaces, and its wait at the publishing step
+    // released.
+    newTopicHook();
+}
+
+void review() {
+    if (TGameF* game = state().GameF) game->ReviewBClick();
+}
+
+void showHowToUse(const std::string& text) {
+    AppState& s = state();
+    if (s.HowToUseBox) {
+        s.HowToUseBox->close();
+        processPendingEvents();
+    }
+    auto* box = new InstructionBox;
+    s.HowToUseBox = box;
+    box->setBoxColor(QColor(255, 255, 0));
+    box->setTextColor(Qt::black);
+    box->setWindowTitle(QStringLiteral("How to use"));
+    box->resize(600, box->height());
+    processPendingEvents();
+    QPointer<InstructionBox> alive(box);
+    ShowBoxText(box, text);
+    if (!alive) return;
+    const int clientHeight = s.GameF ? s.GameF->mdiArea()->viewport()->height() : 0;
+    box->move(20, clientHeight - box->height() - 61);
+}
+
+}  // namespace vx::lessonlink

@@ -1,0 +1,163 @@
+#include "ui/records/network_wait_box.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+
+#include "core/app_state.h"
+#include "core/record_file.h"
+#include "core/text.h"
+#include "platform/wait.h"
+#include "ui/records/signin_window.h"
+
+NetworkWaitBox::NetworkWaitBox()
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle("Waiting on network clearance");
+    setFixedSize(195, 71);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    Label1 = new QLabel("If this message does not clear", this);
+    Label2 = new QLabel("in a minute then press Abort.", this);
+    Label3 = new QLabel(this);
+    for (QLabel* l : {Label1, Label2, Label3}) l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label1->setGeometry(0, 4, 195, 16);
+    Label2->setGeometry(0, 20, 195, 16);
+    Label3->setWordWrap(true);
+    Label3->hide();
+    BitBtn1 = new QPushButton("&Abort", this);
+    BitBtn1->setGeometry((195 - 75) / 2, 41, 75, 25);
+    QObject::connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void NetworkWaitBox::ShowProblem(const QString& text) {
+    if (Label3->text() == text && Label3->isVisible()) return;
+    constexpr int Width = 360;
+    Label3->setText(text);
+    const int textHeight = Label3->heightForWidth(Width - 16);
+    for (QLabel* l : {Label1, Label2}) l->setGeometry(0, l->y(), Width, 16);
+    Label3->setGeometry(8, 40, Width - 16, textHeight);
+    Label3->show();
+    const QPoint centre = geometry().center();
+    setFixedSize(Width, 40 + textHeight + 6 + 25 + 5);
+    BitBtn1->move((Width - BitBtn1->width()) / 2, height() - 25 - 5);
+    move(centre - QPoint(width() / 2, height() / 2));
+}
+
+void NetworkWaitBox::BitBtn1Click() {
+    vx::state().CurrentStudent = -1;
+    vx::terminateApplication();
+}
+
+void NetworkWaitBox::closeEvent(QCloseEvent* event) {
+    // Abort is the box's only control; the window manager cannot close it.
+    if (event->spontaneous()) event->ignore();
+    else event->accept();
+}
+
+namespace vx {
+
+namespace {
+
+// Who showed the box decides who takes it away: an opening of the record
+// file closes its own box once it gets in, the sign-in window's watch only
+// the box it showed for discovery. Either way one wait keeps one box.
+struct WaitBoxState {
+    bool byWatch = false;
+    QPointer<QWidget> disabled;  // the window the box disabled, enabled again when it goes
+    std::string problem;         // why the latest attempt failed, when not simply in use
+};
+
+WaitBoxState& waitBox() {
+    static WaitBoxState s;
+    return s;
+}
+
+std::string problemOf(const OpenResult& attempt) {
+    if (attempt.outcome != OpenOutcome::Failed) return std::string();
+    if (attempt.locksUnsupported) return "The record file's share does not support file locks: " + attempt.error;
+    return "The record file cannot be opened: " + attempt.error;
+}
+
+void sayProblem() {
+    auto& st = state();
+    if (st.NetWaitBox && !waitBox().problem.empty()) st.NetWaitBox->ShowProblem(toQt(waitBox().problem));
+}
+
+void showWaitBox(QWidget* behind, bool byWatch) {
+    auto& st = state();
+    if (st.NetWaitBox) return;
+    WaitBoxState& b = waitBox();
+    b.byWatch = byWatch;
+    b.disabled = nullptr;
+    if (behind && behind->isEnabled()) {
+        enableWindowAndControls(behind, false);
+        b.disabled = behind;
+    }
+    st.NetWaitBox = new NetworkWaitBox;
+    sayProblem();
+    st.NetWaitBox->show();
+}
+
+void closeWaitBox() {
+    auto& st = state();
+    if (!st.NetWaitBox) return;
+    WaitBoxState& b = waitBox();
+    st.NetWaitBox->close();
+    st.NetWaitBox.clear();
+    b.problem.clear();
+    if (b.disabled) enableWindowAndControls(b.disabled, true);
+    b.disabled = nullptr;
+    processPendingEvents();
+}
+
+void recordFileRefused(const OpenResult& attempt) {
+    waitBox().problem = problemOf(attempt);
+    auto& st = state();
+    if (st.NetWaitBox) sayProblem();
+    else showWaitBox(st.SignInForm.data(), false);
+}
+
+}  // namespace
+
+void installRecordWindows() {
+    setRecordWaitHooks({recordFileRefused, closeWaitBox});
+    setRecordMessageHook([](const std::string& text, const std::string& caption) {
+        QMessageBox box(QMessageBox::NoIcon, toQt(caption), toQt(text), QMessageBox::Ok);
+        box.exec();
+    });
+}
+
+void enableWindowAndControls(QWidget* window, bool enabled) {
+    if (!window) return;
+    window->setEnabled(enabled);
+    for (QWidget* child : window->findChildren<QWidget*>()) child->setEnabled(enabled);
+}
+
+void CheckNetworkWait(QWidget* signInForm) {
+    auto& st = state();
+    if (st.RecordOpenError != 0 && !st.NetWaitBox) {
+        showWaitBox(signInForm, true);
+    } else if (st.RecordOpenError == 0 && st.NetWaitBox && waitBox().byWatch) {
+        closeWaitBox();
+    }
+}
+
+void NoteRecordOpenAttempt(const OpenResult& attempt) {
+    waitBox().problem = problemOf(attempt);
+    sayProblem();
+}
+
+}  // namespace vx

@@ -1,0 +1,88 @@
+#pragma once
+// The sign-in window: the student picks a class code and a name from the
+// record file's students, or adds a new name, and the lesson starts.
+#include <QWidget>
+#include <functional>
+#include <string>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTimer;
+
+// Designed name: TRecordF.
+class SignInWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit SignInWindow(QWidget* parent = nullptr);
+    ~SignInWindow() override;
+
+    // Called by discovery once Students and ClassCodes hold the file's list.
+    void FillSignInLists();
+    void ListBox1Click();
+    // OK, or a double click on a name.
+    void SignInSelected();
+    void OpenNewStudentForm();
+    void BitBtn2Click();  // Cancel
+    // The network wait for discovery's opens: the wait box while the latest
+    // attempt failed, taken away again once one succeeded.
+    void Timer1Timer();
+
+    // The window and every control on it; enabling the window alone leaves
+    // the controls as they are.
+    void SetControlsEnabled(bool enabled);
+
+    QLabel* Label1 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QListWidget* ListBox1 = nullptr;
+    QListWidget* ListBox2 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+    QPushButton* BitBtn3 = nullptr;
+    QTimer* Timer1 = nullptr;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Started with a slot number: OK is pressed once, after the lists are
+    // filled.
+    void PressOkForArgument();
+    bool closed_ = false;
+    bool autoSignIn_ = false;
+};
+
+namespace vx {
+
+// The built-in class code of students without a class.
+constexpr const char* NoClass = "[NONE]";
+
+// Inserts the text into the list at its place in alphabetical order, letter
+// case not counting; equal texts keep the order they came in.
+void AddSorted(QListWidget* list, const QString& text);
+
+// First slot among the StudentCount slots whose class code and name are
+// exactly these; -1 when there is none.
+int FindStudentSlot(const std::string& classCode, const std::string& name);
+
+// Holds the student of `slot` for this workstation. When another workstation
+// has that student signed in, asks: Retry once that lesson has ended, Ignore
+// to go on here without saving, or Cancel to choose again.
+enum class Claim { Claimed, WithoutSaving, Cancelled };
+Claim ClaimStudent(int slot);
+
+// What sign-in does once a student's record is loaded or created and the
+// record file closed: the teacher's comment shown, the import's restart when
+// a paragraph waits to be imported, the sign-in counted, the lesson started.
+void FinishSignIn(bool newStudent);
+
+// The lesson start that sign-in calls (the game window's). Tests install
+// their own to see sign-in end without running a lesson.
+void setLessonStarter(std::function<void()> starter);
+
+}  // namespace vx

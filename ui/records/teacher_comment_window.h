@@ -1,0 +1,27 @@
+#pragma once
+// The teacher's comment for the student, shown once at sign-in.
+#include <QWidget>
+#include <string>
+
+class QPlainTextEdit;
+class QPushButton;
+
+// Designed name: TMemoF.
+class TeacherCommentWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit TeacherCommentWindow(QWidget* parent = nullptr);
+    ~TeacherCommentWindow() override;
+
+    QPlainTextEdit* Memo1 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+namespace vx {
+// Shows the comment with the sign-in window disabled and returns once the
+// student has closed the comment window.
+void ShowTeacherComment(const std::string& comment);
+}  // namespace vx

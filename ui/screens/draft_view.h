@@ -1,0 +1,28 @@
+#pragma once
+// The paragraph draft: the paragraph notepad's sentences as running text,
+// shown in the draft box during "//show paragraph" and beside the publishing
+// menu. Its lines are also what is printed and saved.
+#include <string>
+#include <vector>
+
+class InstructionBox;
+class ListWorkspace;
+
+namespace vx {
+
+// Four blanks open the draft; each sentence adds a blank and its text, each
+// paragraph marker two backslashes (an empty line) and four blanks. Markers
+// after the last sentence are left out; a list without a sentence gives the
+// four blanks alone.
+std::string paragraphDraftText(const std::vector<std::string>& items);
+// The same for a notepad; an absent one gives the empty draft.
+std::string paragraphDraftText(const ListWorkspace* notepad);
+
+}  // namespace vx
+
+// Lays out `box` (normally vx::state().DraftBox) under the boxes, two thirds
+// of the game window wide, and shows the draft of the paragraph notepad in
+// it, scrolling when it is taller than the room below it.
+void ShowParagraphDraft(InstructionBox* box);
+// The same for the draft box; does nothing when there is none.
+void ShowParagraphDraft();

@@ -1,0 +1,92 @@
+#pragma once
+// The topic picker: one tab page per topic file of the program directory,
+// each showing the topic as the student reads it. Yes loads the chosen topic
+// file for the lesson; "Hel&p on topic" shows the step's help. Lives in
+// vx::state().TopicPicker; its closing, for whatever reason, clears that
+// reference (which ends the lesson's wait) and hides the instruction box's OK.
+#include <QMdiSubWindow>
+#include <string>
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QTextEdit;
+
+namespace vx {
+class KeyPreview;
+}
+
+// Designed name: TPagesDlg.
+class TopicPickerDialog : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    // Created inside the game window's MDI area (when the game window
+    // exists) and set as vx::state().TopicPicker, with no pages yet.
+    explicit TopicPickerDialog(QWidget* parent = nullptr);
+    ~TopicPickerDialog() override;
+
+    // One topic page: the topic text, and two hidden labels with the file's
+    // name and its help line.
+    struct TopicPage {
+        QWidget* page = nullptr;
+        QLabel* nameLabel = nullptr;  // Label1 on the first page
+        QLabel* helpLabel = nullptr;  // Label2 on the first page
+        QTextEdit* memo = nullptr;    // Memo1 on the first page
+        QFrame* margin = nullptr;     // Panel3 on the first page
+        std::string fileName;         // as the file system names it, no directory
+        std::string topicText;        // line 1 of the file
+        std::string helpLine;         // line 2 without its first character
+    };
+
+    // --- components ---
+    QFrame* Panel1 = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QFrame* Panel2 = nullptr;
+    QPushButton* BitBtn1 = nullptr;  // "&Yes"
+    QPushButton* BitBtn2 = nullptr;  // "Hel&p on topic"
+
+    // Fills page n (from 1; the first page is the designed one, each further
+    // one is added and captioned "Topic n").
+    void addTopicPage(int n, const std::string& fileName, const std::string& topicText,
+                      const std::string& helpLine);
+    // One page per "*.thm" file of vx::state().ProgramDir, in name order,
+    // each read through a text buffer. Returns the number of topic files.
+    int LoadTopics();
+    int pageCount() const { return int(pages_.size()); }
+    const TopicPage& page(int index) const { return pages_.at(size_t(index)); }
+
+    // The topic texts' size: 12 points on a game window wider than 648
+    // pixels, 10 otherwise.
+    void setPageFontSize(int points);
+    // To the front, with the keyboard focus on the pages.
+    void bringToFront();
+
+    // --- handlers ---
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void Memo1Enter();
+    bool FormKeyDown(QKeyEvent* event);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormClose(QCloseEvent* event);
+    TopicPage makePage();
+
+    std::vector<TopicPage> pages_;
+    int pagePoints_ = 12;
+    vx::KeyPreview* keyPreview_ = nullptr;
+};
+
+namespace vx {
+// The names of the topic files of a directory, in name order.
+std::vector<std::string> topicFileNames(const std::string& programDir);
+// Opens a topic file of the program directory as the lesson's topic: its
+// first line is the topic text, and its steps start on the third line, after
+// the help line. The game window's topic button comes on.
+void openTopic(const std::string& name);
+}
