@@ -7,31 +7,26 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
-#include <QMimeData>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
-#include <QTextLayout>
 #include <QVBoxLayout>
-#include <climits>
 #include <cstdlib>
 #include <iterator>
 
 #include "core/app_state.h"
-#include "core/box_text.h"
 #include "core/text.h"
 #include "platform/fonts.h"
 #include "platform/wait.h"
 #include "resources/resources.h"
 #include "ui/app/game_window.h"
+#include "ui/screens/instruction_box_internal.h"
 #include "ui/screens/key_preview.h"
-#include "ui/screens/spell_check.h"
 #include "ui/screens/workspace_boxes.h"
 
 // Keeps count of the box's own handlers on the stack (see handlerDepth_). A
@@ -56,14 +51,10 @@ namespace {
 // Designed sizes, in pixels.
 constexpr int DesignClientWidth = 632;
 constexpr int DesignClientHeight = 125;
-constexpr int ButtonBarHeight = 41;
-constexpr int TitleStripHeight = 20;
 constexpr int MarginWidth = 8;
-constexpr int InputLimit = 512;
 
 const QColor Navy(0, 0, 128);
 const QColor Aqua(0, 255, 255);
-
 
 QPointer<InstructionBox>* roleReferences(vx::AppState& s, int index) {
     QPointer<InstructionBox>* refs[] = {&s.InstructionBox, &s.HelpBox,   &s.InputBox,
@@ -102,63 +93,16 @@ QPushButton* barButton(const char* text, const char* picture, int x, QWidget* ba
     return b;
 }
 
+}  // namespace
+
+namespace vx {
+
 void bringToFront(InstructionBox* box) {
     if (QMdiArea* area = box->mdiArea()) area->setActiveSubWindow(box);
     box->raise();
 }
 
-}  // namespace
-
-// --- text area --------------------------------------------------------------
-
-InstructionText::InstructionText(QWidget* parent) : QTextEdit(parent) {}
-
-int InstructionText::room() const {
-    if (maxLength_ <= 0) return INT_MAX;
-    const int length = document()->characterCount() - 1;  // without the closing separator
-    const int selected = textCursor().selectedText().size();
-    return qMax(0, maxLength_ - length + selected);
-}
-
-void InstructionText::keyPressEvent(QKeyEvent* event) {
-    // Typing beyond the limit is refused; keys without text (arrows,
-    // deletion) always pass.
-    const QString typed = event->text();
-    const bool printable = !typed.isEmpty() && typed.at(0).isPrint();
-    if (!isReadOnly() && printable && typed.size() > room()) {
-        event->accept();
-        return;
-    }
-    QTextEdit::keyPressEvent(event);
-}
-
-void InstructionText::inputMethodEvent(QInputMethodEvent* event) {
-    if (!isReadOnly() && event->commitString().size() > room()) {
-        QInputMethodEvent cut(event->preeditString(), event->attributes());
-        cut.setCommitString(event->commitString().left(room()), event->replacementStart(),
-                            event->replacementLength());
-        QTextEdit::inputMethodEvent(&cut);
-        return;
-    }
-    QTextEdit::inputMethodEvent(event);
-}
-
-bool InstructionText::canInsertFromMimeData(const QMimeData* source) const {
-    return source->hasText();
-}
-
-void InstructionText::insertFromMimeData(const QMimeData* source) {
-    // An answer is one paragraph of plain text: pasted line breaks become
-    // blanks, and what does not fit is dropped.
-    QString text = source->text();
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    for (QChar& c : text)
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator ||
-            c == QChar::LineSeparator)
-            c = QLatin1Char(' ');
-    textCursor().insertText(text.left(room()));
-    ensureCursorVisible();
-}
+}  // namespace vx
 
 // --- the box ----------------------------------------------------------------
 
@@ -477,7 +421,7 @@ void InstructionBox::FormClose(QCloseEvent* event) {
     if (handlerDepth_ > 0) deletePending_ = true;
     else deleteLater();
     if (focusBack && focusBack != this) {
-        bringToFront(focusBack);
+        vx::bringToFront(focusBack);
         focusBack->Memo->setFocus(Qt::OtherFocusReason);
     }
 }
@@ -508,138 +452,3 @@ void InstructionBox::mouseMoveEvent(QMouseEvent* event) {
     }
     QMdiSubWindow::mouseMoveEvent(event);
 }
-
-// --- operations -------------------------------------------------------------
-
-void ShowBoxText(InstructionBox* box, const std::string& text) {
-    if (!box) return;
-    QPointer<InstructionBox> alive(box);
-    auto& s = vx::state();
-    if (box == s.InstructionBox) box->move(0, 0);
-    if (vx::smallGameWindow()) {
-        box->setFontPoints(10);
-        vx::processPendingEvents();
-        if (!alive) return;
-    }
-
-    QStringList lines;
-    for (const std::string& line : vx::formatBoxText(text, s.Response)) lines << vx::toQt(line);
-    box->Memo->setPlainText(lines.join(QLatin1Char('\n')));
-    box->Memo->document()->setModified(false);
-    box->Memo->moveCursor(QTextCursor::Start);
-    if (box->isMinimized()) box->showNormal();
-    vx::processPendingEvents();
-    if (!alive) return;
-
-    // Sized twice: the second time the wrapping is that of the final size.
-    box->layOutText();
-    vx::processPendingEvents();
-    if (!alive) return;
-    box->layOutText();
-
-    // The help box sits directly above the draft.
-    if (box == s.HelpBox && s.DraftBox) box->move(box->x(), s.DraftBox->y() - box->height());
-
-    bringToFront(box);
-    vx::processPendingEvents();
-    if (!alive) return;
-    box->Memo->viewport()->update();
-    box->PressB->show();
-    if (!box->Panel1->isHidden()) box->PressB->setFocus(Qt::OtherFocusReason);
-    else box->Memo->setFocus(Qt::OtherFocusReason);
-}
-
-void MakeInputBox(InstructionBox* box) {
-    if (!box) return;
-    box->setBoxColor(Qt::white);
-    if (vx::smallGameWindow()) box->setFontPoints(10);
-    box->setTextColor(Qt::black);
-
-    box->Memo->setReadOnly(false);
-    box->Memo->setTextInteractionFlags(Qt::TextEditorInteraction);
-    box->Memo->setMaxLength(InputLimit);
-    box->Memo->viewport()->setCursor(Qt::IBeamCursor);
-    box->memoEnterActive_ = false;
-    vx::attachSpellCheck(box->Memo);
-
-    auto& s = vx::state();
-    if (InstructionBox* ib = s.InstructionBox)
-        box->setGeometry(0, ib->y() + ib->height(), ib->width(), ib->height() + ButtonBarHeight);
-    else
-        box->move(0, 0);
-
-    if (box->isMinimized()) box->showNormal();
-    box->setWindowTitle(QStringLiteral("Input"));
-    bringToFront(box);
-    box->Memo->setFocus(Qt::OtherFocusReason);
-    if (box == s.ItemInputBox) box->CancelB->show();
-}
-
-void SetBoxLines(InstructionBox* box, int lines) {
-    if (!box) return;
-    box->setClientHeight(lines * box->lineStep() + box->spare() + ButtonBarHeight +
-                         (box->Panel3->isHidden() ? 0 : TitleStripHeight));
-}
-
-std::string GetInputText(InstructionBox* box) {
-    if (!box) return {};
-    // Joining the display lines gives back the typed text: the area wraps
-    // at blanks that stay at the end of their line.
-    const std::string joined = vx::fromQt(box->displayLines().join(QString()));
-    std::string::size_type first = 0;
-    std::string::size_type last = joined.size();
-    while (first < last && static_cast<unsigned char>(joined[first]) <= ' ') ++first;
-    while (last > first && static_cast<unsigned char>(joined[last - 1]) <= ' ') --last;
-    return joined.substr(first, last - first);
-}
-
-void SetInputText(InstructionBox* box, const std::string& text) {
-    if (!box) return;
-    box->Memo->setPlainText(vx::toQt(text));
-    box->Memo->document()->setModified(false);
-    box->Memo->moveCursor(QTextCursor::End);
-    bringToFront(box);
-    box->Memo->setFocus(Qt::OtherFocusReason);
-}
-
-void CloseBox(InstructionBox* box) {
-    if (!box) return;
-    QPointer<InstructionBox> alive(box);
-    box->CloseAllowed = true;
-    box->close();
-    // Destroyed now, unless one of the box's own handlers is still running
-    // (the destruction then waits until it has returned).
-    if (alive && alive->handlerDepth_ == 0) delete alive.data();
-}
-
-namespace vx {
-
-bool smallGameWindow() {
-    const int width = gameWidth();
-    return width > 0 && width <= 648;
-}
-
-int pointsToPixels(int points) {
-    // Points at 96 dots per inch, rounded to the nearest pixel: 12 -> 16, 10 -> 13.
-    return (points * 96 + 36) / 72;
-}
-
-QStringList documentLines(const QTextDocument* document) {
-    QStringList lines;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        const QTextLayout* layout = block.layout();
-        const QString text = block.text();
-        if (layout == nullptr || layout->lineCount() == 0) {
-            lines << text;
-            continue;
-        }
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
-            lines << text.mid(line.textStart(), line.textLength());
-        }
-    }
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return lines;
-}
-
-}  // namespace vx

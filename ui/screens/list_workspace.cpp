@@ -2,16 +2,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDrag>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMessageBox>
-#include <QMimeData>
-#include <QPainter>
 #include <QScrollBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -25,29 +21,17 @@
 #include "ui/app/game_window.h"
 #include "ui/publishing/dialogs.h"
 #include "ui/screens/key_preview.h"
+#include "ui/screens/list_workspace_internal.h"
 #include "ui/screens/workspace_boxes.h"
 #include "ui/screens/workspace_delegate.h"
 
 namespace {
 
 constexpr int MaxItemLength = 512;
-const char* const MimeType = "application/x-vexum-list-item";
 
 const char* const DefaultHowPrefix = "Use arrow keys or mouse to select an item before using ";
 const char* const MoveHint =
     "Use arrow keys to move item to a new position and press Enter, or use mouse to drag item to a new position.";
-
-// Every workspace alive, so a drop can tell a workspace's list from anything
-// else that carries our payload.
-std::vector<ListWorkspace*>& liveWorkspaces() {
-    static std::vector<ListWorkspace*> all;
-    return all;
-}
-
-ListWorkspace::DragRunner& dragRunner() {
-    static ListWorkspace::DragRunner runner;
-    return runner;
-}
 
 // Blanks and control characters off both ends, as every stored item is kept.
 std::string trimmed(const std::string& s) {
@@ -63,209 +47,12 @@ QString storedText(const std::string& bytes) {
     return vx::toQt(t);
 }
 
-// The button bar's pictures: the course's own, or small ones drawn here when
-// it has none. The disabled look comes from the icon itself.
-QIcon buttonPicture(ListWorkspace::Button b) {
-    static const char* const names[8] = {"BTNADD", "BTNEDIT", "BTNREMOVE", "BTNMOVE",
-                                         "BTNUNDO", "BTNPICK", "BTNDONE", "BTNHOW"};
-    const QPixmap res = vx::resourcePixmap(names[b], QSize(16, 16));
-    if (!res.isNull()) return QIcon(res);
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPen pen(Qt::black, 2);
-    switch (b) {
-    case ListWorkspace::Add:
-        p.setPen(QPen(QColor(0, 128, 0), 3));
-        p.drawLine(8, 2, 8, 14);
-        p.drawLine(2, 8, 14, 8);
-        break;
-    case ListWorkspace::Edit:
-        p.setPen(QPen(QColor(128, 64, 0), 3));
-        p.drawLine(3, 13, 12, 4);
-        p.setPen(QPen(Qt::black, 1));
-        p.drawLine(2, 14, 4, 12);
-        break;
-    case ListWorkspace::Remove:
-        p.setPen(QPen(QColor(192, 0, 0), 3));
-        p.drawLine(3, 3, 13, 13);
-        p.drawLine(13, 3, 3, 13);
-        break;
-    case ListWorkspace::Move:
-        p.setPen(pen);
-        p.drawLine(8, 1, 8, 15);
-        p.drawLine(8, 1, 4, 5);
-        p.drawLine(8, 1, 12, 5);
-        p.drawLine(8, 15, 4, 11);
-        p.drawLine(8, 15, 12, 11);
-        break;
-    case ListWorkspace::Undo:
-        p.setPen(QPen(QColor(0, 0, 160), 2));
-        p.drawArc(QRect(3, 4, 10, 9), 90 * 16, -240 * 16);
-        p.drawLine(8, 4, 5, 1);
-        p.drawLine(8, 4, 5, 7);
-        break;
-    case ListWorkspace::Pick:
-        p.setPen(QPen(QColor(0, 128, 0), 3));
-        p.drawLine(2, 8, 6, 13);
-        p.drawLine(6, 13, 14, 3);
-        break;
-    case ListWorkspace::Done:
-        p.setPen(pen);
-        p.drawRect(3, 2, 9, 12);
-        p.setBrush(Qt::black);
-        p.drawEllipse(QPoint(10, 8), 1, 1);
-        break;
-    case ListWorkspace::How:
-        p.setPen(QPen(QColor(0, 0, 160), 2));
-        p.setFont(vx::designFont("MS Sans Serif", 14, true));
-        p.drawText(pm.rect(), Qt::AlignCenter, "?");
-        break;
-    }
-    return QIcon(pm);
-}
-
-// Remove in the writing notepad carries the sentence to the other notepad:
-// a red arrow leaving a page, unless the course supplies its own picture.
-QIcon moveOutPicture() {
-    const QPixmap res = vx::resourcePixmap("MOVE1", QSize(16, 16));
-    if (!res.isNull()) return QIcon(res);
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setPen(Qt::black);
-    p.setBrush(Qt::white);
-    p.drawRect(1, 1, 9, 13);
-    p.setPen(QPen(QColor(192, 0, 0), 2));
-    p.drawLine(5, 8, 15, 8);
-    p.drawLine(15, 8, 11, 4);
-    p.drawLine(15, 8, 11, 12);
-    return QIcon(pm);
-}
-
-struct ButtonDesign {
-    const char* caption;
-    int x, width;
-};
-constexpr ButtonDesign Buttons[8] = {
-    {"&Add", 0, 33},  {"&Edit", 33, 33}, {"&Remove", 66, 49}, {"&Move", 115, 33},
-    {"&Undo", 148, 33}, {"&Pick", 181, 33}, {"&Done", 214, 33}, {"Ho&w", 247, 33},
-};
-
 }  // namespace
-
-// ---------------------------------------------------------------- the list
-
-WorkspaceList::WorkspaceList(ListWorkspace* workspace) : QListWidget(nullptr), workspace_(workspace) {
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setDragEnabled(false);  // drags are started by hand, see mouseMoveEvent
-    setAcceptDrops(true);
-    setDropIndicatorShown(false);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The workspace lays the items out again itself on every resize.
-    setResizeMode(QListView::Fixed);
-    setUniformItemSizes(false);
-    setFrameShape(QFrame::NoFrame);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setItemDelegate(new WorkspaceItemDelegate(this));
-    setFont(vx::designFont("MS Sans Serif", 13, true));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Base, QColor(224, 224, 224));
-    pal.setColor(QPalette::Window, QColor(224, 224, 224));
-    pal.setColor(QPalette::Text, Qt::black);
-    pal.setColor(QPalette::Highlight, QColor(0, 0, 128));
-    pal.setColor(QPalette::HighlightedText, Qt::white);
-    setPalette(pal);
-}
-
-void WorkspaceList::mousePressEvent(QMouseEvent* event) {
-    pressPos_ = event->position().toPoint();
-    // A drag only ever starts on an item: a press on the empty part of the
-    // list selects nothing and must carry nothing.
-    pressOnItem_ = indexAt(pressPos_).isValid();
-    QListWidget::mousePressEvent(event);
-}
-
-void WorkspaceList::mouseMoveEvent(QMouseEvent* event) {
-    if (workspace_->draggable() && pressOnItem_ && (event->buttons() & Qt::LeftButton) &&
-        (event->position().toPoint() - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
-        pressOnItem_ = false;
-        workspace_->startItemDrag();
-        return;
-    }
-    if (workspace_->draggable()) return;  // no rubber-band selection while dragging is on
-    QListWidget::mouseMoveEvent(event);
-}
-
-void WorkspaceList::mouseReleaseEvent(QMouseEvent* event) {
-    pressOnItem_ = false;
-    QListWidget::mouseReleaseEvent(event);
-    if (rect().contains(event->position().toPoint())) workspace_->ListBox1MouseUp();
-}
-
-void WorkspaceList::mouseDoubleClickEvent(QMouseEvent* event) {
-    QListWidget::mouseDoubleClickEvent(event);
-    if (indexAt(event->position().toPoint()).isValid()) workspace_->ListBox1DblClick();
-}
-
-void WorkspaceList::keyPressEvent(QKeyEvent* event) {
-    // Nothing chosen yet, the list still shows its focus frame on the first
-    // item: the first arrow key or Home chooses that item. Moving on from
-    // the frame chose the second item with Down and nothing at all with Home,
-    // and Enter then said no item was selected.
-    const int key = event->key();
-    if ((key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_Home) && selectedItems().isEmpty() &&
-        count() > 0 && event->modifiers() == Qt::NoModifier) {
-        setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
-        event->accept();
-        return;
-    }
-    QListWidget::keyPressEvent(event);
-}
-
-void WorkspaceList::dragEnterEvent(QDragEnterEvent* event) {
-    const Qt::DropAction action = workspace_->ListBox1DragOver(event->mimeData());
-    if (action == Qt::IgnoreAction) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(action);
-    event->accept();
-}
-
-void WorkspaceList::dragMoveEvent(QDragMoveEvent* event) {
-    const Qt::DropAction action = workspace_->ListBox1DragOver(event->mimeData());
-    if (action == Qt::IgnoreAction) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(action);
-    event->accept();
-}
-
-void WorkspaceList::dragLeaveEvent(QDragLeaveEvent* event) { event->accept(); }
-
-void WorkspaceList::dropEvent(QDropEvent* event) {
-    ListWorkspace* source = ListWorkspace::dragSource(event->mimeData());
-    if (!source || workspace_->ListBox1DragOver(event->mimeData()) == Qt::IgnoreAction) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);  // the source keeps nothing to delete: the drop did it all
-    event->accept();
-    workspace_->ListBox1DragDrop(source, event->position().toPoint().y());
-}
-
-void WorkspaceList::resizeEvent(QResizeEvent* event) {
-    QListWidget::resizeEvent(event);
-    workspace_->FormResize();
-}
 
 // ---------------------------------------------------------------- the window
 
 ListWorkspace::ListWorkspace(QWidget* parent) : QMdiSubWindow(parent) {
-    liveWorkspaces().push_back(this);
+    vx::liveWorkspaces().push_back(this);
     // FormCreate
     HowPrefix = DefaultHowPrefix;
     HowText = HowPrefix;
@@ -343,38 +130,9 @@ ListWorkspace::ListWorkspace(QWidget* parent) : QMdiSubWindow(parent) {
 }
 
 ListWorkspace::~ListWorkspace() {
-    auto& all = liveWorkspaces();
+    auto& all = vx::liveWorkspaces();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
-
-void ListWorkspace::setupButtons() {
-    for (int i = 0; i < 8; ++i) {
-        auto* b = new QToolButton(Panel1);
-        b->setText(QString::fromLatin1(Buttons[i].caption));
-        b->setGeometry(Buttons[i].x, 0, Buttons[i].width, 41);
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setIcon(buttonPicture(Button(i)));
-        b->setIconSize(QSize(16, 16));
-        b->setAutoRaise(false);
-        b->setFont(vx::designFont("MS Sans Serif", 11, false));
-        b->setFocusPolicy(Qt::TabFocus);
-        buttons_[i] = b;
-    }
-    for (Button hidden : {Remove, Move, Undo, Pick, Done, How}) buttons_[hidden]->hide();
-    buttons_[Undo]->setEnabled(false);
-    buttons_[Move]->setCheckable(true);
-
-    connect(buttons_[Add], &QToolButton::clicked, this, &ListWorkspace::AddBClick);
-    connect(buttons_[Edit], &QToolButton::clicked, this, &ListWorkspace::EditBClick);
-    connect(buttons_[Remove], &QToolButton::clicked, this, &ListWorkspace::DeleteBClick);
-    connect(buttons_[Move], &QToolButton::clicked, this, &ListWorkspace::MoveBClick);
-    connect(buttons_[Undo], &QToolButton::clicked, this, &ListWorkspace::UndoBClick);
-    connect(buttons_[Pick], &QToolButton::clicked, this, &ListWorkspace::PickBClick);
-    connect(buttons_[Done], &QToolButton::clicked, this, &ListWorkspace::DoneBClick);
-    connect(buttons_[How], &QToolButton::clicked, this, &ListWorkspace::UsingBClick);
-}
-
-QToolButton* ListWorkspace::button(Button b) const { return buttons_[b]; }
 
 // ---------------------------------------------------------------- items
 
@@ -469,17 +227,6 @@ void ListWorkspace::relayout() { ListBox1->doItemsLayout(); }
 
 // ---------------------------------------------------------------- configuration
 
-void ListWorkspace::setButtonVisible(Button b, bool visible) { buttons_[b]->setVisible(visible); }
-
-bool ListWorkspace::buttonVisible(Button b) const { return buttons_[b]->isVisibleTo(Panel1); }
-
-void ListWorkspace::setUndoEnabled(bool enabled) { buttons_[Undo]->setEnabled(enabled); }
-bool ListWorkspace::undoEnabled() const { return buttons_[Undo]->isEnabled(); }
-void ListWorkspace::setDoneEnabled(bool enabled) { buttons_[Done]->setEnabled(enabled); }
-
-void ListWorkspace::setButtonBarVisible(bool visible) { Panel1->setVisible(visible); }
-bool ListWorkspace::buttonBarVisible() const { return Panel1->isVisibleTo(body_); }
-
 bool ListWorkspace::hintBarVisible() const { return Panel2->isVisibleTo(body_); }
 
 void ListWorkspace::setListEnabled(bool enabled) { ListBox1->setEnabled(enabled); }
@@ -514,39 +261,10 @@ void ListWorkspace::minimise() { showMinimized(); }
 
 void ListWorkspace::restore() { showNormal(); }
 
-void ListWorkspace::ShowEditButtons() {
-    buttons_[Add]->show();
-    buttons_[Edit]->show();
-    buttons_[How]->show();
-    if (this == vx::state().ParagraphNotepad) {
-        buttons_[Done]->show();
-    } else {
-        buttons_[Undo]->hide();
-        buttons_[Done]->hide();
-    }
-}
-
-std::string ListWorkspace::howTextToShow() const {
-    if (HowText.find(HowPrefix) == std::string::npos) return HowText;
-    std::vector<std::string> names;
-    if (buttonVisible(Edit)) names.push_back("Edit");
-    if (buttonVisible(Remove)) names.push_back("Remove");
-    if (buttonVisible(Move)) names.push_back("Move");
-    std::string text = HowPrefix;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        text += names[i] + ", ";
-        if (names.size() >= 2 && i == names.size() - 2) text += "or ";
-    }
-    // The last name's ", " goes; with no name only the prefix's own blank,
-    // so the sentence still reads "... using buttons.".
-    text.erase(names.empty() ? text.size() - 1 : text.size() - 2);
-    return text + " buttons.";
-}
-
 // ---------------------------------------------------------------- window events
 
 void ListWorkspace::FormActivate() {
-    if (this == vx::state().WritingNotepad) buttons_[Remove]->setIcon(moveOutPicture());
+    if (this == vx::state().WritingNotepad) buttons_[Remove]->setIcon(vx::moveOutPicture());
     // A move that was going on when the window lost the focus could
     // otherwise be ended only by the mouse or Done: end it altogether.
     endMove();
@@ -708,152 +426,6 @@ void ListWorkspace::withdrawDone() {
     emit doneWithdrawn();
 }
 
-// ---------------------------------------------------------------- moving
-
-void ListWorkspace::MoveBClick() {
-    const int sel = selectedIndex();
-    if (sel < 0) {
-        buttons_[Move]->setChecked(false);
-        refuse("Select an item first by clicking on it or using the arrow keys.", "No item selected");
-        return;
-    }
-    // The focus first: should it activate the window, activation would end
-    // the move just begun.
-    focusList();
-    MoveFrom = sel;
-    buttons_[Move]->setChecked(true);  // a second press restarts the move, it never releases it
-    Panel2->show();
-}
-
-void ListWorkspace::selectionChanged() {
-    if (programmaticSelection_ > 0) return;
-    ListBox1Click();
-}
-
-void ListWorkspace::ListBox1Click() {
-    if (vx::inputBoxOpen()) {
-        QMessageBox box(QMessageBox::NoIcon, vx::programTitle(),
-                        "Close the input box first before trying to select another item.", QMessageBox::Ok,
-                        vx::state().GameF);
-        box.exec();
-        vx::focusInputBoxText();
-        return;
-    }
-    const int cur = selectedIndex();
-    if (MoveFrom == -1 || cur < 0 || MoveFrom == cur || MoveFrom >= count()) return;
-    const bool wasTerminal = MoveFrom == count() - 1 && isMarker(MoveFrom);
-    if (MoveFrom < cur) {
-        for (int i = MoveFrom; i <= cur - 1; ++i) swapItems(i, i + 1);
-    } else {
-        for (int i = MoveFrom; i >= cur + 1; --i) swapItems(i, i - 1);
-    }
-    // Moving the terminal marker puts a paragraph break where it lands and
-    // leaves a new terminal marker.
-    if (wasTerminal && !isMarker(MoveFrom)) addItem("\xB6");
-    MoveFrom = cur;
-    setSelectedIndex(cur);
-    relayout();
-}
-
-void ListWorkspace::ListBox1MouseUp() {
-    if (buttons_[Move]->isChecked()) endMove();
-}
-
-// ---------------------------------------------------------------- drag and drop
-
-QMimeData* ListWorkspace::dragMimeData() const {
-    auto* mime = new QMimeData;
-    mime->setData(MimeType, QByteArray::number(QApplication::applicationPid()) + ':' +
-                                QByteArray::number(reinterpret_cast<quintptr>(this)));
-    return mime;
-}
-
-ListWorkspace* ListWorkspace::dragSource(const QMimeData* mime) {
-    if (!mime || !mime->hasFormat(MimeType)) return nullptr;
-    const QList<QByteArray> parts = mime->data(MimeType).split(':');
-    if (parts.size() != 2 || parts[0].toLongLong() != QApplication::applicationPid()) return nullptr;
-    bool ok = false;
-    const quintptr id = parts[1].toULongLong(&ok);
-    if (!ok) return nullptr;
-    for (ListWorkspace* w : liveWorkspaces())
-        if (reinterpret_cast<quintptr>(w) == id) return w;
-    return nullptr;
-}
-
-Qt::DropAction ListWorkspace::ListBox1DragOver(const QMimeData* mime) const {
-    ListWorkspace* source = dragSource(mime);
-    // Only the lists set up for dragging take drops: the two notepads while
-    // sentences travel between them, the paragraph notepad while it is edited.
-    if (!source || !draggable_ || !ListBox1->isEnabled()) return Qt::IgnoreAction;
-    if (buttonVisible(Move)) return Qt::LinkAction;  // the configured cursor stays
-    return source == this ? Qt::MoveAction : Qt::CopyAction;
-}
-
-void ListWorkspace::ListBox1DragDrop(ListWorkspace* source, int y) {
-    if (!source) return;
-    if (source != this) {
-        const int sel = source->selectedIndex();
-        if (sel < 0 || source->isMarker(sel)) return;
-        if (source->itemPicked(sel) == 1) {
-            // Told once the drop is over: a message box inside the platform's
-            // drag and drop would hold the drag up.
-            QTimer::singleShot(0, this, [this] {
-                refuse("That item was previously picked.", "Can't select the same item twice");
-            });
-            return;
-        }
-        source->buttons_[Pick]->hide();
-        addItem(source->itemText(sel), 0);
-        source->deleteItem(sel);
-        source->setUndoEnabled(true);
-        emit source->pickPressed(sel);
-        return;
-    }
-    if (!buttonVisible(Move) || count() == 0) return;
-    const int dragged = selectedIndex();
-    if (dragged < 0) return;
-    int acc = 7;
-    int target = count() - 1;
-    int top = ListBox1->indexAt(QPoint(1, 1)).row();
-    if (top < 0) top = 0;
-    const int width = ListBox1->viewport()->width();
-    for (int i = top; i < count(); ++i) {
-        acc += WorkspaceItemDelegate::itemHeight(ListBox1->item(i)->text(), width, ListBox1->font());
-        if (acc > y) {
-            target = i;
-            break;
-        }
-    }
-    MoveFrom = dragged;
-    if (target < MoveFrom && y > 6) ++target;
-    setSelectedIndex(target);
-    ListBox1Click();
-    endMove();
-}
-
-void ListWorkspace::setDragRunner(DragRunner runner) { dragRunner() = std::move(runner); }
-
-void ListWorkspace::startItemDrag() {
-    if (selectedIndex() < 0) return;
-    QDrag* drag = new QDrag(ListBox1);
-    drag->setMimeData(dragMimeData());
-    // Own list: cursor 1; another list: cursor 2; a list that is moving
-    // its items: the configured cursor (3 for the paragraph notepad).
-    const auto setCursor = [drag](Qt::DropAction action, const char* name) {
-        const QPixmap pm = vx::resourceCursor(name).pixmap();
-        if (!pm.isNull()) drag->setDragCursor(pm, action);
-    };
-    setCursor(Qt::MoveAction, "CURSOR1");
-    setCursor(Qt::CopyAction, "CURSOR2");
-    if (dragCursor_ > 0) setCursor(Qt::LinkAction, dragCursor_ == 1 ? "CURSOR1" : dragCursor_ == 2 ? "CURSOR2" : "CURSOR3");
-    if (dragRunner()) {
-        dragRunner()(drag);
-        drag->deleteLater();
-    } else {
-        drag->exec(Qt::MoveAction | Qt::CopyAction | Qt::LinkAction, Qt::CopyAction);
-    }
-}
-
 // ---------------------------------------------------------------- boxes
 
 void ListWorkspace::PlaceFullWidth() {
@@ -929,9 +501,4 @@ void ListWorkspace::takeFocusBack() {
     if (vx::terminating()) return;
     if (mdiArea()) mdiArea()->setActiveSubWindow(this);
     focusList();
-}
-
-void ListWorkspace::UsingBClick() {
-    if (moveCheck()) return;
-    vx::showHowToUseBox(howTextToShow());
 }
