@@ -79,15 +79,8 @@ void WorkspaceList::keyPressEvent(QKeyEvent* event) {
     QListWidget::keyPressEvent(event);
 }
 
-void WorkspaceList::dragEnterEvent(QDragEnterEvent* event) {
-    const Qt::DropAction action = workspace_->ListBox1DragOver(event->mimeData());
-    if (action == Qt::IgnoreAction) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(action);
-    event->accept();
-}
+// An entering drag is answered as a moving one (QDragEnterEvent is one).
+void WorkspaceList::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
 
 void WorkspaceList::dragMoveEvent(QDragMoveEvent* event) {
     const Qt::DropAction action = workspace_->ListBox1DragOver(event->mimeData());
