@@ -30,6 +30,20 @@ bool configure(bool check) {
     return !check || vx::spellChecker().active();
 }
 
+// The lesson's input box, shown and filled to its limit, the caret at its end.
+struct FullInputBox {
+    InstructionBox box;
+    FullInputBox() {
+        vx::state().InputBox = &box;
+        MakeInputBox(&box);
+        box.show();
+        box.Memo->setPlainText(fullBox());
+        box.Memo->moveCursor(QTextCursor::End);
+        QApplication::processEvents();
+    }
+    ~FullInputBox() { vx::state().InputBox = nullptr; }
+};
+
 // One keystroke at the end of the box and one Backspace, as typed: a letter
 // (the caret stays in its word) or a blank (the caret leaves the word, which
 // is then checked, and comes back to it).
@@ -40,20 +54,14 @@ void BM_TypeIntoFullBox(benchmark::State& state) {
         state.SkipWithError("no dictionary installed");
         return;
     }
-    InstructionBox box;
-    vx::state().InputBox = &box;
-    MakeInputBox(&box);
-    box.show();
-    box.Memo->setPlainText(fullBox());
-    box.Memo->moveCursor(QTextCursor::End);
-    QApplication::processEvents();
+    FullInputBox full;
+    InstructionBox& box = full.box;
     for (auto _ : state) {
         QTest::keyClick(box.Memo, blank ? Qt::Key_Space : Qt::Key_S);
         QTest::keyClick(box.Memo, Qt::Key_Backspace);
     }
     state.SetLabel(std::string(check ? "with the check, " : "without, ") + (blank ? "blank" : "letter") +
                    " and Backspace");
-    vx::state().InputBox = nullptr;
 }
 BENCHMARK(BM_TypeIntoFullBox)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
@@ -64,17 +72,11 @@ void BM_CheckFullBoxAtKeystroke(benchmark::State& state) {
         state.SkipWithError("no dictionary installed");
         return;
     }
-    InstructionBox box;
-    vx::state().InputBox = &box;
-    MakeInputBox(&box);
-    box.show();
-    box.Memo->setPlainText(fullBox());
-    box.Memo->moveCursor(QTextCursor::End);
-    QApplication::processEvents();
+    FullInputBox full;
+    InstructionBox& box = full.box;
     auto* highlighter = box.Memo->findChild<vx::SpellHighlighter*>();
     for (auto _ : state) highlighter->rehighlightBlock(box.Memo->document()->firstBlock());
     state.SetLabel(std::to_string(highlighter->underlined(0).size()) + " words underlined");
-    vx::state().InputBox = nullptr;
 }
 BENCHMARK(BM_CheckFullBoxAtKeystroke)->Unit(benchmark::kMicrosecond);
 
