@@ -17,6 +17,7 @@
 #include "platform/wait.h"
 #include "ui/app/application.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 #include "ui/lesson/lesson_boxes.h"
 #include "ui/lesson/paragraph_steps.h"
 #include "ui/lesson/resume.h"
@@ -73,7 +74,7 @@ void protectSavedWork() {
     endReplay();
 }
 
-InstructionBox* instructionBox() { return st().InstructionBox.data(); }
+InstructionBox* instructionBox() { return vx::screens().InstructionBox.data(); }
 
 // Position of the script after the line just read; the end of the script
 // counts as its size, so a lesson left at its end resumes there.
@@ -91,7 +92,7 @@ std::vector<std::string> topicFiles() { return topicFileNames(st().settings.Prog
 
 void titleStep() {
     TFileU* script = st().ScriptFile.get();
-    if (st().GameF) st().GameF->setWindowTitle(toQt(script->CurrentLine()));
+    if (vx::screens().GameF) vx::screens().GameF->setWindowTitle(toQt(script->CurrentLine()));
     script->NextLine();
 }
 
@@ -105,9 +106,9 @@ void sectionsStep() {
         script->NextLine();
         appendSection(s.SectionList, name);
     }
-    if (!s.InstructionBox) newBox(BoxRole::Instruction);
+    if (!vx::screens().InstructionBox) newBox(BoxRole::Instruction);
     InstructionBox* box = instructionBox();
-    const int width = s.GameF ? s.GameF->clientWidth() : boxGeometry(box).width();
+    const int width = vx::screens().GameF ? vx::screens().GameF->clientWidth() : boxGeometry(box).width();
     QRect g = boxGeometry(box);
     setBoxGeometry(box, QRect(0, 0, width, g.height()));
 }
@@ -145,8 +146,8 @@ StepEnd chooseFromStep() {
     processPendingEvents();
     InstructionBox* ib = instructionBox();
     const QRect ig = boxGeometry(ib);
-    const int gameWidth = s.GameF ? s.GameF->width() : ig.width();
-    const int clientHeight = s.GameF ? s.GameF->clientHeight() : 480;
+    const int gameWidth = vx::screens().GameF ? vx::screens().GameF->width() : ig.width();
+    const int clientHeight = vx::screens().GameF ? vx::screens().GameF->clientHeight() : 480;
     setPickerGeometry(picker,
                       QRect(0, ig.top() + ig.height(), int(std::lround(gameWidth * 0.8)),
                             clientHeight - ig.top() - ig.height() - 64),
@@ -198,7 +199,7 @@ StepEnd responseStep() {
     InstructionBox* input = createInputBox(1);
     if (waitForOk(input) == StepEnd::Stop) return StepEnd::Stop;
     restoreBar();
-    if (!s.Replaying && s.InputBox) s.Response = inputText(s.InputBox);
+    if (!s.Replaying && vx::screens().InputBox) s.Response = inputText(vx::screens().InputBox);
     closeInputBox();
     return StepEnd::Next;
 }
@@ -266,7 +267,7 @@ StepEnd sectionLine(const std::string& line) {
     const std::string name = sectionName(line);
     const std::size_t p = sectionPosition(s.SectionList, name);
     if (p == 0 || !instructionBox()) return publishingPhase();
-    if (s.GameF) s.GameF->setSectionText(toQt(s.SectionList.substr(p - 1)));  // p counts from 1
+    if (vx::screens().GameF) vx::screens().GameF->setSectionText(toQt(s.SectionList.substr(p - 1)));  // p counts from 1
     setBoxCaption(instructionBox(), toQt(name));
     s.SectionStart = scriptPosition();
     int r = int(QRandomGenerator::global()->bounded(RewardCount));
@@ -275,9 +276,9 @@ StepEnd sectionLine(const std::string& line) {
     } else if (s.settings.SoundOn && !s.Replaying) {
         playSound("VXNEXT.WAV");
     }
-    if (s.GameF) s.GameF->showReward(Rewards[r].picture, Rewards[r].message);
+    if (vx::screens().GameF) vx::screens().GameF->showReward(Rewards[r].picture, Rewards[r].message);
     if (isEditSection(name) && s.ReviewScriptPos.isEmpty()) {
-        if (s.GameF) s.GameF->ReviewB->setEnabled(true);
+        if (vx::screens().GameF) vx::screens().GameF->ReviewB->setEnabled(true);
         TFileU* script = s.ScriptFile.get();
         script->PrevLine();
         s.ReviewScriptPos = script->SaveCursor();
@@ -291,10 +292,10 @@ StepEnd sectionLine(const std::string& line) {
 
 StepEnd publishingPhase() {
     auto& s = st();
-    if (!s.InstructionBox) {
+    if (!vx::screens().InstructionBox) {
         // A script without sections has nothing to show the phase in.
         newBox(BoxRole::Instruction);
-        if (s.GameF) setBoxGeometry(instructionBox(), QRect(0, 0, s.GameF->clientWidth(), 125));
+        if (vx::screens().GameF) setBoxGeometry(instructionBox(), QRect(0, 0, vx::screens().GameF->clientWidth(), 125));
     }
     minimiseParagraphNotepad(true);
     const QRect ig = boxGeometry(instructionBox());
@@ -306,7 +307,7 @@ StepEnd publishingPhase() {
     if (menu) focusPublishingMenu();
     if (s.settings.SoundOn) playSound("VXSTAR.WAV");
     // This wait holds even during a replay: the student goes on from here.
-    if (lessonScreens().waitForBox(s.InstructionBox, /*duringReplay=*/true) == Answer::Terminating)
+    if (lessonScreens().waitForBox(vx::screens().InstructionBox, /*duringReplay=*/true) == Answer::Terminating)
         return StepEnd::Stop;
     closeHelpBox();
     minimiseParagraphNotepad(false);
@@ -361,7 +362,7 @@ const char* rewardPicture(int index) { return Rewards[index].picture; }
 const char* rewardMessage(int index) { return Rewards[index].message; }
 
 void showProgramMessage(const QString& text, const QString& caption) {
-    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, st().GameF);
+    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, vx::screens().GameF);
     box.exec();
 }
 
@@ -404,7 +405,7 @@ void readHelpLine() {
 Answer waitForAnswer(InstructionBox* box) {
     const Answer answer = lessonScreens().waitForBox(box);
     if (answer == Answer::Terminating) return answer;
-    if (st().HelpBox) {
+    if (vx::screens().HelpBox) {
         closeHelpBox();
         processPendingEvents();
     }
@@ -429,7 +430,7 @@ InstructionBox* createInputBox(int lines) {
 void closeInputBox() { closeBox(boxRef(BoxRole::Input)); }
 
 void playSound(const char* name) {
-    if (st().GameF) st().GameF->playSound(name);
+    if (vx::screens().GameF) vx::screens().GameF->playSound(name);
 }
 
 void reviewHook() {

@@ -11,6 +11,7 @@
 #include "core/script_lines.h"
 #include "core/text.h"
 #include "platform/wait.h"
+#include "ui/app/session.h"
 #include "ui/lesson/lesson_boxes.h"
 #include "ui/lesson/lesson_screens.h"
 #include "ui/lesson/resume.h"
@@ -70,22 +71,22 @@ void fillFromHold(ListWorkspace* w) {
 
 ListWorkspace* ensurePreBox() {
     auto& s = st();
-    if (s.PreBox) return s.PreBox;
-    ListWorkspace* pre = newWorkspace(s.PreBox, s.PreBoxTitle, QColor(128, 255, 255), nullptr);
+    if (vx::screens().PreBox) return vx::screens().PreBox;
+    ListWorkspace* pre = newWorkspace(vx::screens().PreBox, s.PreBoxTitle, QColor(128, 255, 255), nullptr);
     pre->PlaceFullWidth();
-    if (InstructionBox* input = s.InputBox) {
+    if (InstructionBox* input = vx::screens().InputBox) {
         bringBoxToFront(input);
         focusInputBox(input);
     }
     processPendingEvents();
-    if (s.PreBox)
-        for (const HoldItem& item : replayPreBoxItems()) s.PreBox->addItem(item.text, item.picked);
-    return s.PreBox;
+    if (vx::screens().PreBox)
+        for (const HoldItem& item : replayPreBoxItems()) vx::screens().PreBox->addItem(item.text, item.picked);
+    return vx::screens().PreBox;
 }
 
 void endWritingLoop() {
     // Nothing waits on the pre box's Pick any more (a replay leaves it shown).
-    if (ListWorkspace* pre = st().PreBox) pre->setButtonVisible(ListWorkspace::Pick, false);
+    if (ListWorkspace* pre = vx::screens().PreBox) pre->setButtonVisible(ListWorkspace::Pick, false);
     forwardTo(topic(), BodyEnd);
     forwardTo(script(), "//goto loop");
     if (script() && !script()->CursorEmpty()) script()->NextLine();
@@ -133,8 +134,9 @@ StepEnd PreStep(const std::string& directive) {
         s.StepHelp = tail(topic()->NextLine());
         createInputBox(3);
         ensurePreBox();
-        if (waitForOk(s.InputBox) == StepEnd::Stop) return StepEnd::Stop;
-        if (!s.Replaying && s.InputBox && s.PreBox) s.PreBox->addItem(inputText(s.InputBox), 0);
+        if (waitForOk(vx::screens().InputBox) == StepEnd::Stop) return StepEnd::Stop;
+        if (!s.Replaying && vx::screens().InputBox && vx::screens().PreBox)
+            vx::screens().PreBox->addItem(inputText(vx::screens().InputBox), 0);
         closeInputBox();
         ++j;
     }
@@ -150,7 +152,7 @@ StepEnd PreStep(const std::string& directive) {
     if (j < s.PreCount) input->DoneB->setEnabled(false);
     else if (s.Replaying) input->DoneB->hide();
     do {
-        input = s.InputBox;
+        input = vx::screens().InputBox;
         if (!input) return terminating() ? StepEnd::Stop : missing("//pre", "its input box was closed");
         setInputText(input, "");
         bringBoxToFront(input);
@@ -159,9 +161,10 @@ StepEnd PreStep(const std::string& directive) {
         processPendingEvents();
         const Answer answer = waitForAnswer(input);
         if (answer == Answer::Terminating) return StepEnd::Stop;
-        if (!s.InputBox || !s.PreBox) return terminating() ? StepEnd::Stop : missing("//pre", "its lists were closed");
+        if (!vx::screens().InputBox || !vx::screens().PreBox)
+            return terminating() ? StepEnd::Stop : missing("//pre", "its lists were closed");
         const std::string text = inputText(input);
-        if (!text.empty() && !s.Replaying) s.PreBox->addItem(text, 0);
+        if (!text.empty() && !s.Replaying) vx::screens().PreBox->addItem(text, 0);
         ++j;
         if (j == s.PreCount) {
             input->DoneB->setEnabled(true);
@@ -191,12 +194,12 @@ static void offerSentenceBox() {
 
 static StepEnd askForSentence() {
     offerSentenceBox();
-    return waitForOk(st().InputBox);
+    return waitForOk(vx::screens().InputBox);
 }
 
 void keepListsBelowInputBox() {
-    auto& s = st();
-    for (ListWorkspace* w : {s.PreBox.data(), s.WritingNotepad.data(), s.ParagraphNotepad.data()}) {
+    for (ListWorkspace* w :
+         {vx::screens().PreBox.data(), vx::screens().WritingNotepad.data(), vx::screens().ParagraphNotepad.data()}) {
         if (!w || w->isMinimized() || w->isHidden()) continue;
         QRect g = w->geometry();
         const int top = boxesBottom();
@@ -208,21 +211,22 @@ void keepListsBelowInputBox() {
 
 StepEnd WriteTopicStep() {
     auto& s = st();
-    if (!s.PreBox) return missing("//write topic", "the ideas are typed (\"//pre\")");
+    if (!vx::screens().PreBox) return missing("//write topic", "the ideas are typed (\"//pre\")");
     if (askForSentence() == StepEnd::Stop) return StepEnd::Stop;
-    if (!s.Replaying && s.InputBox) {
-        s.TopicSentence = inputText(s.InputBox);
-        if (s.PreBox) s.PreBox->insertItem(0, s.TopicSentence, 1);
+    if (!s.Replaying && vx::screens().InputBox) {
+        s.TopicSentence = inputText(vx::screens().InputBox);
+        if (vx::screens().PreBox) vx::screens().PreBox->insertItem(0, s.TopicSentence, 1);
     }
     restoreBar();
     closeInputBox();
-    if (!s.WritingNotepad) {
-        ListWorkspace* w = newWorkspace(s.WritingNotepad, "Writing Notepad", QColor(224, 224, 224), "WRITE");
+    if (!vx::screens().WritingNotepad) {
+        ListWorkspace* w =
+            newWorkspace(vx::screens().WritingNotepad, "Writing Notepad", QColor(224, 224, 224), "WRITE");
         w->setGeometry(0, 339, 259, 164);
         w->minimise();
         w->sendToBack();
         processPendingEvents();
-        if (s.WritingNotepad) fillFromHold(s.WritingNotepad);
+        if (vx::screens().WritingNotepad) fillFromHold(vx::screens().WritingNotepad);
     }
     return StepEnd::Next;
 }
@@ -233,10 +237,10 @@ StepEnd PickInstStep() {
     script()->NextLine();
     s.PickHelp = tail(script()->CurrentLine());
     script()->NextLine();
-    if (!s.PreBox) return missing("//pick inst", "the ideas are typed (\"//pre\")");
-    s.PreBox->setListEnabled(true);
-    s.PreBox->setButtonBarVisible(true);
-    s.PreBox->setButtonVisible(ListWorkspace::Remove, false);
+    if (!vx::screens().PreBox) return missing("//pick inst", "the ideas are typed (\"//pre\")");
+    vx::screens().PreBox->setListEnabled(true);
+    vx::screens().PreBox->setButtonBarVisible(true);
+    vx::screens().PreBox->setButtonVisible(ListWorkspace::Remove, false);
     return StepEnd::Next;
 }
 
@@ -251,13 +255,14 @@ StepEnd LoopStep() {
 
 StepEnd SelectWriteStep() {
     auto& s = st();
-    if (!s.PreBox || !s.WritingNotepad) return missing("//select write", "the topic sentence is written (\"//write topic\")");
+    if (!vx::screens().PreBox || !vx::screens().WritingNotepad)
+        return missing("//select write", "the topic sentence is written (\"//write topic\")");
     if (!topic() || s.LoopTopicPos.isEmpty()) return missing("//select write", "its \"//loop\"");
     progressCheckpoint();
     hideBar();
-    ListWorkspace* pre = s.PreBox;
+    ListWorkspace* pre = vx::screens().PreBox;
     bool offered = false;
-    if (s.WritingNotepad->count() < s.PreCount) {
+    if (vx::screens().WritingNotepad->count() < s.PreCount) {
         showInstruction(s.PickDirections);
     } else {
         offered = true;
@@ -288,7 +293,7 @@ StepEnd SelectWriteStep() {
     const Answer answer = lessonScreens().waitForListAnswer(pre);
     if (answer == Answer::Terminating) return StepEnd::Stop;
     closeHelpBox();
-    if (!guard || !s.WritingNotepad) return missing("//select write", "its lists were closed");
+    if (!guard || !vx::screens().WritingNotepad) return missing("//select write", "its lists were closed");
     pre->restoreHowText();
     // Done, or a replay, which has filled the lists already: the writing ends.
     if (answer != Answer::Pick) {
@@ -333,8 +338,9 @@ StepEnd SelectWriteStep() {
     makeInputBox(input);
     setBoxLines(input, 3);
     if (waitForOk(input) == StepEnd::Stop) return StepEnd::Stop;
-    if (!s.InputBox || !guard || !s.WritingNotepad) return missing("//select write", "its lists were closed");
-    s.WritingNotepad->addItem(inputText(s.InputBox), 0);
+    if (!vx::screens().InputBox || !guard || !vx::screens().WritingNotepad)
+        return missing("//select write", "its lists were closed");
+    vx::screens().WritingNotepad->addItem(inputText(vx::screens().InputBox), 0);
     pre->setItemPicked(k, 1);
     closeInputBox();
     restoreBar();
@@ -342,7 +348,7 @@ StepEnd SelectWriteStep() {
     int remaining = 0;
     for (int i = 0; i < pre->count(); ++i) remaining += pre->itemPicked(i) != 1;
     // Done stays offered once it was: the student may write on.
-    if (remaining != 0 && (s.WritingNotepad->count() <= s.PreCount || offered)) return StepEnd::Next;
+    if (remaining != 0 && (vx::screens().WritingNotepad->count() <= s.PreCount || offered)) return StepEnd::Next;
     endWritingLoop();
     return StepEnd::Next;
 }
@@ -357,22 +363,22 @@ StepEnd GotoLoopStep() {
 StepEnd PickStep(bool all) {
     auto& s = st();
     const char* step = all ? "//pick all" : "//pick";
-    if (!s.WritingNotepad) return missing(step, "the sentences are written (\"//write topic\")");
-    ListWorkspace* wn = s.WritingNotepad;
+    if (!vx::screens().WritingNotepad) return missing(step, "the sentences are written (\"//write topic\")");
+    ListWorkspace* wn = vx::screens().WritingNotepad;
     wn->setHowText(MovingHowText);
     wn->setButtonVisible(ListWorkspace::How, true);
     hideBar();
-    if (!s.ParagraphNotepad) {
-        ListWorkspace* pn = newWorkspace(s.ParagraphNotepad, "Paragraph Notepad", Qt::white, "Para");
+    if (!vx::screens().ParagraphNotepad) {
+        ListWorkspace* pn = newWorkspace(vx::screens().ParagraphNotepad, "Paragraph Notepad", Qt::white, "Para");
         pn->PlaceHalfWidth(ListWorkspace::Side::Left);
         // Saved items, where the hold file has them, already hold the topic sentence.
         const std::vector<std::string> saved = replayListItems();
         if (saved.empty() && !s.Replaying) pn->addItem(s.TopicSentence, 0);
         processPendingEvents();
-        if (s.ParagraphNotepad)
-            for (const std::string& text : saved) s.ParagraphNotepad->addItem(text, 0);
+        if (vx::screens().ParagraphNotepad)
+            for (const std::string& text : saved) vx::screens().ParagraphNotepad->addItem(text, 0);
     }
-    QPointer<ListWorkspace> pn = s.ParagraphNotepad;
+    QPointer<ListWorkspace> pn = vx::screens().ParagraphNotepad;
     QPointer<ListWorkspace> wguard = wn;
     if (!pn || !wguard) return missing(step, "its lists were closed");
     pn->setDraggable(true);
@@ -425,45 +431,45 @@ StepEnd PickStep(bool all) {
     wn->setDraggable(false);
     if (all) {
         wn->restoreHowText();
-        if (s.PreBox) s.PreBox->minimise();
+        if (vx::screens().PreBox) vx::screens().PreBox->minimise();
     }
     return StepEnd::Next;
 }
 
 StepEnd ShowParagraphStep() {
-    auto& s = st();
-    InstructionBox* ib = s.InstructionBox;
+    InstructionBox* ib = vx::screens().InstructionBox;
     if (!ib) return missing("//show paragraph", "its \"//sections\"");
     if (QWidget* bar = buttonBar(ib)) bar->show();
     showInstruction(script()->CurrentLine());
     script()->NextLine();
     processPendingEvents();
     readHelpLine();
-    if (s.ParagraphNotepad) s.ParagraphNotepad->PlaceFullWidth();
-    if (!s.DraftBox) newBox(BoxRole::Draft);
+    if (vx::screens().ParagraphNotepad) vx::screens().ParagraphNotepad->PlaceFullWidth();
+    if (!vx::screens().DraftBox) newBox(BoxRole::Draft);
     processPendingEvents();
-    ShowParagraphDraft(s.DraftBox);
-    if (!s.InstructionBox) return terminating() ? StepEnd::Stop : missing("//show paragraph", "its \"//sections\"");
-    bringBoxToFront(s.InstructionBox);
-    if (QWidget* ok = okButton(s.InstructionBox)) ok->setFocus();
-    const StepEnd end = waitForOk(s.InstructionBox);
+    ShowParagraphDraft(vx::screens().DraftBox);
+    if (!vx::screens().InstructionBox)
+        return terminating() ? StepEnd::Stop : missing("//show paragraph", "its \"//sections\"");
+    bringBoxToFront(vx::screens().InstructionBox);
+    if (QWidget* ok = okButton(vx::screens().InstructionBox)) ok->setFocus();
+    const StepEnd end = waitForOk(vx::screens().InstructionBox);
     closeBox(boxRef(BoxRole::Draft));
     return end;
 }
 
 StepEnd EditParagraphStep() {
-    auto& s = st();
-    if (!s.ParagraphNotepad) return missing("//edit paragraph", "the paragraph is put together (\"//pick\")");
+    if (!vx::screens().ParagraphNotepad)
+        return missing("//edit paragraph", "the paragraph is put together (\"//pick\")");
     hideBar();
     showInstruction(script()->CurrentLine());
     script()->NextLine();
     processPendingEvents();
     readHelpLine();
-    QPointer<ListWorkspace> pn = s.ParagraphNotepad;
+    QPointer<ListWorkspace> pn = vx::screens().ParagraphNotepad;
     if (!pn) return missing("//edit paragraph", "the paragraph is put together (\"//pick\")");
     pn->setButtonBarVisible(true);
     pn->ShowEditButtons();
-    if (ListWorkspace* wn = s.WritingNotepad) {
+    if (ListWorkspace* wn = vx::screens().WritingNotepad) {
         wn->ShowEditButtons();
         wn->minimise();
     }
@@ -483,11 +489,13 @@ StepEnd ClearParagraphStep() {
 
 StepEnd WriteConclusionStep() {
     auto& s = st();
-    if (!s.ParagraphNotepad) return missing("//write conclusion", "the paragraph is put together (\"//pick\")");
+    if (!vx::screens().ParagraphNotepad)
+        return missing("//write conclusion", "the paragraph is put together (\"//pick\")");
     offerSentenceBox();
     keepListsBelowInputBox();
-    if (waitForOk(s.InputBox) == StepEnd::Stop) return StepEnd::Stop;
-    if (!s.Replaying && s.InputBox && s.ParagraphNotepad) s.ParagraphNotepad->addItem(inputText(s.InputBox), 0);
+    if (waitForOk(vx::screens().InputBox) == StepEnd::Stop) return StepEnd::Stop;
+    if (!s.Replaying && vx::screens().InputBox && vx::screens().ParagraphNotepad)
+        vx::screens().ParagraphNotepad->addItem(inputText(vx::screens().InputBox), 0);
     restoreBar();
     closeInputBox();
     return StepEnd::Next;

@@ -11,6 +11,7 @@
 #include "platform/wait.h"
 #include "ui/app/application.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 #include "ui/lesson/interpreter.h"
 #include "ui/lesson/lesson_boxes.h"
 #include "ui/publishing/dialogs.h"
@@ -91,7 +92,7 @@ namespace {
 // they show once, as they stand when the student takes over. Painting every
 // screen on the way took most of a resume's time, for screens nobody saw.
 void holdScreenPaints(bool hold) {
-    if (TGameF* game = state().GameF) game->setUpdatesEnabled(!hold);
+    if (TGameF* game = screens().GameF) game->setUpdatesEnabled(!hold);
 }
 }  // namespace
 
@@ -134,7 +135,7 @@ std::string savedHoldFile(const std::string& path) {
 // Cancel at the resume question throws the saved work away: asked once, as
 // New Topic asks; No goes back to the question.
 bool confirmStartAgain() {
-    return askConfirm(state().GameF, QStringLiteral("Start again? The work you saved will be lost."),
+    return askConfirm(screens().GameF, QStringLiteral("Start again? The work you saved will be lost."),
                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
@@ -151,10 +152,10 @@ void lessonStart() {
         InstructionBox* box = createHelpLikeBox(BoxRole::Resume, QColor(128, 0, 128), "Resume where you left off",
                                              ResumeQuestion);
         setBoxColours(box, QColor(128, 0, 128), QColor(255, 255, 255));
-        if (s.GameF) {
+        if (vx::screens().GameF) {
             const QRect g = boxGeometry(box);
-            setBoxGeometry(box, QRect((s.GameF->width() - g.width()) / 2, (s.GameF->clientHeight() - g.height()) / 3,
-                                      g.width(), g.height()));
+            setBoxGeometry(box, QRect((vx::screens().GameF->width() - g.width()) / 2,
+                                      (vx::screens().GameF->clientHeight() - g.height()) / 3, g.width(), g.height()));
         }
         setStayOnTop(box);
         showCancelButton(box);
@@ -167,7 +168,7 @@ void lessonStart() {
         for (;;) {
             const WaitEnd end = waitWhile([&] {
                 QWidget* ok = resume ? okButton(resume) : nullptr;
-                return ok && !ok->isHidden() && s.settings.Arguments.empty() && s.ImportForm.isNull();
+                return ok && !ok->isHidden() && s.settings.Arguments.empty() && vx::screens().ImportForm.isNull();
             });
             if (end == WaitEnd::Terminating) return;
             if (!resume || !inputText(resume).empty()) break;

@@ -4,9 +4,9 @@
 #include <QScrollBar>
 #include <QTextEdit>
 
-#include "core/app_state.h"
 #include "core/text.h"
 #include "platform/wait.h"
+#include "ui/app/session.h"
 #include "ui/screens/instruction_box.h"
 #include "ui/screens/list_workspace.h"
 #include "ui/screens/workspace_boxes.h"
@@ -49,7 +49,7 @@ void ShowParagraphDraft(InstructionBox* box) {
     box->setGeometry(0, top, vx::gameClientWidth() * 2 / 3, box->height());
     vx::processPendingEvents();
     if (!guard) return;
-    ShowBoxText(box, vx::paragraphDraftText(vx::state().ParagraphNotepad.data()));
+    ShowBoxText(box, vx::paragraphDraftText(vx::screens().ParagraphNotepad.data()));
     if (!guard) return;
     const int available = vx::gameClientHeight() - top - vx::GameChromeHeight;
     if (box->height() > available) {
@@ -61,4 +61,4 @@ void ShowParagraphDraft(InstructionBox* box) {
     vx::processPendingEvents();
 }
 
-void ShowParagraphDraft() { ShowParagraphDraft(vx::state().DraftBox.data()); }
+void ShowParagraphDraft() { ShowParagraphDraft(vx::screens().DraftBox.data()); }

@@ -13,12 +13,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/app_state.h"
 #include "core/text.h"
 #include "platform/fonts.h"
 #include "platform/wait.h"
 #include "resources/resources.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 #include "ui/publishing/dialogs.h"
 #include "ui/screens/key_preview.h"
 #include "ui/screens/list_workspace_internal.h"
@@ -111,8 +111,8 @@ ListWorkspace::ListWorkspace(QWidget* parent) : QMdiSubWindow(parent) {
     // current first and selects it afterwards.
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, &ListWorkspace::selectionChanged);
 
-    if (vx::state().GameF) {
-        QMdiArea* mdi = vx::state().GameF->mdiArea();
+    if (vx::screens().GameF) {
+        QMdiArea* mdi = vx::screens().GameF->mdiArea();
         mdi->addSubWindow(this);
         connect(mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
             // Only a change of the active child window counts: a message box
@@ -264,7 +264,7 @@ void ListWorkspace::restore() { showNormal(); }
 // ---------------------------------------------------------------- window events
 
 void ListWorkspace::FormActivate() {
-    if (this == vx::state().WritingNotepad) buttons_[Remove]->setIcon(vx::moveOutPicture());
+    if (this == vx::screens().WritingNotepad) buttons_[Remove]->setIcon(vx::moveOutPicture());
     // A move that was going on when the window lost the focus could
     // otherwise be ended only by the mouse or Done: end it altogether.
     endMove();
@@ -296,8 +296,8 @@ void ListWorkspace::closeEvent(QCloseEvent* event) {
 
 void ListWorkspace::CloseWorkspace() {
     CloseAllowed = true;
-    auto& s = vx::state();
-    for (QPointer<ListWorkspace>* ref : {&s.PreBox, &s.WritingNotepad, &s.ParagraphNotepad})
+    for (QPointer<ListWorkspace>* ref :
+         {&vx::screens().PreBox, &vx::screens().WritingNotepad, &vx::screens().ParagraphNotepad})
         if (*ref == this) *ref = nullptr;
     emit workspaceClosed();
     close();
@@ -325,7 +325,7 @@ bool ListWorkspace::FormKeyPress(QKeyEvent* event) {
 // ---------------------------------------------------------------- messages
 
 void ListWorkspace::refuse(const QString& text, const QString& caption, bool toList) {
-    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, vx::state().GameF);
+    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, vx::screens().GameF);
     box.exec();
     if (toList) focusList();
     else setFocus(Qt::OtherFocusReason);
@@ -344,9 +344,8 @@ void ListWorkspace::endMove() {
 }
 
 ListWorkspace* ListWorkspace::otherNotepad() const {
-    auto& s = vx::state();
-    if (this == s.ParagraphNotepad) return s.WritingNotepad;
-    if (this == s.WritingNotepad) return s.ParagraphNotepad;
+    if (this == vx::screens().ParagraphNotepad) return vx::screens().WritingNotepad;
+    if (this == vx::screens().WritingNotepad) return vx::screens().ParagraphNotepad;
     return nullptr;
 }
 
@@ -354,8 +353,7 @@ ListWorkspace* ListWorkspace::otherNotepad() const {
 
 void ListWorkspace::DeleteBClick() {
     if (moveCheck()) return;
-    auto& s = vx::state();
-    if (this != s.WritingNotepad && this != s.ParagraphNotepad) return;
+    if (this != vx::screens().WritingNotepad && this != vx::screens().ParagraphNotepad) return;
     const int sel = selectedIndex();
     if (sel < 0) {
         refuse("Select an item first by clicking on it or using the arrow keys.", "No item selected");
@@ -385,8 +383,8 @@ void ListWorkspace::PickBClick() {
         return;
     }
     buttons_[Pick]->hide();
-    ListWorkspace* paragraph = vx::state().ParagraphNotepad;
-    if (this == vx::state().WritingNotepad && paragraph) {
+    ListWorkspace* paragraph = vx::screens().ParagraphNotepad;
+    if (this == vx::screens().WritingNotepad && paragraph) {
         paragraph->addItem(itemText(sel), 0);
         deleteItem(sel);
         setUndoEnabled(true);
@@ -400,9 +398,8 @@ void ListWorkspace::ListBox1DblClick() {
 
 void ListWorkspace::UndoBClick() {
     if (moveCheck()) return;
-    auto& s = vx::state();
-    ListWorkspace* paragraph = s.ParagraphNotepad;
-    if (this == s.WritingNotepad && paragraph && paragraph->count() > 0) {
+    ListWorkspace* paragraph = vx::screens().ParagraphNotepad;
+    if (this == vx::screens().WritingNotepad && paragraph && paragraph->count() > 0) {
         const int last = paragraph->count() - 1;
         // Paragraph markers never travel to the other notepad.
         if (!paragraph->isMarker(last)) {

@@ -2,7 +2,7 @@
 // The list workspace: a child window of the game window holding an ordered
 // list of ideas, sentences and paragraph markers, with the buttons through
 // which the student picks, adds, edits, removes and reorders them.
-// Three live during a lesson: vx::state().PreBox, WritingNotepad and
+// Three live during a lesson: vx::screens().PreBox, WritingNotepad and
 // ParagraphNotepad. The script engine creates and configures them; the
 // student can never close one.
 #include <QColor>

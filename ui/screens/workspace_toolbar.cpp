@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/app_state.h"
 #include "platform/fonts.h"
 #include "resources/resources.h"
+#include "ui/app/session.h"
 #include "ui/publishing/dialogs.h"
 #include "ui/screens/list_workspace_internal.h"
 #include "ui/screens/workspace_boxes.h"
@@ -159,7 +159,7 @@ void ListWorkspace::ShowEditButtons() {
     buttons_[Add]->show();
     buttons_[Edit]->show();
     buttons_[How]->show();
-    if (this == vx::state().ParagraphNotepad) {
+    if (this == vx::screens().ParagraphNotepad) {
         buttons_[Done]->show();
     } else {
         buttons_[Undo]->hide();

@@ -7,9 +7,9 @@
 #include <QTest>
 #include <functional>
 
-#include "core/app_state.h"
 #include "platform/wait.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 #include "ui/screens/instruction_box.h"
 
 namespace vxtest {
@@ -27,7 +27,7 @@ inline bool waitUntil(const std::function<bool()>& cond, int limitMs = 5000) {
 class GameWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::resetState();
+        vx::resetSession();
         vx::resetTerminating();
         game = new TGameF;
         game->resize(1024, 768);
@@ -36,7 +36,7 @@ protected:
     }
     void TearDown() override {
         delete game;
-        vx::resetState();
+        vx::resetSession();
         vx::resetTerminating();
     }
     // A new box in the given role.

@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/app_state.h"
 #include "platform/wait.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 #include "ui/screens/list_workspace.h"
 
 namespace vxtest {
@@ -68,7 +68,7 @@ inline const std::string M = "\xB6";  // the paragraph marker
 class Workspaces : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::resetState();
+        vx::resetSession();
         vx::resetTerminating();
         game = new TGameF;
         game->resize(900, 640);
@@ -77,7 +77,7 @@ protected:
     }
     void TearDown() override {
         delete game;
-        vx::resetState();
+        vx::resetSession();
     }
     // A shown workspace holding `texts`, put into the given window reference.
     ListWorkspace* make(QPointer<ListWorkspace>& ref, const std::vector<std::string>& texts,
