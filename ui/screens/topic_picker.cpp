@@ -91,6 +91,7 @@ TopicPickerDialog::TopicPickerDialog(QWidget* parent) : QMdiSubWindow(parent) {
 }
 
 TopicPickerDialog::~TopicPickerDialog() {
+    auto& s = vx::state();
     if (vx::screens().TopicPicker.data() == this) vx::screens().TopicPicker = nullptr;
 }
 
@@ -186,7 +187,7 @@ void TopicPickerDialog::BitBtn2Click() {
     help->setWindowTitle(QStringLiteral("Help"));
     help->resize(HelpBoxWidth, help->height());
     help->setTextColor(Qt::black);
-    ShowBoxText(help, s.StepHelp);
+    ShowBoxText(help, s.lesson.StepHelp);
     if (!vx::screens().HelpBox) return;
     help->move((vx::gameWidth() - help->width()) / 2, (vx::gameClientHeight() - help->height()) / 2);
 }
@@ -237,6 +238,7 @@ bool TopicPickerDialog::FormKeyDown(QKeyEvent* event) {
 void TopicPickerDialog::closeEvent(QCloseEvent* event) { FormClose(event); }
 
 void TopicPickerDialog::FormClose(QCloseEvent* event) {
+    auto& s = vx::state();
     if (vx::screens().TopicPicker.data() == this) vx::screens().TopicPicker = nullptr;
     if (vx::screens().InstructionBox) vx::screens().InstructionBox->withdrawOk();
     QMdiSubWindow::closeEvent(event);
@@ -260,12 +262,12 @@ std::vector<std::string> topicFileNames(const std::string& programDir) {
 
 void openTopic(const std::string& name) {
     auto& s = state();
-    s.TopicFile = std::make_unique<TFileU>(s.settings.ProgramDir + name);
-    s.TopicFileName = name;
-    s.TopicText = s.TopicFile->CurrentLine();
+    s.lesson.TopicFile = std::make_unique<TFileU>(s.settings.ProgramDir + name);
+    s.lesson.TopicFileName = name;
+    s.lesson.TopicText = s.lesson.TopicFile->CurrentLine();
     if (TGameF* game = vx::screens().GameF) game->TopicB->setEnabled(true);
-    s.TopicFile->NextLine();
-    s.TopicFile->NextLine();
+    s.lesson.TopicFile->NextLine();
+    s.lesson.TopicFile->NextLine();
 }
 
 }  // namespace vx

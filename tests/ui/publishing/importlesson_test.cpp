@@ -69,7 +69,7 @@ void addStartScreens() {
         });
         Student::addScreen("SignIn", 25, []() -> QWidget* {
             SignInWindow* w = vx::screens().SignInForm;
-            return w && w->isVisible() && w->isEnabled() && !vx::state().GameStarted ? w : nullptr;
+            return w && w->isVisible() && w->isEnabled() && !vx::state().lesson.GameStarted ? w : nullptr;
         });
         Student::addScreen("TitleScreen", 20, []() -> QWidget* {
             TitleWindow* w = vx::screens().MainF;
@@ -282,7 +282,7 @@ protected:
                 ASSERT_TRUE(vx::screens().InstructionBox);
                 EXPECT_EQ(vx::boxText(vx::screens().InstructionBox).rfind("Now you are the editor!", 0), 0u)
                     << vx::boxText(vx::screens().InstructionBox);
-                EXPECT_EQ(st.TopicFileName, "food.thm");
+                EXPECT_EQ(st.lesson.TopicFileName, "food.thm");
                 const std::string r = storedRecord();
                 EXPECT_EQ(vx::RecordNumber(r, vx::ProgressField), scriptOffset("//Editing"));
                 EXPECT_EQ(vx::RecordText(r, vx::HoldField), vx::fromQt(holdPath()));
@@ -385,7 +385,7 @@ TEST_F(ImportLesson, KnownStudentWhoCancelsEndsTheProgramLeavingTheRecord) {
     runProgram();  // returns once the program has ended
     student.verify();
     EXPECT_EQ(signInWindows(), 1);
-    EXPECT_FALSE(vx::state().GameStarted);
+    EXPECT_FALSE(vx::state().lesson.GameStarted);
     EXPECT_EQ(vxtest::readFile(recordPath()), recordBefore);
     EXPECT_EQ(vxtest::readFile(holdPath()), ownHold);
 }
@@ -407,7 +407,7 @@ protected:
             });
         runProgram();
         student.verify();
-        EXPECT_FALSE(vx::state().GameStarted);
+        EXPECT_FALSE(vx::state().lesson.GameStarted);
     }
 };
 
