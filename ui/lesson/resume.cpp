@@ -70,7 +70,7 @@ void setRecordSaver(RecordSaver saver) { recordSaver() = saver ? saver : &saveTo
 HoldReader* holdFile() { return holdHolder().get(); }
 
 std::string currentHoldFilePath() {
-    return holdFileOfRecord(state().RecordDir, textField(HoldField), textField(NameField), textField(ClassCodeField));
+    return holdFileOfRecord(state().settings.RecordDir, textField(HoldField), textField(NameField), textField(ClassCodeField));
 }
 
 void topicFileOpened() {
@@ -127,7 +127,7 @@ std::string savedHoldFile(const std::string& path) {
     const std::string written = folder + pathBytes(toQt(path.substr(folder.size())));
     if (fileEntryExists(written)) return written;
     const std::string joined =
-        joinedHoldFilePath(state().RecordDir, textField(NameField), textField(ClassCodeField));
+        joinedHoldFilePath(state().settings.RecordDir, textField(NameField), textField(ClassCodeField));
     return fileEntryExists(joined) ? joined : path;
 }
 
@@ -142,7 +142,7 @@ bool confirmStartAgain() {
 
 void lessonStart() {
     auto& s = state();
-    s.ScriptFile = std::make_unique<TFileU>(s.ScriptBase + ".scr");
+    s.ScriptFile = std::make_unique<TFileU>(s.settings.ScriptBase + ".scr");
     setPT(qint32(s.ScriptFile->Size()));
     holdHolder().reset();
     s.Replaying = false;
@@ -166,7 +166,7 @@ void lessonStart() {
         QPointer<InstructionBox> resume(box);
         // Started with arguments, or with an import pending, the question
         // answers itself with OK.
-        const auto answersItself = [&] { return !s.Arguments.empty() || !s.ImportForm.isNull(); };
+        const auto answersItself = [&] { return !s.settings.Arguments.empty() || !s.ImportForm.isNull(); };
         bool resumeWork = false;
         for (;;) {
             const Answer answer = lessonScreens().waitForQuestion(resume, answersItself);
@@ -188,7 +188,7 @@ void lessonStart() {
             showBoxText(resume, "Please wait...");
             try {
                 holdHolder() = std::make_unique<HoldReader>(
-                    HoldReader::open(savedHoldFile(currentHoldFilePath()), recordFolder(s.RecordDir)));
+                    HoldReader::open(savedHoldFile(currentHoldFilePath()), recordFolder(s.settings.RecordDir)));
             } catch (const VxError& e) {
                 // Running on without the saved work would overwrite it at
                 // the next save; keep it as it is and do not start.
