@@ -49,9 +49,9 @@ TGameF* prepare(const Course& course, const QString& script) {
     vx::resetTerminating();
     vx::setRecordSaver(&noRecordFile);
     auto& s = vx::state();
-    s.ProgramDir = course.programDir();
-    s.ScriptBase = s.ProgramDir + script.toStdString();
-    s.RecordDir = s.ProgramDir + "TALORIN.TLN";
+    s.settings.ProgramDir = course.programDir();
+    s.settings.ScriptBase = s.settings.ProgramDir + script.toStdString();
+    s.settings.RecordDir = s.settings.ProgramDir + "TALORIN.TLN";
     s.FieldText.assign(vx::FieldCount, std::string());
     s.FieldValue.assign(vx::FieldCount, 0);
     s.FieldText[vx::NameField] = "BENCH";
@@ -122,7 +122,7 @@ void BM_ReplayTo100thStep(benchmark::State& state) {
         TGameF* game = prepare(course, "replay");
         auto& s = vx::state();
         s.FieldValue[vx::ProgressField] = progress;
-        s.Arguments = {"1"};  // answers the resume question at once
+        s.settings.Arguments = {"1"};  // answers the resume question at once
         QElapsedTimer timer;
         qint64 ns = 0;
         bool reached = false;
@@ -194,7 +194,7 @@ struct BundledCourse {
         TGameF* game = prepare(course, "Paragraph");
         // BENCH_NO_SPELLING: without the spelling dictionary (about 8 MB of
         // the peak), to see what the rest of the lesson holds.
-        if (qEnvironmentVariableIsSet("BENCH_NO_SPELLING")) vx::state().SpellingWhileTyping = false;
+        if (qEnvironmentVariableIsSet("BENCH_NO_SPELLING")) vx::state().settings.SpellingWhileTyping = false;
         QPointer<TGameF> ref(game);
         game->LessonStart();
         delete ref.data();
@@ -211,10 +211,10 @@ struct BundledCourse {
 double timeToFirstWait(const Course& course, qint32 progress, bool spelling, bool* handedOver) {
     TGameF* game = prepare(course, "Paragraph");
     auto& s = vx::state();
-    s.SoundOn = false;
-    s.SpellingWhileTyping = spelling;
+    s.settings.SoundOn = false;
+    s.settings.SpellingWhileTyping = spelling;
     s.FieldValue[vx::ProgressField] = progress;
-    if (progress) s.Arguments = {"1"};  // answers the resume question at once
+    if (progress) s.settings.Arguments = {"1"};  // answers the resume question at once
     // The empty game window's first paint belongs to neither.
     vx::processPendingEvents();
     QElapsedTimer timer;

@@ -38,7 +38,7 @@ struct FullFile {
         CloseRecordFile(*rf);
     }
     void use() const {
-        vx::state().RecordDir = path;
+        vx::state().settings.RecordDir = path;
         vx::state().RecordSize = 826;
     }
 };

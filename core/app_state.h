@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/course_file.h"
+#include "core/settings.h"
 
 class TFileU;
 class TGameF;
@@ -43,32 +44,9 @@ struct AppState {
     AppState(const AppState&) = delete;
     AppState& operator=(const AppState&) = delete;
 
-    // --- program ---
-    std::string ProgramDir;  // ends in the path separator
-    std::string ScriptBase;  // ProgramDir + fourth line of Title
-    std::string RecordDir;
-    std::string HelpFile;    // ProgramDir + "Davaruro.hlp"
-    // The course's title: the caption of the program's own messages.
-    std::string ApplicationTitle;
-    std::vector<std::string> Arguments;  // command-line arguments after the program name
+    // The program's paths and the options of Game.ini.
+    Settings settings;
 
-    // --- settings (Game.ini) ---
-    bool SoundOn = true;
-    bool GraphicsOn = true;
-    bool AskAboutGraphics = true;
-    bool AskAboutSound = true;
-    bool AllowImport = false;
-    bool SpellingCheck = false;
-    std::string WordProcessor;
-    std::string WordProcessorExtension;
-    std::string SpellingStart;
-    // Help for students who read or spell with difficulty; both on unless
-    // Game.ini turns them off. Never written to a Game.ini the program creates.
-    bool ReadAloud = true;            // "Multimedia", "Read Aloud"
-    bool SpellingWhileTyping = true;  // "Spelling", "Check While Typing"
-    std::string SpellingDictionary;   // "Spelling", "Dictionary": a name or a .dic path
-
-    bool QuitOnTitleClose = false;
     std::unique_ptr<TFileU> TitleFile;
     bool GameStarted = false;
     bool Replaying = false;

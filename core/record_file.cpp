@@ -330,7 +330,7 @@ std::unique_ptr<TRecFile> OpenRecordFile() {
     f->recordSize = st.RecordSize;
     f->buffer.assign(static_cast<size_t>(f->recordSize) + 1, '\0');
 
-    OpenResult r = OpenWithRetry(st.RecordDir, FileAccess::Writer, [](const OpenResult& attempt) {
+    OpenResult r = OpenWithRetry(st.settings.RecordDir, FileAccess::Writer, [](const OpenResult& attempt) {
         const RecordWaitHooks& h = hooks().wait;
         if (attempt.outcome == OpenOutcome::Opened) {
             if (h.opened) h.opened();

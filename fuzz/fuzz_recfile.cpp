@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const vx::RecordHeader header = vx::ParseRecordHeader(bytes);
     vx::AppState& st = vx::state();
-    st.RecordDir = vxfuzz::writeInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    st.settings.RecordDir = vxfuzz::writeInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     st.RecordSize = header.valid ? header.recordSize : fallbackSize;
     try {
         std::unique_ptr<TRecFile> f = OpenRecordFile();

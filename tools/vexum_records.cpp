@@ -141,7 +141,7 @@ int comment(const std::string& path, const Recipients& to, const std::string& te
         fail(noneInClass);
 
     auto& st = vx::state();
-    st.RecordDir = path;
+    st.settings.RecordDir = path;
     st.RecordSize = s.recordSize;
     QElapsedTimer clock;
     clock.start();

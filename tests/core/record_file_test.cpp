@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         vx::resetState();
         path = dirs.recordDir() + "UNIT1.TLN";
-        vx::state().RecordDir = path.toStdString();
+        vx::state().settings.RecordDir = path.toStdString();
         vx::state().RecordSize = 826;
     }
     void TearDown() override {

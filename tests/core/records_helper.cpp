@@ -46,7 +46,7 @@ bool useFile(const std::string& path) {
     if (r.outcome != vx::OpenOutcome::Opened) return false;
     vx::RecordHeader h = vx::ReadRecordHeader(*r.file);
     if (!h.valid) return false;
-    vx::state().RecordDir = path;
+    vx::state().settings.RecordDir = path;
     vx::state().RecordSize = h.recordSize;
     return true;
 }

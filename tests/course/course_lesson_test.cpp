@@ -83,10 +83,10 @@ protected:
             programDir = dirs.programDir();
         }
         auto& s = vx::state();
-        s.ProgramDir = programDir.toStdString();
-        s.ScriptBase = s.ProgramDir + "Paragraph";
-        s.RecordDir = dirs.recordDir().toStdString() + "PARAGRAPH.TLN";
-        s.SoundOn = false;
+        s.settings.ProgramDir = programDir.toStdString();
+        s.settings.ScriptBase = s.settings.ProgramDir + "Paragraph";
+        s.settings.RecordDir = dirs.recordDir().toStdString() + "PARAGRAPH.TLN";
+        s.settings.SoundOn = false;
         s.CurrentStudent = 0;
         s.FieldText.assign(vx::FieldCount, std::string());
         s.FieldValue.assign(vx::FieldCount, 0);
@@ -106,7 +106,7 @@ protected:
 
 TEST_F(BundledLesson, PetTopicFromStartToPublishing) {
     // The topic pages come in name order: food, game, hero, pet, ...
-    const QDir course(QFile::decodeName(vx::state().ProgramDir.c_str()));
+    const QDir course(QFile::decodeName(vx::state().settings.ProgramDir.c_str()));
     const int petPage = course.entryList({"*.thm"}, QDir::Files, QDir::Name).indexOf("pet.thm") + 1;
     ASSERT_GT(petPage, 0);
 

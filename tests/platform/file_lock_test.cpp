@@ -161,7 +161,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray::fromStdString(layout::padded(layout::header("/p/"), 826) + layout::counter("4,4")));
         f.close();
-        vx::state().RecordDir = path.toStdString();
+        vx::state().settings.RecordDir = path.toStdString();
         vx::state().RecordSize = 826;
         vx::setRecordWaitHooks({[this](const vx::OpenResult&) { ++refusals; }, [this] { ++opens; }});
     }

@@ -134,12 +134,10 @@ TEST(BadInput, SettingsFiles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         vxtest::TestDirs dirs;
-        vx::resetState();
         dirs.writeProgramFile("Game.ini", c.bytes);
-        vx::loadSettings(dirs.programDir().toStdString());
-        const vx::AppState& st = vx::state();
-        EXPECT_LE(st.WordProcessor.size(), vx::IniFile::MaxStringLength);
-        EXPECT_TRUE(st.QuitOnTitleClose);
+        const vx::Settings settings = vx::loadSettings(dirs.programDir().toStdString());
+        EXPECT_LE(settings.WordProcessor.size(), vx::IniFile::MaxStringLength);
+        EXPECT_TRUE(settings.QuitOnTitleClose);
         // An existing file is the teacher's: it is read, never rewritten.
         EXPECT_EQ(vxtest::readFile(dirs.programDir() + "Game.ini"), c.bytes);
     }
@@ -399,9 +397,9 @@ TEST(BadInput, MainScriptsThatCannotRebuildTheSavedWork) {
         saves = 0;
         vx::setRecordSaver(+[] { ++saves; });
         auto& st = vx::state();
-        st.ProgramDir = bytes(dirs.programDir());
-        st.RecordDir = bytes(dirs.recordDir()) + "TALORIN.TLN";
-        st.ScriptBase = st.ProgramDir + "para";
+        st.settings.ProgramDir = bytes(dirs.programDir());
+        st.settings.RecordDir = bytes(dirs.recordDir()) + "TALORIN.TLN";
+        st.settings.ScriptBase = st.settings.ProgramDir + "para";
         st.CurrentStudent = 0;
         st.FieldText.assign(vx::FieldCount, std::string());
         st.FieldValue.assign(vx::FieldCount, 0);
@@ -521,7 +519,7 @@ TEST(BadInput, HostileRecordFile) {
         }
         vx::resetState();
         auto& st = vx::state();
-        st.RecordDir = bytes(path);
+        st.settings.RecordDir = bytes(path);
         st.RecordSize = vx::ParseRecordHeader(header(c.recordSize)).recordSize;
         ASSERT_EQ(st.RecordSize, c.recordSize);
         Watchdog dog(c.name);

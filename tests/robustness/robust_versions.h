@@ -40,7 +40,7 @@ inline int createRecordFile(const QString& path, const std::string& programDir, 
     if (!f.open(QIODevice::WriteOnly)) return 0;
     f.write(header.data(), qint64(header.size()));
     f.close();
-    vx::state().RecordDir = path.toStdString();
+    vx::state().settings.RecordDir = path.toStdString();
     vx::state().RecordSize = vx::ParseRecordHeader(header).recordSize;
     if (firstStudent) {
         std::unique_ptr<TRecFile> rf = OpenRecordFile();

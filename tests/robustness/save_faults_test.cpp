@@ -99,8 +99,8 @@ std::string importHoldPath(const vxtest::TestDirs& d) { return (d.recordDir() + 
 void prepareImport(const vxtest::TestDirs& d) {
     prepareRecordFile(d);
     vx::AppState& st = vx::state();
-    st.ProgramDir = vx::fromQt(d.programDir());
-    st.ScriptBase = st.ProgramDir + "lesson";
+    st.settings.ProgramDir = vx::fromQt(d.programDir());
+    st.settings.ScriptBase = st.settings.ProgramDir + "lesson";
     d.writeProgramFile("lesson.scr", ImportScript);
     d.writeProgramFile("pet.thm", "Pets\r\n");
     std::unique_ptr<TRecFile> rf = OpenRecordFile();

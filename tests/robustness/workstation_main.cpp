@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
         vx::OpenResult r = vx::openSharedFile(path, vx::FileAccess::Reader);
         if (r.outcome != vx::OpenOutcome::Opened) return 3;
         st.RecordSize = vx::ReadRecordHeader(*r.file).recordSize;
-        st.RecordDir = path;
+        st.settings.RecordDir = path;
     }
     struct Known { int slot; std::string name, classCode; int progress; };
     std::vector<Known> known;

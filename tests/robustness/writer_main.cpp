@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
             if (r.outcome != vx::OpenOutcome::Opened) return 3;
             const vx::RecordHeader h = vx::ReadRecordHeader(*r.file);
             r.file.reset();
-            vx::state().RecordDir = path;
+            vx::state().settings.RecordDir = path;
             vx::state().RecordSize = h.recordSize;
             std::unique_ptr<TRecFile> f = OpenRecordFile();
             LoadStudent(*f, 0);

@@ -20,11 +20,11 @@ std::string bytes(const QString& s) { return s.toLocal8Bit().toStdString(); }
 void writeRecordWithStudent(const QString& programDir, const QString& recordFile) {
     vx::resetState();
     auto& st = vx::state();
-    st.ProgramDir = bytes(programDir);
-    st.RecordDir = bytes(recordFile);
+    st.settings.ProgramDir = bytes(programDir);
+    st.settings.RecordDir = bytes(recordFile);
     QFile file(recordFile);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    const std::string header = vx::NewRecordHeader(st.ProgramDir);
+    const std::string header = vx::NewRecordHeader(st.settings.ProgramDir);
     file.write(header.data(), qint64(header.size()));
     file.close();
     st.RecordSize = vx::ParseRecordHeader(header).recordSize;
@@ -46,8 +46,8 @@ void writeRecordLocation(const QString& iniPath, const QString& recordDir) {
 void loadFirstStudent(const QString& programDir, const QString& recordFile) {
     vx::resetState();
     auto& st = vx::state();
-    st.ProgramDir = bytes(programDir);
-    st.RecordDir = bytes(recordFile);
+    st.settings.ProgramDir = bytes(programDir);
+    st.settings.RecordDir = bytes(recordFile);
     st.RecordSize = vx::ParseRecordHeader(readFile(recordFile).toStdString()).recordSize;
     auto f = OpenRecordFile();
     ASSERT_TRUE(f && f->isOpen());

@@ -86,7 +86,7 @@ TEST_F(RecordsTool, ACommentIsStoredCutToItsWidthAndShownOnceAtSignIn) {
     EXPECT_EQ(contents(), original.substr(0, 2 * 826) + layout::record(expected) + layout::record(smith));
 
     vx::resetState();
-    vx::state().RecordDir = path.toStdString();
+    vx::state().settings.RecordDir = path.toStdString();
     vx::state().RecordSize = 826;
     std::vector<std::string> shown;
     auto f = OpenRecordFile();
@@ -104,7 +104,7 @@ TEST_F(RecordsTool, ACommentIsStoredCutToItsWidthAndShownOnceAtSignIn) {
 // left), and it is shown at the next sign-in, once.
 TEST_F(RecordsTool, ACommentWrittenDuringTheLessonSurvivesItsSaves) {
     vx::resetState();
-    vx::state().RecordDir = path.toStdString();
+    vx::state().settings.RecordDir = path.toStdString();
     vx::state().RecordSize = 826;
     std::vector<std::string> shown;
     auto save = [](int progress) {
@@ -154,7 +154,7 @@ TEST_F(RecordsTool, ACommentSentAgainWithTheSameTextIsShownAgain) {
         write(layout::padded(layout::header("/p/"), 826) + layout::counter("2,2") + layout::record(kim) +
               layout::record(waiting));
         vx::resetState();
-        vx::state().RecordDir = path.toStdString();
+        vx::state().settings.RecordDir = path.toStdString();
         vx::state().RecordSize = 826;
         {
             auto f = OpenRecordFile();

@@ -201,7 +201,7 @@ void TGameF::setRewardPixmap(const QPixmap& picture) {
 }
 
 void TGameF::playSound(const QString& name) {
-    MediaPlayer1->play(vx::pathText(vx::state().ProgramDir) + name);
+    MediaPlayer1->play(vx::pathText(vx::state().settings.ProgramDir) + name);
 }
 
 QCursor TGameF::dragCursor(int n) const {
@@ -219,20 +219,20 @@ void TGameF::PrepareLesson() {
     // Drag cursors of the list workspaces, numbered as the workspaces use them.
     cursors_.clear();
     for (const char* name : {"CURSOR1", "CURSOR2", "CURSOR3"}) cursors_.push_back(vx::resourceCursor(name));
-    if (!s.SoundOn) setSwitchPicture(SoundB, "SOUNDOFF", "Turn sound on");
-    if (!s.GraphicsOn) {
+    if (!s.settings.SoundOn) setSwitchPicture(SoundB, "SOUNDOFF", "Turn sound on");
+    if (!s.settings.GraphicsOn) {
         Image2->hide();
         Label2->hide();
         setSwitchPicture(GraphicB, "GRAPHOFF", "Turn graphics on");
     }
-    if (!s.AskAboutGraphics) GraphicB->hide();
-    if (!s.AskAboutSound) SoundB->hide();
+    if (!s.settings.AskAboutGraphics) GraphicB->hide();
+    if (!s.settings.AskAboutSound) SoundB->hide();
     readAloud_->prepare();
-    if (s.SpellingWhileTyping) {
+    if (s.settings.SpellingWhileTyping) {
         // The word list belongs to the signed-in student, beside the hold file.
         const bool signedIn = s.CurrentStudent >= 0;
         vx::spellChecker().configure(
-            vx::findDictionary(s.SpellingDictionary, s.ProgramDir),
+            vx::findDictionary(s.settings.SpellingDictionary, s.settings.ProgramDir),
             signedIn ? QFile::decodeName(QByteArray::fromStdString(vx::wordListPath(vx::currentHoldFilePath())))
                      : QString());
     }
@@ -284,13 +284,13 @@ void TGameF::ExitBClick() { close(); }
 
 void TGameF::GraphicBClick() {
     auto& s = vx::state();
-    if (s.GraphicsOn) {
-        s.GraphicsOn = false;
+    if (s.settings.GraphicsOn) {
+        s.settings.GraphicsOn = false;
         Image2->hide();
         Label2->hide();
         setSwitchPicture(GraphicB, "GRAPHOFF", "Turn graphics on");
     } else {
-        s.GraphicsOn = true;
+        s.settings.GraphicsOn = true;
         Image2->show();
         Label2->show();
         setSwitchPicture(GraphicB, "GRAPHON", "Turn graphics off");
@@ -299,11 +299,11 @@ void TGameF::GraphicBClick() {
 
 void TGameF::SoundBClick() {
     auto& s = vx::state();
-    if (s.SoundOn) {
-        s.SoundOn = false;
+    if (s.settings.SoundOn) {
+        s.settings.SoundOn = false;
         setSwitchPicture(SoundB, "SOUNDOFF", "Turn sound on");
     } else {
-        s.SoundOn = true;
+        s.settings.SoundOn = true;
         setSwitchPicture(SoundB, "SOUNDON", "Turn sound off");
     }
 }

@@ -85,7 +85,7 @@ qint32 scriptPosition() {
 }
 
 // The same list, in the same order, as the topic picker shows.
-std::vector<std::string> topicFiles() { return topicFileNames(st().ProgramDir); }
+std::vector<std::string> topicFiles() { return topicFileNames(st().settings.ProgramDir); }
 
 // --- steps ---
 
@@ -154,7 +154,7 @@ StepEnd chooseFromStep() {
     s.TopicCount = 0;
     for (const std::string& name : topicFiles()) {
         ++s.TopicCount;
-        TFileU topic(s.ProgramDir + name);
+        TFileU topic(s.settings.ProgramDir + name);
         const std::string text = topic.CurrentLine();
         const std::string help = topic.NextLine();
         addTopicPage(picker, s.TopicCount, name, text, help.empty() ? help : help.substr(1));
@@ -272,7 +272,7 @@ StepEnd sectionLine(const std::string& line) {
     int r = int(QRandomGenerator::global()->bounded(RewardCount));
     if (isIntroSection(name)) {
         r = 0;
-    } else if (s.SoundOn && !s.Replaying) {
+    } else if (s.settings.SoundOn && !s.Replaying) {
         playSound("VXNEXT.WAV");
     }
     if (s.GameF) s.GameF->showReward(Rewards[r].picture, Rewards[r].message);
@@ -304,7 +304,7 @@ StepEnd publishingPhase() {
     showDraft();
     if (QWidget* ok = okButton(instructionBox())) ok->show();
     if (menu) focusPublishingMenu();
-    if (s.SoundOn) playSound("VXSTAR.WAV");
+    if (s.settings.SoundOn) playSound("VXSTAR.WAV");
     // This wait holds even during a replay: the student goes on from here.
     if (lessonScreens().waitForBox(s.InstructionBox, /*duringReplay=*/true) == Answer::Terminating)
         return StepEnd::Stop;

@@ -70,7 +70,7 @@ void setRecordSaver(RecordSaver saver) { recordSaver() = saver ? saver : &saveTo
 HoldReader* holdFile() { return holdHolder().get(); }
 
 std::string currentHoldFilePath() {
-    return holdFileOfRecord(state().RecordDir, textField(HoldField), textField(NameField), textField(ClassCodeField));
+    return holdFileOfRecord(state().settings.RecordDir, textField(HoldField), textField(NameField), textField(ClassCodeField));
 }
 
 void topicFileOpened() {
@@ -127,7 +127,7 @@ std::string savedHoldFile(const std::string& path) {
     const std::string written = folder + pathBytes(toQt(path.substr(folder.size())));
     if (fileEntryExists(written)) return written;
     const std::string joined =
-        joinedHoldFilePath(state().RecordDir, textField(NameField), textField(ClassCodeField));
+        joinedHoldFilePath(state().settings.RecordDir, textField(NameField), textField(ClassCodeField));
     return fileEntryExists(joined) ? joined : path;
 }
 
@@ -142,7 +142,7 @@ bool confirmStartAgain() {
 
 void lessonStart() {
     auto& s = state();
-    s.ScriptFile = std::make_unique<TFileU>(s.ScriptBase + ".scr");
+    s.ScriptFile = std::make_unique<TFileU>(s.settings.ScriptBase + ".scr");
     setPT(qint32(s.ScriptFile->Size()));
     holdHolder().reset();
     s.Replaying = false;
@@ -167,7 +167,7 @@ void lessonStart() {
         for (;;) {
             const WaitEnd end = waitWhile([&] {
                 QWidget* ok = resume ? okButton(resume) : nullptr;
-                return ok && !ok->isHidden() && s.Arguments.empty() && s.ImportForm.isNull();
+                return ok && !ok->isHidden() && s.settings.Arguments.empty() && s.ImportForm.isNull();
             });
             if (end == WaitEnd::Terminating) return;
             if (!resume || !inputText(resume).empty()) break;
@@ -183,7 +183,7 @@ void lessonStart() {
             showBoxText(resume, "Please wait...");
             try {
                 holdHolder() = std::make_unique<HoldReader>(
-                    HoldReader::open(savedHoldFile(currentHoldFilePath()), recordFolder(s.RecordDir)));
+                    HoldReader::open(savedHoldFile(currentHoldFilePath()), recordFolder(s.settings.RecordDir)));
             } catch (const VxError& e) {
                 // Running on without the saved work would overwrite it at
                 // the next save; keep it as it is and do not start.

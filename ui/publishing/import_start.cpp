@@ -76,7 +76,7 @@ ImportStart StartImportedLesson(bool NewStudent) {
 
     // Looked up before the record is touched, so that a lesson without an
     // editing section leaves the student's own work as it was.
-    const int editing = findEditingSection(st.ScriptBase + ".scr");
+    const int editing = findEditingSection(st.settings.ScriptBase + ".scr");
     if (editing < 0) {
         tellStudent(nullptr, QStringLiteral("This lesson has no editing questions, so the text cannot be imported. "
                                             "The import is abandoned."));
@@ -92,13 +92,13 @@ ImportStart StartImportedLesson(bool NewStudent) {
     }
     st.FieldValue[ProgressField] = editing;
     st.FieldText[ProgressField] = std::to_string(editing);
-    const std::string hold = holdFileOfRecord(st.RecordDir, st.FieldText[HoldField], st.FieldText[NameField],
+    const std::string hold = holdFileOfRecord(st.settings.RecordDir, st.FieldText[HoldField], st.FieldText[NameField],
                                               st.FieldText[ClassCodeField]);
     st.FieldText[HoldField] = hold;
 
     HoldData data;
     const QStringList topics =
-        QDir(pathText(st.ProgramDir)).entryList({QStringLiteral("*.thm")}, QDir::Files, QDir::Name);
+        QDir(pathText(st.settings.ProgramDir)).entryList({QStringLiteral("*.thm")}, QDir::Files, QDir::Name);
     if (!topics.isEmpty()) data.topicFileName = pathBytes(topics.first());
     data.preBox.emplace();
     data.writingNotepad.emplace();

@@ -143,7 +143,7 @@ void TopicPickerDialog::addTopicPage(int n, const std::string& fileName, const s
 }
 
 int TopicPickerDialog::LoadTopics() {
-    const std::string& dir = vx::state().ProgramDir;
+    const std::string& dir = vx::state().settings.ProgramDir;
     int n = 0;
     for (const std::string& name : vx::topicFileNames(dir)) {
         TFileU topic(dir + name);
@@ -261,7 +261,7 @@ std::vector<std::string> topicFileNames(const std::string& programDir) {
 
 void openTopic(const std::string& name) {
     auto& s = state();
-    s.TopicFile = std::make_unique<TFileU>(s.ProgramDir + name);
+    s.TopicFile = std::make_unique<TFileU>(s.settings.ProgramDir + name);
     s.TopicFileName = name;
     s.TopicText = s.TopicFile->CurrentLine();
     if (TGameF* game = s.GameF) game->TopicB->setEnabled(true);

@@ -58,7 +58,7 @@ TEST_F(StartupTest, RunsInOrderAndEndsWhenTheGameWindowCloses) {
         TGameF* game = vx::state().GameF;
         ASSERT_NE(game, nullptr);
         EXPECT_TRUE(game->isMinimized());
-        EXPECT_TRUE(vx::state().QuitOnTitleClose);  // settings came first
+        EXPECT_TRUE(vx::state().settings.QuitOnTitleClose);  // settings came first
         // The program's modules start from their initial values.
         EXPECT_EQ(vx::state().CurrentStudent, -1);
         EXPECT_TRUE(vx::state().ReviewScriptPos.isEmpty());
@@ -76,7 +76,7 @@ TEST_F(StartupTest, RunsInOrderAndEndsWhenTheGameWindowCloses) {
     EXPECT_EQ(vx::runStartup({"12", "x"}, h), 0);
     EXPECT_EQ(log, (std::vector<std::string>{"task bar toggled", "splash", "title", "splash released",
                                              "game window closed", "task bar toggled"}));
-    EXPECT_EQ(vx::state().Arguments, (std::vector<std::string>{"12", "x"}));
+    EXPECT_EQ(vx::state().settings.Arguments, (std::vector<std::string>{"12", "x"}));
     EXPECT_TRUE(vx::state().GameF.isNull());
     EXPECT_TRUE(QFile::exists(dirs.programDir() + "Game.ini"));
     EXPECT_TRUE(vx::terminating());

@@ -41,7 +41,7 @@ protected:
     void SetUp() override {
         vx::resetState();
         vx::resetTerminating();
-        vx::state().ProgramDir = dirs.programDir().toStdString();
+        vx::state().settings.ProgramDir = dirs.programDir().toStdString();
         game = new TGameF;
         game->show();
     }
@@ -74,10 +74,10 @@ TEST_F(Game, PreparationFollowsTheSettings) {
         delete game.data();
         vx::resetState();
         auto& s = vx::state();
-        s.SoundOn = c.soundOn;
-        s.GraphicsOn = c.graphicsOn;
-        s.AskAboutGraphics = c.askGraphics;
-        s.AskAboutSound = c.askSound;
+        s.settings.SoundOn = c.soundOn;
+        s.settings.GraphicsOn = c.graphicsOn;
+        s.settings.AskAboutGraphics = c.askGraphics;
+        s.settings.AskAboutSound = c.askSound;
         game = new TGameF;
         game->show();
         game->PrepareLesson();
@@ -96,18 +96,18 @@ TEST_F(Game, SwitchesToggleWithoutWritingTheSettings) {
     game->PrepareLesson();
     auto& s = vx::state();
     QTest::mouseClick(game->GraphicB, Qt::LeftButton);
-    EXPECT_FALSE(s.GraphicsOn);
+    EXPECT_FALSE(s.settings.GraphicsOn);
     EXPECT_FALSE(game->Image2->isVisible());
     EXPECT_EQ(game->GraphicB->toolTip(), "Turn graphics on");
     QTest::mouseClick(game->GraphicB, Qt::LeftButton);
-    EXPECT_TRUE(s.GraphicsOn);
+    EXPECT_TRUE(s.settings.GraphicsOn);
     EXPECT_TRUE(game->Label2->isVisible());
     EXPECT_EQ(game->GraphicB->toolTip(), "Turn graphics off");
     QTest::mouseClick(game->SoundB, Qt::LeftButton);
-    EXPECT_FALSE(s.SoundOn);
+    EXPECT_FALSE(s.settings.SoundOn);
     EXPECT_EQ(game->SoundB->toolTip(), "Turn sound on");
     QTest::mouseClick(game->SoundB, Qt::LeftButton);
-    EXPECT_TRUE(s.SoundOn);
+    EXPECT_TRUE(s.settings.SoundOn);
     EXPECT_EQ(game->SoundB->toolTip(), "Turn sound off");
     EXPECT_TRUE(QDir(dirs.programDir()).entryList(QDir::Files).isEmpty());
 }
@@ -188,7 +188,7 @@ TEST_F(Game, DisabledWindowIgnoresKeys) {
 TEST_F(Game, ClosingWithoutAStudentClosesEveryBoxAndWritesNothing) {
     game->PrepareLesson();
     auto& s = vx::state();
-    s.RecordDir = dirs.recordDir().toStdString() + "TALORIN.TLN";
+    s.settings.RecordDir = dirs.recordDir().toStdString() + "TALORIN.TLN";
     s.StepHelp = "Help.";
     s.TopicText = "Topic.";
     vx::newBox(vx::BoxRole::Instruction);
@@ -253,7 +253,7 @@ namespace {
 TEST_F(Game, SharedLettersGoToTheChildWindowInUse) {
     game->PrepareLesson();
     auto& s = vx::state();
-    s.SoundOn = true;
+    s.settings.SoundOn = true;
     game->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(game));
 
@@ -272,7 +272,7 @@ TEST_F(Game, SharedLettersGoToTheChildWindowInUse) {
     QTest::keyClick(text, Qt::Key_D, Qt::AltModifier);
     EXPECT_TRUE(eventually([&] { return inputDone == 1; })) << "Alt+D did not press the input box's Done";
     EXPECT_EQ(instructionDone, 0);
-    EXPECT_TRUE(s.SoundOn) << "Alt+D switched the sound off";
+    EXPECT_TRUE(s.settings.SoundOn) << "Alt+D switched the sound off";
 
     // The instruction box in use: its Done wins.
     vx::bringBoxToFront(instruction);
@@ -284,7 +284,7 @@ TEST_F(Game, SharedLettersGoToTheChildWindowInUse) {
     instruction->DoneB->hide();
     input->DoneB->hide();
     QTest::keyClick(instruction->PressB, Qt::Key_D, Qt::AltModifier);
-    EXPECT_TRUE(eventually([&] { return !s.SoundOn; }));
+    EXPECT_TRUE(eventually([&] { return !s.settings.SoundOn; }));
     EXPECT_EQ(inputDone + instructionDone, 2);
 }
 

@@ -45,8 +45,8 @@ protected:
         sounds.clear();
         vx::WavePlayer::setObserver([this](const QString& path) { sounds << QFileInfo(path).fileName(); });
         auto& s = vx::state();
-        s.ProgramDir = dirs.programDir().toStdString();
-        s.RecordDir = dirs.recordDir().toStdString() + "TALORIN.TLN";
+        s.settings.ProgramDir = dirs.programDir().toStdString();
+        s.settings.RecordDir = dirs.recordDir().toStdString() + "TALORIN.TLN";
         s.CurrentStudent = 0;
         s.FieldText.assign(vx::FieldCount, std::string());
         s.FieldValue.assign(vx::FieldCount, 0);
@@ -73,7 +73,7 @@ protected:
     // the script is the fixture of that name unless the test wrote its own.
     void run(const QString& script) {
         if (!QFile::exists(dirs.programDir() + script + ".scr")) copyFixture(script + ".scr");
-        vx::state().ScriptBase = vx::state().ProgramDir + script.toStdString();
+        vx::state().settings.ScriptBase = vx::state().settings.ProgramDir + script.toStdString();
         if (game) delete game.data();
         vx::resetTerminating();
         game = new TGameF;
@@ -207,7 +207,7 @@ TEST_F(Lesson, SoundsFollowTheSoundSwitch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sounds.clear();
-        vx::state().SoundOn = c.soundOn;
+        vx::state().settings.SoundOn = c.soundOn;
         vx::state().FieldValue[vx::ProgressField] = 0;
         vx::state().ReviewScriptPos = vx::SavedCursor();
         Student student;
@@ -314,7 +314,7 @@ TEST_F(Lesson, ResumeDuringAnInputStepStartsThatSectionAgain) {
     auto& s = vx::state();
     const qint32 left = s.FieldValue[vx::ProgressField];
     // Progress went back to just after the "//Writing" section line.
-    TFileU script(s.ScriptBase + ".scr");
+    TFileU script(s.settings.ScriptBase + ".scr");
     while (!script.CursorEmpty() && script.CurrentLine() != "//Writing") script.NextLine();
     script.NextLine();
     EXPECT_EQ(left, script.Position());
@@ -351,11 +351,11 @@ TEST_F(Lesson, ResumeDuringADirectionLineShowsThatLineAgain) {
         SCOPED_TRACE(c.name);
         auto& s = vx::state();
         s.FieldValue[vx::ProgressField] = 0;
-        s.Arguments.clear();
+        s.settings.Arguments.clear();
         leaveAtTheLastWords();
         s.Response.clear();
         s.TopicFileName.clear();
-        if (c.commandLine) s.Arguments = {"1"};
+        if (c.commandLine) s.settings.Arguments = {"1"};
         Student second;
         if (!c.commandLine) second.expect("ResumeBox", vxtest::pressOk());
         second
@@ -379,7 +379,7 @@ TEST_F(Lesson, AReplayPaintsNoScreenUntilItHandsOver) {
     leaveAtTheLastWords();
     s.Response.clear();
     s.TopicFileName.clear();
-    s.Arguments = {"1"};
+    s.settings.Arguments = {"1"};
     // Paints of the game window and its screens, while replaying and after.
     struct PaintCounter : QObject {
         int whileReplaying = 0, instructionBoxAfter = 0;
@@ -433,7 +433,7 @@ TEST_F(Lesson, HoldFilesOfEarlierVersionsAreStillFound) {
         s.FieldText[vx::NameField] = "SMITH, ANN";
         s.FieldText[vx::HoldField].clear();
         s.FieldValue[vx::ProgressField] = 0;
-        s.Arguments.clear();
+        s.settings.Arguments.clear();
         leaveAtTheLastWords();
         const QByteArray saved = vxtest::readFile(QString::fromStdString(holdPath()));
         ASSERT_FALSE(saved.isEmpty());
@@ -566,7 +566,7 @@ TEST_F(Lesson, APreCountThatIsNotANumberIsReportedUnderTheCourseTitle) {
     ASSERT_TRUE(script.contains("//pre 1"));
     script.replace("//pre 1", "//pre x3");
     dirs.writeProgramFile("badpre.scr", script);
-    vx::state().ApplicationTitle = "Paragraph Course";
+    vx::state().settings.ApplicationTitle = "Paragraph Course";
     Student student;
     student.expect("InstructionBox", vxtest::pressOk())
         .expect("TopicPicker", vxtest::pickTopic(1))

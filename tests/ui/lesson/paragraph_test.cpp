@@ -122,8 +122,8 @@ protected:
         vx::resetTerminating();
         vx::setRecordSaver(+[] {});
         auto& s = vx::state();
-        s.ProgramDir = dirs.programDir().toStdString();
-        s.RecordDir = dirs.recordDir().toStdString() + "TALORIN.TLN";
+        s.settings.ProgramDir = dirs.programDir().toStdString();
+        s.settings.RecordDir = dirs.recordDir().toStdString() + "TALORIN.TLN";
         s.CurrentStudent = 0;
         s.FieldText.assign(vx::FieldCount, std::string());
         s.FieldValue.assign(vx::FieldCount, 0);
@@ -131,7 +131,7 @@ protected:
         s.FieldText[vx::ClassCodeField] = "5A";
         for (const char* f : {"para.scr", "pets.thm"})
             dirs.writeProgramFile(f, vxtest::readFile(vxtest::sourceDir() + "tests/fixtures/paragraph/" + f));
-        s.ScriptBase = s.ProgramDir + "para";
+        s.settings.ScriptBase = s.settings.ProgramDir + "para";
     }
     void TearDown() override {
         delete game.data();
@@ -393,9 +393,9 @@ TEST_F(Paragraph, FoldersOutsideAsciiRunSaveAndResume) {
     ASSERT_TRUE(QDir().mkpath(records));
     for (const char* f : {"para.scr", "pets.thm"})
         ASSERT_TRUE(QFile::copy(dirs.programDir() + f, program + f));
-    s.ProgramDir = QFile::encodeName(program).toStdString();
-    s.ScriptBase = s.ProgramDir + "para";
-    s.RecordDir = QFile::encodeName(records).toStdString() + "TALORIN.TLN";
+    s.settings.ProgramDir = QFile::encodeName(program).toStdString();
+    s.settings.ScriptBase = s.settings.ProgramDir + "para";
+    s.settings.RecordDir = QFile::encodeName(records).toStdString() + "TALORIN.TLN";
     leaveInTheWritingLoop();
     const QString hold = records + "SMITH, ANN_5A.HLD";
     ASSERT_TRUE(QFile::exists(hold)) << QDir(records).entryList().join(", ").toStdString();
@@ -423,7 +423,7 @@ TEST_F(Paragraph, AFullRecordShareKeepsTheSavedWorkAndSaysSo) {
         std::string at;
         ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
     } unmount{at};
-    s.RecordDir = at + "TALORIN.TLN";
+    s.settings.RecordDir = at + "TALORIN.TLN";
     leaveInTheWritingLoop();
     const QString hold = share + "SMITH, ANN_5A.HLD";
     const QByteArray saved = vxtest::readFile(hold);
@@ -564,7 +564,7 @@ TEST_F(Paragraph, FreeIdeasAreTypedWhereTheFocusIs) {
 // A step whose list the script has not made yet stops the lesson.
 TEST_F(Paragraph, AStepBeforeItsListStopsTheLessonWithOurMessage) {
     dirs.writeProgramFile("order.scr", vxtest::readFile(vxtest::sourceDir() + "tests/fixtures/paragraph/order.scr"));
-    vx::state().ScriptBase = vx::state().ProgramDir + "order";
+    vx::state().settings.ScriptBase = vx::state().settings.ProgramDir + "order";
     Student student;
     student.expect("Message", vxtest::answerMessage("The script's \"//write topic\" step comes before the ideas are "
                                                     "typed (\"//pre\").\n\nThe lesson cannot go on."));

@@ -228,13 +228,13 @@ protected:
     // left at the topic choice and a paragraph saved elsewhere.
     void knownStudent() {
         auto& st = vx::state();
-        st.ProgramDir = vx::fromQt(dirs.programDir());
-        const std::string header = vx::NewRecordHeader(st.ProgramDir);
+        st.settings.ProgramDir = vx::fromQt(dirs.programDir());
+        const std::string header = vx::NewRecordHeader(st.settings.ProgramDir);
         QFile f(recordPath());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(header.data(), qint64(header.size()));
         f.close();
-        st.RecordDir = vx::fromQt(recordPath());
+        st.settings.RecordDir = vx::fromQt(recordPath());
         st.RecordSize = int(header.size());
         vx::TakeNextSlot("SMITH, JOHN", "5B");
         auto rec = OpenRecordFile();

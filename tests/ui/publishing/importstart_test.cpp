@@ -31,18 +31,18 @@ protected:
         vx::resetState();
         vx::resetTerminating();
         auto& st = vx::state();
-        st.ProgramDir = vx::fromQt(dirs_.programDir());
-        st.ScriptBase = st.ProgramDir + "lesson";
+        st.settings.ProgramDir = vx::fromQt(dirs_.programDir());
+        st.settings.ScriptBase = st.settings.ProgramDir + "lesson";
         dirs_.writeProgramFile("lesson.scr", Script);
         dirs_.writeProgramFile("b.thm", "B\r\n");
         dirs_.writeProgramFile("a.thm", "A\r\n");
-        const std::string header = vx::NewRecordHeader(st.ProgramDir);
+        const std::string header = vx::NewRecordHeader(st.settings.ProgramDir);
         records_ = dirs_.recordDir() + "STUDENTS.TLN";
         QFile f(records_);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(header.data(), qint64(header.size()));
         f.close();
-        st.RecordDir = vx::fromQt(records_);
+        st.settings.RecordDir = vx::fromQt(records_);
         st.RecordSize = int(header.size());
         vx::TakeNextSlot("O'NEIL/ANN", "5A");
         {

@@ -43,14 +43,14 @@ protected:
     void SetUp() override {
         pubtest::signInJohnSmith(dirs_.recordDir());
         auto& s = vx::state();
-        s.SpellingStart = "TS";
+        s.settings.SpellingStart = "TS";
         wp_ = dirs_.programDir() + "wp";
         QFile f(wp_);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("#!/bin/sh\nprintf '%s' \"$1\" > \"$0.tmp\"; cat \"$1\" >> \"$0.tmp\"; mv \"$0.tmp\" \"$0.started\"\n");
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        s.WordProcessor = vx::fromQt(wp_);
+        s.settings.WordProcessor = vx::fromQt(wp_);
         game_ = new TGameF;
         game_->resize(800, 600);
         game_->show();
@@ -86,7 +86,7 @@ protected:
 
 TEST_F(PublishingMenu, LayoutWithAndWithoutSpellCheck) {
     for (bool spell : {true, false}) {
-        vx::state().SpellingCheck = spell;
+        vx::state().settings.SpellingCheck = spell;
         PublishingMenuWindow* menu = open();
         EXPECT_EQ(menu->parentWidget()->geometry(), QRect(0, 0, 632, vx::PublishingMenuHeight));
         EXPECT_EQ(menu->parentWidget()->windowTitle(), "Publishing menu");
@@ -205,9 +205,10 @@ TEST_F(PublishingMenu, WordProcessorSavesUnderTheDefaultNameWithoutAskingSaysSoA
 TEST_F(PublishingMenu, TheFileHandedOverHasTheWordProcessorExtensionOfGameIni) {
     dirs_.writeProgramFile("Game.ini", "[External Programs]\r\nWord Processor = " + wp_.toUtf8() +
                                            " \r\nWord Processor Extension = txt \r\n");
-    const std::vector<std::string> record = vx::state().FieldText;
-    vx::loadSettings(vx::fromQt(dirs_.programDir()));
-    vx::state().FieldText = record;
+    vx::Settings& settings = vx::state().settings;
+    const std::string records = settings.RecordDir;
+    settings = vx::loadSettings(vx::fromQt(dirs_.programDir()));
+    settings.RecordDir = records;
     PublishingMenuWindow* menu = open();
     MessageAnswerer answers({QMessageBox::Ok});
     menu->WordB->click();
@@ -221,7 +222,7 @@ TEST_F(PublishingMenu, TheFileHandedOverHasTheWordProcessorExtensionOfGameIni) {
 TEST_F(PublishingMenu, WordProcessorSavesInARecordFolderOutsideAscii) {
     const QString folder = dirs_.recordDir() + QString::fromUtf8("Klasse-Größe/");
     ASSERT_TRUE(QDir().mkpath(folder));
-    vx::state().RecordDir = QFile::encodeName(folder).toStdString() + "STUDENTS.TLN";
+    vx::state().settings.RecordDir = QFile::encodeName(folder).toStdString() + "STUDENTS.TLN";
     PublishingMenuWindow* menu = open();
     MessageAnswerer answers({QMessageBox::Ok});
     menu->WordB->click();
@@ -312,8 +313,8 @@ TEST_F(PublishingMenu, OverwriteQuestionHasThreeAnswers) {
 TEST_F(PublishingMenu, MissingWordProcessorIsReportedAndTheMenuStays) {
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", dirs_.settingsDir().toLocal8Bit());  // no desktop opener either
-    vx::state().WordProcessor = "no-such-word-processor -x";
-    vx::state().SpellingCheck = true;
+    vx::state().settings.WordProcessor = "no-such-word-processor -x";
+    vx::state().settings.SpellingCheck = true;
     PublishingMenuWindow* menu = open();
     // The second button finds the file saved by the first and asks first.
     const std::pair<QToolButton*, std::vector<QMessageBox::StandardButton>> presses[] = {
@@ -347,7 +348,7 @@ TEST_F(PublishingMenu, TheMenuTakesNoSecondPressWhileTheDesktopIsAsked) {
     }
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", bin.toLocal8Bit() + ":/bin:/usr/bin");
-    vx::state().WordProcessor = "no-such-word-processor";
+    vx::state().settings.WordProcessor = "no-such-word-processor";
     PublishingMenuWindow* menu = open();
     QPointer<PublishingMenuWindow> watched(menu);
     int pressesTaken = 0;
@@ -367,8 +368,8 @@ TEST_F(PublishingMenu, TheMenuTakesNoSecondPressWhileTheDesktopIsAsked) {
 }
 
 TEST_F(PublishingMenu, SpellCheckWithoutAKeySequenceNeitherSavesNorStarts) {
-    vx::state().SpellingCheck = true;
-    vx::state().SpellingStart.clear();
+    vx::state().settings.SpellingCheck = true;
+    vx::state().settings.SpellingStart.clear();
     PublishingMenuWindow* menu = open();
     MessageAnswerer answers({QMessageBox::Ok});
     menu->SpellB->click();

@@ -26,7 +26,7 @@ class TopicPicker : public vxtest::GameWindowTest {
 protected:
     void SetUp() override {
         vxtest::GameWindowTest::SetUp();
-        vx::state().ProgramDir = dirs.programDir().toStdString();
+        vx::state().settings.ProgramDir = dirs.programDir().toStdString();
         // The lesson's instruction box, whose OK the picker's closing hides.
         instruction = box(vx::state().InstructionBox);
         ShowBoxText(instruction, "Pick the topic you like best.");
