@@ -128,7 +128,7 @@ void BM_ReplayTo100thStep(benchmark::State& state) {
         bool reached = false;
         onFirstWait(game, [&, game] {
             ns = timer.nsecsElapsed();
-            reached = !vx::state().Replaying;
+            reached = !vx::state().lesson.Replaying;
             QTimer::singleShot(0, game, [game] { game->close(); });
         });
         timer.start();
@@ -221,7 +221,7 @@ double timeToFirstWait(const Course& course, qint32 progress, bool spelling, boo
     qint64 ns = 0;
     onFirstWait(game, [&, game] {
         ns = timer.nsecsElapsed();
-        *handedOver = !vx::state().Replaying;
+        *handedOver = !vx::state().lesson.Replaying;
         // Leaving writes nothing: the saved work stays for the next resume.
         vx::state().CurrentStudent = -1;
         QTimer::singleShot(0, game, [game] { game->close(); });

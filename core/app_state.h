@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/course_file.h"
+#include "core/lesson_state.h"
 #include "core/settings.h"
 
 class TFileU;
@@ -48,38 +49,9 @@ struct AppState {
     Settings settings;
 
     std::unique_ptr<TFileU> TitleFile;
-    bool GameStarted = false;
-    bool Replaying = false;
-    // The lesson's lists hold all the student's saved work: set once the
-    // lesson has started afresh or its replay has ended. Until then a save
-    // must not write the hold file, which would hold less than it does.
-    bool LessonHoldsWork = false;
 
-    // --- interpreter ---
-    std::unique_ptr<TFileU> ScriptFile;
-    std::unique_ptr<TFileU> TopicFile;
-    std::string TopicFileName;
-    std::string TopicText;
-    std::string StepHelp;
-    std::string Response;
-    std::string TopicSentence;
-    std::string SectionList;
-    qint32 SectionStart = 0;
-    int TopicCount = 0;
-    // The review point: the first section line whose name holds "edit", the
-    // topic cursor then, and Progress then. Empty until recorded.
-    vx::SavedCursor ReviewScriptPos;
-    vx::SavedCursor ReviewTopicPos;
-    qint32 ReviewProgress = 0;
-    // The paragraph-building steps: the pre box's caption, how many ideas
-    // (and sentences) before Done is offered, the writing loop's directions
-    // and help, and where the loop starts in the script and the topic file.
-    std::string PreBoxTitle;
-    int PreCount = 0;
-    std::string PickDirections;
-    std::string PickHelp;
-    vx::SavedCursor LoopScriptPos;
-    vx::SavedCursor LoopTopicPos;
+    // --- lesson ---
+    LessonState lesson;
 
     // --- record ---
     int RecordSize = 0;

@@ -236,7 +236,7 @@ void TGameF::PrepareLesson() {
             signedIn ? QFile::decodeName(QByteArray::fromStdString(vx::wordListPath(vx::currentHoldFilePath())))
                      : QString());
     }
-    s.GameStarted = true;
+    s.lesson.GameStarted = true;
     // Where no window manager runs, maximising does nothing: the window is
     // given the screen's work area itself, which a manager's maximising
     // then takes over.
@@ -260,7 +260,7 @@ void TGameF::HelpBClick() {
         vx::closeBox(s.HelpBox);
         vx::processPendingEvents();
     }
-    InstructionBox* box = vx::createHelpLikeBox(vx::BoxRole::Help, QColor(0, 255, 255), "Help", s.StepHelp);
+    InstructionBox* box = vx::createHelpLikeBox(vx::BoxRole::Help, QColor(0, 255, 255), "Help", s.lesson.StepHelp);
     box->move((width() - box->width()) / 2, (clientHeight() - box->height()) / 2);
 }
 
@@ -270,7 +270,7 @@ void TGameF::TopicBClick() {
         vx::bringBoxToFront(s.TopicBox);
         return;
     }
-    InstructionBox* box = vx::createHelpLikeBox(vx::BoxRole::Topic, QColor(255, 255, 255), "Topic", s.TopicText);
+    InstructionBox* box = vx::createHelpLikeBox(vx::BoxRole::Topic, QColor(255, 255, 255), "Topic", s.lesson.TopicText);
     box->move((width() - box->width()) / 2, (clientHeight() - box->height()) / 4);
 }
 
@@ -362,7 +362,7 @@ void TGameF::keyPressEvent(QKeyEvent* event) {
 
 void TGameF::FormResize() {
     if (!resizeAttached_ || resizePending_) return;
-    const bool started = vx::state().GameStarted;
+    const bool started = vx::state().lesson.GameStarted;
     const bool ok = started ? isMaximized() : isMinimized();
     if (ok) return;
     // Changing the state from inside its own change notice is not allowed;
@@ -371,7 +371,7 @@ void TGameF::FormResize() {
     QTimer::singleShot(0, this, [this] {
         resizePending_ = false;
         if (!resizeAttached_) return;
-        if (vx::state().GameStarted) {
+        if (vx::state().lesson.GameStarted) {
             if (!isMaximized()) showMaximized();
         } else if (!isMinimized()) {
             showMinimized();
@@ -398,7 +398,7 @@ void TGameF::FormClose() {
     s.TitleFile.reset();
     resizeAttached_ = false;
     vx::saveProgress();
-    s.ScriptFile.reset();
-    s.TopicFile.reset();
+    s.lesson.ScriptFile.reset();
+    s.lesson.TopicFile.reset();
     vx::closeAllBoxes();
 }

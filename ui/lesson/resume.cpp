@@ -76,8 +76,8 @@ std::string currentHoldFilePath() {
 void topicFileOpened() {
     // A review point holds a cursor into the topic file of its time.
     auto& s = state();
-    s.ReviewScriptPos = SavedCursor();
-    s.ReviewTopicPos = SavedCursor();
+    s.lesson.ReviewScriptPos = SavedCursor();
+    s.lesson.ReviewTopicPos = SavedCursor();
 }
 
 void topicFileClosed() {
@@ -97,8 +97,8 @@ void holdScreenPaints(bool hold) {
 
 void endReplay() {
     auto& s = state();
-    s.Replaying = false;
-    s.LessonHoldsWork = true;
+    s.lesson.Replaying = false;
+    s.lesson.LessonHoldsWork = true;
     closeBox(boxRef(BoxRole::Resume));
     holdScreenPaints(false);
 }
@@ -142,11 +142,11 @@ bool confirmStartAgain() {
 
 void lessonStart() {
     auto& s = state();
-    s.ScriptFile = std::make_unique<TFileU>(s.settings.ScriptBase + ".scr");
-    setPT(qint32(s.ScriptFile->Size()));
+    s.lesson.ScriptFile = std::make_unique<TFileU>(s.settings.ScriptBase + ".scr");
+    setPT(qint32(s.lesson.ScriptFile->Size()));
     holdHolder().reset();
-    s.Replaying = false;
-    s.LessonHoldsWork = false;
+    s.lesson.Replaying = false;
+    s.lesson.LessonHoldsWork = false;
     if (progress() != 0) {
         InstructionBox* box = createHelpLikeBox(BoxRole::Resume, QColor(128, 0, 128), "Resume where you left off",
                                              ResumeQuestion);
@@ -158,7 +158,7 @@ void lessonStart() {
         }
         setStayOnTop(box);
         showCancelButton(box);
-        s.StepHelp = "Canceling will lose all your progress on your paragraph to date. Pressing OK will let you "
+        s.lesson.StepHelp = "Canceling will lose all your progress on your paragraph to date. Pressing OK will let you "
                      "continue were you left off.";
         // Leaving now must write neither the record nor the hold file.
         const int student = s.CurrentStudent;
@@ -196,14 +196,14 @@ void lessonStart() {
             // "Please wait..." stays on the screen until the replay is done.
             if (resume) resume->repaint();
             holdScreenPaints(true);
-            s.Replaying = true;
+            s.lesson.Replaying = true;
         } else {
             textField(WPField).clear();
             closeBox(boxRef(BoxRole::Resume));
-            s.LessonHoldsWork = true;
+            s.lesson.LessonHoldsWork = true;
         }
     } else {
-        s.LessonHoldsWork = true;
+        s.lesson.LessonHoldsWork = true;
     }
     RunScript();
     // A lesson that ended before its replay did still shows its window.
@@ -221,13 +221,13 @@ void saveProgress() {
         return;
     }
     HoldData data;
-    data.topicFileName = s.TopicFileName;
-    data.response = s.Response;
-    data.topicSentence = s.TopicSentence;
+    data.topicFileName = s.lesson.TopicFileName;
+    data.response = s.lesson.Response;
+    data.topicSentence = s.lesson.TopicSentence;
     data.preBox = preBoxItems();
     if (data.preBox) data.writingNotepad = writingNotepadItems();
     if (data.writingNotepad) data.paragraphNotepad = paragraphNotepadItems();
-    const bool holdsWork = s.LessonHoldsWork && !s.Replaying;
+    const bool holdsWork = s.lesson.LessonHoldsWork && !s.lesson.Replaying;
     closeWorkspaces();
     // The hold file first: a record whose Progress moved on must never point
     // past what the hold file holds, so a hold file that cannot be written

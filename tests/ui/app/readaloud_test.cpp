@@ -115,7 +115,7 @@ TEST_F(ReadAloud, TheButtonIsThereOnlyWhereAllowedAndTheSystemCanSpeak) {
 }
 
 TEST_F(ReadAloud, ReadsTheWindowInFrontAndStopsOnTheSecondPress) {
-    vx::state().StepHelp = "Write one sentence.";
+    vx::state().lesson.StepHelp = "Write one sentence.";
     game->PrepareLesson();
     shownBox(vx::BoxRole::Instruction, "Think of a pet.\\It can be any animal.");
 

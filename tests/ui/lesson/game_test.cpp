@@ -81,7 +81,7 @@ TEST_F(Game, PreparationFollowsTheSettings) {
         game = new TGameF;
         game->show();
         game->PrepareLesson();
-        EXPECT_TRUE(s.GameStarted);
+        EXPECT_TRUE(s.lesson.GameStarted);
         EXPECT_EQ(game->SoundB->isVisible(), c.soundBShown);
         EXPECT_EQ(game->GraphicB->isVisible(), c.graphicBShown);
         EXPECT_EQ(game->Image2->isVisible(), c.rewardShown);
@@ -126,14 +126,14 @@ TEST_F(Game, StaysMinimisedUntilTheLessonStartsThenMaximised) {
 TEST_F(Game, HelpShowsTheStepHelpInOneBox) {
     game->PrepareLesson();
     auto& s = vx::state();
-    s.StepHelp = "Think first.";
+    s.lesson.StepHelp = "Think first.";
     press(Qt::Key_F1);
     ASSERT_TRUE(s.HelpBox);
     EXPECT_EQ(vx::boxText(s.HelpBox), "Think first.");
     EXPECT_EQ(vx::boxCaption(s.HelpBox), "Help");
     EXPECT_EQ(vx::boxGeometry(s.HelpBox).width(), 600);
     QPointer<InstructionBox> first = s.HelpBox;
-    s.StepHelp = "Think again.";
+    s.lesson.StepHelp = "Think again.";
     QTest::mouseClick(game->HelpB, Qt::LeftButton);
     press(Qt::Key_H, Qt::AltModifier);
     EXPECT_TRUE(eventually([&] { return first.isNull(); }));
@@ -145,7 +145,7 @@ TEST_F(Game, HelpShowsTheStepHelpInOneBox) {
 TEST_F(Game, TopicNeedsAChosenTopicAndOpensOnce) {
     game->PrepareLesson();
     auto& s = vx::state();
-    s.TopicText = "Dogs.";
+    s.lesson.TopicText = "Dogs.";
     QKeyEvent altT(QEvent::KeyPress, Qt::Key_T, Qt::AltModifier);
     EXPECT_FALSE(game->FormKeyDown(&altT));  // left alone while Topic is disabled
     EXPECT_TRUE(s.TopicBox.isNull());
@@ -165,7 +165,7 @@ TEST_F(Game, TypingAnywhereGoesToTheInputBox) {
     InstructionBox* input = vx::newBox(vx::BoxRole::Input);
     vx::makeInputBox(input);
     vx::setBoxLines(input, 1);
-    s.StepHelp = "Help.";
+    s.lesson.StepHelp = "Help.";
     press(Qt::Key_F1);  // the help box takes the front
     ASSERT_TRUE(s.HelpBox);
     QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
@@ -178,7 +178,7 @@ TEST_F(Game, TypingAnywhereGoesToTheInputBox) {
 }
 
 TEST_F(Game, DisabledWindowIgnoresKeys) {
-    vx::state().StepHelp = "Help.";
+    vx::state().lesson.StepHelp = "Help.";
     game->setEnabled(false);
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     EXPECT_FALSE(game->FormKeyDown(&f1));
@@ -189,8 +189,8 @@ TEST_F(Game, ClosingWithoutAStudentClosesEveryBoxAndWritesNothing) {
     game->PrepareLesson();
     auto& s = vx::state();
     s.settings.RecordDir = dirs.recordDir().toStdString() + "TALORIN.TLN";
-    s.StepHelp = "Help.";
-    s.TopicText = "Topic.";
+    s.lesson.StepHelp = "Help.";
+    s.lesson.TopicText = "Topic.";
     vx::newBox(vx::BoxRole::Instruction);
     game->HelpBClick();
     game->TopicBClick();

@@ -124,7 +124,7 @@ TEST_F(Lesson, DirectionLineThenPublishingPhase) {
     student
         .expect("InstructionBox", instructionShows("Read this first.", vxtest::checkThen([&] {
                                                        EXPECT_EQ(game->windowTitle(), "Fixture Lesson");
-                                                       EXPECT_EQ(vx::state().StepHelp, "Help for the first direction.");
+                                                       EXPECT_EQ(vx::state().lesson.StepHelp, "Help for the first direction.");
                                                        EXPECT_EQ(caption(), "Intro");
                                                        EXPECT_EQ(game->sectionText(), "Intro    Work");
                                                    }, vxtest::pressOk())))
@@ -209,7 +209,7 @@ TEST_F(Lesson, SoundsFollowTheSoundSwitch) {
         sounds.clear();
         vx::state().settings.SoundOn = c.soundOn;
         vx::state().FieldValue[vx::ProgressField] = 0;
-        vx::state().ReviewScriptPos = vx::SavedCursor();
+        vx::state().lesson.ReviewScriptPos = vx::SavedCursor();
         Student student;
         // review.scr: Intro (no sound), Editing (a sound), then the phase.
         student.expect("InstructionBox", vxtest::pressOk())
@@ -236,7 +236,7 @@ TEST_F(Lesson, UnlistedSectionOpensPublishingAndReviewGoesBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         vx::state().FieldValue[vx::ProgressField] = 0;
-        vx::state().ReviewScriptPos = vx::SavedCursor();
+        vx::state().lesson.ReviewScriptPos = vx::SavedCursor();
         Student student;
         student.expect("InstructionBox", instructionShows("First words.", vxtest::pressOk()))
             .expect("InstructionBox", instructionShows("Look at your work.", vxtest::checkThen([&] {
@@ -263,13 +263,13 @@ TEST_F(Lesson, NewTopicStartsTheScriptAgain) {
         .expect("InstructionBox", vxtest::pressOk())
         .expect("PublishingMenu", [](QWidget*) { vx::newTopicHook(); }, "New Topic")
         .expect("InstructionBox", instructionShows("Welcome.", vxtest::checkThen([] {
-                                                       EXPECT_FALSE(vx::state().TopicFile);
+                                                       EXPECT_FALSE(vx::state().lesson.TopicFile);
                                                        EXPECT_TRUE(vx::state().PublishingMenu.isNull());
                                                    }, vxtest::pressOk())))
         .expect("TopicPicker", vxtest::exitGame());
     run("topic");
     student.verify();
-    EXPECT_EQ(vx::state().Response, "they bark");
+    EXPECT_EQ(vx::state().lesson.Response, "they bark");
 }
 
 // Course files as an editor on Linux writes them, with line feeds alone.
@@ -296,7 +296,7 @@ TEST_F(Lesson, ACourseWithLineFeedsAloneRunsAsWithCrLf) {
         .expect("PublishingMenu", vxtest::exitGame());
     run("topic");
     student.verify();
-    EXPECT_EQ(vx::state().Response, "they bark");
+    EXPECT_EQ(vx::state().lesson.Response, "they bark");
 }
 
 // --- resume ---
@@ -321,17 +321,17 @@ TEST_F(Lesson, ResumeDuringAnInputStepStartsThatSectionAgain) {
     EXPECT_EQ(vxtest::readFile(QString::fromStdString(holdPath())), QByteArray("dogs.thm\r\nthey bark\r\n\r\n"));
 
     // The next start: same student, fresh windows and interpreter state.
-    s.Response.clear();
-    s.TopicFileName.clear();
-    s.TopicFile.reset();
+    s.lesson.Response.clear();
+    s.lesson.TopicFileName.clear();
+    s.lesson.TopicFile.reset();
     sounds.clear();
     Student second;
     second.expect("ResumeBox", vxtest::pressOk())
         .expect("InputBox", vxtest::checkThen([&] {
-                    EXPECT_FALSE(s.Replaying);
+                    EXPECT_FALSE(s.lesson.Replaying);
                     EXPECT_TRUE(s.ResumeBox.isNull());
-                    EXPECT_EQ(s.TopicFileName, "dogs.thm");
-                    EXPECT_EQ(s.Response, "they bark");
+                    EXPECT_EQ(s.lesson.TopicFileName, "dogs.thm");
+                    EXPECT_EQ(s.lesson.Response, "they bark");
                     EXPECT_EQ(caption(), "Writing");
                     EXPECT_EQ(vx::boxText(s.InstructionBox), "Complete this sentence about dogs.");
                     // The section line itself is worked through again, sound included.
@@ -353,18 +353,18 @@ TEST_F(Lesson, ResumeDuringADirectionLineShowsThatLineAgain) {
         s.FieldValue[vx::ProgressField] = 0;
         s.settings.Arguments.clear();
         leaveAtTheLastWords();
-        s.Response.clear();
-        s.TopicFileName.clear();
+        s.lesson.Response.clear();
+        s.lesson.TopicFileName.clear();
         if (c.commandLine) s.settings.Arguments = {"1"};
         Student second;
         if (!c.commandLine) second.expect("ResumeBox", vxtest::pressOk());
         second
             .expect("InstructionBox", instructionShows("Last words.", vxtest::checkThen([&] {
-                                                           EXPECT_FALSE(s.Replaying);
+                                                           EXPECT_FALSE(s.lesson.Replaying);
                                                            EXPECT_TRUE(s.ResumeBox.isNull());
-                                                           EXPECT_EQ(s.Response, "they purr");
-                                                           EXPECT_EQ(s.TopicFileName, "cats.thm");
-                                                           EXPECT_EQ(s.StepHelp, "Help last.");
+                                                           EXPECT_EQ(s.lesson.Response, "they purr");
+                                                           EXPECT_EQ(s.lesson.TopicFileName, "cats.thm");
+                                                           EXPECT_EQ(s.lesson.StepHelp, "Help last.");
                                                        }, vxtest::pressOk())))
             .expect("PublishingMenu", vxtest::exitGame());
         run("topic");
@@ -377,8 +377,8 @@ TEST_F(Lesson, ResumeDuringADirectionLineShowsThatLineAgain) {
 TEST_F(Lesson, AReplayPaintsNoScreenUntilItHandsOver) {
     auto& s = vx::state();
     leaveAtTheLastWords();
-    s.Response.clear();
-    s.TopicFileName.clear();
+    s.lesson.Response.clear();
+    s.lesson.TopicFileName.clear();
     s.settings.Arguments = {"1"};
     // Paints of the game window and its screens, while replaying and after.
     struct PaintCounter : QObject {
@@ -387,7 +387,7 @@ TEST_F(Lesson, AReplayPaintsNoScreenUntilItHandsOver) {
             if (e->type() != QEvent::Paint || !o->isWidgetType()) return false;
             auto* w = static_cast<QWidget*>(o);
             if (!vx::state().GameF || w->window() != vx::state().GameF.data()) return false;
-            if (vx::state().Replaying) ++whileReplaying;
+            if (vx::state().lesson.Replaying) ++whileReplaying;
             else if (vx::state().InstructionBox && vx::state().InstructionBox->isAncestorOf(w)) ++instructionBoxAfter;
             return false;
         }
@@ -395,7 +395,7 @@ TEST_F(Lesson, AReplayPaintsNoScreenUntilItHandsOver) {
     qApp->installEventFilter(&paints);
     Student second;
     second.expect("InstructionBox", instructionShows("Last words.", vxtest::checkThen([&] {
-                                                         EXPECT_FALSE(s.Replaying);
+                                                         EXPECT_FALSE(s.lesson.Replaying);
                                                          // The student answers once the program is idle,
                                                          // its paints done.
                                                          EXPECT_GT(paints.instructionBoxAfter, 0)
@@ -440,13 +440,13 @@ TEST_F(Lesson, HoldFilesOfEarlierVersionsAreStillFound) {
         ASSERT_TRUE(QFile::rename(QString::fromStdString(holdPath()), c.onDisk));
         s.FieldText[vx::NameField] = c.studentName;
         s.FieldText[vx::HoldField] = c.stored;
-        s.Response.clear();
-        s.TopicFileName.clear();
+        s.lesson.Response.clear();
+        s.lesson.TopicFileName.clear();
         Student second;
         second.expect("ResumeBox", vxtest::pressOk())
             .expect("InstructionBox", instructionShows("Last words.", vxtest::checkThen([&] {
-                                                           EXPECT_EQ(s.Response, "they purr");
-                                                           EXPECT_EQ(s.TopicFileName, "cats.thm");
+                                                           EXPECT_EQ(s.lesson.Response, "they purr");
+                                                           EXPECT_EQ(s.lesson.TopicFileName, "cats.thm");
                                                        }, vxtest::exitGame())));
         run("topic");
         second.verify();
@@ -477,7 +477,7 @@ TEST_F(Lesson, CancelAtTheResumeQuestionBeginsAgain) {
                 }, vxtest::pressCancel()))
         .expect("Message", vxtest::answerMessage(question, QMessageBox::Yes))
         .expect("InstructionBox", instructionShows("Welcome.", vxtest::checkThen([&] {
-                                                       EXPECT_FALSE(s.Replaying);
+                                                       EXPECT_FALSE(s.lesson.Replaying);
                                                        EXPECT_TRUE(s.FieldText[vx::WPField].empty());
                                                        EXPECT_TRUE(s.ResumeBox.isNull());
                                                    }, vxtest::exitGame())));
@@ -531,7 +531,7 @@ TEST_F(Lesson, BrokenSavedWorkIsReportedAndKept) {
         // open, and the student can only leave.
         run("topic");
         student.verify();
-        EXPECT_FALSE(s.Replaying);
+        EXPECT_FALSE(s.lesson.Replaying);
         game->close();
         // The saved work stays as it was and the record is not written over.
         EXPECT_EQ(recordSaves, 0);
@@ -554,7 +554,7 @@ TEST_F(Lesson, AMarkThatIsNotANumberStopsTheReplayAndKeepsTheSavedWork) {
         .expect("Message", vxtest::answerMessage("'x' is not a valid integer value"));
     run("ideas");
     student.verify();
-    EXPECT_FALSE(s.Replaying);
+    EXPECT_FALSE(s.lesson.Replaying);
     EXPECT_TRUE(s.ResumeBox.isNull());
     game->close();
     EXPECT_EQ(recordSaves, 0);

@@ -201,7 +201,7 @@ TEST_F(Paragraph, AWholeParagraphFromIdeasToThePublishingPhase) {
                     EXPECT_FALSE(input->Panel3->isHidden());
                     EXPECT_EQ(input->Label1->text(), "brown fur");
                     EXPECT_EQ(vx::boxText(vx::state().InstructionBox), "Write about how it looks.");
-                    EXPECT_EQ(vx::state().StepHelp, "Help writing looks.");
+                    EXPECT_EQ(vx::state().lesson.StepHelp, "Help writing looks.");
                 }, vxtest::typeAndOk("Max has brown fur.")))
         .expect("PreBox", onRow(3, doubleClickRow), "pick sleeps a lot")
         .expect("InputBox", vxtest::checkThen([] {
@@ -303,7 +303,7 @@ TEST_F(Paragraph, ResumesAtTheWritingLoopWithTheListsAsTheyWere) {
                     EXPECT_EQ(pre->selectedIndex(), 2);  // the first idea not yet used
                     EXPECT_EQ(items(vx::state().WritingNotepad), Strings({"Max has brown fur."}));
                     EXPECT_FALSE(vx::state().ParagraphNotepad);
-                    EXPECT_EQ(vx::state().TopicSentence, "Max is the best dog.");
+                    EXPECT_EQ(vx::state().lesson.TopicSentence, "Max is the best dog.");
                     vxtest::exitGame()(screen);
                 });
     run();
@@ -330,7 +330,7 @@ TEST_F(Paragraph, ResumesWhileTypingTheIdeasWithTheIdeasTyped) {
     Student student(30000);
     student.expect("ResumeBox", vxtest::pressOk())
         .expect("InputBox", vxtest::checkThen([] {
-                    EXPECT_FALSE(vx::state().Replaying);
+                    EXPECT_FALSE(vx::state().lesson.Replaying);
                     EXPECT_EQ(items(vx::state().PreBox), Strings({"brown fur", "chases balls"}));
                 }, vxtest::exitGame()), "the ideas step again");
     run();

@@ -399,7 +399,7 @@ TEST_F(PublishingMenu, NewTopicAskedYesForgetsTheSavedFile) {
     MessageAnswerer answers({QMessageBox::Yes});
     menu->NewPB->click();
     EXPECT_TRUE(wp().empty());
-    EXPECT_TRUE(vx::state().TopicFile == nullptr);
+    EXPECT_TRUE(vx::state().lesson.TopicFile == nullptr);
 }
 
 TEST_F(PublishingMenu, PrintShowsPressedWhilePrintingAndPrintsTheCopiesChosen) {
@@ -587,7 +587,7 @@ TEST_F(PublishingWithDraft, AfterTheHelpBoxTheMenusLettersWork) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(game_));
     game_->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(menu->parentWidget()));
     menu->SaveB->setFocus();
-    vx::state().StepHelp = "Save or print it.";
+    vx::state().lesson.StepHelp = "Save or print it.";
     QTest::keyClick(menu->SaveB, Qt::Key_F1);
     ASSERT_FALSE(vx::state().HelpBox.isNull());
     QPointer<InstructionBox> help = vx::state().HelpBox;
@@ -632,25 +632,25 @@ TEST_F(PublishingWithDraft, HelpTwiceLeavesOneHowToUseBox) {
 TEST_F(PublishingWithDraft, NewTopicReleasesTheInterpreterAtTheScriptsStart) {
     auto& s = vx::state();
     const QString script = dirs_.writeProgramFile("lesson.scr", "//title\r\nT\r\nline\r\n");
-    s.ScriptFile = std::make_unique<TFileU>(vx::fromQt(script));
-    s.ScriptFile->NextLine();
-    s.ScriptFile->NextLine();
-    s.TopicFile = std::make_unique<TFileU>(vx::fromQt(script));
+    s.lesson.ScriptFile = std::make_unique<TFileU>(vx::fromQt(script));
+    s.lesson.ScriptFile->NextLine();
+    s.lesson.ScriptFile->NextLine();
+    s.lesson.TopicFile = std::make_unique<TFileU>(vx::fromQt(script));
     s.FieldText[9] = vx::fromQt(defaultFile());
     PublishingMenuWindow* menu = open();
     ASSERT_TRUE(s.InstructionBox->PressB->isVisible());
     MessageAnswerer answers({QMessageBox::Yes});
     menu->NewPB->click();
     EXPECT_FALSE(s.InstructionBox->PressB->isVisible());
-    EXPECT_EQ(s.ScriptFile->Position(), 0);
-    EXPECT_TRUE(s.TopicFile == nullptr);
+    EXPECT_EQ(s.lesson.ScriptFile->Position(), 0);
+    EXPECT_TRUE(s.lesson.TopicFile == nullptr);
     EXPECT_TRUE(wp().empty());
 }
 
 // The menu's Help shares its letter with the game window's: Alt+H is the
 // game window's Help (the current step's help), from the menu as anywhere.
 TEST_F(PublishingMenu, AltHIsTheGameWindowsHelp) {
-    vx::state().StepHelp = "Save or print it.";
+    vx::state().lesson.StepHelp = "Save or print it.";
     PublishingMenuWindow* menu = open();
     game_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(game_));
