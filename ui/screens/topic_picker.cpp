@@ -91,7 +91,6 @@ TopicPickerDialog::TopicPickerDialog(QWidget* parent) : QMdiSubWindow(parent) {
 }
 
 TopicPickerDialog::~TopicPickerDialog() {
-    auto& s = vx::state();
     if (vx::screens().TopicPicker.data() == this) vx::screens().TopicPicker = nullptr;
 }
 
@@ -238,7 +237,6 @@ bool TopicPickerDialog::FormKeyDown(QKeyEvent* event) {
 void TopicPickerDialog::closeEvent(QCloseEvent* event) { FormClose(event); }
 
 void TopicPickerDialog::FormClose(QCloseEvent* event) {
-    auto& s = vx::state();
     if (vx::screens().TopicPicker.data() == this) vx::screens().TopicPicker = nullptr;
     if (vx::screens().InstructionBox) vx::screens().InstructionBox->withdrawOk();
     QMdiSubWindow::closeEvent(event);

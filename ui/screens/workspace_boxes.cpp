@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMdiArea>
 
+#include "core/app_state.h"
 #include "core/text.h"
 #include "platform/wait.h"
 #include "ui/app/game_window.h"
@@ -63,9 +64,14 @@ void openItemInputBox(const std::string& caption, const std::string* text) {
     toFront(box);
 }
 
-bool waitItemInputBox() {
-    QPointer<InstructionBox> box = screens().ItemInputBox;
-    return waitWhile([&] { return box && !box->answered(); }) != WaitEnd::Terminating;
+Answer waitItemInputBox() {
+    if (terminating()) return Answer::of(Answer::Terminating);
+    InstructionBox* box = screens().ItemInputBox;
+    if (!box) return Answer::of(Answer::Cancel);
+    AnswerWait wait;
+    wait.on(box, &InstructionBox::boxAnswered, answerOf);
+    wait.on(box, &QObject::destroyed, [](QObject*) { return Answer::of(Answer::Cancel); });
+    return wait.run();
 }
 
 std::string finishItemInputBox() {
