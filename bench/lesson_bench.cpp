@@ -49,9 +49,9 @@ TGameF* prepare(const Course& course, const QString& script) {
     vx::resetTerminating();
     vx::setRecordSaver(&noRecordFile);
     auto& s = vx::state();
-    s.ProgramDir = course.programDir();
-    s.ScriptBase = s.ProgramDir + script.toStdString();
-    s.RecordDir = s.ProgramDir + "TALORIN.TLN";
+    s.settings.ProgramDir = course.programDir();
+    s.settings.ScriptBase = s.settings.ProgramDir + script.toStdString();
+    s.settings.RecordDir = s.settings.ProgramDir + "TALORIN.TLN";
     vx::StudentRecord bench;
     bench.name = "BENCH";
     bench.classCode = "1";
@@ -121,13 +121,13 @@ void BM_ReplayTo100thStep(benchmark::State& state) {
         TGameF* game = prepare(course, "replay");
         auto& s = vx::state();
         s.records.record().progress = progress;
-        s.Arguments = {"1"};  // answers the resume question at once
+        s.settings.Arguments = {"1"};  // answers the resume question at once
         QElapsedTimer timer;
         qint64 ns = 0;
         bool reached = false;
         onFirstWait(game, [&, game] {
             ns = timer.nsecsElapsed();
-            reached = !vx::state().Replaying;
+            reached = !vx::state().lesson.Replaying;
             QTimer::singleShot(0, game, [game] { game->close(); });
         });
         timer.start();
@@ -193,7 +193,7 @@ struct BundledCourse {
         TGameF* game = prepare(course, "Paragraph");
         // BENCH_NO_SPELLING: without the spelling dictionary (about 8 MB of
         // the peak), to see what the rest of the lesson holds.
-        if (qEnvironmentVariableIsSet("BENCH_NO_SPELLING")) vx::state().SpellingWhileTyping = false;
+        if (qEnvironmentVariableIsSet("BENCH_NO_SPELLING")) vx::state().settings.SpellingWhileTyping = false;
         QPointer<TGameF> ref(game);
         game->LessonStart();
         delete ref.data();
@@ -210,17 +210,17 @@ struct BundledCourse {
 double timeToFirstWait(const Course& course, qint32 progress, bool spelling, bool* handedOver) {
     TGameF* game = prepare(course, "Paragraph");
     auto& s = vx::state();
-    s.SoundOn = false;
-    s.SpellingWhileTyping = spelling;
+    s.settings.SoundOn = false;
+    s.settings.SpellingWhileTyping = spelling;
     s.records.record().progress = progress;
-    if (progress) s.Arguments = {"1"};  // answers the resume question at once
+    if (progress) s.settings.Arguments = {"1"};  // answers the resume question at once
     // The empty game window's first paint belongs to neither.
     vx::processPendingEvents();
     QElapsedTimer timer;
     qint64 ns = 0;
     onFirstWait(game, [&, game] {
         ns = timer.nsecsElapsed();
-        *handedOver = !vx::state().Replaying;
+        *handedOver = !vx::state().lesson.Replaying;
         // Leaving writes nothing: the saved work stays for the next resume.
         vx::state().records.holdSaving();
         QTimer::singleShot(0, game, [game] { game->close(); });

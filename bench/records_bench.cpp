@@ -29,7 +29,7 @@ struct FullFile {
         f.write(QByteArray::fromStdString(vx::NewRecordHeader("/opt/vexum/")));
         f.close();
         use();
-        auto rf = vx::state().records.open(vx::state().RecordDir);
+        auto rf = vx::state().records.open(vx::state().settings.RecordDir);
         for (int s = 0; s < vx::MaxStudents; ++s) {
             vx::state().records.takeNextSlot("STUDENT, NUMBER" + std::to_string(s), "CLASS" + std::to_string(s % 30));
             vx::state().records.createRecord(*rf);
@@ -38,7 +38,7 @@ struct FullFile {
         CloseRecordFile(*rf);
     }
     void use() const {
-        vx::state().RecordDir = path;
+        vx::state().settings.RecordDir = path;
         vx::state().records.recordSize = 826;
     }
 };
@@ -52,7 +52,7 @@ void BM_OpenLoadSaveClose(benchmark::State& state) {
     fullFile().use();
     int slot = 0;
     for (auto _ : state) {
-        auto f = vx::state().records.open(vx::state().RecordDir);
+        auto f = vx::state().records.open(vx::state().settings.RecordDir);
         vx::state().records.loadStudent(*f, slot);
         vx::state().records.record().progress += 1;
         vx::state().records.saveStudent(*f);
@@ -64,7 +64,7 @@ BENCHMARK(BM_OpenLoadSaveClose);
 
 void BM_ReadStudentList(benchmark::State& state) {
     fullFile().use();
-    auto f = vx::state().records.open(vx::state().RecordDir);
+    auto f = vx::state().records.open(vx::state().settings.RecordDir);
     for (auto _ : state) {
         vx::state().records.readStudentList(*f);
         benchmark::DoNotOptimize(vx::state().records.classCodes.size());
@@ -78,7 +78,7 @@ BENCHMARK(BM_ReadStudentList);
 void BM_OpenReadStudentListClose(benchmark::State& state) {
     fullFile().use();
     for (auto _ : state) {
-        auto f = vx::state().records.open(vx::state().RecordDir);
+        auto f = vx::state().records.open(vx::state().settings.RecordDir);
         vx::state().records.readStudentList(*f);
         CloseRecordFile(*f);
     }
@@ -135,7 +135,7 @@ void BM_OpenAfterHolderCloses(benchmark::State& state) {
             released = Clock::now();
             holder.file.reset();
         });
-        auto f = vx::state().records.open(vx::state().RecordDir);
+        auto f = vx::state().records.open(vx::state().settings.RecordDir);
         const Clock::time_point opened = Clock::now();
         other.join();
         CloseRecordFile(*f);

@@ -68,7 +68,7 @@ bool startProgram(const QStringList& words, const QString& filePath) {
 }
 
 bool LaunchWordProcessor(const QString& filePath) {
-    const std::optional<QStringList> words = splitCommandWords(toQt(state().WordProcessor));
+    const std::optional<QStringList> words = splitCommandWords(toQt(state().settings.WordProcessor));
     if (words && startProgram(*words, filePath)) return true;
     return LaunchFromAccessories(filePath);
 }

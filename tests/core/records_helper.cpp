@@ -46,7 +46,7 @@ bool useFile(const std::string& path) {
     if (r.outcome != vx::OpenOutcome::Opened) return false;
     vx::RecordHeader h = vx::ReadRecordHeader(*r.file);
     if (!h.valid) return false;
-    vx::state().RecordDir = path;
+    vx::state().settings.RecordDir = path;
     vx::state().records.recordSize = h.recordSize;
     return true;
 }
@@ -68,7 +68,7 @@ int addStudents(const std::string& path, int seconds, int id) {
     clock.start();
     std::vector<int> mine;
     for (int k = 0; k < most && clock.elapsed() < seconds * 1000; ++k) {
-        auto f = vx::state().records.open(vx::state().RecordDir);
+        auto f = vx::state().records.open(vx::state().settings.RecordDir);
         vx::state().records.takeNextSlot("P" + std::to_string(id) + " N" + std::to_string(k), "C" + std::to_string(id));
         vx::state().records.writeCounters(*f);
         vx::state().records.createRecord(*f);

@@ -161,7 +161,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray::fromStdString(layout::padded(layout::header("/p/"), 826) + layout::counter("4,4")));
         f.close();
-        vx::state().RecordDir = path.toStdString();
+        vx::state().settings.RecordDir = path.toStdString();
         vx::state().records.recordSize = 826;
         wait = {[this](const vx::OpenResult&) { ++refusals; }, [this] { ++opens; }};
     }
@@ -177,7 +177,7 @@ protected:
 };
 
 TEST_F(RecordWait, AFreeFileOpensAtTheFirstAttemptWithoutTheWaitBox) {
-    auto f = vx::state().records.open(vx::state().RecordDir, wait);
+    auto f = vx::state().records.open(vx::state().settings.RecordDir, wait);
     EXPECT_TRUE(f->isOpen());
     EXPECT_EQ(refusals, 0);
     EXPECT_EQ(opens, 1);
@@ -194,7 +194,7 @@ TEST_F(RecordWait, ASecondWriterWaitsUntilTheHolderLetsGo) {
         holder.file.reset();
         released = true;
     });
-    auto f = vx::state().records.open(vx::state().RecordDir, wait);
+    auto f = vx::state().records.open(vx::state().settings.RecordDir, wait);
     ASSERT_TRUE(f->isOpen());
     EXPECT_TRUE(released);
     // The box came up with the first refusal and was closed once, by the
@@ -214,7 +214,7 @@ TEST_F(RecordWait, TheProgramEndingWhileWaitingLeavesFileAndCountersAlone) {
     vx::state().records.signIn(2, {});
     QTimer::singleShot(250, [] { vx::terminateApplication(); });
     const QByteArray before = vxtest::readFile(path);
-    auto f = vx::state().records.open(vx::state().RecordDir, wait);
+    auto f = vx::state().records.open(vx::state().settings.RecordDir, wait);
     EXPECT_FALSE(f->isOpen());
     EXPECT_GE(refusals, 1);
     EXPECT_EQ(vx::state().records.nextSlot, 7);

@@ -134,12 +134,10 @@ TEST(BadInput, SettingsFiles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         vxtest::TestDirs dirs;
-        vx::resetState();
         dirs.writeProgramFile("Game.ini", c.bytes);
-        vx::loadSettings(dirs.programDir().toStdString());
-        const vx::AppState& st = vx::state();
-        EXPECT_LE(st.WordProcessor.size(), vx::IniFile::MaxStringLength);
-        EXPECT_TRUE(st.QuitOnTitleClose);
+        const vx::Settings settings = vx::loadSettings(dirs.programDir().toStdString());
+        EXPECT_LE(settings.WordProcessor.size(), vx::IniFile::MaxStringLength);
+        EXPECT_TRUE(settings.QuitOnTitleClose);
         // An existing file is the teacher's: it is read, never rewritten.
         EXPECT_EQ(vxtest::readFile(dirs.programDir() + "Game.ini"), c.bytes);
     }
@@ -399,9 +397,9 @@ TEST(BadInput, MainScriptsThatCannotRebuildTheSavedWork) {
         saves = 0;
         vx::setRecordSaver(+[] { ++saves; });
         auto& st = vx::state();
-        st.ProgramDir = bytes(dirs.programDir());
-        st.RecordDir = bytes(dirs.recordDir()) + "TALORIN.TLN";
-        st.ScriptBase = st.ProgramDir + "para";
+        st.settings.ProgramDir = bytes(dirs.programDir());
+        st.settings.RecordDir = bytes(dirs.recordDir()) + "TALORIN.TLN";
+        st.settings.ScriptBase = st.settings.ProgramDir + "para";
         st.records.signIn(0, {});
         st.records.record().name = "SMITH, ANN";
         st.records.record().classCode = "5A";
@@ -519,11 +517,11 @@ TEST(BadInput, HostileRecordFile) {
         }
         vx::resetState();
         auto& st = vx::state();
-        st.RecordDir = bytes(path);
+        st.settings.RecordDir = bytes(path);
         st.records.recordSize = vx::ParseRecordHeader(header(c.recordSize)).recordSize;
         ASSERT_EQ(st.records.recordSize, c.recordSize);
         Watchdog dog(c.name);
-        auto f = vx::state().records.open(vx::state().RecordDir);
+        auto f = vx::state().records.open(vx::state().settings.RecordDir);
         ASSERT_TRUE(f->isOpen());
         vx::state().records.readStudentList(*f);
         EXPECT_EQ(st.records.studentCount, c.studentCount);

@@ -40,10 +40,10 @@ inline int createRecordFile(const QString& path, const std::string& programDir, 
     if (!f.open(QIODevice::WriteOnly)) return 0;
     f.write(header.data(), qint64(header.size()));
     f.close();
-    vx::state().RecordDir = path.toStdString();
+    vx::state().settings.RecordDir = path.toStdString();
     vx::state().records.recordSize = vx::ParseRecordHeader(header).recordSize;
     if (firstStudent) {
-        std::unique_ptr<TRecFile> rf = vx::state().records.open(vx::state().RecordDir);
+        std::unique_ptr<TRecFile> rf = vx::state().records.open(vx::state().settings.RecordDir);
         vx::state().records.readStudentList(*rf);
         vx::state().records.takeNextSlot("ANNE", "5B");
         vx::state().records.createRecord(*rf);

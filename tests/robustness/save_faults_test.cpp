@@ -63,7 +63,7 @@ void prepareRecordFile(const vxtest::TestDirs& d) {
 
 void saveRecordVersion(int v) {
     vx::AppState& st = vx::state();
-    std::unique_ptr<TRecFile> rf = vx::state().records.open(vx::state().RecordDir);
+    std::unique_ptr<TRecFile> rf = vx::state().records.open(vx::state().settings.RecordDir);
     vx::state().records.loadStudent(*rf, 0);
     st.records.record().comment = "version " + std::to_string(v);
     st.records.record().progress = v;
@@ -98,11 +98,11 @@ std::string importHoldPath(const vxtest::TestDirs& d) { return (d.recordDir() + 
 void prepareImport(const vxtest::TestDirs& d) {
     prepareRecordFile(d);
     vx::AppState& st = vx::state();
-    st.ProgramDir = vx::fromQt(d.programDir());
-    st.ScriptBase = st.ProgramDir + "lesson";
+    st.settings.ProgramDir = vx::fromQt(d.programDir());
+    st.settings.ScriptBase = st.settings.ProgramDir + "lesson";
     d.writeProgramFile("lesson.scr", ImportScript);
     d.writeProgramFile("pet.thm", "Pets\r\n");
-    std::unique_ptr<TRecFile> rf = vx::state().records.open(vx::state().RecordDir);
+    std::unique_ptr<TRecFile> rf = vx::state().records.open(vx::state().settings.RecordDir);
     vx::state().records.loadStudent(*rf, 0);
     CloseRecordFile(*rf);
     auto* form = new TextImportWindow;

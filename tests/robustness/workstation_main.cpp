@@ -41,7 +41,7 @@ void say(const std::string& line) {
 std::unique_ptr<TRecFile> openTimed() {
     QElapsedTimer waited;
     waited.start();
-    std::unique_ptr<TRecFile> f = vx::state().records.open(vx::state().RecordDir);
+    std::unique_ptr<TRecFile> f = vx::state().records.open(vx::state().settings.RecordDir);
     if (waited.elapsed() >= 100) say("wait " + std::to_string(waited.elapsed()));
     return f;
 }
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
         vx::OpenResult r = vx::openSharedFile(path, vx::FileAccess::Reader);
         if (r.outcome != vx::OpenOutcome::Opened) return 3;
         st.records.recordSize = vx::ReadRecordHeader(*r.file).recordSize;
-        st.RecordDir = path;
+        st.settings.RecordDir = path;
     }
     struct Known { int slot; std::string name, classCode; int progress; };
     std::vector<Known> known;

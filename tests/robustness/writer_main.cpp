@@ -29,9 +29,9 @@ int main(int argc, char** argv) {
             if (r.outcome != vx::OpenOutcome::Opened) return 3;
             const vx::RecordHeader h = vx::ReadRecordHeader(*r.file);
             r.file.reset();
-            vx::state().RecordDir = path;
+            vx::state().settings.RecordDir = path;
             vx::state().records.recordSize = h.recordSize;
-            std::unique_ptr<TRecFile> f = vx::state().records.open(vx::state().RecordDir);
+            std::unique_ptr<TRecFile> f = vx::state().records.open(vx::state().settings.RecordDir);
             vx::state().records.loadStudent(*f, 0);
             vxrobust::fillRecordVersion(int(v));
             vx::state().records.saveStudent(*f);

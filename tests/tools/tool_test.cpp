@@ -86,10 +86,10 @@ TEST_F(RecordsTool, ACommentIsStoredCutToItsWidthAndShownOnceAtSignIn) {
     EXPECT_EQ(contents(), original.substr(0, 2 * 826) + layout::record(expected) + layout::record(smith));
 
     vx::resetState();
-    vx::state().RecordDir = path.toStdString();
+    vx::state().settings.RecordDir = path.toStdString();
     vx::state().records.recordSize = 826;
     std::vector<std::string> shown;
-    auto f = vx::state().records.open(vx::state().RecordDir);
+    auto f = vx::state().records.open(vx::state().settings.RecordDir);
     shown.push_back(vx::state().records.loadStudent(*f, 0));
     vx::state().records.saveStudent(*f);
     CloseRecordFile(*f);
@@ -103,17 +103,17 @@ TEST_F(RecordsTool, ACommentIsStoredCutToItsWidthAndShownOnceAtSignIn) {
 // left), and it is shown at the next sign-in, once.
 TEST_F(RecordsTool, ACommentWrittenDuringTheLessonSurvivesItsSaves) {
     vx::resetState();
-    vx::state().RecordDir = path.toStdString();
+    vx::state().settings.RecordDir = path.toStdString();
     vx::state().records.recordSize = 826;
     std::vector<std::string> shown;
     auto save = [](int progress) {
-        auto f = vx::state().records.open(vx::state().RecordDir);
+        auto f = vx::state().records.open(vx::state().settings.RecordDir);
         vx::state().records.record().progress = progress;
         vx::state().records.saveStudent(*f);
         CloseRecordFile(*f);
     };
     {
-        auto f = vx::state().records.open(vx::state().RecordDir);
+        auto f = vx::state().records.open(vx::state().settings.RecordDir);
         shown.push_back(vx::state().records.loadStudent(*f, 1));  // SMITH's "See me", shown at sign-in
         CloseRecordFile(*f);
     }
@@ -128,7 +128,7 @@ TEST_F(RecordsTool, ACommentWrittenDuringTheLessonSurvivesItsSaves) {
 
     // The next sign-in shows it, and the save after that writes it blank.
     {
-        auto f = vx::state().records.open(vx::state().RecordDir);
+        auto f = vx::state().records.open(vx::state().settings.RecordDir);
         shown.push_back(vx::state().records.loadStudent(*f, 1));
         CloseRecordFile(*f);
     }
@@ -151,10 +151,10 @@ TEST_F(RecordsTool, ACommentSentAgainWithTheSameTextIsShownAgain) {
         write(layout::padded(layout::header("/p/"), 826) + layout::counter("2,2") + layout::record(kim) +
               layout::record(waiting));
         vx::resetState();
-        vx::state().RecordDir = path.toStdString();
+        vx::state().settings.RecordDir = path.toStdString();
         vx::state().records.recordSize = 826;
         {
-            auto f = vx::state().records.open(vx::state().RecordDir);
+            auto f = vx::state().records.open(vx::state().settings.RecordDir);
             EXPECT_EQ(vx::state().records.loadStudent(*f, 1), text);
             CloseRecordFile(*f);
         }
@@ -163,7 +163,7 @@ TEST_F(RecordsTool, ACommentSentAgainWithTheSameTextIsShownAgain) {
         const std::string expected = text.size() < 255 ? text : text.substr(0, 254);
         EXPECT_NE(runTool({"show", path, "1"}).out.find("Comment for student\t" + expected + "\n"), std::string::npos);
         {
-            auto f = vx::state().records.open(vx::state().RecordDir);
+            auto f = vx::state().records.open(vx::state().settings.RecordDir);
             vx::state().records.saveStudent(*f);  // the lesson's save
             EXPECT_EQ(vx::state().records.loadStudent(*f, 1), expected);  // the next sign-in
             CloseRecordFile(*f);

@@ -22,7 +22,7 @@
 namespace {
 
 QString programDir() {
-    const std::string& dir = vx::state().ProgramDir;
+    const std::string& dir = vx::state().settings.ProgramDir;
     if (!dir.empty()) return QFile::decodeName(QByteArray::fromStdString(dir));
     return QCoreApplication::applicationDirPath() + QLatin1Char('/');
 }

@@ -59,7 +59,7 @@ Answer cancel() { return Answer::of(Answer::Cancel); }
 Answer LessonScreens::waitForBox(InstructionBox* box, bool duringReplay) {
     if (terminating()) return Answer::of(Answer::Terminating);
     if (!box) return cancel();
-    if (state().Replaying && !duringReplay) return Answer::of(Answer::Ok);
+    if (state().lesson.Replaying && !duringReplay) return Answer::of(Answer::Ok);
     if (box->answered()) return Answer::of(Answer::Ok);
     AnswerWait wait;
     wait.on(box, &InstructionBox::boxAnswered, boxReply);
@@ -71,7 +71,7 @@ Answer LessonScreens::waitForBox(InstructionBox* box, bool duringReplay) {
 Answer LessonScreens::waitForListAnswer(ListWorkspace* workspace) {
     if (terminating()) return Answer::of(Answer::Terminating);
     if (!workspace) return cancel();
-    if (state().Replaying) return Answer::of(Answer::Done);
+    if (state().lesson.Replaying) return Answer::of(Answer::Done);
     AnswerWait wait;
     wait.on(workspace, &ListWorkspace::pickPressed, Answer::pick);
     wait.on(workspace, &ListWorkspace::donePressed, [] { return Answer::of(Answer::Done); });
@@ -85,7 +85,7 @@ Answer LessonScreens::waitForTopicChoice() {
     auto& s = state();
     // The picker clears its reference as it closes; that, not a button, is
     // the end of this wait.
-    if (waitWhile([&] { return !s.TopicPicker.isNull() && !s.Replaying; }) == WaitEnd::Terminating)
+    if (waitWhile([&] { return !s.TopicPicker.isNull() && !s.lesson.Replaying; }) == WaitEnd::Terminating)
         return Answer::of(Answer::Terminating);
     return Answer::of(Answer::Ok);
 }

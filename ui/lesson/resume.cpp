@@ -58,14 +58,14 @@ HoldReader* holdFile() { return holdHolder().get(); }
 
 std::string currentHoldFilePath() {
     const StudentRecord& r = record();
-    return holdFileOfRecord(state().RecordDir, r.holdFile, r.name, r.classCode);
+    return holdFileOfRecord(state().settings.RecordDir, r.holdFile, r.name, r.classCode);
 }
 
 void topicFileOpened() {
     // A review point holds a cursor into the topic file of its time.
     auto& s = state();
-    s.ReviewScriptPos = SavedCursor();
-    s.ReviewTopicPos = SavedCursor();
+    s.lesson.ReviewScriptPos = SavedCursor();
+    s.lesson.ReviewTopicPos = SavedCursor();
 }
 
 void topicFileClosed() {
@@ -85,8 +85,8 @@ void holdScreenPaints(bool hold) {
 
 void endReplay() {
     auto& s = state();
-    s.Replaying = false;
-    s.LessonHoldsWork = true;
+    s.lesson.Replaying = false;
+    s.lesson.LessonHoldsWork = true;
     closeBox(boxRef(BoxRole::Resume));
     holdScreenPaints(false);
 }
@@ -115,7 +115,7 @@ std::string savedHoldFile(const std::string& path) {
     const std::string written = folder + pathBytes(toQt(path.substr(folder.size())));
     if (fileEntryExists(written)) return written;
     const std::string joined =
-        joinedHoldFilePath(state().RecordDir, record().name, record().classCode);
+        joinedHoldFilePath(state().settings.RecordDir, record().name, record().classCode);
     return fileEntryExists(joined) ? joined : path;
 }
 
@@ -130,11 +130,11 @@ bool confirmStartAgain() {
 
 void lessonStart() {
     auto& s = state();
-    s.ScriptFile = std::make_unique<TFileU>(s.ScriptBase + ".scr");
-    setPT(qint32(s.ScriptFile->Size()));
+    s.lesson.ScriptFile = std::make_unique<TFileU>(s.settings.ScriptBase + ".scr");
+    setPT(qint32(s.lesson.ScriptFile->Size()));
     holdHolder().reset();
-    s.Replaying = false;
-    s.LessonHoldsWork = false;
+    s.lesson.Replaying = false;
+    s.lesson.LessonHoldsWork = false;
     if (progress() != 0) {
         InstructionBox* box = createHelpLikeBox(BoxRole::Resume, QColor(128, 0, 128), "Resume where you left off",
                                              ResumeQuestion);
@@ -146,7 +146,7 @@ void lessonStart() {
         }
         setStayOnTop(box);
         showCancelButton(box);
-        s.StepHelp = "Canceling will lose all your progress on your paragraph to date. Pressing OK will let you "
+        s.lesson.StepHelp = "Canceling will lose all your progress on your paragraph to date. Pressing OK will let you "
                      "continue were you left off.";
         // Leaving now must write neither the record nor the hold file.
         s.records.holdSaving();
@@ -154,7 +154,7 @@ void lessonStart() {
         for (;;) {
             const WaitEnd end = waitWhile([&] {
                 QWidget* ok = resume ? okButton(resume) : nullptr;
-                return ok && !ok->isHidden() && s.Arguments.empty() && s.ImportForm.isNull();
+                return ok && !ok->isHidden() && s.settings.Arguments.empty() && s.ImportForm.isNull();
             });
             if (end == WaitEnd::Terminating) return;
             if (!resume || !inputText(resume).empty()) break;
@@ -170,7 +170,7 @@ void lessonStart() {
             showBoxText(resume, "Please wait...");
             try {
                 holdHolder() = std::make_unique<HoldReader>(
-                    HoldReader::open(savedHoldFile(currentHoldFilePath()), recordFolder(s.RecordDir)));
+                    HoldReader::open(savedHoldFile(currentHoldFilePath()), recordFolder(s.settings.RecordDir)));
             } catch (const VxError& e) {
                 // Running on without the saved work would overwrite it at
                 // the next save; keep it as it is and do not start.
@@ -183,14 +183,14 @@ void lessonStart() {
             // "Please wait..." stays on the screen until the replay is done.
             if (resume) resume->repaint();
             holdScreenPaints(true);
-            s.Replaying = true;
+            s.lesson.Replaying = true;
         } else {
             record().paragraphFile.clear();
             closeBox(boxRef(BoxRole::Resume));
-            s.LessonHoldsWork = true;
+            s.lesson.LessonHoldsWork = true;
         }
     } else {
-        s.LessonHoldsWork = true;
+        s.lesson.LessonHoldsWork = true;
     }
     RunScript();
     // A lesson that ended before its replay did still shows its window.
@@ -208,13 +208,13 @@ void saveProgress() {
         return;
     }
     HoldData data;
-    data.topicFileName = s.TopicFileName;
-    data.response = s.Response;
-    data.topicSentence = s.TopicSentence;
+    data.topicFileName = s.lesson.TopicFileName;
+    data.response = s.lesson.Response;
+    data.topicSentence = s.lesson.TopicSentence;
     data.preBox = preBoxItems();
     if (data.preBox) data.writingNotepad = writingNotepadItems();
     if (data.writingNotepad) data.paragraphNotepad = paragraphNotepadItems();
-    const bool holdsWork = s.LessonHoldsWork && !s.Replaying;
+    const bool holdsWork = s.lesson.LessonHoldsWork && !s.lesson.Replaying;
     closeWorkspaces();
     // The hold file first: a record whose Progress moved on must never point
     // past what the hold file holds, so a hold file that cannot be written

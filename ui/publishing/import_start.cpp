@@ -77,7 +77,7 @@ ImportStart StartImportedLesson(bool NewStudent) {
 
     // Looked up before the record is touched, so that a lesson without an
     // editing section leaves the student's own work as it was.
-    const int editing = findEditingSection(st.ScriptBase + ".scr");
+    const int editing = findEditingSection(st.settings.ScriptBase + ".scr");
     if (editing < 0) {
         tellStudent(nullptr, QStringLiteral("This lesson has no editing questions, so the text cannot be imported. "
                                             "The import is abandoned."));
@@ -93,12 +93,12 @@ ImportStart StartImportedLesson(bool NewStudent) {
     }
     StudentRecord& record = st.records.record();
     record.progress = editing;
-    const std::string hold = holdFileOfRecord(st.RecordDir, record.holdFile, record.name, record.classCode);
+    const std::string hold = holdFileOfRecord(st.settings.RecordDir, record.holdFile, record.name, record.classCode);
     record.holdFile = hold;
 
     HoldData data;
     const QStringList topics =
-        QDir(pathText(st.ProgramDir)).entryList({QStringLiteral("*.thm")}, QDir::Files, QDir::Name);
+        QDir(pathText(st.settings.ProgramDir)).entryList({QStringLiteral("*.thm")}, QDir::Files, QDir::Name);
     if (!topics.isEmpty()) data.topicFileName = pathBytes(topics.first());
     data.preBox.emplace();
     data.writingNotepad.emplace();

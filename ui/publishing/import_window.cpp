@@ -74,7 +74,7 @@ void holdCopiedText() {
 }
 
 QString recordFolder() {
-    const std::string& dir = state().RecordDir;
+    const std::string& dir = state().settings.RecordDir;
     const size_t slash = dir.rfind('/');
     // Before the first sign-in no record folder is known yet: the student's
     // own folder is where a paragraph written elsewhere is most likely kept,
@@ -196,7 +196,7 @@ void TextImportWindow::loadFile(const QString& path) {
 }
 
 void TextImportWindow::BitBtn1Click() {
-    const QString path = vx::chooser(vx::recordFolder(), vx::toQt(vx::state().WordProcessorExtension));
+    const QString path = vx::chooser(vx::recordFolder(), vx::toQt(vx::state().settings.WordProcessorExtension));
     if (path.isEmpty()) return;
     loadFile(path);
     if (!vx::IsPlainText(path)) {
@@ -218,7 +218,7 @@ void TextImportWindow::Conversion(const QString& path) {
     if (help && help->okPressed() && self) {
         const vx::WindowRef before = vx::foregroundWindow();
         if (!vx::LaunchWordProcessor(path)) {
-            vx::tellStudent(this, vx::toQt(vx::state().WordProcessor), QStringLiteral("Program not found"));
+            vx::tellStudent(this, vx::toQt(vx::state().settings.WordProcessor), QStringLiteral("Program not found"));
         } else {
             RichEdit1->clear();
             RichEdit1->append(QStringLiteral("Waiting for word processor to close."));

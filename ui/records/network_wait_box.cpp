@@ -135,7 +135,7 @@ RecordWait recordFileWait() { return {recordFileRefused, closeWaitBox}; }
 
 std::unique_ptr<TRecFile> openRecordFile() {
     auto& st = state();
-    return st.records.open(st.RecordDir, recordFileWait());
+    return st.records.open(st.settings.RecordDir, recordFileWait());
 }
 
 void enableWindowAndControls(QWidget* window, bool enabled) {

@@ -38,7 +38,7 @@ constexpr int MaxVariable = 254;  // room the environment values get
 
 QString helpFile() {
     const auto& st = state();
-    const std::string file = st.HelpFile.empty() ? st.ProgramDir + "Davaruro.hlp" : st.HelpFile;
+    const std::string file = st.settings.HelpFile.empty() ? st.settings.ProgramDir + "Davaruro.hlp" : st.settings.HelpFile;
     return QFile::decodeName(file.c_str());
 }
 
@@ -194,7 +194,7 @@ RecordLocationDialog::RecordLocationDialog(QWidget* parent) : QWidget(parent) {
     connect(escape, &QAction::triggered, BitBtn2, &QPushButton::click);
     addAction(escape);
 
-    Edit1->setText(vx::pathText(st.ProgramDir));
+    Edit1->setText(vx::pathText(st.settings.ProgramDir));
     Edit1->setEnabled(false);
     BitBtn3->setEnabled(false);
     setFixedSize(vx::NarrowWidth, 232);
@@ -264,7 +264,7 @@ void RecordLocationDialog::showBrowsingPart(bool show) {
 }
 
 void RecordLocationDialog::CurrentBClick() {
-    Edit1->setText(vx::pathText(vx::state().ProgramDir));
+    Edit1->setText(vx::pathText(vx::state().settings.ProgramDir));
     Edit1->setEnabled(false);
     BitBtn3->setEnabled(false);
     setFixedSize(vx::NarrowWidth, height());
@@ -370,7 +370,7 @@ void RecordLocationDialog::BitBtn1Click() {
         }
     }
     if (path.isEmpty()) {
-        path = vx::pathText(vx::state().ProgramDir);
+        path = vx::pathText(vx::state().settings.ProgramDir);
         Edit1->setText(path);
     }
     if (vx::ask(QStringLiteral("Records will be kept in: ") + path, QStringLiteral("Confirm path"),
@@ -399,7 +399,7 @@ void RecordLocationDialog::SaveRecordLocation() {
     std::string dir;
     if (CurrentB->isChecked()) {
         value = "Current";
-        dir = st.ProgramDir;
+        dir = st.settings.ProgramDir;
     } else if (EnviromentB->isChecked()) {
         value = "Environment";
         dir = vx::EnvironmentRecordPath();
@@ -425,7 +425,7 @@ void RecordLocationDialog::SaveRecordLocation() {
         show();
         return;
     }
-    st.RecordDir = dir;
+    st.settings.RecordDir = dir;
     vx::DiscoverRecords();
     close();
 }

@@ -58,7 +58,7 @@ Claim ClaimStudent(int slot) {
     records.readOnlyLesson = false;
     records.studentClaim.reset();
     for (;;) {
-        ByteLockResult r = lockByte(StudentLockPath(st.RecordDir), slot);
+        ByteLockResult r = lockByte(StudentLockPath(st.settings.RecordDir), slot);
         // Where no lock can be had (a read-only folder, a share without
         // locks) nothing can be told, and sign-in goes on as it always did.
         if (r.outcome != ByteLockOutcome::HeldElsewhere) {
@@ -186,7 +186,7 @@ SignInWindow::SignInWindow(QWidget* parent) : QWidget(parent) {
     // Started for one student: OK is pressed once discovery has filled the
     // lists. Posted now, it would run inside discovery's wait for a busy
     // record file, before the students are read, and find no name.
-    autoSignIn_ = !st.Arguments.empty();
+    autoSignIn_ = !st.settings.Arguments.empty();
 }
 
 void SignInWindow::PressOkForArgument() {
@@ -236,8 +236,8 @@ void SignInWindow::ListBox1Click() {
 void SignInWindow::SignInSelected() {
     auto& st = vx::state();
     int slot = -1;
-    if (!st.Arguments.empty()) {
-        const int asked = vx::slotArgument(st.Arguments.front());
+    if (!st.settings.Arguments.empty()) {
+        const int asked = vx::slotArgument(st.settings.Arguments.front());
         if (asked >= 0 && asked < st.records.studentCount) slot = asked;
     }
     if (slot < 0) {

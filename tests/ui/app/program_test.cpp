@@ -101,7 +101,7 @@ TEST_F(Program, WhileTheTeachersCommentShowsTheRecordFileIsFreeAndEndingKeepsThe
     loadStudent();
     {
         auto& st = vx::state();
-        auto f = vx::state().records.open(vx::state().RecordDir);
+        auto f = vx::state().records.open(vx::state().settings.RecordDir);
         ASSERT_TRUE(f && f->isOpen());
         st.records.record().comment = "Well done on your last paragraph.";
         st.records.record().progress = 40;

@@ -107,7 +107,7 @@ TEST_F(ListAnswers, AClosedWorkspaceCancelsAndAReplayAnswersDoneAtOnce) {
     EXPECT_EQ(answerTo([&] { wn->CloseWorkspace(); }).kind, Answer::Cancel);
 
     wn = make(vx::state().WritingNotepad, {"One."});
-    vx::state().Replaying = true;
+    vx::state().lesson.Replaying = true;
     bool ran = false;
     QTimer::singleShot(0, game, [&] { ran = true; });
     EXPECT_EQ(vx::lessonScreens().waitForListAnswer(wn).kind, Answer::Done);

@@ -45,8 +45,8 @@ protected:
         sounds.clear();
         vx::WavePlayer::setObserver([this](const QString& path) { sounds << QFileInfo(path).fileName(); });
         auto& s = vx::state();
-        s.ProgramDir = dirs.programDir().toStdString();
-        s.RecordDir = dirs.recordDir().toStdString() + "TALORIN.TLN";
+        s.settings.ProgramDir = dirs.programDir().toStdString();
+        s.settings.RecordDir = dirs.recordDir().toStdString() + "TALORIN.TLN";
         s.records.signIn(0, {});
         s.records.record().name = "SMITH, ANN";
         s.records.record().classCode = "5A";
@@ -71,7 +71,7 @@ protected:
     // the script is the fixture of that name unless the test wrote its own.
     void run(const QString& script) {
         if (!QFile::exists(dirs.programDir() + script + ".scr")) copyFixture(script + ".scr");
-        vx::state().ScriptBase = vx::state().ProgramDir + script.toStdString();
+        vx::state().settings.ScriptBase = vx::state().settings.ProgramDir + script.toStdString();
         if (game) delete game.data();
         vx::resetTerminating();
         game = new TGameF;
@@ -122,7 +122,7 @@ TEST_F(Lesson, DirectionLineThenPublishingPhase) {
     student
         .expect("InstructionBox", instructionShows("Read this first.", vxtest::checkThen([&] {
                                                        EXPECT_EQ(game->windowTitle(), "Fixture Lesson");
-                                                       EXPECT_EQ(vx::state().StepHelp, "Help for the first direction.");
+                                                       EXPECT_EQ(vx::state().lesson.StepHelp, "Help for the first direction.");
                                                        EXPECT_EQ(caption(), "Intro");
                                                        EXPECT_EQ(game->sectionText(), "Intro    Work");
                                                    }, vxtest::pressOk())))
@@ -205,9 +205,9 @@ TEST_F(Lesson, SoundsFollowTheSoundSwitch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sounds.clear();
-        vx::state().SoundOn = c.soundOn;
+        vx::state().settings.SoundOn = c.soundOn;
         vx::state().records.record().progress = 0;
-        vx::state().ReviewScriptPos = vx::SavedCursor();
+        vx::state().lesson.ReviewScriptPos = vx::SavedCursor();
         Student student;
         // review.scr: Intro (no sound), Editing (a sound), then the phase.
         student.expect("InstructionBox", vxtest::pressOk())
@@ -234,7 +234,7 @@ TEST_F(Lesson, UnlistedSectionOpensPublishingAndReviewGoesBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         vx::state().records.record().progress = 0;
-        vx::state().ReviewScriptPos = vx::SavedCursor();
+        vx::state().lesson.ReviewScriptPos = vx::SavedCursor();
         Student student;
         student.expect("InstructionBox", instructionShows("First words.", vxtest::pressOk()))
             .expect("InstructionBox", instructionShows("Look at your work.", vxtest::checkThen([&] {
@@ -261,13 +261,13 @@ TEST_F(Lesson, NewTopicStartsTheScriptAgain) {
         .expect("InstructionBox", vxtest::pressOk())
         .expect("PublishingMenu", [](QWidget*) { vx::newTopicHook(); }, "New Topic")
         .expect("InstructionBox", instructionShows("Welcome.", vxtest::checkThen([] {
-                                                       EXPECT_FALSE(vx::state().TopicFile);
+                                                       EXPECT_FALSE(vx::state().lesson.TopicFile);
                                                        EXPECT_TRUE(vx::state().PublishingMenu.isNull());
                                                    }, vxtest::pressOk())))
         .expect("TopicPicker", vxtest::exitGame());
     run("topic");
     student.verify();
-    EXPECT_EQ(vx::state().Response, "they bark");
+    EXPECT_EQ(vx::state().lesson.Response, "they bark");
 }
 
 // Course files as an editor on Linux writes them, with line feeds alone.
@@ -294,7 +294,7 @@ TEST_F(Lesson, ACourseWithLineFeedsAloneRunsAsWithCrLf) {
         .expect("PublishingMenu", vxtest::exitGame());
     run("topic");
     student.verify();
-    EXPECT_EQ(vx::state().Response, "they bark");
+    EXPECT_EQ(vx::state().lesson.Response, "they bark");
 }
 
 // --- resume ---
@@ -312,24 +312,24 @@ TEST_F(Lesson, ResumeDuringAnInputStepStartsThatSectionAgain) {
     auto& s = vx::state();
     const qint32 left = s.records.record().progress;
     // Progress went back to just after the "//Writing" section line.
-    TFileU script(s.ScriptBase + ".scr");
+    TFileU script(s.settings.ScriptBase + ".scr");
     while (!script.CursorEmpty() && script.CurrentLine() != "//Writing") script.NextLine();
     script.NextLine();
     EXPECT_EQ(left, script.Position());
     EXPECT_EQ(vxtest::readFile(QString::fromStdString(holdPath())), QByteArray("dogs.thm\r\nthey bark\r\n\r\n"));
 
     // The next start: same student, fresh windows and interpreter state.
-    s.Response.clear();
-    s.TopicFileName.clear();
-    s.TopicFile.reset();
+    s.lesson.Response.clear();
+    s.lesson.TopicFileName.clear();
+    s.lesson.TopicFile.reset();
     sounds.clear();
     Student second;
     second.expect("ResumeBox", vxtest::pressOk())
         .expect("InputBox", vxtest::checkThen([&] {
-                    EXPECT_FALSE(s.Replaying);
+                    EXPECT_FALSE(s.lesson.Replaying);
                     EXPECT_TRUE(s.ResumeBox.isNull());
-                    EXPECT_EQ(s.TopicFileName, "dogs.thm");
-                    EXPECT_EQ(s.Response, "they bark");
+                    EXPECT_EQ(s.lesson.TopicFileName, "dogs.thm");
+                    EXPECT_EQ(s.lesson.Response, "they bark");
                     EXPECT_EQ(caption(), "Writing");
                     EXPECT_EQ(vx::boxText(s.InstructionBox), "Complete this sentence about dogs.");
                     // The section line itself is worked through again, sound included.
@@ -349,20 +349,20 @@ TEST_F(Lesson, ResumeDuringADirectionLineShowsThatLineAgain) {
         SCOPED_TRACE(c.name);
         auto& s = vx::state();
         s.records.record().progress = 0;
-        s.Arguments.clear();
+        s.settings.Arguments.clear();
         leaveAtTheLastWords();
-        s.Response.clear();
-        s.TopicFileName.clear();
-        if (c.commandLine) s.Arguments = {"1"};
+        s.lesson.Response.clear();
+        s.lesson.TopicFileName.clear();
+        if (c.commandLine) s.settings.Arguments = {"1"};
         Student second;
         if (!c.commandLine) second.expect("ResumeBox", vxtest::pressOk());
         second
             .expect("InstructionBox", instructionShows("Last words.", vxtest::checkThen([&] {
-                                                           EXPECT_FALSE(s.Replaying);
+                                                           EXPECT_FALSE(s.lesson.Replaying);
                                                            EXPECT_TRUE(s.ResumeBox.isNull());
-                                                           EXPECT_EQ(s.Response, "they purr");
-                                                           EXPECT_EQ(s.TopicFileName, "cats.thm");
-                                                           EXPECT_EQ(s.StepHelp, "Help last.");
+                                                           EXPECT_EQ(s.lesson.Response, "they purr");
+                                                           EXPECT_EQ(s.lesson.TopicFileName, "cats.thm");
+                                                           EXPECT_EQ(s.lesson.StepHelp, "Help last.");
                                                        }, vxtest::pressOk())))
             .expect("PublishingMenu", vxtest::exitGame());
         run("topic");
@@ -375,9 +375,9 @@ TEST_F(Lesson, ResumeDuringADirectionLineShowsThatLineAgain) {
 TEST_F(Lesson, AReplayPaintsNoScreenUntilItHandsOver) {
     auto& s = vx::state();
     leaveAtTheLastWords();
-    s.Response.clear();
-    s.TopicFileName.clear();
-    s.Arguments = {"1"};
+    s.lesson.Response.clear();
+    s.lesson.TopicFileName.clear();
+    s.settings.Arguments = {"1"};
     // Paints of the game window and its screens, while replaying and after.
     struct PaintCounter : QObject {
         int whileReplaying = 0, instructionBoxAfter = 0;
@@ -385,7 +385,7 @@ TEST_F(Lesson, AReplayPaintsNoScreenUntilItHandsOver) {
             if (e->type() != QEvent::Paint || !o->isWidgetType()) return false;
             auto* w = static_cast<QWidget*>(o);
             if (!vx::state().GameF || w->window() != vx::state().GameF.data()) return false;
-            if (vx::state().Replaying) ++whileReplaying;
+            if (vx::state().lesson.Replaying) ++whileReplaying;
             else if (vx::state().InstructionBox && vx::state().InstructionBox->isAncestorOf(w)) ++instructionBoxAfter;
             return false;
         }
@@ -393,7 +393,7 @@ TEST_F(Lesson, AReplayPaintsNoScreenUntilItHandsOver) {
     qApp->installEventFilter(&paints);
     Student second;
     second.expect("InstructionBox", instructionShows("Last words.", vxtest::checkThen([&] {
-                                                         EXPECT_FALSE(s.Replaying);
+                                                         EXPECT_FALSE(s.lesson.Replaying);
                                                          // The student answers once the program is idle,
                                                          // its paints done.
                                                          EXPECT_GT(paints.instructionBoxAfter, 0)
@@ -431,20 +431,20 @@ TEST_F(Lesson, HoldFilesOfEarlierVersionsAreStillFound) {
         s.records.record().name = "SMITH, ANN";
         s.records.record().holdFile.clear();
         s.records.record().progress = 0;
-        s.Arguments.clear();
+        s.settings.Arguments.clear();
         leaveAtTheLastWords();
         const QByteArray saved = vxtest::readFile(QString::fromStdString(holdPath()));
         ASSERT_FALSE(saved.isEmpty());
         ASSERT_TRUE(QFile::rename(QString::fromStdString(holdPath()), c.onDisk));
         s.records.record().name = c.studentName;
         s.records.record().holdFile = c.stored;
-        s.Response.clear();
-        s.TopicFileName.clear();
+        s.lesson.Response.clear();
+        s.lesson.TopicFileName.clear();
         Student second;
         second.expect("ResumeBox", vxtest::pressOk())
             .expect("InstructionBox", instructionShows("Last words.", vxtest::checkThen([&] {
-                                                           EXPECT_EQ(s.Response, "they purr");
-                                                           EXPECT_EQ(s.TopicFileName, "cats.thm");
+                                                           EXPECT_EQ(s.lesson.Response, "they purr");
+                                                           EXPECT_EQ(s.lesson.TopicFileName, "cats.thm");
                                                        }, vxtest::exitGame())));
         run("topic");
         second.verify();
@@ -475,7 +475,7 @@ TEST_F(Lesson, CancelAtTheResumeQuestionBeginsAgain) {
                 }, vxtest::pressCancel()))
         .expect("Message", vxtest::answerMessage(question, QMessageBox::Yes))
         .expect("InstructionBox", instructionShows("Welcome.", vxtest::checkThen([&] {
-                                                       EXPECT_FALSE(s.Replaying);
+                                                       EXPECT_FALSE(s.lesson.Replaying);
                                                        EXPECT_TRUE(s.records.record().paragraphFile.empty());
                                                        EXPECT_TRUE(s.ResumeBox.isNull());
                                                    }, vxtest::exitGame())));
@@ -529,7 +529,7 @@ TEST_F(Lesson, BrokenSavedWorkIsReportedAndKept) {
         // open, and the student can only leave.
         run("topic");
         student.verify();
-        EXPECT_FALSE(s.Replaying);
+        EXPECT_FALSE(s.lesson.Replaying);
         game->close();
         // The saved work stays as it was and the record is not written over.
         EXPECT_EQ(recordSaves, 0);
@@ -552,7 +552,7 @@ TEST_F(Lesson, AMarkThatIsNotANumberStopsTheReplayAndKeepsTheSavedWork) {
         .expect("Message", vxtest::answerMessage("'x' is not a valid integer value"));
     run("ideas");
     student.verify();
-    EXPECT_FALSE(s.Replaying);
+    EXPECT_FALSE(s.lesson.Replaying);
     EXPECT_TRUE(s.ResumeBox.isNull());
     game->close();
     EXPECT_EQ(recordSaves, 0);
@@ -564,7 +564,7 @@ TEST_F(Lesson, APreCountThatIsNotANumberIsReportedUnderTheCourseTitle) {
     ASSERT_TRUE(script.contains("//pre 1"));
     script.replace("//pre 1", "//pre x3");
     dirs.writeProgramFile("badpre.scr", script);
-    vx::state().ApplicationTitle = "Paragraph Course";
+    vx::state().settings.ApplicationTitle = "Paragraph Course";
     Student student;
     student.expect("InstructionBox", vxtest::pressOk())
         .expect("TopicPicker", vxtest::pickTopic(1))

@@ -122,14 +122,14 @@ protected:
         vx::resetTerminating();
         vx::setRecordSaver(+[] {});
         auto& s = vx::state();
-        s.ProgramDir = dirs.programDir().toStdString();
-        s.RecordDir = dirs.recordDir().toStdString() + "TALORIN.TLN";
+        s.settings.ProgramDir = dirs.programDir().toStdString();
+        s.settings.RecordDir = dirs.recordDir().toStdString() + "TALORIN.TLN";
         s.records.signIn(0, {});
         s.records.record().name = "SMITH, ANN";
         s.records.record().classCode = "5A";
         for (const char* f : {"para.scr", "pets.thm"})
             dirs.writeProgramFile(f, vxtest::readFile(vxtest::sourceDir() + "tests/fixtures/paragraph/" + f));
-        s.ScriptBase = s.ProgramDir + "para";
+        s.settings.ScriptBase = s.settings.ProgramDir + "para";
     }
     void TearDown() override {
         delete game.data();
@@ -199,7 +199,7 @@ TEST_F(Paragraph, AWholeParagraphFromIdeasToThePublishingPhase) {
                     EXPECT_FALSE(input->Panel3->isHidden());
                     EXPECT_EQ(input->Label1->text(), "brown fur");
                     EXPECT_EQ(vx::boxText(vx::state().InstructionBox), "Write about how it looks.");
-                    EXPECT_EQ(vx::state().StepHelp, "Help writing looks.");
+                    EXPECT_EQ(vx::state().lesson.StepHelp, "Help writing looks.");
                 }, vxtest::typeAndOk("Max has brown fur.")))
         .expect("PreBox", onRow(3, doubleClickRow), "pick sleeps a lot")
         .expect("InputBox", vxtest::checkThen([] {
@@ -301,7 +301,7 @@ TEST_F(Paragraph, ResumesAtTheWritingLoopWithTheListsAsTheyWere) {
                     EXPECT_EQ(pre->selectedIndex(), 2);  // the first idea not yet used
                     EXPECT_EQ(items(vx::state().WritingNotepad), Strings({"Max has brown fur."}));
                     EXPECT_FALSE(vx::state().ParagraphNotepad);
-                    EXPECT_EQ(vx::state().TopicSentence, "Max is the best dog.");
+                    EXPECT_EQ(vx::state().lesson.TopicSentence, "Max is the best dog.");
                     vxtest::exitGame()(screen);
                 });
     run();
@@ -328,7 +328,7 @@ TEST_F(Paragraph, ResumesWhileTypingTheIdeasWithTheIdeasTyped) {
     Student student(30000);
     student.expect("ResumeBox", vxtest::pressOk())
         .expect("InputBox", vxtest::checkThen([] {
-                    EXPECT_FALSE(vx::state().Replaying);
+                    EXPECT_FALSE(vx::state().lesson.Replaying);
                     EXPECT_EQ(items(vx::state().PreBox), Strings({"brown fur", "chases balls"}));
                 }, vxtest::exitGame()), "the ideas step again");
     run();
@@ -391,9 +391,9 @@ TEST_F(Paragraph, FoldersOutsideAsciiRunSaveAndResume) {
     ASSERT_TRUE(QDir().mkpath(records));
     for (const char* f : {"para.scr", "pets.thm"})
         ASSERT_TRUE(QFile::copy(dirs.programDir() + f, program + f));
-    s.ProgramDir = QFile::encodeName(program).toStdString();
-    s.ScriptBase = s.ProgramDir + "para";
-    s.RecordDir = QFile::encodeName(records).toStdString() + "TALORIN.TLN";
+    s.settings.ProgramDir = QFile::encodeName(program).toStdString();
+    s.settings.ScriptBase = s.settings.ProgramDir + "para";
+    s.settings.RecordDir = QFile::encodeName(records).toStdString() + "TALORIN.TLN";
     leaveInTheWritingLoop();
     const QString hold = records + "SMITH, ANN_5A.HLD";
     ASSERT_TRUE(QFile::exists(hold)) << QDir(records).entryList().join(", ").toStdString();
@@ -421,7 +421,7 @@ TEST_F(Paragraph, AFullRecordShareKeepsTheSavedWorkAndSaysSo) {
         std::string at;
         ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
     } unmount{at};
-    s.RecordDir = at + "TALORIN.TLN";
+    s.settings.RecordDir = at + "TALORIN.TLN";
     leaveInTheWritingLoop();
     const QString hold = share + "SMITH, ANN_5A.HLD";
     const QByteArray saved = vxtest::readFile(hold);
@@ -562,7 +562,7 @@ TEST_F(Paragraph, FreeIdeasAreTypedWhereTheFocusIs) {
 // A step whose list the script has not made yet stops the lesson.
 TEST_F(Paragraph, AStepBeforeItsListStopsTheLessonWithOurMessage) {
     dirs.writeProgramFile("order.scr", vxtest::readFile(vxtest::sourceDir() + "tests/fixtures/paragraph/order.scr"));
-    vx::state().ScriptBase = vx::state().ProgramDir + "order";
+    vx::state().settings.ScriptBase = vx::state().settings.ProgramDir + "order";
     Student student;
     student.expect("Message", vxtest::answerMessage("The script's \"//write topic\" step comes before the ideas are "
                                                     "typed (\"//pre\").\n\nThe lesson cannot go on."));

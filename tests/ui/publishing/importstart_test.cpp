@@ -31,22 +31,22 @@ protected:
         vx::resetState();
         vx::resetTerminating();
         auto& st = vx::state();
-        st.ProgramDir = vx::fromQt(dirs_.programDir());
-        st.ScriptBase = st.ProgramDir + "lesson";
+        st.settings.ProgramDir = vx::fromQt(dirs_.programDir());
+        st.settings.ScriptBase = st.settings.ProgramDir + "lesson";
         dirs_.writeProgramFile("lesson.scr", Script);
         dirs_.writeProgramFile("b.thm", "B\r\n");
         dirs_.writeProgramFile("a.thm", "A\r\n");
-        const std::string header = vx::NewRecordHeader(st.ProgramDir);
+        const std::string header = vx::NewRecordHeader(st.settings.ProgramDir);
         records_ = dirs_.recordDir() + "STUDENTS.TLN";
         QFile f(records_);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(header.data(), qint64(header.size()));
         f.close();
-        st.RecordDir = vx::fromQt(records_);
+        st.settings.RecordDir = vx::fromQt(records_);
         st.records.recordSize = int(header.size());
         vx::state().records.takeNextSlot("O'NEIL/ANN", "5A");
         {
-            auto rec = vx::state().records.open(vx::state().RecordDir);
+            auto rec = vx::state().records.open(vx::state().settings.RecordDir);
             vx::state().records.writeCounters(*rec);
             vx::state().records.createRecord(*rec);
             st.records.record().progress = 4321;
@@ -66,7 +66,7 @@ protected:
     }
     QString holdFile() const { return dirs_.recordDir() + "O'NEIL%2FANN_5A.HLD"; }
     qint32 storedProgress() {
-        auto rec = vx::state().records.open(vx::state().RecordDir);
+        auto rec = vx::state().records.open(vx::state().settings.RecordDir);
         vx::state().records.loadStudent(*rec, 0);
         CloseRecordFile(*rec);
         return vx::state().records.record().progress;
@@ -159,7 +159,7 @@ TEST_F(ImportedLesson, FailedHoldWriteLeavesTheRecordResetWithoutTheHoldFile) {
     // The record is the reset one: the next sign-in starts afresh instead of
     // resuming at the editing with a hold file that was never written.
     EXPECT_EQ(storedProgress(), 0);
-    auto rec = vx::state().records.open(vx::state().RecordDir);
+    auto rec = vx::state().records.open(vx::state().settings.RecordDir);
     vx::state().records.loadStudent(*rec, 0);
     CloseRecordFile(*rec);
     EXPECT_TRUE(vx::state().records.record().holdFile.empty());

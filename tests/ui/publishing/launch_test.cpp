@@ -82,7 +82,7 @@ TEST_F(FakeWordProcessor, FileIsOneArgumentWhateverItsNameHolds) {
     };
     for (const QString& file : files) {
         QFile::remove(bin_ + "/wp.args");
-        vx::state().WordProcessor = vx::fromQt("'" + program + "' --new-window");
+        vx::state().settings.WordProcessor = vx::fromQt("'" + program + "' --new-window");
         ASSERT_TRUE(vx::LaunchWordProcessor(file)) << file.toStdString();
         EXPECT_EQ(argumentsOf("wp"), (QStringList{"--new-window", file}));
     }
@@ -170,7 +170,7 @@ TEST_F(FakeWordProcessor, FallsBackToWhatTheDesktopOpensTheFileWith) {
             SCOPED_TRACE(setting);
             QFile::remove(bin_ + "/wp.args");
             QFile::remove(bin_ + "/xdg-open.args");
-            vx::state().WordProcessor = setting;
+            vx::state().settings.WordProcessor = setting;
             EXPECT_EQ(vx::LaunchWordProcessor(file), c.started != nullptr);
             if (c.started) {
                 EXPECT_EQ(argumentsOf(c.started), c.arguments);
@@ -181,7 +181,7 @@ TEST_F(FakeWordProcessor, FallsBackToWhatTheDesktopOpensTheFileWith) {
         }
     }
     qputenv("PATH", bin_.toLocal8Bit());  // no desktop tools at all
-    vx::state().WordProcessor = "no-such-word-processor";
+    vx::state().settings.WordProcessor = "no-such-word-processor";
     EXPECT_FALSE(vx::LaunchWordProcessor(file));
     qputenv("PATH", oldPath);
 }

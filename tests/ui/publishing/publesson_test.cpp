@@ -35,9 +35,9 @@ protected:
         vx::resetTerminating();
         vx::setRecordSaver(&noRecordSave);
         auto& s = vx::state();
-        s.ProgramDir = vx::fromQt(dirs.programDir());
-        s.RecordDir = vx::fromQt(dirs.recordDir()) + "TALORIN.TLN";
-        s.WordProcessorExtension = "DOC";
+        s.settings.ProgramDir = vx::fromQt(dirs.programDir());
+        s.settings.RecordDir = vx::fromQt(dirs.recordDir()) + "TALORIN.TLN";
+        s.settings.WordProcessorExtension = "DOC";
         s.records.signIn(0, {});
         s.records.record().name = "SMITH, ANN";
         s.records.record().classCode = "5A";
@@ -60,7 +60,7 @@ protected:
     }
     void run(const QString& script) {
         copyFixture(script + ".scr");
-        vx::state().ScriptBase = vx::state().ProgramDir + script.toStdString();
+        vx::state().settings.ScriptBase = vx::state().settings.ProgramDir + script.toStdString();
         game = new TGameF;
         game->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(game, &QObject::destroyed, [] { vx::terminateApplication(); });

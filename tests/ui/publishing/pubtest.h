@@ -25,10 +25,10 @@ inline void signInJohnSmith(const QString& recordDir) {
     vx::resetState();
     vx::resetTerminating();
     auto& s = vx::state();
-    s.RecordDir = vx::fromQt(recordDir + "STUDENTS.TLN");
+    s.settings.RecordDir = vx::fromQt(recordDir + "STUDENTS.TLN");
     s.records.record().name = "SMITH, JOHN";
     s.records.record().classCode = "5A";
-    s.WordProcessorExtension = "DOC";
+    s.settings.WordProcessorExtension = "DOC";
 }
 
 // Processes events until `condition` holds or `ms` have passed.

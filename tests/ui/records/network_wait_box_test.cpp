@@ -31,7 +31,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray::fromStdString(layout::padded(layout::header("/p/"), 826) + layout::counter("2,2")));
         f.close();
-        vx::state().RecordDir = path.toStdString();
+        vx::state().settings.RecordDir = path.toStdString();
         vx::state().records.recordSize = 826;
     }
     void TearDown() override {

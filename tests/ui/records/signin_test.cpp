@@ -43,14 +43,14 @@ protected:
     void prepare(const std::vector<vxtest::StudentRow>& students) {
         QFile f(recordPath());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(vxtest::recordFileBytes(vx::state().ProgramDir, students));
+        f.write(vxtest::recordFileBytes(vx::state().settings.ProgramDir, students));
     }
     void open() {
         auto& st = vx::state();
-        st.ScriptBase = st.ProgramDir + "Paragraph";
+        st.settings.ScriptBase = st.settings.ProgramDir + "Paragraph";
         form = new SignInWindow;
         form->show();
-        st.RecordDir = vxtest::bytes(world.dirs.recordDir());
+        st.settings.RecordDir = vxtest::bytes(world.dirs.recordDir());
         vx::DiscoverRecords();
     }
     void choose(const QString& classCode, const QString& name) {
@@ -76,7 +76,7 @@ protected:
         return v;
     }
     void save() {
-        auto f = vx::state().records.open(vx::state().RecordDir);
+        auto f = vx::state().records.open(vx::state().settings.RecordDir);
         vx::state().records.saveStudent(*f);
         CloseRecordFile(*f);
     }
@@ -234,7 +234,7 @@ TEST_F(SignIn, AStudentAddedElsewhereSinceTheListsWereReadIsSignedIn) {
     {
         QFile f(recordPath());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(vxtest::recordFileBytes(vx::state().ProgramDir, {{"4C", "LEE, KIM", ""}, {"5A", "SMITH, ANN", "", 3}}));
+        f.write(vxtest::recordFileBytes(vx::state().settings.ProgramDir, {{"4C", "LEE, KIM", ""}, {"5A", "SMITH, ANN", "", 3}}));
     }
     const QByteArray before = vxtest::readFile(recordPath());
     NewStudentDialog* add = openNewStudent();
@@ -257,7 +257,7 @@ TEST_F(SignIn, AStudentAddedElsewhereSinceTheListsWereReadIsSignedIn) {
 TEST_F(SignIn, AStudentSignedInElsewhereIsToldSo) {
     prepare({{"5A", "SMITH, ANN", "", 3}});
     open();
-    const std::string lockFile = vx::StudentLockPath(vx::state().RecordDir);
+    const std::string lockFile = vx::StudentLockPath(vx::state().settings.RecordDir);
     vx::ByteLockResult elsewhere = vx::lockByte(lockFile, 0);
     ASSERT_EQ(elsewhere.outcome, vx::ByteLockOutcome::Locked);
     auto& st = vx::state();
@@ -393,7 +393,7 @@ class SlotArgument : public SignIn {};
 
 TEST_F(SlotArgument, ANumberInsideTheSlotsSignsThatStudentIn) {
     prepare({{"5A", "ADAMS, KIM", ""}, {"5B", "SMITH, JOHN", ""}});
-    vx::state().Arguments = {"1"};
+    vx::state().settings.Arguments = {"1"};
     open();
     EXPECT_TRUE(vxtest::waitFor([&] { return world.lessonStarts == 1; }));
     EXPECT_EQ(vx::state().records.student(), 1);
@@ -403,7 +403,7 @@ TEST_F(SlotArgument, ANumberInsideTheSlotsSignsThatStudentIn) {
 TEST_F(SlotArgument, ANumberOutsideTheSlotsIsIgnored) {
     for (const char* arg : {"2", "-1", "2147483647", "-2147483648"}) {
         prepare({{"5A", "ADAMS, KIM", ""}, {"5B", "SMITH, JOHN", ""}});
-        vx::state().Arguments = {arg};
+        vx::state().settings.Arguments = {arg};
         world.messages.clear();
                 open();
         EXPECT_TRUE(vxtest::waitFor([&] { return world.messages.seen().size() == 1; })) << arg;
@@ -422,7 +422,7 @@ TEST_F(SlotArgument, TextThatIsNoNumberIsReportedAndTheWindowStays) {
     // Text, a number too large for the slot field, and a number with more after it.
     for (const char* arg : {"abc", "99999999999999999999", "1x"}) {
         prepare({{"5A", "ADAMS, KIM", ""}});
-        vx::state().Arguments = {arg};
+        vx::state().settings.Arguments = {arg};
         world.messages.clear();
         open();
         EXPECT_TRUE(vxtest::waitFor([&] { return world.messages.seen().size() == 1; })) << arg;
