@@ -122,7 +122,6 @@ StepEnd PreBoxTitleStep() {
 
 StepEnd PreStep(const std::string& directive) {
     auto& s = st();
-    if (!topic()) return missing("//pre", "a topic was chosen");
     s.lesson.PreCount = preCountOrThrow(directive);
     int j = 0;
     hideBar();
@@ -208,7 +207,6 @@ void keepListsBelowInputBox() {
 
 StepEnd WriteTopicStep() {
     auto& s = st();
-    if (!s.PreBox) return missing("//write topic", "the ideas are typed (\"//pre\")");
     if (askForSentence() == StepEnd::Stop) return StepEnd::Stop;
     if (!s.lesson.Replaying && s.InputBox) {
         s.lesson.TopicSentence = inputText(s.InputBox);
@@ -233,7 +231,7 @@ StepEnd PickInstStep() {
     script()->NextLine();
     s.lesson.PickHelp = tail(script()->CurrentLine());
     script()->NextLine();
-    if (!s.PreBox) return missing("//pick inst", "the ideas are typed (\"//pre\")");
+    if (enforceNeeds(Directive::PickInst, Enforced::AfterOperands) == StepEnd::Stop) return StepEnd::Stop;
     s.PreBox->setListEnabled(true);
     s.PreBox->setButtonBarVisible(true);
     s.PreBox->setButtonVisible(ListWorkspace::Remove, false);
@@ -242,7 +240,6 @@ StepEnd PickInstStep() {
 
 StepEnd LoopStep() {
     auto& s = st();
-    if (!topic()) return missing("//loop", "a topic was chosen");
     topic()->NextLine();
     s.lesson.LoopScriptPos = script()->SaveCursor();
     s.lesson.LoopTopicPos = topic()->SaveCursor();
@@ -251,8 +248,6 @@ StepEnd LoopStep() {
 
 StepEnd SelectWriteStep() {
     auto& s = st();
-    if (!s.PreBox || !s.WritingNotepad) return missing("//select write", "the topic sentence is written (\"//write topic\")");
-    if (!topic() || s.lesson.LoopTopicPos.isEmpty()) return missing("//select write", "its \"//loop\"");
     progressCheckpoint();
     hideBar();
     ListWorkspace* pre = s.PreBox;
@@ -349,7 +344,6 @@ StepEnd SelectWriteStep() {
 
 StepEnd GotoLoopStep() {
     auto& s = st();
-    if (s.lesson.LoopScriptPos.isEmpty()) return missing("//goto loop", "its \"//loop\"");
     script()->RestoreCursor(s.lesson.LoopScriptPos);
     return StepEnd::Next;
 }
@@ -357,7 +351,6 @@ StepEnd GotoLoopStep() {
 StepEnd PickStep(bool all) {
     auto& s = st();
     const char* step = all ? "//pick all" : "//pick";
-    if (!s.WritingNotepad) return missing(step, "the sentences are written (\"//write topic\")");
     ListWorkspace* wn = s.WritingNotepad;
     wn->setHowText(MovingHowText);
     wn->setButtonVisible(ListWorkspace::How, true);
@@ -433,7 +426,6 @@ StepEnd PickStep(bool all) {
 StepEnd ShowParagraphStep() {
     auto& s = st();
     InstructionBox* ib = s.InstructionBox;
-    if (!ib) return missing("//show paragraph", "its \"//sections\"");
     if (QWidget* bar = buttonBar(ib)) bar->show();
     showInstruction(script()->CurrentLine());
     script()->NextLine();
@@ -453,7 +445,6 @@ StepEnd ShowParagraphStep() {
 
 StepEnd EditParagraphStep() {
     auto& s = st();
-    if (!s.ParagraphNotepad) return missing("//edit paragraph", "the paragraph is put together (\"//pick\")");
     hideBar();
     showInstruction(script()->CurrentLine());
     script()->NextLine();
@@ -483,7 +474,6 @@ StepEnd ClearParagraphStep() {
 
 StepEnd WriteConclusionStep() {
     auto& s = st();
-    if (!s.ParagraphNotepad) return missing("//write conclusion", "the paragraph is put together (\"//pick\")");
     offerSentenceBox();
     keepListsBelowInputBox();
     if (waitForOk(s.InputBox) == StepEnd::Stop) return StepEnd::Stop;
