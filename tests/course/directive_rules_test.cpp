@@ -9,7 +9,6 @@
 
 #include "core/app_state.h"
 #include "core/course_file.h"
-#include "core/record_file.h"
 #include "core/script_lines.h"
 #include "platform/wait.h"
 #include "support/student.h"
@@ -73,9 +72,6 @@ protected:
         auto& s = vx::state();
         s.settings.ProgramDir = dirs.programDir().toStdString();
         s.settings.RecordDir = dirs.recordDir().toStdString() + "TALORIN.TLN";
-        s.CurrentStudent = -1;  // nothing is saved when the game window goes
-        s.FieldText.assign(vx::FieldCount, std::string());
-        s.FieldValue.assign(vx::FieldCount, 0);
         dirs.writeProgramFile("Title", "Rules\r\nVexum\r\n\r\nrules\r\n");
         dirs.writeProgramFile("a.thm", "Topic\r\n?Topic help\r\n");
     }
@@ -87,7 +83,7 @@ protected:
     void run() {
         if (game) delete game.data();
         vx::resetTerminating();
-        vx::state().FieldValue.assign(vx::FieldCount, 0);  // a first lesson: no resume question
+        vx::state().records.record().progress = 0;  // a first lesson: no resume question
         game = new TGameF;
         game->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(game, &QObject::destroyed, [] { vx::terminateApplication(); });
