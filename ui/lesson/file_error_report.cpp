@@ -15,7 +15,7 @@
 #include "core/course_file.h"
 #include "core/rtf_reader.h"
 #include "platform/fonts.h"
-#include "platform/rtf_view.h"
+#include "ui/screens/rtf_view.h"
 #include "platform/wait.h"
 #include "resources/resources.h"
 

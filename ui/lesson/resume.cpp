@@ -1,6 +1,5 @@
 #include "ui/lesson/resume.h"
 
-#include <QWidget>
 #include <memory>
 
 #include "core/app_state.h"
@@ -13,6 +12,7 @@
 #include "ui/app/game_window.h"
 #include "ui/lesson/interpreter.h"
 #include "ui/lesson/lesson_boxes.h"
+#include "ui/lesson/lesson_screens.h"
 #include "ui/publishing/dialogs.h"
 #include "ui/screens/instruction_box.h"
 
@@ -162,22 +162,27 @@ void lessonStart() {
         const int student = s.CurrentStudent;
         s.CurrentStudent = -1;
         QPointer<InstructionBox> resume(box);
+        // Started with arguments, or with an import pending, the question
+        // answers itself with OK.
+        const auto answersItself = [&] { return !s.settings.Arguments.empty() || !s.ImportForm.isNull(); };
+        bool resumeWork = false;
         for (;;) {
-            const WaitEnd end = waitWhile([&] {
-                QWidget* ok = resume ? okButton(resume) : nullptr;
-                return ok && !ok->isHidden() && s.settings.Arguments.empty() && s.ImportForm.isNull();
-            });
-            if (end == WaitEnd::Terminating) return;
-            if (!resume || !inputText(resume).empty()) break;
+            const Answer answer = lessonScreens().waitForQuestion(resume, answersItself);
+            if (answer == Answer::Terminating) return;
+            // A question that went away takes the work with it.
+            if (!resume) break;
+            if (answer == Answer::Ok) {
+                resumeWork = true;
+                break;
+            }
             const bool again = confirmStartAgain();
             if (terminating()) return;
             if (again || !resume) break;
             showBoxText(resume, ResumeQuestion);
-            if (QWidget* ok = okButton(resume)) ok->show();
         }
         s.CurrentStudent = student;
         closeHelpBox();
-        if (resume && !inputText(resume).empty()) {
+        if (resumeWork && resume) {
             showBoxText(resume, "Please wait...");
             try {
                 holdHolder() = std::make_unique<HoldReader>(

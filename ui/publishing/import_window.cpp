@@ -24,7 +24,7 @@
 #include "core/text_split.h"
 #include "platform/launch.h"
 #include "platform/regular_file.h"
-#include "platform/rtf_view.h"
+#include "ui/screens/rtf_view.h"
 #include "platform/wait.h"
 #include "resources/resources.h"
 #include "ui/publishing/dialogs.h"
@@ -217,7 +217,7 @@ void TextImportWindow::Conversion(const QString& path) {
     bool importClipboard = false;
     if (help && help->okPressed() && self) {
         const vx::WindowRef before = vx::foregroundWindow();
-        if (!vx::LaunchWordProcessor(path)) {
+        if (!vx::LaunchWordProcessor(vx::toQt(vx::state().settings.WordProcessor), path)) {
             vx::tellStudent(this, vx::toQt(vx::state().settings.WordProcessor), QStringLiteral("Program not found"));
         } else {
             RichEdit1->clear();

@@ -298,7 +298,7 @@ bool PublishingMenuWindow::LaunchWordProcessor(const QString& file) {
     // events run meanwhile: a second press must not start a second one.
     QPointer<PublishingMenuWindow> self(this);
     setEnabled(false);
-    const bool started = vx::LaunchWordProcessor(file);
+    const bool started = vx::LaunchWordProcessor(vx::toQt(vx::state().settings.WordProcessor), file);
     if (self) setEnabled(true);
     return started;
 }

@@ -22,6 +22,7 @@
 #include "core/app_state.h"
 #include "core/error.h"
 #include "core/ini_file.h"
+#include "core/text.h"
 #include "platform/help_viewer.h"
 #include "platform/settings_dir.h"
 #include "platform/wait.h"
@@ -221,7 +222,7 @@ void RecordLocationDialog::FormActivate() {
     // Back from reading the help: the help stays as the teacher left it,
     // closed or scrolled, and so does the focus.
     if (vx::takeReturnFromHelp()) return;
-    vx::showHelpTopic(vx::helpFile(), QStringLiteral("Record"));
+    vx::showHelpTopic(vx::helpFile(), QStringLiteral("Record"), vx::toQt);
     PathTyping = false;
     BitBtn1->setFocus();
 }
@@ -232,7 +233,7 @@ bool RecordLocationDialog::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
         const int context = contextOf(watched);
         if (context > 0) {
-            vx::showHelpContext(vx::helpFile(), context);
+            vx::showHelpContext(vx::helpFile(), context, vx::toQt);
             return true;
         }
     }
@@ -303,7 +304,7 @@ void RecordLocationDialog::BitBtn3Click() {
     FollowCurrentDirectory();
 }
 
-void RecordLocationDialog::BitBtn4Click() { vx::showHelpTopic(vx::helpFile(), QStringLiteral("Record")); }
+void RecordLocationDialog::BitBtn4Click() { vx::showHelpTopic(vx::helpFile(), QStringLiteral("Record"), vx::toQt); }
 
 QString RecordLocationDialog::treeDirectory() const {
     const QModelIndex index = DirectoryOutline1->currentIndex();

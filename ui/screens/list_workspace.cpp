@@ -400,10 +400,11 @@ void ListWorkspace::AddBClick() {
     }
     QPointer<ListWorkspace> self(this);
     vx::openItemInputBox("Add - " + vx::fromQt(windowTitle()), nullptr);
-    if (!vx::waitItemInputBox()) return;
+    const vx::Answer answer = vx::waitItemInputBox();
+    if (answer == vx::Answer::Terminating) return;
     const std::string text = vx::finishItemInputBox();
     if (!self) return;
-    if (!text.empty()) items_->append(text);
+    if (answer == vx::Answer::Ok && !text.empty()) items_->append(text);
     takeFocusBack();
 }
 
@@ -429,11 +430,12 @@ void ListWorkspace::EditBClick() {
     const std::string original = itemText(sel);
     QPointer<ListWorkspace> self(this);
     vx::openItemInputBox("Edit - " + vx::fromQt(windowTitle()), &original);
-    if (!vx::waitItemInputBox()) return;
+    const vx::Answer answer = vx::waitItemInputBox();
+    if (answer == vx::Answer::Terminating) return;
     const std::string text = vx::finishItemInputBox();
     if (!self) return;
     takeFocusBack();
-    if (!text.empty()) items_->setText(items_->indexOf(edited), text);
+    if (answer == vx::Answer::Ok && !text.empty()) items_->setText(items_->indexOf(edited), text);
 }
 
 void ListWorkspace::takeFocusBack() {
