@@ -5,6 +5,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
+#include "core/app_state.h"
 #include "core/text.h"
 #include "platform/wait.h"
 #include "ui/app/game_window.h"
@@ -155,32 +156,14 @@ void prepareParagraphNotepadForEditing() {
 
 void withdrawParagraphNotepadDone() { lessonScreens().withdrawDone(screens().ParagraphNotepad); }
 
-std::optional<std::vector<HoldItem>> preBoxItems() {
-    ListWorkspace* w = screens().PreBox;
-    if (!w) return std::nullopt;
-    std::vector<HoldItem> items;
-    for (int i = 0; i < w->count(); ++i) items.push_back({w->itemText(i), w->itemPicked(i)});
-    return items;
-}
-
-namespace {
-std::optional<std::vector<std::string>> texts(ListWorkspace* w) {
-    if (!w) return std::nullopt;
-    std::vector<std::string> items;
-    for (int i = 0; i < w->count(); ++i) items.push_back(w->itemText(i));
-    return items;
-}
-}  // namespace
-
-std::optional<std::vector<std::string>> writingNotepadItems() { return texts(screens().WritingNotepad); }
-std::optional<std::vector<std::string>> paragraphNotepadItems() { return texts(screens().ParagraphNotepad); }
-
 void closeWorkspaces() {
+    auto& s = state();
     for (QPointer<ListWorkspace>* ref :
          {&vx::screens().PreBox, &vx::screens().WritingNotepad, &vx::screens().ParagraphNotepad}) {
         if (*ref) (*ref)->CloseWorkspace();
         *ref = nullptr;
     }
+    s.lesson.paragraph.closeAll();
 }
 
 // --- publishing phase ---

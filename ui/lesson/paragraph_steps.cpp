@@ -54,9 +54,16 @@ void forwardTo(TFileU* file, std::string_view line) {
     while (file && !file->CursorEmpty() && file->CurrentLine() != line) file->NextLine();
 }
 
-ListWorkspace* newWorkspace(QPointer<ListWorkspace>& ref, const std::string& caption, const QColor& colour,
-                       const char* icon) {
-    auto* w = new ListWorkspace;
+ParagraphModel& model() { return st().lesson.paragraph; }
+ItemList& ideas() { return model().ideas(); }
+ItemList& sentences() { return model().sentences(); }
+ItemList& paragraph() { return model().paragraph(); }
+
+// A workspace showing `list`, which the lesson now has.
+ListWorkspace* newWorkspace(QPointer<ListWorkspace>& ref, ItemList& list, const std::string& caption,
+                            const QColor& colour, const char* icon) {
+    list.open();
+    auto* w = new ListWorkspace(list);
     ref = w;
     w->setWindowTitle(toQt(caption));
     w->setWindowColour(colour);
@@ -65,22 +72,18 @@ ListWorkspace* newWorkspace(QPointer<ListWorkspace>& ref, const std::string& cap
     return w;
 }
 
-void fillFromHold(ListWorkspace* w) {
-    for (const std::string& text : replayListItems()) w->addItem(text, 0);
-}
-
 ListWorkspace* ensurePreBox() {
     auto& s = st();
     if (vx::screens().PreBox) return vx::screens().PreBox;
-    ListWorkspace* pre = newWorkspace(vx::screens().PreBox, s.lesson.PreBoxTitle, QColor(128, 255, 255), nullptr);
+    ListWorkspace* pre =
+        newWorkspace(vx::screens().PreBox, ideas(), s.lesson.PreBoxTitle, QColor(128, 255, 255), nullptr);
     pre->PlaceFullWidth();
     if (InstructionBox* input = vx::screens().InputBox) {
         bringBoxToFront(input);
         focusInputBox(input);
     }
     processPendingEvents();
-    if (vx::screens().PreBox)
-        for (const HoldItem& item : replayPreBoxItems()) vx::screens().PreBox->addItem(item.text, item.picked);
+    if (vx::screens().PreBox) replayPreBoxItems(ideas());
     return vx::screens().PreBox;
 }
 
@@ -123,7 +126,6 @@ StepEnd PreBoxTitleStep() {
 
 StepEnd PreStep(const std::string& directive) {
     auto& s = st();
-    if (!topic()) return missing("//pre", "a topic was chosen");
     s.lesson.PreCount = preCountOrThrow(directive);
     int j = 0;
     hideBar();
@@ -136,7 +138,7 @@ StepEnd PreStep(const std::string& directive) {
         ensurePreBox();
         if (waitForOk(vx::screens().InputBox) == StepEnd::Stop) return StepEnd::Stop;
         if (!s.lesson.Replaying && vx::screens().InputBox && vx::screens().PreBox)
-            vx::screens().PreBox->addItem(inputText(vx::screens().InputBox), 0);
+            ideas().append(inputText(vx::screens().InputBox));
         closeInputBox();
         ++j;
     }
@@ -164,7 +166,7 @@ StepEnd PreStep(const std::string& directive) {
         if (!vx::screens().InputBox || !vx::screens().PreBox)
             return terminating() ? StepEnd::Stop : missing("//pre", "its lists were closed");
         const std::string text = inputText(input);
-        if (!text.empty() && !s.lesson.Replaying) vx::screens().PreBox->addItem(text, 0);
+        if (!text.empty() && !s.lesson.Replaying) ideas().append(text);
         ++j;
         if (j == s.lesson.PreCount) {
             input->DoneB->setEnabled(true);
@@ -211,22 +213,21 @@ void keepListsBelowInputBox() {
 
 StepEnd WriteTopicStep() {
     auto& s = st();
-    if (!vx::screens().PreBox) return missing("//write topic", "the ideas are typed (\"//pre\")");
     if (askForSentence() == StepEnd::Stop) return StepEnd::Stop;
     if (!s.lesson.Replaying && vx::screens().InputBox) {
         s.lesson.TopicSentence = inputText(vx::screens().InputBox);
-        if (vx::screens().PreBox) vx::screens().PreBox->insertItem(0, s.lesson.TopicSentence, 1);
+        if (ideas().isOpen()) ideas().insert(0, s.lesson.TopicSentence, 1);
     }
     restoreBar();
     closeInputBox();
     if (!vx::screens().WritingNotepad) {
         ListWorkspace* w =
-            newWorkspace(vx::screens().WritingNotepad, "Writing Notepad", QColor(224, 224, 224), "WRITE");
+            newWorkspace(vx::screens().WritingNotepad, sentences(), "Writing Notepad", QColor(224, 224, 224), "WRITE");
         w->setGeometry(0, 339, 259, 164);
         w->minimise();
         w->sendToBack();
         processPendingEvents();
-        if (vx::screens().WritingNotepad) fillFromHold(vx::screens().WritingNotepad);
+        if (vx::screens().WritingNotepad) replayListItems(sentences());
     }
     return StepEnd::Next;
 }
@@ -237,7 +238,7 @@ StepEnd PickInstStep() {
     script()->NextLine();
     s.lesson.PickHelp = tail(script()->CurrentLine());
     script()->NextLine();
-    if (!vx::screens().PreBox) return missing("//pick inst", "the ideas are typed (\"//pre\")");
+    if (enforceNeeds(Directive::PickInst, Enforced::AfterOperands) == StepEnd::Stop) return StepEnd::Stop;
     vx::screens().PreBox->setListEnabled(true);
     vx::screens().PreBox->setButtonBarVisible(true);
     vx::screens().PreBox->setButtonVisible(ListWorkspace::Remove, false);
@@ -246,7 +247,6 @@ StepEnd PickInstStep() {
 
 StepEnd LoopStep() {
     auto& s = st();
-    if (!topic()) return missing("//loop", "a topic was chosen");
     topic()->NextLine();
     s.lesson.LoopScriptPos = script()->SaveCursor();
     s.lesson.LoopTopicPos = topic()->SaveCursor();
@@ -255,14 +255,11 @@ StepEnd LoopStep() {
 
 StepEnd SelectWriteStep() {
     auto& s = st();
-    if (!vx::screens().PreBox || !vx::screens().WritingNotepad)
-        return missing("//select write", "the topic sentence is written (\"//write topic\")");
-    if (!topic() || s.lesson.LoopTopicPos.isEmpty()) return missing("//select write", "its \"//loop\"");
     progressCheckpoint();
     hideBar();
     ListWorkspace* pre = vx::screens().PreBox;
     bool offered = false;
-    if (vx::screens().WritingNotepad->count() < s.lesson.PreCount) {
+    if (sentences().count() < s.lesson.PreCount) {
         showInstruction(s.lesson.PickDirections);
     } else {
         offered = true;
@@ -274,8 +271,8 @@ StepEnd SelectWriteStep() {
     pre->setButtonVisible(ListWorkspace::How, true);
     pre->setButtonVisible(ListWorkspace::Pick, true);
     pre->PlaceFullWidth();
-    for (int i = 0; i < pre->count(); ++i) {
-        if (pre->itemPicked(i) != 1) {
+    for (int i = 0; i < ideas().count(); ++i) {
+        if (ideas().picked(i) != 1) {
             pre->setSelectedIndex(i);
             break;
         }
@@ -333,29 +330,28 @@ StepEnd SelectWriteStep() {
 
     InstructionBox* input = newBox(BoxRole::Input);
     input->Panel3->show();
-    input->Label1->setText(toQt(pre->itemText(k)));
+    input->Label1->setText(toQt(ideas().text(k)));
     input->Label1->adjustSize();  // the label has no layout: without this it keeps its first, tiny width
     makeInputBox(input);
     setBoxLines(input, 3);
     if (waitForOk(input) == StepEnd::Stop) return StepEnd::Stop;
     if (!vx::screens().InputBox || !guard || !vx::screens().WritingNotepad)
         return missing("//select write", "its lists were closed");
-    vx::screens().WritingNotepad->addItem(inputText(vx::screens().InputBox), 0);
-    pre->setItemPicked(k, 1);
+    sentences().append(inputText(vx::screens().InputBox));
+    ideas().setPicked(k, 1);
     closeInputBox();
     restoreBar();
 
     int remaining = 0;
-    for (int i = 0; i < pre->count(); ++i) remaining += pre->itemPicked(i) != 1;
+    for (int i = 0; i < ideas().count(); ++i) remaining += ideas().picked(i) != 1;
     // Done stays offered once it was: the student may write on.
-    if (remaining != 0 && (vx::screens().WritingNotepad->count() <= s.lesson.PreCount || offered)) return StepEnd::Next;
+    if (remaining != 0 && (sentences().count() <= s.lesson.PreCount || offered)) return StepEnd::Next;
     endWritingLoop();
     return StepEnd::Next;
 }
 
 StepEnd GotoLoopStep() {
     auto& s = st();
-    if (s.lesson.LoopScriptPos.isEmpty()) return missing("//goto loop", "its \"//loop\"");
     script()->RestoreCursor(s.lesson.LoopScriptPos);
     return StepEnd::Next;
 }
@@ -363,27 +359,25 @@ StepEnd GotoLoopStep() {
 StepEnd PickStep(bool all) {
     auto& s = st();
     const char* step = all ? "//pick all" : "//pick";
-    if (!vx::screens().WritingNotepad) return missing(step, "the sentences are written (\"//write topic\")");
     ListWorkspace* wn = vx::screens().WritingNotepad;
     wn->setHowText(MovingHowText);
     wn->setButtonVisible(ListWorkspace::How, true);
     hideBar();
     if (!vx::screens().ParagraphNotepad) {
-        ListWorkspace* pn = newWorkspace(vx::screens().ParagraphNotepad, "Paragraph Notepad", Qt::white, "Para");
+        ListWorkspace* pn =
+            newWorkspace(vx::screens().ParagraphNotepad, paragraph(), "Paragraph Notepad", Qt::white, "Para");
         pn->PlaceHalfWidth(ListWorkspace::Side::Left);
         // Saved items, where the hold file has them, already hold the topic sentence.
-        const std::vector<std::string> saved = replayListItems();
-        if (saved.empty() && !s.lesson.Replaying) pn->addItem(s.lesson.TopicSentence, 0);
+        replayListItems(paragraph());
+        if (paragraph().count() == 0 && !s.lesson.Replaying) paragraph().append(s.lesson.TopicSentence);
         processPendingEvents();
-        if (vx::screens().ParagraphNotepad)
-            for (const std::string& text : saved) vx::screens().ParagraphNotepad->addItem(text, 0);
     }
     QPointer<ListWorkspace> pn = vx::screens().ParagraphNotepad;
     QPointer<ListWorkspace> wguard = wn;
     if (!pn || !wguard) return missing(step, "its lists were closed");
     pn->setDraggable(true);
     wn->setDraggable(true);
-    showInstruction(formatPickDirections(script()->CurrentLine(), pn->count() > 0 ? pn->itemText(0) : std::string()));
+    showInstruction(formatPickDirections(script()->CurrentLine(), paragraph().text(0)));
     script()->NextLine();
     processPendingEvents();
     readHelpLine();
@@ -400,8 +394,8 @@ StepEnd PickStep(bool all) {
     // still be moved.
     bool doneOffered = false;
     for (;;) {
-        const bool enough = pn->count() >= 4;
-        if (pn->count() == 4 || (enough && !doneOffered)) {
+        const bool enough = paragraph().count() >= 4;
+        if (paragraph().count() == 4 || (enough && !doneOffered)) {
             doneOffered = true;
             wn->setButtonVisible(ListWorkspace::Done, true);
             processPendingEvents();
@@ -419,7 +413,7 @@ StepEnd PickStep(bool all) {
         closeHelpBox();
         if (!pn || !wguard) return missing(step, "its lists were closed");
         // Done counts once the paragraph has enough.
-        if (wn->count() == 0 || !all || s.lesson.Replaying || (enough && answer == Answer::Done)) break;
+        if (sentences().count() == 0 || !all || s.lesson.Replaying || (enough && answer == Answer::Done)) break;
     }
     restoreBar();
     wn->setButtonVisible(ListWorkspace::Pick, false);  // a replay leaves it shown
@@ -438,7 +432,6 @@ StepEnd PickStep(bool all) {
 
 StepEnd ShowParagraphStep() {
     InstructionBox* ib = vx::screens().InstructionBox;
-    if (!ib) return missing("//show paragraph", "its \"//sections\"");
     if (QWidget* bar = buttonBar(ib)) bar->show();
     showInstruction(script()->CurrentLine());
     script()->NextLine();
@@ -458,8 +451,6 @@ StepEnd ShowParagraphStep() {
 }
 
 StepEnd EditParagraphStep() {
-    if (!vx::screens().ParagraphNotepad)
-        return missing("//edit paragraph", "the paragraph is put together (\"//pick\")");
     hideBar();
     showInstruction(script()->CurrentLine());
     script()->NextLine();
@@ -489,13 +480,11 @@ StepEnd ClearParagraphStep() {
 
 StepEnd WriteConclusionStep() {
     auto& s = st();
-    if (!vx::screens().ParagraphNotepad)
-        return missing("//write conclusion", "the paragraph is put together (\"//pick\")");
     offerSentenceBox();
     keepListsBelowInputBox();
     if (waitForOk(vx::screens().InputBox) == StepEnd::Stop) return StepEnd::Stop;
     if (!s.lesson.Replaying && vx::screens().InputBox && vx::screens().ParagraphNotepad)
-        vx::screens().ParagraphNotepad->addItem(inputText(vx::screens().InputBox), 0);
+        paragraph().append(inputText(vx::screens().InputBox));
     restoreBar();
     closeInputBox();
     return StepEnd::Next;

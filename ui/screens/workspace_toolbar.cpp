@@ -7,7 +7,6 @@
 
 #include "platform/fonts.h"
 #include "resources/resources.h"
-#include "ui/app/session.h"
 #include "ui/publishing/dialogs.h"
 #include "ui/screens/list_workspace_internal.h"
 #include "ui/screens/workspace_boxes.h"
@@ -159,7 +158,7 @@ void ListWorkspace::ShowEditButtons() {
     buttons_[Add]->show();
     buttons_[Edit]->show();
     buttons_[How]->show();
-    if (this == vx::screens().ParagraphNotepad) {
+    if (role() == vx::ListRole::Paragraph) {
         buttons_[Done]->show();
     } else {
         buttons_[Undo]->hide();
