@@ -17,6 +17,7 @@
 #include "support/testdirs.h"
 #include "core/app_state.h"
 #include "ui/app/session.h"
+#include "ui/lesson/interpreter.h"
 #include "ui/screens/topic_picker.h"
 #include "ui/screens/workspace_boxes.h"
 
@@ -47,6 +48,8 @@ protected:
         dirs.writeProgramFile("notes.txt", "not a topic\r\n");
         QDir(dirs.programDir()).mkdir("folder.thm");
         auto* picker = new TopicPickerDialog;
+        // As the lesson's "//choose from" does.
+        QObject::connect(picker, &TopicPickerDialog::topicChosen, picker, &vx::openTopic);
         EXPECT_EQ(picker->LoadTopics(), 3);
         picker->bringToFront();
         return picker;
