@@ -49,14 +49,13 @@ TGameF* prepare(const Course& course, const QString& script) {
     vx::resetTerminating();
     vx::setRecordSaver(&noRecordFile);
     auto& s = vx::state();
-    s.ProgramDir = course.programDir();
-    s.ScriptBase = s.ProgramDir + script.toStdString();
-    s.RecordDir = s.ProgramDir + "TALORIN.TLN";
-    s.FieldText.assign(vx::FieldCount, std::string());
-    s.FieldValue.assign(vx::FieldCount, 0);
-    s.FieldText[vx::NameField] = "BENCH";
-    s.FieldText[vx::ClassCodeField] = "1";
-    s.CurrentStudent = 0;
+    s.settings.ProgramDir = course.programDir();
+    s.settings.ScriptBase = s.settings.ProgramDir + script.toStdString();
+    s.settings.RecordDir = s.settings.ProgramDir + "TALORIN.TLN";
+    vx::StudentRecord bench;
+    bench.name = "BENCH";
+    bench.classCode = "1";
+    s.records.signIn(0, bench);
     auto* game = new TGameF;
     // As the start-up does: closing the game window ends the program.
     game->setAttribute(Qt::WA_DeleteOnClose);
@@ -121,14 +120,14 @@ void BM_ReplayTo100thStep(benchmark::State& state) {
     for (auto _ : state) {
         TGameF* game = prepare(course, "replay");
         auto& s = vx::state();
-        s.FieldValue[vx::ProgressField] = progress;
-        s.Arguments = {"1"};  // answers the resume question at once
+        s.records.record().progress = progress;
+        s.settings.Arguments = {"1"};  // answers the resume question at once
         QElapsedTimer timer;
         qint64 ns = 0;
         bool reached = false;
         onFirstWait(game, [&, game] {
             ns = timer.nsecsElapsed();
-            reached = !vx::state().Replaying;
+            reached = !vx::state().lesson.Replaying;
             QTimer::singleShot(0, game, [game] { game->close(); });
         });
         timer.start();
@@ -186,7 +185,7 @@ struct BundledCourse {
             .expect("InstructionBox", pressOk());
         for (int q = 1; q <= 5; ++q) student.expect("ParagraphNotepad", pressWorkspaceDone());
         student.expect("ParagraphNotepad", [this, wholeLesson](QWidget* screen) {
-            progress = vx::state().FieldValue[vx::ProgressField];
+            progress = vx::state().records.record().progress;
             if (wholeLesson) pressWorkspaceDone()(screen);
             else exitGame()(screen);
         });
@@ -194,7 +193,7 @@ struct BundledCourse {
         TGameF* game = prepare(course, "Paragraph");
         // BENCH_NO_SPELLING: without the spelling dictionary (about 8 MB of
         // the peak), to see what the rest of the lesson holds.
-        if (qEnvironmentVariableIsSet("BENCH_NO_SPELLING")) vx::state().SpellingWhileTyping = false;
+        if (qEnvironmentVariableIsSet("BENCH_NO_SPELLING")) vx::state().settings.SpellingWhileTyping = false;
         QPointer<TGameF> ref(game);
         game->LessonStart();
         delete ref.data();
@@ -211,19 +210,19 @@ struct BundledCourse {
 double timeToFirstWait(const Course& course, qint32 progress, bool spelling, bool* handedOver) {
     TGameF* game = prepare(course, "Paragraph");
     auto& s = vx::state();
-    s.SoundOn = false;
-    s.SpellingWhileTyping = spelling;
-    s.FieldValue[vx::ProgressField] = progress;
-    if (progress) s.Arguments = {"1"};  // answers the resume question at once
+    s.settings.SoundOn = false;
+    s.settings.SpellingWhileTyping = spelling;
+    s.records.record().progress = progress;
+    if (progress) s.settings.Arguments = {"1"};  // answers the resume question at once
     // The empty game window's first paint belongs to neither.
     vx::processPendingEvents();
     QElapsedTimer timer;
     qint64 ns = 0;
     onFirstWait(game, [&, game] {
         ns = timer.nsecsElapsed();
-        *handedOver = !vx::state().Replaying;
+        *handedOver = !vx::state().lesson.Replaying;
         // Leaving writes nothing: the saved work stays for the next resume.
-        vx::state().CurrentStudent = -1;
+        vx::state().records.holdSaving();
         QTimer::singleShot(0, game, [game] { game->close(); });
     });
     timer.start();

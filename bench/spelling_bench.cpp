@@ -24,7 +24,7 @@ QString fullBox() {
 }
 
 bool configure(bool check) {
-    vx::state().SpellingWhileTyping = check;
+    vx::state().settings.SpellingWhileTyping = check;
     // The installed American dictionary: what a school gets by default.
     vx::spellChecker().configure(check ? vx::findDictionary("", "") : QString(), QString());
     return !check || vx::spellChecker().active();

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "core/course_file.h"
+#include "core/record_store.h"
+#include "core/lesson_state.h"
+#include "core/settings.h"
 
 class TFileU;
 class TGameF;
@@ -27,105 +30,25 @@ class NetworkWaitBox;
 
 namespace vx {
 
-class ByteLock;
-
-// Number of student slots a record file holds.
-constexpr int MaxStudents = 1000;
-
-struct StudentEntry {
-    std::string classCode;
-    std::string name;
-};
-
 struct AppState {
     AppState();
     ~AppState();
     AppState(const AppState&) = delete;
     AppState& operator=(const AppState&) = delete;
 
-    // --- program ---
-    std::string ProgramDir;  // ends in the path separator
-    std::string ScriptBase;  // ProgramDir + fourth line of Title
-    std::string RecordDir;
-    std::string HelpFile;    // ProgramDir + "Davaruro.hlp"
-    // The course's title: the caption of the program's own messages.
-    std::string ApplicationTitle;
-    std::vector<std::string> Arguments;  // command-line arguments after the program name
+    // The program's paths and the options of Game.ini.
+    Settings settings;
 
-    // --- settings (Game.ini) ---
-    bool SoundOn = true;
-    bool GraphicsOn = true;
-    bool AskAboutGraphics = true;
-    bool AskAboutSound = true;
-    bool AllowImport = false;
-    bool SpellingCheck = false;
-    std::string WordProcessor;
-    std::string WordProcessorExtension;
-    std::string SpellingStart;
-    // Help for students who read or spell with difficulty; both on unless
-    // Game.ini turns them off. Never written to a Game.ini the program creates.
-    bool ReadAloud = true;            // "Multimedia", "Read Aloud"
-    bool SpellingWhileTyping = true;  // "Spelling", "Check While Typing"
-    std::string SpellingDictionary;   // "Spelling", "Dictionary": a name or a .dic path
-
-    bool QuitOnTitleClose = false;
     std::unique_ptr<TFileU> TitleFile;
-    bool GameStarted = false;
-    bool Replaying = false;
-    // The lesson's lists hold all the student's saved work: set once the
-    // lesson has started afresh or its replay has ended. Until then a save
-    // must not write the hold file, which would hold less than it does.
-    bool LessonHoldsWork = false;
 
-    // --- interpreter ---
-    std::unique_ptr<TFileU> ScriptFile;
-    std::unique_ptr<TFileU> TopicFile;
-    std::string TopicFileName;
-    std::string TopicText;
-    std::string StepHelp;
-    std::string Response;
-    std::string TopicSentence;
-    std::string SectionList;
-    qint32 SectionStart = 0;
-    int TopicCount = 0;
-    // The review point: the first section line whose name holds "edit", the
-    // topic cursor then, and Progress then. Empty until recorded.
-    vx::SavedCursor ReviewScriptPos;
-    vx::SavedCursor ReviewTopicPos;
-    qint32 ReviewProgress = 0;
-    // The paragraph-building steps: the pre box's caption, how many ideas
-    // (and sentences) before Done is offered, the writing loop's directions
-    // and help, and where the loop starts in the script and the topic file.
-    std::string PreBoxTitle;
-    int PreCount = 0;
-    std::string PickDirections;
-    std::string PickHelp;
-    vx::SavedCursor LoopScriptPos;
-    vx::SavedCursor LoopTopicPos;
+    // --- lesson ---
+    LessonState lesson;
 
     // --- record ---
-    int RecordSize = 0;
-    int NextSlot = 0;
-    int StudentCount = 0;
-    int CurrentStudent = -1;
+    // The record file's counters and students, the signed-in student and
+    // that student's record.
+    RecordStore records;
     int RecordOpenError = 0;  // discovery's latest open: 0 = opened, else the system's error
-    std::vector<StudentEntry> Students;  // MaxStudents entries once read
-    std::vector<std::string> ClassCodes;
-    std::vector<std::string> FieldText;  // one per field of the record layout
-    std::vector<qint32> FieldValue;
-    // The teacher's comment field of slot CommentSeenSlot, its bytes with
-    // their padding, as this program last read or wrote it; other bytes on
-    // disk at the next save were written meanwhile by the teacher and are
-    // kept (a comment sent again with the same text differs in its padding).
-    std::string CommentSeen;
-    int CommentSeenSlot = -1;
-    // This workstation's hold on the signed-in student, a byte of the lock
-    // file beside the record file: a second workstation signing the same
-    // student in is told so. The system drops it when the program ends.
-    std::unique_ptr<ByteLock> StudentClaim;
-    // The student is signed in on another workstation and goes on here
-    // without saving, so neither lesson overwrites the other's work.
-    bool ReadOnlyLesson = false;
 
     // --- windows: empty while the window does not exist ---
     QPointer<TGameF> GameF;

@@ -117,6 +117,19 @@ QByteArray encodeHold(const HoldData& d) {
     return out;
 }
 
+void HoldData::takeLists(const ParagraphModel& model) {
+    preBox.reset();
+    writingNotepad.reset();
+    paragraphNotepad.reset();
+    if (!model.ideas().isOpen()) return;
+    preBox.emplace();
+    for (const ListItem& item : model.ideas().items()) preBox->push_back({item.text, item.picked});
+    if (!model.sentences().isOpen()) return;
+    writingNotepad = model.sentences().texts();
+    if (!model.paragraph().isOpen()) return;
+    paragraphNotepad = model.paragraph().texts();
+}
+
 void writeHoldFile(const std::string& path, const HoldData& data) {
     saveFileWhole(path, encodeHold(data));
 }
@@ -169,6 +182,14 @@ std::vector<std::string> HoldReader::readListBlock() {
         items.push_back(std::move(text));
     }
     return items;
+}
+
+void HoldReader::readPreBlock(ItemList& ideas) {
+    for (const HoldItem& item : readPreBlock()) ideas.append(item.text, item.picked);
+}
+
+void HoldReader::readListBlock(ItemList& list) {
+    for (const std::string& text : readListBlock()) list.append(text, 0);
 }
 
 int parseInteger(const std::string& text) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "core/paragraph_model.h"
+
 namespace vx {
 
 struct HoldItem {
@@ -27,6 +29,10 @@ struct HoldData {
     std::optional<std::vector<HoldItem>> preBox;
     std::optional<std::vector<std::string>> writingNotepad;
     std::optional<std::vector<std::string>> paragraphNotepad;
+
+    // The blocks of the model's lists as they stand: one for each open list
+    // from the ideas on, up to the first list that is not open.
+    void takeLists(const ParagraphModel& model);
 };
 
 // The stem of a student's own files in the record folder (hold file, saved
@@ -90,6 +96,9 @@ public:
     std::vector<HoldItem> readPreBlock();
     // Lines up to the empty line.
     std::vector<std::string> readListBlock();
+    // The same blocks, appended to a list of the lesson.
+    void readPreBlock(ItemList& ideas);
+    void readListBlock(ItemList& list);
 
 private:
     QByteArray bytes_;

@@ -1,6 +1,5 @@
 #include "core/settings.h"
 
-#include "core/app_state.h"
 #include "core/error.h"
 #include "core/ini_file.h"
 
@@ -15,10 +14,10 @@ std::string programDirOfExecutable() {
     return dir;
 }
 
-void loadSettings() { loadSettings(programDirOfExecutable()); }
+Settings loadSettings() { return loadSettings(programDirOfExecutable()); }
 
-void loadSettings(const std::string& programDir) {
-    AppState& s = state();
+Settings loadSettings(const std::string& programDir) {
+    Settings s;
     s.ProgramDir = programDir;
     s.HelpFile = programDir + "Davaruro.hlp";
 
@@ -56,6 +55,7 @@ void loadSettings(const std::string& programDir) {
         }
     }
     s.QuitOnTitleClose = true;
+    return s;
 }
 
 }  // namespace vx

@@ -16,8 +16,6 @@
 
 #include <algorithm>
 
-#include "core/text.h"
-
 namespace vx {
 namespace {
 
@@ -100,7 +98,7 @@ void placeBeside(HelpWindow* w, QWidget* owner) {
 
 QString helpContextAnchor(int context) { return QStringLiteral("context-%1").arg(context); }
 
-bool showHelpTopic(const QString& helpFile, const QString& topic) {
+bool showHelpTopic(const QString& helpFile, const QString& topic, HelpTextDecoder decode) {
     if (!openWindow || openWindow->file != helpFile) {
         QFile f(helpFile);
         if (!f.open(QIODevice::ReadOnly)) {
@@ -110,8 +108,7 @@ bool showHelpTopic(const QString& helpFile, const QString& topic) {
             box.exec();
             return false;
         }
-        // The help file is single-byte text like every file of the course.
-        const QString html = toQt(f.readAll());
+        const QString html = decode(f.readAll());
         if (!openWindow) {
             returnFromHelp = false;
             openWindow = new HelpWindow;
@@ -132,8 +129,8 @@ bool showHelpTopic(const QString& helpFile, const QString& topic) {
     return true;
 }
 
-bool showHelpContext(const QString& helpFile, int context) {
-    return showHelpTopic(helpFile, helpContextAnchor(context));
+bool showHelpContext(const QString& helpFile, int context, HelpTextDecoder decode) {
+    return showHelpTopic(helpFile, helpContextAnchor(context), decode);
 }
 
 void closeHelp() {

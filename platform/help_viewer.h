@@ -4,6 +4,7 @@
 // contexts of the controls ("context-1", "context-2", ...). It is shown in
 // one help window that follows the teacher's requests and that the program
 // closes again when the dialog that asked for it goes.
+#include <QByteArray>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -13,12 +14,16 @@ class QWidget;
 
 namespace vx {
 
+// How the help file's bytes become its HTML text. The file is in the
+// program's single-byte text, whose conversion is the caller's.
+using HelpTextDecoder = QString (*)(const QByteArray& bytes);
+
 // Opens the help window (once) on `helpFile` and moves it to the anchor
 // `topic`. The window is shown without taking the focus from the window that
 // asked for help. False, after our message, when the file cannot be read.
-bool showHelpTopic(const QString& helpFile, const QString& topic);
+bool showHelpTopic(const QString& helpFile, const QString& topic, HelpTextDecoder decode);
 // The anchor of help context n is "context-n".
-bool showHelpContext(const QString& helpFile, int context);
+bool showHelpContext(const QString& helpFile, int context, HelpTextDecoder decode);
 QString helpContextAnchor(int context);
 // Closes the help window if it is open.
 void closeHelp();

@@ -3,8 +3,6 @@
 #include <QGuiApplication>
 #include <QProcess>
 
-#include "core/app_state.h"
-#include "core/text.h"
 #include "platform/opener.h"
 #include "platform/wait.h"
 #include "platform/x11.h"
@@ -67,8 +65,8 @@ bool startProgram(const QStringList& words, const QString& filePath) {
     return QProcess::startDetached(words.first(), arguments);
 }
 
-bool LaunchWordProcessor(const QString& filePath) {
-    const std::optional<QStringList> words = splitCommandWords(toQt(state().WordProcessor));
+bool LaunchWordProcessor(const QString& command, const QString& filePath) {
+    const std::optional<QStringList> words = splitCommandWords(command);
     if (words && startProgram(*words, filePath)) return true;
     return LaunchFromAccessories(filePath);
 }

@@ -18,10 +18,11 @@ using WindowRef = quint64;
 // the next character). Nothing is expanded. nullopt for an unterminated quote.
 std::optional<QStringList> splitCommandWords(const QString& setting);
 
-// Starts the `WordProcessor` setting on `filePath` without waiting for it,
-// the path always passed as one argument of its own; falls back to
-// LaunchFromAccessories. True when a program was started.
-bool LaunchWordProcessor(const QString& filePath);
+// Starts `command` (the `WordProcessor` setting, split by splitCommandWords)
+// on `filePath` without waiting for it, the path always passed as one
+// argument of its own; falls back to LaunchFromAccessories. True when a
+// program was started.
+bool LaunchWordProcessor(const QString& command, const QString& filePath);
 
 // The desktop's own choice of program for the file: the one its MIME
 // database names for the file's extension, else its opener ("xdg-open"),

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <cerrno>
 
-#include "core/app_state.h"
 #include "core/error.h"
 #include "core/settings.h"
 #include "platform/save_file.h"
@@ -13,16 +12,13 @@ namespace {
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override { vx::resetState(); }
-    void TearDown() override { vx::resetState(); }
     std::string programDir() const { return QFile::encodeName(dirs.programDir()).toStdString(); }
     QString gameIni() const { return dirs.programDir() + "Game.ini"; }
     vxtest::TestDirs dirs;
 };
 
 TEST_F(SettingsTest, AMissingFileIsCreatedWithTheSevenKeys) {
-    vx::loadSettings(programDir());
-    const vx::AppState& s = vx::state();
+    const vx::Settings s = vx::loadSettings(programDir());
     EXPECT_EQ(s.ProgramDir, programDir());
     EXPECT_EQ(s.HelpFile, programDir() + "Davaruro.hlp");
     EXPECT_TRUE(s.SoundOn);
@@ -58,11 +54,11 @@ TEST_F(SettingsTest, AnExistingFileIsReadAndNeverRewritten) {
     struct Case {
         const char* name;
         QByteArray ini;
-        void (*check)(const vx::AppState&);
+        void (*check)(const vx::Settings&);
     };
     const Case cases[] = {
         {"only spelling", "[Spelling]\r\nCheck=1\r\nStart=spell.exe /q\r\n",
-         [](const vx::AppState& s) {
+         [](const vx::Settings& s) {
              EXPECT_TRUE(s.SpellingCheck);
              EXPECT_EQ(s.SpellingStart, "spell.exe /q");
              EXPECT_TRUE(s.SoundOn);
@@ -74,16 +70,16 @@ TEST_F(SettingsTest, AnExistingFileIsReadAndNeverRewritten) {
              EXPECT_EQ(s.WordProcessorExtension, "DOC");
          }},
         {"hexadecimal zero", "[Multimedia]\r\nSound=0x0\r\n",
-         [](const vx::AppState& s) { EXPECT_FALSE(s.SoundOn); }},
+         [](const vx::Settings& s) { EXPECT_FALSE(s.SoundOn); }},
         {"not a number", "[multimedia]\r\nsound=yes\r\ngraphics=0\r\n",
-         [](const vx::AppState& s) {
+         [](const vx::Settings& s) {
              EXPECT_TRUE(s.SoundOn);
              EXPECT_FALSE(s.GraphicsOn);
          }},
         {"every key", "[Multimedia]\r\nSound=0\r\nGraphics=0\r\nAsk about Graphics=0\r\nAsk about Sound=0\r\n"
                       "[Extras]\r\nAllow Import=1\r\n[External Programs]\r\nWord Processor=/usr/bin/editor\r\n"
                       "Word Processor Extension=odt\r\n",
-         [](const vx::AppState& s) {
+         [](const vx::Settings& s) {
              EXPECT_FALSE(s.SoundOn || s.GraphicsOn || s.AskAboutGraphics || s.AskAboutSound);
              EXPECT_TRUE(s.AllowImport);
              EXPECT_EQ(s.WordProcessor, "/usr/bin/editor");
@@ -91,32 +87,33 @@ TEST_F(SettingsTest, AnExistingFileIsReadAndNeverRewritten) {
          }},
         {"reading and spelling help off",
          "[Multimedia]\r\nRead Aloud=0\r\n[Spelling]\r\nCheck While Typing=0\r\nDictionary=en_GB\r\n",
-         [](const vx::AppState& s) {
+         [](const vx::Settings& s) {
              EXPECT_FALSE(s.ReadAloud);
              EXPECT_FALSE(s.SpellingWhileTyping);
              EXPECT_EQ(s.SpellingDictionary, "en_GB");
              EXPECT_TRUE(s.SoundOn);
              EXPECT_FALSE(s.SpellingCheck);
          }},
-        {"empty file", "", [](const vx::AppState& s) { EXPECT_TRUE(s.SoundOn); }},
+        {"empty file", "", [](const vx::Settings& s) { EXPECT_TRUE(s.SoundOn); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        vx::resetState();
         dirs.writeProgramFile("Game.ini", c.ini);
-        vx::loadSettings(programDir());
-        c.check(vx::state());
-        EXPECT_TRUE(vx::state().QuitOnTitleClose);
+        const vx::Settings s = vx::loadSettings(programDir());
+        c.check(s);
+        EXPECT_TRUE(s.QuitOnTitleClose);
+        // Only the start-up's own paths come from here.
+        EXPECT_EQ(s.ProgramDir, programDir());
+        EXPECT_TRUE(s.ScriptBase.empty() && s.RecordDir.empty() && s.Arguments.empty());
         EXPECT_EQ(vxtest::readFile(gameIni()), c.ini);
     }
 }
 
 TEST_F(SettingsTest, ChangesDuringARunStayOutOfTheFile) {
-    vx::loadSettings(programDir());
+    vx::Settings run = vx::loadSettings(programDir());
     const QByteArray written = vxtest::readFile(gameIni());
-    vx::state().SoundOn = false;  // the Sound button
-    vx::loadSettings(programDir());
-    EXPECT_TRUE(vx::state().SoundOn);
+    run.SoundOn = false;  // the Sound button
+    EXPECT_TRUE(vx::loadSettings(programDir()).SoundOn);
     EXPECT_EQ(vxtest::readFile(gameIni()), written);
 }
 

@@ -83,15 +83,13 @@ protected:
             programDir = dirs.programDir();
         }
         auto& s = vx::state();
-        s.ProgramDir = programDir.toStdString();
-        s.ScriptBase = s.ProgramDir + "Paragraph";
-        s.RecordDir = dirs.recordDir().toStdString() + "PARAGRAPH.TLN";
-        s.SoundOn = false;
-        s.CurrentStudent = 0;
-        s.FieldText.assign(vx::FieldCount, std::string());
-        s.FieldValue.assign(vx::FieldCount, 0);
-        s.FieldText[vx::NameField] = "LEE, SAM";
-        s.FieldText[vx::ClassCodeField] = "6B";
+        s.settings.ProgramDir = programDir.toStdString();
+        s.settings.ScriptBase = s.settings.ProgramDir + "Paragraph";
+        s.settings.RecordDir = dirs.recordDir().toStdString() + "PARAGRAPH.TLN";
+        s.settings.SoundOn = false;
+        s.records.signIn(0, {});
+        s.records.record().name = "LEE, SAM";
+        s.records.record().classCode = "6B";
     }
     void TearDown() override {
         delete game.data();
@@ -106,7 +104,7 @@ protected:
 
 TEST_F(BundledLesson, PetTopicFromStartToPublishing) {
     // The topic pages come in name order: food, game, hero, pet, ...
-    const QDir course(QFile::decodeName(vx::state().ProgramDir.c_str()));
+    const QDir course(QFile::decodeName(vx::state().settings.ProgramDir.c_str()));
     const int petPage = course.entryList({"*.thm"}, QDir::Files, QDir::Name).indexOf("pet.thm") + 1;
     ASSERT_GT(petPage, 0);
 

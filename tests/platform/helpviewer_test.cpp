@@ -5,13 +5,14 @@
 #include <QScrollBar>
 #include <QTextBrowser>
 
+#include "core/text.h"
 #include "platform/help_viewer.h"
 #include "ui/records/support.h"
 
 namespace {
 
 const QByteArray LongHelp = [] {
-    QByteArray html = "<html><head><title>Test Help</title></head><body><a name=\"contents\"></a><h1>Top</h1>";
+    QByteArray html = "<html><head><title>Test Help \x93quoted\x94</title></head><body><a name=\"contents\"></a><h1>Top</h1>";
     for (int i = 0; i < 200; ++i) html += "<p>filler line</p>";
     html += "<a name=\"Record\"></a><h2>Records</h2><p>Where records go.</p>";
     for (int i = 0; i < 200; ++i) html += "<p>more filler</p>";
@@ -28,10 +29,11 @@ protected:
 
 TEST_F(HelpViewer, OpensAtTopicAndContextAndClosesFromCode) {
     const QString file = dirs.writeProgramFile("Davaruro.hlp", LongHelp);
-    ASSERT_TRUE(vx::showHelpTopic(file, "Record"));
+    ASSERT_TRUE(vx::showHelpTopic(file, "Record", vx::toQt));
     ASSERT_NE(vx::helpWindow(), nullptr);
     EXPECT_TRUE(vx::helpWindow()->isVisible());
-    EXPECT_EQ(vx::helpWindow()->windowTitle(), "Test Help");
+    // The title went through the single-byte conversion it was given.
+    EXPECT_EQ(vx::helpWindow()->windowTitle(), QString::fromUtf8("Test Help \u201Cquoted\u201D"));
     EXPECT_EQ(vx::helpAnchor(), "Record");
     QTextBrowser* browser = vx::helpBrowser();
     ASSERT_TRUE(vxtest::waitFor([&] { return browser->verticalScrollBar()->value() > 0; }));
@@ -39,7 +41,7 @@ TEST_F(HelpViewer, OpensAtTopicAndContextAndClosesFromCode) {
 
     // A second request reuses the window and moves further down.
     QWidget* first = vx::helpWindow();
-    ASSERT_TRUE(vx::showHelpContext(file, 2));
+    ASSERT_TRUE(vx::showHelpContext(file, 2, vx::toQt));
     EXPECT_EQ(vx::helpWindow(), first);
     EXPECT_EQ(vx::helpAnchor(), "context-2");
     EXPECT_TRUE(vxtest::waitFor([&] { return browser->verticalScrollBar()->value() > atRecord; }));
@@ -52,11 +54,11 @@ TEST_F(HelpViewer, OpensAtTopicAndContextAndClosesFromCode) {
 // The reader put the help aside; Help (or F1) brings it back to be read.
 TEST_F(HelpViewer, AMinimisedViewerComesBackOnTheNextRequest) {
     const QString file = dirs.writeProgramFile("Davaruro.hlp", LongHelp);
-    ASSERT_TRUE(vx::showHelpTopic(file, "Record"));
+    ASSERT_TRUE(vx::showHelpTopic(file, "Record", vx::toQt));
     QWidget* viewer = vx::helpWindow();
     viewer->showMinimized();
     ASSERT_TRUE(viewer->isMinimized());
-    ASSERT_TRUE(vx::showHelpContext(file, 2));
+    ASSERT_TRUE(vx::showHelpContext(file, 2, vx::toQt));
     EXPECT_EQ(vx::helpWindow(), viewer);
     EXPECT_FALSE(viewer->isMinimized());
     EXPECT_TRUE(viewer->isVisible());
@@ -70,7 +72,7 @@ TEST_F(HelpViewer, BundledHelpHasTheAnchorsTheProgramAsksFor) {
 
 TEST_F(HelpViewer, MissingFileIsToldAndOpensNothing) {
     vxtest::MessageAnswerer messages;
-    EXPECT_FALSE(vx::showHelpTopic(dirs.programDir() + "nothing.hlp", "Record"));
+    EXPECT_FALSE(vx::showHelpTopic(dirs.programDir() + "nothing.hlp", "Record", vx::toQt));
     EXPECT_EQ(vx::helpWindow(), nullptr);
     ASSERT_EQ(messages.seen().size(), 1u);
     EXPECT_TRUE(messages.seen()[0].text.contains("nothing.hlp"));

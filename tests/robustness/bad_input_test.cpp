@@ -134,12 +134,10 @@ TEST(BadInput, SettingsFiles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         vxtest::TestDirs dirs;
-        vx::resetState();
         dirs.writeProgramFile("Game.ini", c.bytes);
-        vx::loadSettings(dirs.programDir().toStdString());
-        const vx::AppState& st = vx::state();
-        EXPECT_LE(st.WordProcessor.size(), vx::IniFile::MaxStringLength);
-        EXPECT_TRUE(st.QuitOnTitleClose);
+        const vx::Settings settings = vx::loadSettings(dirs.programDir().toStdString());
+        EXPECT_LE(settings.WordProcessor.size(), vx::IniFile::MaxStringLength);
+        EXPECT_TRUE(settings.QuitOnTitleClose);
         // An existing file is the teacher's: it is read, never rewritten.
         EXPECT_EQ(vxtest::readFile(dirs.programDir() + "Game.ini"), c.bytes);
     }
@@ -399,15 +397,13 @@ TEST(BadInput, MainScriptsThatCannotRebuildTheSavedWork) {
         saves = 0;
         vx::setRecordSaver(+[] { ++saves; });
         auto& st = vx::state();
-        st.ProgramDir = bytes(dirs.programDir());
-        st.RecordDir = bytes(dirs.recordDir()) + "TALORIN.TLN";
-        st.ScriptBase = st.ProgramDir + "para";
-        st.CurrentStudent = 0;
-        st.FieldText.assign(vx::FieldCount, std::string());
-        st.FieldValue.assign(vx::FieldCount, 0);
-        st.FieldText[vx::NameField] = "SMITH, ANN";
-        st.FieldText[vx::ClassCodeField] = "5A";
-        st.FieldValue[vx::ProgressField] = script.indexOf("//loop") + 8;
+        st.settings.ProgramDir = bytes(dirs.programDir());
+        st.settings.RecordDir = bytes(dirs.recordDir()) + "TALORIN.TLN";
+        st.settings.ScriptBase = st.settings.ProgramDir + "para";
+        st.records.signIn(0, {});
+        st.records.record().name = "SMITH, ANN";
+        st.records.record().classCode = "5A";
+        st.records.record().progress = script.indexOf("//loop") + 8;
         dirs.writeProgramFile("para.scr", c.script);
         dirs.writeProgramFile("pets.thm", vxtest::readFile(vxtest::sourceDir() + "tests/fixtures/paragraph/pets.thm"));
         const QString holdFile = dirs.recordDir() + "SMITH, ANN_5A.HLD";
@@ -521,16 +517,16 @@ TEST(BadInput, HostileRecordFile) {
         }
         vx::resetState();
         auto& st = vx::state();
-        st.RecordDir = bytes(path);
-        st.RecordSize = vx::ParseRecordHeader(header(c.recordSize)).recordSize;
-        ASSERT_EQ(st.RecordSize, c.recordSize);
+        st.settings.RecordDir = bytes(path);
+        st.records.recordSize = vx::ParseRecordHeader(header(c.recordSize)).recordSize;
+        ASSERT_EQ(st.records.recordSize, c.recordSize);
         Watchdog dog(c.name);
-        auto f = OpenRecordFile();
+        auto f = vx::state().records.open(vx::state().settings.RecordDir);
         ASSERT_TRUE(f->isOpen());
-        ReadStudentList(*f);
-        EXPECT_EQ(st.StudentCount, c.studentCount);
-        vx::TakeNextSlot("NEW, ONE", "5A");
-        EXPECT_EQ(st.CurrentStudent, c.newStudentSlot);
+        vx::state().records.readStudentList(*f);
+        EXPECT_EQ(st.records.studentCount, c.studentCount);
+        vx::state().records.takeNextSlot("NEW, ONE", "5A");
+        EXPECT_EQ(st.records.student(), c.newStudentSlot);
         CloseRecordFile(*f);
     }
     vx::resetState();

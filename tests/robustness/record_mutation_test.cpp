@@ -26,7 +26,7 @@ protected:
     int headerEnd = 0;  // just after the record size line
 
     void SetUp() override {
-        good = vxtest::recordFileBytes(vx::state().ProgramDir, {{"A", "ONE", ""}, {"B", "TWO", ""}});
+        good = vxtest::recordFileBytes(vx::state().settings.ProgramDir, {{"A", "ONE", ""}, {"B", "TWO", ""}});
         headerEnd = good.indexOf("\r\n826\r\n") + 7;
         ASSERT_GT(headerEnd, 7);
     }
@@ -43,8 +43,8 @@ protected:
         vx::resetTerminating();
         world.messages.clear();
         vx::AppState& st = vx::state();
-        st.ScriptBase = st.ProgramDir + "Paragraph";
-        st.RecordDir = vxtest::bytes(world.dirs.recordDir());
+        st.settings.ScriptBase = st.settings.ProgramDir + "Paragraph";
+        st.settings.RecordDir = vxtest::bytes(world.dirs.recordDir());
         QPointer<SignInWindow> signIn = new SignInWindow;
         bool refused = false;
         std::string message;

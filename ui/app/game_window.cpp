@@ -202,7 +202,7 @@ void TGameF::setRewardPixmap(const QPixmap& picture) {
 }
 
 void TGameF::playSound(const QString& name) {
-    MediaPlayer1->play(vx::pathText(vx::state().ProgramDir) + name);
+    MediaPlayer1->play(vx::pathText(vx::state().settings.ProgramDir) + name);
 }
 
 QCursor TGameF::dragCursor(int n) const {
@@ -220,24 +220,24 @@ void TGameF::PrepareLesson() {
     // Drag cursors of the list workspaces, numbered as the workspaces use them.
     cursors_.clear();
     for (const char* name : {"CURSOR1", "CURSOR2", "CURSOR3"}) cursors_.push_back(vx::resourceCursor(name));
-    if (!s.SoundOn) setSwitchPicture(SoundB, "SOUNDOFF", "Turn sound on");
-    if (!s.GraphicsOn) {
+    if (!s.settings.SoundOn) setSwitchPicture(SoundB, "SOUNDOFF", "Turn sound on");
+    if (!s.settings.GraphicsOn) {
         Image2->hide();
         Label2->hide();
         setSwitchPicture(GraphicB, "GRAPHOFF", "Turn graphics on");
     }
-    if (!s.AskAboutGraphics) GraphicB->hide();
-    if (!s.AskAboutSound) SoundB->hide();
+    if (!s.settings.AskAboutGraphics) GraphicB->hide();
+    if (!s.settings.AskAboutSound) SoundB->hide();
     readAloud_->prepare();
-    if (s.SpellingWhileTyping) {
+    if (s.settings.SpellingWhileTyping) {
         // The word list belongs to the signed-in student, beside the hold file.
-        const bool signedIn = s.CurrentStudent >= 0;
+        const bool signedIn = s.records.signedIn();
         vx::spellChecker().configure(
-            vx::findDictionary(s.SpellingDictionary, s.ProgramDir),
+            vx::findDictionary(s.settings.SpellingDictionary, s.settings.ProgramDir),
             signedIn ? QFile::decodeName(QByteArray::fromStdString(vx::wordListPath(vx::currentHoldFilePath())))
                      : QString());
     }
-    s.GameStarted = true;
+    s.lesson.GameStarted = true;
     // Where no window manager runs, maximising does nothing: the window is
     // given the screen's work area itself, which a manager's maximising
     // then takes over.
@@ -261,7 +261,7 @@ void TGameF::HelpBClick() {
         vx::closeBox(s.HelpBox);
         vx::processPendingEvents();
     }
-    InstructionBox* box = vx::createHelpLikeBox(vx::BoxRole::Help, QColor(0, 255, 255), "Help", s.StepHelp);
+    InstructionBox* box = vx::createHelpLikeBox(vx::BoxRole::Help, QColor(0, 255, 255), "Help", s.lesson.StepHelp);
     box->move((width() - box->width()) / 2, (clientHeight() - box->height()) / 2);
 }
 
@@ -271,7 +271,7 @@ void TGameF::TopicBClick() {
         vx::bringBoxToFront(s.TopicBox);
         return;
     }
-    InstructionBox* box = vx::createHelpLikeBox(vx::BoxRole::Topic, QColor(255, 255, 255), "Topic", s.TopicText);
+    InstructionBox* box = vx::createHelpLikeBox(vx::BoxRole::Topic, QColor(255, 255, 255), "Topic", s.lesson.TopicText);
     box->move((width() - box->width()) / 2, (clientHeight() - box->height()) / 4);
 }
 
@@ -285,13 +285,13 @@ void TGameF::ExitBClick() { close(); }
 
 void TGameF::GraphicBClick() {
     auto& s = vx::state();
-    if (s.GraphicsOn) {
-        s.GraphicsOn = false;
+    if (s.settings.GraphicsOn) {
+        s.settings.GraphicsOn = false;
         Image2->hide();
         Label2->hide();
         setSwitchPicture(GraphicB, "GRAPHOFF", "Turn graphics on");
     } else {
-        s.GraphicsOn = true;
+        s.settings.GraphicsOn = true;
         Image2->show();
         Label2->show();
         setSwitchPicture(GraphicB, "GRAPHON", "Turn graphics off");
@@ -300,11 +300,11 @@ void TGameF::GraphicBClick() {
 
 void TGameF::SoundBClick() {
     auto& s = vx::state();
-    if (s.SoundOn) {
-        s.SoundOn = false;
+    if (s.settings.SoundOn) {
+        s.settings.SoundOn = false;
         setSwitchPicture(SoundB, "SOUNDOFF", "Turn sound on");
     } else {
-        s.SoundOn = true;
+        s.settings.SoundOn = true;
         setSwitchPicture(SoundB, "SOUNDON", "Turn sound off");
     }
 }
@@ -363,7 +363,7 @@ void TGameF::keyPressEvent(QKeyEvent* event) {
 
 void TGameF::FormResize() {
     if (!resizeAttached_ || resizePending_) return;
-    const bool started = vx::state().GameStarted;
+    const bool started = vx::state().lesson.GameStarted;
     const bool ok = started ? isMaximized() : isMinimized();
     if (ok) return;
     // Changing the state from inside its own change notice is not allowed;
@@ -372,7 +372,7 @@ void TGameF::FormResize() {
     QTimer::singleShot(0, this, [this] {
         resizePending_ = false;
         if (!resizeAttached_) return;
-        if (vx::state().GameStarted) {
+        if (vx::state().lesson.GameStarted) {
             if (!isMaximized()) showMaximized();
         } else if (!isMinimized()) {
             showMinimized();
@@ -399,7 +399,7 @@ void TGameF::FormClose() {
     s.TitleFile.reset();
     resizeAttached_ = false;
     vx::saveProgress();
-    s.ScriptFile.reset();
-    s.TopicFile.reset();
+    s.lesson.ScriptFile.reset();
+    s.lesson.TopicFile.reset();
     vx::closeAllBoxes();
 }

@@ -35,7 +35,7 @@ bool ReadAloud::eventFilter(QObject* watched, QEvent* event) {
 ReadAloud::~ReadAloud() = default;
 
 void ReadAloud::prepare() {
-    enabled_ = state().ReadAloud && systemSpeechAvailable();
+    enabled_ = state().settings.ReadAloud && systemSpeechAvailable();
     button_->setVisible(enabled_);
 }
 

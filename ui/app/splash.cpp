@@ -99,6 +99,21 @@ void SplashWindow::endFrame(int phase, int frame) {
     else vx::processPendingEvents();
 }
 
+// Puts logo row `row` at place `place` and each following row one gap
+// further down than the one before, the gaps growing from `gap` + 1, until
+// the bottom edge. With `wipe` each row's old place is blanked first.
+void SplashWindow::spreadRows(int row, int place, int gap, bool wipe) {
+    constexpr int Last = LogoHeight - 1;
+    do {
+        if (wipe) copyRow(Last, pos_[row]);  // the blank bottom row wipes the old place
+        copyRow(row, place);
+        pos_[row] = place;
+        ++gap;
+        place += gap;
+        ++row;
+    } while (place <= Last);
+}
+
 void SplashWindow::FormUpdate() {
     constexpr int Last = LogoHeight - 1;  // rows count from 0 to 179
     waitUntilOnScreen();
@@ -111,32 +126,13 @@ void SplashWindow::FormUpdate() {
     // the following rows trailing below it with growing gaps.
     int frame = 0;
     while (pos_[0] != 0) {
-        int j = 0;
-        int v = pos_[0];
-        int i = v - 1;
-        do {
-            copyRow(Last, pos_[j]);  // the blank bottom row wipes the old place
-            copyRow(j, i);
-            pos_[j] = i;
-            ++v;
-            i += v;
-            ++j;
-        } while (i <= Last);
+        spreadRows(0, pos_[0] - 1, pos_[0], true);
         endFrame(1, ++frame);
     }
 
     // Phase 2: frame k puts row k in its place and spreads the rest below.
     for (int k = 1; k <= Last; ++k) {
-        int i = k;
-        int v = 1;
-        int j = k;
-        do {
-            copyRow(j, i);
-            pos_[j] = i;
-            ++v;
-            i += v;
-            ++j;
-        } while (i <= Last);
+        spreadRows(k, k, 1, false);
         endFrame(2, k);
     }
 }

@@ -62,6 +62,7 @@ protected:
 
 private:
     void copyRow(int from, int to);
+    void spreadRows(int row, int place, int gap, bool wipe);
     void endFrame(int phase, int frame);
     void waitUntilOnScreen();
 

@@ -51,17 +51,15 @@ int runStartup(const std::vector<std::string>& arguments, const StartupHooks& ho
     // The program's own modules start from their initial values.
     resetState();
     AppState& s = state();
-    s.Arguments = arguments;
-
     try {
-        if (hooks.programDir.empty()) loadSettings();
-        else loadSettings(hooks.programDir);
+        s.settings = hooks.programDir.empty() ? loadSettings() : loadSettings(hooks.programDir);
     } catch (const VxError& e) {
         const QString text = QString::fromLocal8Bit(e.what());
         if (hooks.showError) hooks.showError(text);
         else showErrorMessage(text);
         return 1;
     }
+    s.settings.Arguments = arguments;
 
     // The game window's closing, not the last window's, ends the program;
     // the title screen ends it itself while QuitOnTitleClose is set.

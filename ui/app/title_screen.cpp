@@ -221,7 +221,7 @@ void TitleWindow::FormCreate() {
     auto& st = vx::state();
     LogoP->hide();
     vx::showInFront(this);
-    st.TitleFile = std::make_unique<TFileU>(st.ProgramDir + "Title");
+    st.TitleFile = std::make_unique<TFileU>(st.settings.ProgramDir + "Title");
     TFileU& title = *st.TitleFile;
     if (title.ErrorReported()) return;
 
@@ -230,12 +230,12 @@ void TitleWindow::FormCreate() {
     Title2->setText(vx::toQt(title.CurrentLine()));
     title.NextLine();
     title.NextLine();
-    st.ScriptBase = st.ProgramDir + title.CurrentLine();
+    st.settings.ScriptBase = st.settings.ProgramDir + title.CurrentLine();
 
     const QString caption = Title1->text() + ' ' + Title2->text();
     setWindowTitle(caption);
     if (st.GameF) st.GameF->setWindowTitle(caption);
-    st.ApplicationTitle = vx::fromQt(caption);
+    st.settings.ApplicationTitle = vx::fromQt(caption);
 
     FitTitleFont();
 
@@ -248,7 +248,7 @@ void TitleWindow::FormCreate() {
     LogoP->show();
 
     vx::processPendingEvents();
-    if (!st.Arguments.empty()) {
+    if (!st.settings.Arguments.empty()) {
         // Started for one student: Start is pressed as the student would.
         const QPoint c = PressSpaceB->rect().center();
         QCoreApplication::postEvent(PressSpaceB, new QMouseEvent(QEvent::MouseButtonPress, c, PressSpaceB->mapToGlobal(c),
@@ -316,16 +316,16 @@ void TitleWindow::IntroTimerTimer() {
 void TitleWindow::PressSpaceBClick() {
     auto& st = vx::state();
     IntroTimer->stop();
-    st.QuitOnTitleClose = false;
+    st.settings.QuitOnTitleClose = false;
     auto* signIn = new SignInWindow;
     vx::showInFront(signIn);
     const std::string location = vx::ReadRecordLocation();
     if (location != vx::NoLocationSet) {
-        if (location == "Current") st.RecordDir = st.ProgramDir;
-        else if (location == "Environment") st.RecordDir = vx::EnvironmentRecordPath();
-        else st.RecordDir = location;
+        if (location == "Current") st.settings.RecordDir = st.settings.ProgramDir;
+        else if (location == "Environment") st.settings.RecordDir = vx::EnvironmentRecordPath();
+        else st.settings.RecordDir = location;
     }
-    const QString tooLong = location != vx::NoLocationSet ? vx::RecordPathTooLong(st.RecordDir) : QString();
+    const QString tooLong = location != vx::NoLocationSet ? vx::RecordPathTooLong(st.settings.RecordDir) : QString();
     if (location != vx::NoLocationSet && tooLong.isEmpty()) {
         vx::DiscoverRecords();
     } else {
@@ -349,7 +349,7 @@ void TitleWindow::Import1Click() {
 bool TitleWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ContextMenu) {
         // Without the import allowed the menu does not open at all.
-        if (vx::state().AllowImport) PopupMenu1->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+        if (vx::state().settings.AllowImport) PopupMenu1->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -364,5 +364,5 @@ void TitleWindow::FormClose() {
     if (closed_) return;
     closed_ = true;
     vx::state().MainF = nullptr;
-    if (vx::state().QuitOnTitleClose) vx::terminateApplication();
+    if (vx::state().settings.QuitOnTitleClose) vx::terminateApplication();
 }

@@ -15,14 +15,14 @@
 #include "core/course_file.h"
 #include "core/rtf_reader.h"
 #include "platform/fonts.h"
-#include "platform/rtf_view.h"
+#include "ui/screens/rtf_view.h"
 #include "platform/wait.h"
 #include "resources/resources.h"
 
 namespace {
 
 QString programDir() {
-    const std::string& dir = vx::state().ProgramDir;
+    const std::string& dir = vx::state().settings.ProgramDir;
     if (!dir.empty()) return QFile::decodeName(QByteArray::fromStdString(dir));
     return QCoreApplication::applicationDirPath() + QLatin1Char('/');
 }

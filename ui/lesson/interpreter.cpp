@@ -68,8 +68,8 @@ AppState& st() { return state(); }
 // A lesson stopped in the middle of a replay holds only part of the saved
 // work: leaving it must not write that part over the whole.
 void protectSavedWork() {
-    if (!st().Replaying) return;
-    st().CurrentStudent = -1;
+    if (!st().lesson.Replaying) return;
+    st().records.holdSaving();
     endReplay();
 }
 
@@ -78,32 +78,32 @@ InstructionBox* instructionBox() { return st().InstructionBox.data(); }
 // Position of the script after the line just read; the end of the script
 // counts as its size, so a lesson left at its end resumes there.
 qint32 scriptPosition() {
-    TFileU* f = st().ScriptFile.get();
+    TFileU* f = st().lesson.ScriptFile.get();
     if (!f) return 0;
     const qint32 p = f->Position();
     return p < 0 ? qint32(f->Size()) : p;
 }
 
 // The same list, in the same order, as the topic picker shows.
-std::vector<std::string> topicFiles() { return topicFileNames(st().ProgramDir); }
+std::vector<std::string> topicFiles() { return topicFileNames(st().settings.ProgramDir); }
 
 // --- steps ---
 
 void titleStep() {
-    TFileU* script = st().ScriptFile.get();
+    TFileU* script = st().lesson.ScriptFile.get();
     if (st().GameF) st().GameF->setWindowTitle(toQt(script->CurrentLine()));
     script->NextLine();
 }
 
 void sectionsStep() {
     auto& s = st();
-    TFileU* script = s.ScriptFile.get();
-    s.SectionList.clear();
+    TFileU* script = s.lesson.ScriptFile.get();
+    s.lesson.SectionList.clear();
     for (;;) {
         const std::string name = script->CurrentLine();
         if (name.empty() || script->CursorEmpty()) break;
         script->NextLine();
-        appendSection(s.SectionList, name);
+        appendSection(s.lesson.SectionList, name);
     }
     if (!s.InstructionBox) newBox(BoxRole::Instruction);
     InstructionBox* box = instructionBox();
@@ -114,8 +114,8 @@ void sectionsStep() {
 
 StepEnd showScreensStep() {
     auto& s = st();
-    s.TopicCount = int(topicFiles().size());
-    if (s.TopicCount == 0) {
+    s.lesson.TopicCount = int(topicFiles().size());
+    if (s.lesson.TopicCount == 0) {
         showProgramMessage("No *.thm files", "File not found");
         terminateApplication();
         return StepEnd::Stop;
@@ -138,7 +138,7 @@ bool loadTopicFromHold(const std::string& name) {
 
 StepEnd chooseFromStep() {
     auto& s = st();
-    TFileU* script = s.ScriptFile.get();
+    TFileU* script = s.lesson.ScriptFile.get();
     TopicPickerDialog* picker = createTopicPicker();
     hideBar();
     showInstruction(script->CurrentLine());
@@ -151,23 +151,23 @@ StepEnd chooseFromStep() {
                       QRect(0, ig.top() + ig.height(), int(std::lround(gameWidth * 0.8)),
                             clientHeight - ig.top() - ig.height() - 64),
                       gameWidth > 648 ? 12 : 10);
-    s.TopicCount = 0;
+    s.lesson.TopicCount = 0;
     for (const std::string& name : topicFiles()) {
-        ++s.TopicCount;
-        TFileU topic(s.ProgramDir + name);
+        ++s.lesson.TopicCount;
+        TFileU topic(s.settings.ProgramDir + name);
         const std::string text = topic.CurrentLine();
         const std::string help = topic.NextLine();
-        addTopicPage(picker, s.TopicCount, name, text, help.empty() ? help : help.substr(1));
+        addTopicPage(picker, s.lesson.TopicCount, name, text, help.empty() ? help : help.substr(1));
     }
     script->NextLine();
     readHelpLine();
     focusPicker(picker);
-    if (s.Replaying) {
+    if (s.lesson.Replaying) {
         HoldReader* hold = holdFile();
-        s.TopicFileName = hold ? hold->readLine() : std::string();
-        s.Response = hold ? hold->readLine() : std::string();
-        s.TopicSentence = hold ? hold->readLine() : std::string();
-        const std::string name = s.TopicFileName;
+        s.lesson.TopicFileName = hold ? hold->readLine() : std::string();
+        s.lesson.Response = hold ? hold->readLine() : std::string();
+        s.lesson.TopicSentence = hold ? hold->readLine() : std::string();
+        const std::string name = s.lesson.TopicFileName;
         closePicker();
         if (!loadTopicFromHold(name)) {
             return stopLesson(QString("The saved work names the topic \"%1\", which is not one of this course's "
@@ -180,44 +180,44 @@ StepEnd chooseFromStep() {
     if (lessonScreens().waitForTopicChoice() == Answer::Terminating) return StepEnd::Stop;
     closeHelpBox();
     restoreBar();
-    if (!s.TopicFile) return stopLesson("No topic was chosen.");
+    if (!s.lesson.TopicFile) return stopLesson("No topic was chosen.");
     topicFileOpened();
     return StepEnd::Next;
 }
 
 StepEnd responseStep() {
     auto& s = st();
-    TFileU* topic = s.TopicFile.get();
+    TFileU* topic = s.lesson.TopicFile.get();
     if (!topic) return stopLesson("The script asks for a response before a topic was chosen.");
     hideBar();
     showInstruction(topic->CurrentLine());
     topic->NextLine();
     processPendingEvents();
     const std::string help = topic->CurrentLine();
-    s.StepHelp = help.empty() ? help : help.substr(1);
+    s.lesson.StepHelp = help.empty() ? help : help.substr(1);
     InstructionBox* input = createInputBox(1);
     if (waitForOk(input) == StepEnd::Stop) return StepEnd::Stop;
     restoreBar();
-    if (!s.Replaying && s.InputBox) s.Response = inputText(s.InputBox);
+    if (!s.lesson.Replaying && s.InputBox) s.lesson.Response = inputText(s.InputBox);
     closeInputBox();
     return StepEnd::Next;
 }
 
 StepEnd themeStep() {
     auto& s = st();
-    TFileU* topic = s.TopicFile.get();
+    TFileU* topic = s.lesson.TopicFile.get();
     if (!topic) return stopLesson("The script shows a topic text before a topic was chosen.");
     showInstruction(topic->NextLine());
     processPendingEvents();
     const std::string help = topic->NextLine();
     if (!isHelpLine(help)) showProgramMessage(toQt(std::string(ThemeScriptError)), toQt(std::string(InternalErrorCaption)));
-    s.StepHelp = help.empty() ? help : help.substr(1);
+    s.lesson.StepHelp = help.empty() ? help : help.substr(1);
     return waitForOk(instructionBox());
 }
 
 StepEnd completeStep() {
     auto& s = st();
-    TFileU* topic = s.TopicFile.get();
+    TFileU* topic = s.lesson.TopicFile.get();
     if (!topic) return stopLesson("The script asks to complete a sentence before a topic was chosen.");
     progressCheckpoint();
     hideBar();
@@ -231,7 +231,7 @@ StepEnd completeStep() {
     setInputText(input, start);
     focusInputBox(input);
     const std::string help = topic->NextLine();
-    s.StepHelp = help.empty() ? help : help.substr(1);
+    s.lesson.StepHelp = help.empty() ? help : help.substr(1);
     if (waitForOk(input) == StepEnd::Stop) return StepEnd::Stop;
     closeInputBox();
     restoreBar();
@@ -239,7 +239,7 @@ StepEnd completeStep() {
 }
 
 void printSaveStep() {
-    TFileU* script = st().ScriptFile.get();
+    TFileU* script = st().lesson.ScriptFile.get();
     setPT(scriptPosition());
     hideBar();
     showInstruction(script->CurrentLine());
@@ -264,26 +264,26 @@ StepEnd publishingPhase();
 StepEnd sectionLine(const std::string& line) {
     auto& s = st();
     const std::string name = sectionName(line);
-    const std::size_t p = sectionPosition(s.SectionList, name);
+    const std::size_t p = sectionPosition(s.lesson.SectionList, name);
     if (p == 0 || !instructionBox()) return publishingPhase();
-    if (s.GameF) s.GameF->setSectionText(toQt(s.SectionList.substr(p - 1)));  // p counts from 1
+    if (s.GameF) s.GameF->setSectionText(toQt(s.lesson.SectionList.substr(p - 1)));  // p counts from 1
     setBoxCaption(instructionBox(), toQt(name));
-    s.SectionStart = scriptPosition();
+    s.lesson.SectionStart = scriptPosition();
     int r = int(QRandomGenerator::global()->bounded(RewardCount));
     if (isIntroSection(name)) {
         r = 0;
-    } else if (s.SoundOn && !s.Replaying) {
+    } else if (s.settings.SoundOn && !s.lesson.Replaying) {
         playSound("VXNEXT.WAV");
     }
     if (s.GameF) s.GameF->showReward(Rewards[r].picture, Rewards[r].message);
-    if (isEditSection(name) && s.ReviewScriptPos.isEmpty()) {
+    if (isEditSection(name) && s.lesson.ReviewScriptPos.isEmpty()) {
         if (s.GameF) s.GameF->ReviewB->setEnabled(true);
-        TFileU* script = s.ScriptFile.get();
+        TFileU* script = s.lesson.ScriptFile.get();
         script->PrevLine();
-        s.ReviewScriptPos = script->SaveCursor();
+        s.lesson.ReviewScriptPos = script->SaveCursor();
         script->NextLine();
-        s.ReviewTopicPos = s.TopicFile ? s.TopicFile->SaveCursor() : SavedCursor();
-        s.ReviewProgress = progress();
+        s.lesson.ReviewTopicPos = s.lesson.TopicFile ? s.lesson.TopicFile->SaveCursor() : SavedCursor();
+        s.lesson.ReviewProgress = progress();
         prepareParagraphNotepadForEditing();
     }
     return StepEnd::Next;
@@ -304,7 +304,7 @@ StepEnd publishingPhase() {
     showDraft();
     if (QWidget* ok = okButton(instructionBox())) ok->show();
     if (menu) focusPublishingMenu();
-    if (s.SoundOn) playSound("VXSTAR.WAV");
+    if (s.settings.SoundOn) playSound("VXSTAR.WAV");
     // This wait holds even during a replay: the student goes on from here.
     if (lessonScreens().waitForBox(s.InstructionBox, /*duringReplay=*/true) == Answer::Terminating)
         return StepEnd::Stop;
@@ -312,7 +312,7 @@ StepEnd publishingPhase() {
     minimiseParagraphNotepad(false);
     closePublishing();
     closeBox(boxRef(BoxRole::Draft));
-    if (s.ScriptFile && s.ScriptFile->Position() == 0) closeBox(boxRef(BoxRole::Instruction));
+    if (s.lesson.ScriptFile && s.lesson.ScriptFile->Position() == 0) closeBox(boxRef(BoxRole::Instruction));
     return StepEnd::Next;
 }
 
@@ -393,12 +393,12 @@ void showInstruction(const std::string& text) {
 
 void readHelpLine() {
     auto& s = st();
-    TFileU* script = s.ScriptFile.get();
+    TFileU* script = s.lesson.ScriptFile.get();
     const std::string line = script->CurrentLine();
     if (!isHelpLine(line)) showProgramMessage(toQt(std::string(SourceScriptError)), toQt(std::string(InternalErrorCaption)));
-    s.StepHelp = line.empty() ? line : line.substr(1);
+    s.lesson.StepHelp = line.empty() ? line : line.substr(1);
     script->NextLine();
-    if (s.StepHelp == ThemeHelp && s.TopicFile) s.StepHelp = s.TopicFile->NextLine();
+    if (s.lesson.StepHelp == ThemeHelp && s.lesson.TopicFile) s.lesson.StepHelp = s.lesson.TopicFile->NextLine();
 }
 
 Answer waitForAnswer(InstructionBox* box) {
@@ -416,7 +416,7 @@ StepEnd waitForOk(InstructionBox* box) {
 }
 
 void progressCheckpoint() {
-    if (!st().Replaying) setProgress(st().SectionStart);
+    if (!st().lesson.Replaying) setProgress(st().lesson.SectionStart);
 }
 
 InstructionBox* createInputBox(int lines) {
@@ -434,18 +434,18 @@ void playSound(const char* name) {
 
 void reviewHook() {
     auto& s = st();
-    if (s.ReviewScriptPos.isEmpty() || !s.ScriptFile) return;
-    s.ScriptFile->RestoreCursor(s.ReviewScriptPos);
-    if (s.TopicFile) s.TopicFile->RestoreCursor(s.ReviewTopicPos);
+    if (s.lesson.ReviewScriptPos.isEmpty() || !s.lesson.ScriptFile) return;
+    s.lesson.ScriptFile->RestoreCursor(s.lesson.ReviewScriptPos);
+    if (s.lesson.TopicFile) s.lesson.TopicFile->RestoreCursor(s.lesson.ReviewTopicPos);
     withdrawParagraphNotepadDone();
     lessonScreens().withdrawOk(instructionBox());
-    setProgress(s.ReviewProgress);
+    setProgress(s.lesson.ReviewProgress);
 }
 
 void newTopicHook() {
     auto& s = st();
-    if (s.ScriptFile) s.ScriptFile->ResetCursor();
-    s.TopicFile.reset();
+    if (s.lesson.ScriptFile) s.lesson.ScriptFile->ResetCursor();
+    s.lesson.TopicFile.reset();
     topicFileClosed();
     closeWorkspaces();
     lessonScreens().withdrawOk(instructionBox());
@@ -455,12 +455,12 @@ void RunScript() {
     auto& s = st();
     for (;;) {
         if (terminating()) return;
-        TFileU* script = s.ScriptFile.get();
+        TFileU* script = s.lesson.ScriptFile.get();
         if (!script || script->CursorEmpty()) {
             // The script ended before the stored Progress (cut short, or too
             // long to load): the lists were never rebuilt, and a save now
             // would write them empty over the student's work.
-            if (s.Replaying) {
+            if (s.lesson.Replaying) {
                 stopLesson("The lesson's script ends before the place where your work was left, so your work "
                            "cannot be resumed; it has been kept as it was. Please ask your teacher.");
                 return;
@@ -470,7 +470,7 @@ void RunScript() {
         }
         const std::string line = script->CurrentLine();
         script->NextLine();
-        if (s.Replaying) {
+        if (s.lesson.Replaying) {
             if (scriptPosition() >= progress()) endReplay();
         } else {
             setProgress(scriptPosition());

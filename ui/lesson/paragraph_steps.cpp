@@ -43,8 +43,8 @@ StepEnd missing(const char* step, const char* what) {
     return stopLesson(QString("The script's \"%1\" step comes before %2.").arg(step, what));
 }
 
-TFileU* script() { return st().ScriptFile.get(); }
-TFileU* topic() { return st().TopicFile.get(); }
+TFileU* script() { return st().lesson.ScriptFile.get(); }
+TFileU* topic() { return st().lesson.TopicFile.get(); }
 
 std::string tail(const std::string& line) { return line.empty() ? line : line.substr(1); }
 
@@ -71,7 +71,7 @@ void fillFromHold(ListWorkspace* w) {
 ListWorkspace* ensurePreBox() {
     auto& s = st();
     if (s.PreBox) return s.PreBox;
-    ListWorkspace* pre = newWorkspace(s.PreBox, s.PreBoxTitle, QColor(128, 255, 255), nullptr);
+    ListWorkspace* pre = newWorkspace(s.PreBox, s.lesson.PreBoxTitle, QColor(128, 255, 255), nullptr);
     pre->PlaceFullWidth();
     if (InstructionBox* input = s.InputBox) {
         bringBoxToFront(input);
@@ -115,7 +115,7 @@ std::string pickDirections(const std::string& line, const std::string& topicSent
 }
 
 StepEnd PreBoxTitleStep() {
-    st().PreBoxTitle = script()->CurrentLine();
+    st().lesson.PreBoxTitle = script()->CurrentLine();
     script()->NextLine();
     return StepEnd::Next;
 }
@@ -123,18 +123,18 @@ StepEnd PreBoxTitleStep() {
 StepEnd PreStep(const std::string& directive) {
     auto& s = st();
     if (!topic()) return missing("//pre", "a topic was chosen");
-    s.PreCount = preCountOrThrow(directive);
+    s.lesson.PreCount = preCountOrThrow(directive);
     int j = 0;
     hideBar();
     for (;;) {
         const std::string line = topic()->NextLine();
         if (line.empty()) break;
         showInstruction(line);
-        s.StepHelp = tail(topic()->NextLine());
+        s.lesson.StepHelp = tail(topic()->NextLine());
         createInputBox(3);
         ensurePreBox();
         if (waitForOk(s.InputBox) == StepEnd::Stop) return StepEnd::Stop;
-        if (!s.Replaying && s.InputBox && s.PreBox) s.PreBox->addItem(inputText(s.InputBox), 0);
+        if (!s.lesson.Replaying && s.InputBox && s.PreBox) s.PreBox->addItem(inputText(s.InputBox), 0);
         closeInputBox();
         ++j;
     }
@@ -147,8 +147,8 @@ StepEnd PreStep(const std::string& directive) {
     InstructionBox* input = createInputBox(3);
     input->DoneB->show();
     ensurePreBox()->PlaceFullWidth();
-    if (j < s.PreCount) input->DoneB->setEnabled(false);
-    else if (s.Replaying) input->DoneB->hide();
+    if (j < s.lesson.PreCount) input->DoneB->setEnabled(false);
+    else if (s.lesson.Replaying) input->DoneB->hide();
     do {
         input = s.InputBox;
         if (!input) return terminating() ? StepEnd::Stop : missing("//pre", "its input box was closed");
@@ -161,15 +161,15 @@ StepEnd PreStep(const std::string& directive) {
         if (answer == Answer::Terminating) return StepEnd::Stop;
         if (!s.InputBox || !s.PreBox) return terminating() ? StepEnd::Stop : missing("//pre", "its lists were closed");
         const std::string text = inputText(input);
-        if (!text.empty() && !s.Replaying) s.PreBox->addItem(text, 0);
+        if (!text.empty() && !s.lesson.Replaying) s.PreBox->addItem(text, 0);
         ++j;
-        if (j == s.PreCount) {
+        if (j == s.lesson.PreCount) {
             input->DoneB->setEnabled(true);
-            if (s.Replaying) input->DoneB->hide();
+            if (s.lesson.Replaying) input->DoneB->hide();
         }
         // The student ends the list with Done; a replay ends it once the
         // required ideas are counted (the hold file holds the rest).
-        if (answer == Answer::Done || (s.Replaying && j >= s.PreCount)) break;
+        if (answer == Answer::Done || (s.lesson.Replaying && j >= s.lesson.PreCount)) break;
     } while (true);
     restoreBar();
     closeInputBox();
@@ -210,9 +210,9 @@ StepEnd WriteTopicStep() {
     auto& s = st();
     if (!s.PreBox) return missing("//write topic", "the ideas are typed (\"//pre\")");
     if (askForSentence() == StepEnd::Stop) return StepEnd::Stop;
-    if (!s.Replaying && s.InputBox) {
-        s.TopicSentence = inputText(s.InputBox);
-        if (s.PreBox) s.PreBox->insertItem(0, s.TopicSentence, 1);
+    if (!s.lesson.Replaying && s.InputBox) {
+        s.lesson.TopicSentence = inputText(s.InputBox);
+        if (s.PreBox) s.PreBox->insertItem(0, s.lesson.TopicSentence, 1);
     }
     restoreBar();
     closeInputBox();
@@ -229,9 +229,9 @@ StepEnd WriteTopicStep() {
 
 StepEnd PickInstStep() {
     auto& s = st();
-    s.PickDirections = script()->CurrentLine();
+    s.lesson.PickDirections = script()->CurrentLine();
     script()->NextLine();
-    s.PickHelp = tail(script()->CurrentLine());
+    s.lesson.PickHelp = tail(script()->CurrentLine());
     script()->NextLine();
     if (!s.PreBox) return missing("//pick inst", "the ideas are typed (\"//pre\")");
     s.PreBox->setListEnabled(true);
@@ -244,27 +244,27 @@ StepEnd LoopStep() {
     auto& s = st();
     if (!topic()) return missing("//loop", "a topic was chosen");
     topic()->NextLine();
-    s.LoopScriptPos = script()->SaveCursor();
-    s.LoopTopicPos = topic()->SaveCursor();
+    s.lesson.LoopScriptPos = script()->SaveCursor();
+    s.lesson.LoopTopicPos = topic()->SaveCursor();
     return StepEnd::Next;
 }
 
 StepEnd SelectWriteStep() {
     auto& s = st();
     if (!s.PreBox || !s.WritingNotepad) return missing("//select write", "the topic sentence is written (\"//write topic\")");
-    if (!topic() || s.LoopTopicPos.isEmpty()) return missing("//select write", "its \"//loop\"");
+    if (!topic() || s.lesson.LoopTopicPos.isEmpty()) return missing("//select write", "its \"//loop\"");
     progressCheckpoint();
     hideBar();
     ListWorkspace* pre = s.PreBox;
     bool offered = false;
-    if (s.WritingNotepad->count() < s.PreCount) {
-        showInstruction(s.PickDirections);
+    if (s.WritingNotepad->count() < s.lesson.PreCount) {
+        showInstruction(s.lesson.PickDirections);
     } else {
         offered = true;
         pre->setButtonVisible(ListWorkspace::Done, true);
-        showInstruction(s.PickDirections + DoneHint);
+        showInstruction(s.lesson.PickDirections + DoneHint);
     }
-    s.StepHelp = s.PickHelp;
+    s.lesson.StepHelp = s.lesson.PickHelp;
     pre->setHowText(PickHowText);
     pre->setButtonVisible(ListWorkspace::How, true);
     pre->setButtonVisible(ListWorkspace::Pick, true);
@@ -277,7 +277,7 @@ StepEnd SelectWriteStep() {
     }
     pre->bringToFront();
     pre->focusList();
-    if (s.Replaying) {
+    if (s.lesson.Replaying) {
         offered = true;
         pre->setButtonVisible(ListWorkspace::Done, false);
     } else if (offered) {
@@ -306,7 +306,7 @@ StepEnd SelectWriteStep() {
     if (script()->CurrentLine() == "//theme") {
         script()->NextLine();
         TFileU* t = topic();
-        t->RestoreCursor(s.LoopTopicPos);
+        t->RestoreCursor(s.lesson.LoopTopicPos);
         // The directions of the idea at place k (the topic sentence is at 0);
         // one beyond the last pair uses the last pair.
         for (int i = 1; i <= k - 1; ++i) {
@@ -321,7 +321,7 @@ StepEnd SelectWriteStep() {
             t->PrevLine();
         }
         showInstruction(t->CurrentLine());
-        s.StepHelp = tail(t->NextLine());
+        s.lesson.StepHelp = tail(t->NextLine());
         t->PrevLine();
         forwardTo(t, BodyEnd);
     }
@@ -342,15 +342,15 @@ StepEnd SelectWriteStep() {
     int remaining = 0;
     for (int i = 0; i < pre->count(); ++i) remaining += pre->itemPicked(i) != 1;
     // Done stays offered once it was: the student may write on.
-    if (remaining != 0 && (s.WritingNotepad->count() <= s.PreCount || offered)) return StepEnd::Next;
+    if (remaining != 0 && (s.WritingNotepad->count() <= s.lesson.PreCount || offered)) return StepEnd::Next;
     endWritingLoop();
     return StepEnd::Next;
 }
 
 StepEnd GotoLoopStep() {
     auto& s = st();
-    if (s.LoopScriptPos.isEmpty()) return missing("//goto loop", "its \"//loop\"");
-    script()->RestoreCursor(s.LoopScriptPos);
+    if (s.lesson.LoopScriptPos.isEmpty()) return missing("//goto loop", "its \"//loop\"");
+    script()->RestoreCursor(s.lesson.LoopScriptPos);
     return StepEnd::Next;
 }
 
@@ -367,7 +367,7 @@ StepEnd PickStep(bool all) {
         pn->PlaceHalfWidth(ListWorkspace::Side::Left);
         // Saved items, where the hold file has them, already hold the topic sentence.
         const std::vector<std::string> saved = replayListItems();
-        if (saved.empty() && !s.Replaying) pn->addItem(s.TopicSentence, 0);
+        if (saved.empty() && !s.lesson.Replaying) pn->addItem(s.lesson.TopicSentence, 0);
         processPendingEvents();
         if (s.ParagraphNotepad)
             for (const std::string& text : saved) s.ParagraphNotepad->addItem(text, 0);
@@ -413,7 +413,7 @@ StepEnd PickStep(bool all) {
         closeHelpBox();
         if (!pn || !wguard) return missing(step, "its lists were closed");
         // Done counts once the paragraph has enough.
-        if (wn->count() == 0 || !all || s.Replaying || (enough && answer == Answer::Done)) break;
+        if (wn->count() == 0 || !all || s.lesson.Replaying || (enough && answer == Answer::Done)) break;
     }
     restoreBar();
     wn->setButtonVisible(ListWorkspace::Pick, false);  // a replay leaves it shown
@@ -487,7 +487,7 @@ StepEnd WriteConclusionStep() {
     offerSentenceBox();
     keepListsBelowInputBox();
     if (waitForOk(s.InputBox) == StepEnd::Stop) return StepEnd::Stop;
-    if (!s.Replaying && s.InputBox && s.ParagraphNotepad) s.ParagraphNotepad->addItem(inputText(s.InputBox), 0);
+    if (!s.lesson.Replaying && s.InputBox && s.ParagraphNotepad) s.ParagraphNotepad->addItem(inputText(s.InputBox), 0);
     restoreBar();
     closeInputBox();
     return StepEnd::Next;

@@ -1,6 +1,5 @@
 #include "ui/lesson/resume.h"
 
-#include <QWidget>
 #include <memory>
 
 #include "core/app_state.h"
@@ -14,7 +13,9 @@
 #include "ui/app/lesson_area.h"
 #include "ui/lesson/interpreter.h"
 #include "ui/lesson/lesson_boxes.h"
+#include "ui/lesson/lesson_screens.h"
 #include "ui/publishing/dialogs.h"
+#include "ui/records/network_wait_box.h"
 #include "ui/screens/instruction_box.h"
 
 namespace vx {
@@ -32,26 +33,12 @@ std::unique_ptr<HoldReader>& holdHolder() {
 
 constexpr const char* ResumeQuestion = "To resume where you left off press OK. To begin again press Cancel.";
 
-void ensureFields() {
-    auto& s = state();
-    if (int(s.FieldText.size()) < FieldCount) s.FieldText.resize(FieldCount);
-    if (int(s.FieldValue.size()) < FieldCount) s.FieldValue.resize(FieldCount, 0);
-}
-
-std::string& textField(int field) {
-    ensureFields();
-    return state().FieldText[field];
-}
-
-qint32& valueField(int field) {
-    ensureFields();
-    return state().FieldValue[field];
-}
+StudentRecord& record() { return state().records.record(); }
 
 void saveToRecordFile() {
-    std::unique_ptr<TRecFile> f = OpenRecordFile();
+    std::unique_ptr<TRecFile> f = openRecordFile();
     if (!f || !f->isOpen()) return;
-    SaveStudent(*f, state().CurrentStudent);
+    state().records.saveStudent(*f);
     CloseRecordFile(*f);
 }
 
@@ -62,23 +49,24 @@ RecordSaver& recordSaver() {
 
 }  // namespace
 
-qint32 progress() { return valueField(ProgressField); }
-void setProgress(qint32 value) { valueField(ProgressField) = value; }
-void setPT(qint32 value) { valueField(PositionTotalField) = value; }
+qint32 progress() { return record().progress; }
+void setProgress(qint32 value) { record().progress = value; }
+void setPT(qint32 value) { record().positionTotal = value; }
 
 void setRecordSaver(RecordSaver saver) { recordSaver() = saver ? saver : &saveToRecordFile; }
 
 HoldReader* holdFile() { return holdHolder().get(); }
 
 std::string currentHoldFilePath() {
-    return holdFileOfRecord(state().RecordDir, textField(HoldField), textField(NameField), textField(ClassCodeField));
+    const StudentRecord& r = record();
+    return holdFileOfRecord(state().settings.RecordDir, r.holdFile, r.name, r.classCode);
 }
 
 void topicFileOpened() {
     // A review point holds a cursor into the topic file of its time.
     auto& s = state();
-    s.ReviewScriptPos = SavedCursor();
-    s.ReviewTopicPos = SavedCursor();
+    s.lesson.ReviewScriptPos = SavedCursor();
+    s.lesson.ReviewTopicPos = SavedCursor();
 }
 
 void topicFileClosed() {
@@ -102,8 +90,8 @@ void holdScreens(bool hold) {
 
 void endReplay() {
     auto& s = state();
-    s.Replaying = false;
-    s.LessonHoldsWork = true;
+    s.lesson.Replaying = false;
+    s.lesson.LessonHoldsWork = true;
     closeBox(boxRef(BoxRole::Resume));
     holdScreens(false);
 }
@@ -132,7 +120,7 @@ std::string savedHoldFile(const std::string& path) {
     const std::string written = folder + pathBytes(toQt(path.substr(folder.size())));
     if (fileEntryExists(written)) return written;
     const std::string joined =
-        joinedHoldFilePath(state().RecordDir, textField(NameField), textField(ClassCodeField));
+        joinedHoldFilePath(state().settings.RecordDir, record().name, record().classCode);
     return fileEntryExists(joined) ? joined : path;
 }
 
@@ -147,11 +135,11 @@ bool confirmStartAgain() {
 
 void lessonStart() {
     auto& s = state();
-    s.ScriptFile = std::make_unique<TFileU>(s.ScriptBase + ".scr");
-    setPT(qint32(s.ScriptFile->Size()));
+    s.lesson.ScriptFile = std::make_unique<TFileU>(s.settings.ScriptBase + ".scr");
+    setPT(qint32(s.lesson.ScriptFile->Size()));
     holdHolder().reset();
-    s.Replaying = false;
-    s.LessonHoldsWork = false;
+    s.lesson.Replaying = false;
+    s.lesson.LessonHoldsWork = false;
     if (progress() != 0) {
         InstructionBox* box = createHelpLikeBox(BoxRole::Resume, QColor(128, 0, 128), "Resume where you left off",
                                              ResumeQuestion);
@@ -163,36 +151,40 @@ void lessonStart() {
         }
         setStayOnTop(box);
         showCancelButton(box);
-        s.StepHelp = "Canceling will lose all your progress on your paragraph to date. Pressing OK will let you "
+        s.lesson.StepHelp = "Canceling will lose all your progress on your paragraph to date. Pressing OK will let you "
                      "continue were you left off.";
         // Leaving now must write neither the record nor the hold file.
-        const int student = s.CurrentStudent;
-        s.CurrentStudent = -1;
+        s.records.holdSaving();
         QPointer<InstructionBox> resume(box);
+        // Started with arguments, or with an import pending, the question
+        // answers itself with OK.
+        const auto answersItself = [&] { return !s.settings.Arguments.empty() || !s.ImportForm.isNull(); };
+        bool resumeWork = false;
         for (;;) {
-            const WaitEnd end = waitWhile([&] {
-                QWidget* ok = resume ? okButton(resume) : nullptr;
-                return ok && !ok->isHidden() && s.Arguments.empty() && s.ImportForm.isNull();
-            });
-            if (end == WaitEnd::Terminating) return;
-            if (!resume || !inputText(resume).empty()) break;
+            const Answer answer = lessonScreens().waitForQuestion(resume, answersItself);
+            if (answer == Answer::Terminating) return;
+            // A question that went away takes the work with it.
+            if (!resume) break;
+            if (answer == Answer::Ok) {
+                resumeWork = true;
+                break;
+            }
             const bool again = confirmStartAgain();
             if (terminating()) return;
             if (again || !resume) break;
             showBoxText(resume, ResumeQuestion);
-            if (QWidget* ok = okButton(resume)) ok->show();
         }
-        s.CurrentStudent = student;
+        s.records.allowSaving();
         closeHelpBox();
-        if (resume && !inputText(resume).empty()) {
+        if (resumeWork && resume) {
             showBoxText(resume, "Please wait...");
             try {
                 holdHolder() = std::make_unique<HoldReader>(
-                    HoldReader::open(savedHoldFile(currentHoldFilePath()), recordFolder(s.RecordDir)));
+                    HoldReader::open(savedHoldFile(currentHoldFilePath()), recordFolder(s.settings.RecordDir)));
             } catch (const VxError& e) {
                 // Running on without the saved work would overwrite it at
                 // the next save; keep it as it is and do not start.
-                s.CurrentStudent = -1;
+                s.records.holdSaving();
                 closeBox(boxRef(BoxRole::Resume));
                 showErrorMessage(errorText(e) +
                                  "\n\nThe lesson cannot be resumed. Your saved work has been left as it was.");
@@ -201,14 +193,14 @@ void lessonStart() {
             // "Please wait..." stays on the screen until the replay is done.
             if (resume) resume->repaint();
             holdScreens(true);
-            s.Replaying = true;
+            s.lesson.Replaying = true;
         } else {
-            textField(WPField).clear();
+            record().paragraphFile.clear();
             closeBox(boxRef(BoxRole::Resume));
-            s.LessonHoldsWork = true;
+            s.lesson.LessonHoldsWork = true;
         }
     } else {
-        s.LessonHoldsWork = true;
+        s.lesson.LessonHoldsWork = true;
     }
     RunScript();
     // A lesson that ended before its replay did still shows its window.
@@ -218,21 +210,21 @@ void lessonStart() {
 void saveProgress() {
     auto& s = state();
     const std::string path = currentHoldFilePath();
-    textField(HoldField) = path;
+    record().holdFile = path;
     // Nobody signed in, the resume question open, or the student's lesson
     // running on another workstation: nothing is written.
-    if (s.CurrentStudent == -1 || s.ReadOnlyLesson) {
+    if (!s.records.saving() || s.records.readOnlyLesson) {
         closeWorkspaces();
         return;
     }
     HoldData data;
-    data.topicFileName = s.TopicFileName;
-    data.response = s.Response;
-    data.topicSentence = s.TopicSentence;
+    data.topicFileName = s.lesson.TopicFileName;
+    data.response = s.lesson.Response;
+    data.topicSentence = s.lesson.TopicSentence;
     data.preBox = preBoxItems();
     if (data.preBox) data.writingNotepad = writingNotepadItems();
     if (data.writingNotepad) data.paragraphNotepad = paragraphNotepadItems();
-    const bool holdsWork = s.LessonHoldsWork && !s.Replaying;
+    const bool holdsWork = s.lesson.LessonHoldsWork && !s.lesson.Replaying;
     closeWorkspaces();
     // The hold file first: a record whose Progress moved on must never point
     // past what the hold file holds, so a hold file that cannot be written

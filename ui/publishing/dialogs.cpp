@@ -8,7 +8,7 @@
 namespace vx {
 
 QString programTitle() {
-    if (!state().ApplicationTitle.empty()) return toQt(state().ApplicationTitle);
+    if (!state().settings.ApplicationTitle.empty()) return toQt(state().settings.ApplicationTitle);
     // Before the title screen has read the course: the game window's
     // designed caption, not the program file's name.
     return QStringLiteral("Vexum");

@@ -11,6 +11,7 @@
 #include "platform/wait.h"
 #include "ui/publishing/dialogs.h"
 #include "ui/publishing/import_window.h"
+#include "ui/records/network_wait_box.h"
 
 namespace vx {
 
@@ -76,7 +77,7 @@ ImportStart StartImportedLesson(bool NewStudent) {
 
     // Looked up before the record is touched, so that a lesson without an
     // editing section leaves the student's own work as it was.
-    const int editing = findEditingSection(st.ScriptBase + ".scr");
+    const int editing = findEditingSection(st.settings.ScriptBase + ".scr");
     if (editing < 0) {
         tellStudent(nullptr, QStringLiteral("This lesson has no editing questions, so the text cannot be imported. "
                                             "The import is abandoned."));
@@ -85,20 +86,19 @@ ImportStart StartImportedLesson(bool NewStudent) {
     }
 
     {
-        std::unique_ptr<TRecFile> records = OpenRecordFile();
+        std::unique_ptr<TRecFile> records = openRecordFile();
         if (!records->isOpen()) return ImportStart::Ended;
-        CreateRecord(*records);
+        st.records.createRecord(*records);
         CloseRecordFile(*records);
     }
-    st.FieldValue[ProgressField] = editing;
-    st.FieldText[ProgressField] = std::to_string(editing);
-    const std::string hold = holdFileOfRecord(st.RecordDir, st.FieldText[HoldField], st.FieldText[NameField],
-                                              st.FieldText[ClassCodeField]);
-    st.FieldText[HoldField] = hold;
+    StudentRecord& record = st.records.record();
+    record.progress = editing;
+    const std::string hold = holdFileOfRecord(st.settings.RecordDir, record.holdFile, record.name, record.classCode);
+    record.holdFile = hold;
 
     HoldData data;
     const QStringList topics =
-        QDir(pathText(st.ProgramDir)).entryList({QStringLiteral("*.thm")}, QDir::Files, QDir::Name);
+        QDir(pathText(st.settings.ProgramDir)).entryList({QStringLiteral("*.thm")}, QDir::Files, QDir::Name);
     if (!topics.isEmpty()) data.topicFileName = pathBytes(topics.first());
     data.preBox.emplace();
     data.writingNotepad.emplace();
@@ -112,10 +112,10 @@ ImportStart StartImportedLesson(bool NewStudent) {
     // fails, the record stays reset and never points the next sign-in at a
     // hold file that does not hold the import.
     writeHoldFile(hold, data);
-    if (st.CurrentStudent != -1) {
-        std::unique_ptr<TRecFile> records = OpenRecordFile();
+    if (st.records.saving()) {
+        std::unique_ptr<TRecFile> records = openRecordFile();
         if (!records->isOpen()) return ImportStart::Ended;
-        SaveStudent(*records, st.CurrentStudent);
+        st.records.saveStudent(*records);
         CloseRecordFile(*records);
     }
     return ImportStart::Started;

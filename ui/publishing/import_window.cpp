@@ -24,7 +24,7 @@
 #include "core/text_split.h"
 #include "platform/launch.h"
 #include "platform/regular_file.h"
-#include "platform/rtf_view.h"
+#include "ui/screens/rtf_view.h"
 #include "platform/wait.h"
 #include "resources/resources.h"
 #include "ui/publishing/dialogs.h"
@@ -74,7 +74,7 @@ void holdCopiedText() {
 }
 
 QString recordFolder() {
-    const std::string& dir = state().RecordDir;
+    const std::string& dir = state().settings.RecordDir;
     const size_t slash = dir.rfind('/');
     // Before the first sign-in no record folder is known yet: the student's
     // own folder is where a paragraph written elsewhere is most likely kept,
@@ -196,7 +196,7 @@ void TextImportWindow::loadFile(const QString& path) {
 }
 
 void TextImportWindow::BitBtn1Click() {
-    const QString path = vx::chooser(vx::recordFolder(), vx::toQt(vx::state().WordProcessorExtension));
+    const QString path = vx::chooser(vx::recordFolder(), vx::toQt(vx::state().settings.WordProcessorExtension));
     if (path.isEmpty()) return;
     loadFile(path);
     if (!vx::IsPlainText(path)) {
@@ -217,8 +217,8 @@ void TextImportWindow::Conversion(const QString& path) {
     bool importClipboard = false;
     if (help && help->okPressed() && self) {
         const vx::WindowRef before = vx::foregroundWindow();
-        if (!vx::LaunchWordProcessor(path)) {
-            vx::tellStudent(this, vx::toQt(vx::state().WordProcessor), QStringLiteral("Program not found"));
+        if (!vx::LaunchWordProcessor(vx::toQt(vx::state().settings.WordProcessor), path)) {
+            vx::tellStudent(this, vx::toQt(vx::state().settings.WordProcessor), QStringLiteral("Program not found"));
         } else {
             RichEdit1->clear();
             RichEdit1->append(QStringLiteral("Waiting for word processor to close."));

@@ -64,11 +64,11 @@ std::string newRecordFileBytes(const std::string& programDir) {
 
 Created createRecordFile(const std::string& path) {
     auto& st = state();
-    const std::string bytes = newRecordFileBytes(st.ProgramDir);
+    const std::string bytes = newRecordFileBytes(st.settings.ProgramDir);
     std::string error;
     switch (createFileWhole(path, bytes, &error)) {
     case CreateOutcome::Created:
-        st.RecordSize = ParseRecordHeader(bytes).recordSize;
+        st.records.recordSize = ParseRecordHeader(bytes).recordSize;
         return Created::Done;
     case CreateOutcome::Exists:
         return Created::Retry;  // another workstation made it first: check that one
@@ -113,22 +113,22 @@ bool validateRecordFile(const std::string& path) {
                 file.reset();
                 return validateRecordFile(path);
             }
-            if (cutShortCreation(start, st.ProgramDir)) {
+            if (cutShortCreation(start, st.settings.ProgramDir)) {
                 // Replaced while this opening keeps everyone else out; the
                 // file at the path is then whole and is checked again.
-                saveFileWhole(path, QByteArray::fromStdString(newRecordFileBytes(st.ProgramDir)));
+                saveFileWhole(path, QByteArray::fromStdString(newRecordFileBytes(st.settings.ProgramDir)));
                 file.reset();
                 return validateRecordFile(path);
             }
         }
     }
     const RecordHeader header = ReadRecordHeader(*file);
-    if (!header.valid || header.programDir != st.ProgramDir) {
+    if (!header.valid || header.programDir != st.settings.ProgramDir) {
         file.reset();
         RejectRecordFile(path, header.valid ? header.programDir : std::string());
         return false;
     }
-    st.RecordSize = header.recordSize;
+    st.records.recordSize = header.recordSize;
     return true;
 }
 
@@ -145,8 +145,8 @@ std::string RecordFileName(const std::vector<std::string>& itmFiles, const std::
 
 void NameRecordFile() {
     auto& st = state();
-    st.RecordDir += RecordFileName(filesMatching(st.ProgramDir, "*.itm"), filesMatching(st.ProgramDir, "*.cat"),
-                                   st.ScriptBase);
+    st.settings.RecordDir += RecordFileName(filesMatching(st.settings.ProgramDir, "*.itm"), filesMatching(st.settings.ProgramDir, "*.cat"),
+                                   st.settings.ScriptBase);
 }
 
 void RejectRecordFile(const std::string& path, const std::string& ownerDir) {
@@ -158,7 +158,7 @@ void RejectRecordFile(const std::string& path, const std::string& ownerDir) {
     // the installation instead of deleting them.
     if (!ownerDir.empty())
         text += QStringLiteral("\n\nThis record file belongs to the program in:\n") + pathText(ownerDir) +
-                QStringLiteral("\nThis workstation runs the program from:\n") + pathText(state().ProgramDir);
+                QStringLiteral("\nThis workstation runs the program from:\n") + pathText(state().settings.ProgramDir);
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Wrong record file type"), text, QMessageBox::Ok);
     box.exec();
     terminateApplication();
@@ -167,7 +167,7 @@ void RejectRecordFile(const std::string& path, const std::string& ownerDir) {
 void DiscoverRecords() {
     auto& st = state();
     NameRecordFile();
-    const std::string& path = st.RecordDir;
+    const std::string& path = st.settings.RecordDir;
     const QString upper = pathText(path.substr(0, 2)).toUpper();
     if ((upper == "A:" || upper == "B:") && !QFile::exists(pathText(path))) {
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("File not found"),
@@ -188,9 +188,9 @@ void DiscoverRecords() {
         if (created == Created::Done) break;
     }
     {
-        std::unique_ptr<TRecFile> f = OpenRecordFile();
+        std::unique_ptr<TRecFile> f = openRecordFile();
         if (!f || !f->isOpen()) return;
-        ReadStudentList(*f);
+        st.records.readStudentList(*f);
         CloseRecordFile(*f);
     }
     if (waitWhile([] { return !state().NetWaitBox.isNull(); }) == WaitEnd::Terminating) return;

@@ -22,6 +22,7 @@
 #include "core/app_state.h"
 #include "core/error.h"
 #include "core/ini_file.h"
+#include "core/text.h"
 #include "platform/help_viewer.h"
 #include "platform/settings_dir.h"
 #include "platform/wait.h"
@@ -38,7 +39,7 @@ constexpr int MaxVariable = 254;  // room the environment values get
 
 QString helpFile() {
     const auto& st = state();
-    const std::string file = st.HelpFile.empty() ? st.ProgramDir + "Davaruro.hlp" : st.HelpFile;
+    const std::string file = st.settings.HelpFile.empty() ? st.settings.ProgramDir + "Davaruro.hlp" : st.settings.HelpFile;
     return QFile::decodeName(file.c_str());
 }
 
@@ -194,7 +195,7 @@ RecordLocationDialog::RecordLocationDialog(QWidget* parent) : QWidget(parent) {
     connect(escape, &QAction::triggered, BitBtn2, &QPushButton::click);
     addAction(escape);
 
-    Edit1->setText(vx::pathText(st.ProgramDir));
+    Edit1->setText(vx::pathText(st.settings.ProgramDir));
     Edit1->setEnabled(false);
     BitBtn3->setEnabled(false);
     setFixedSize(vx::NarrowWidth, 232);
@@ -221,7 +222,7 @@ void RecordLocationDialog::FormActivate() {
     // Back from reading the help: the help stays as the teacher left it,
     // closed or scrolled, and so does the focus.
     if (vx::takeReturnFromHelp()) return;
-    vx::showHelpTopic(vx::helpFile(), QStringLiteral("Record"));
+    vx::showHelpTopic(vx::helpFile(), QStringLiteral("Record"), vx::toQt);
     PathTyping = false;
     BitBtn1->setFocus();
 }
@@ -232,7 +233,7 @@ bool RecordLocationDialog::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
         const int context = contextOf(watched);
         if (context > 0) {
-            vx::showHelpContext(vx::helpFile(), context);
+            vx::showHelpContext(vx::helpFile(), context, vx::toQt);
             return true;
         }
     }
@@ -264,7 +265,7 @@ void RecordLocationDialog::showBrowsingPart(bool show) {
 }
 
 void RecordLocationDialog::CurrentBClick() {
-    Edit1->setText(vx::pathText(vx::state().ProgramDir));
+    Edit1->setText(vx::pathText(vx::state().settings.ProgramDir));
     Edit1->setEnabled(false);
     BitBtn3->setEnabled(false);
     setFixedSize(vx::NarrowWidth, height());
@@ -303,7 +304,7 @@ void RecordLocationDialog::BitBtn3Click() {
     FollowCurrentDirectory();
 }
 
-void RecordLocationDialog::BitBtn4Click() { vx::showHelpTopic(vx::helpFile(), QStringLiteral("Record")); }
+void RecordLocationDialog::BitBtn4Click() { vx::showHelpTopic(vx::helpFile(), QStringLiteral("Record"), vx::toQt); }
 
 QString RecordLocationDialog::treeDirectory() const {
     const QModelIndex index = DirectoryOutline1->currentIndex();
@@ -370,7 +371,7 @@ void RecordLocationDialog::BitBtn1Click() {
         }
     }
     if (path.isEmpty()) {
-        path = vx::pathText(vx::state().ProgramDir);
+        path = vx::pathText(vx::state().settings.ProgramDir);
         Edit1->setText(path);
     }
     if (vx::ask(QStringLiteral("Records will be kept in: ") + path, QStringLiteral("Confirm path"),
@@ -399,7 +400,7 @@ void RecordLocationDialog::SaveRecordLocation() {
     std::string dir;
     if (CurrentB->isChecked()) {
         value = "Current";
-        dir = st.ProgramDir;
+        dir = st.settings.ProgramDir;
     } else if (EnviromentB->isChecked()) {
         value = "Environment";
         dir = vx::EnvironmentRecordPath();
@@ -425,7 +426,7 @@ void RecordLocationDialog::SaveRecordLocation() {
         show();
         return;
     }
-    st.RecordDir = dir;
+    st.settings.RecordDir = dir;
     vx::DiscoverRecords();
     close();
 }

@@ -36,7 +36,7 @@ void ShowBoxText(InstructionBox* box, const std::string& text) {
     }
 
     QStringList lines;
-    for (const std::string& line : vx::formatBoxText(text, s.Response)) lines << vx::toQt(line);
+    for (const std::string& line : vx::formatBoxText(text, s.lesson.Response)) lines << vx::toQt(line);
     box->Memo->setPlainText(lines.join(QLatin1Char('\n')));
     box->Memo->document()->setModified(false);
     box->Memo->moveCursor(QTextCursor::Start);

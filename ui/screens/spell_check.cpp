@@ -275,7 +275,7 @@ bool SpellHighlighter::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void attachSpellCheck(QTextEdit* edit) {
-    if (!edit || !state().SpellingWhileTyping) return;
+    if (!edit || !state().settings.SpellingWhileTyping) return;
     SpellChecker& checker = spellChecker();
     if (!checker.active() || edit->findChild<SpellHighlighter*>()) return;
     new SpellHighlighter(edit, checker);

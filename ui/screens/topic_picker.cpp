@@ -143,7 +143,7 @@ void TopicPickerDialog::addTopicPage(int n, const std::string& fileName, const s
 }
 
 int TopicPickerDialog::LoadTopics() {
-    const std::string& dir = vx::state().ProgramDir;
+    const std::string& dir = vx::state().settings.ProgramDir;
     int n = 0;
     for (const std::string& name : vx::topicFileNames(dir)) {
         TFileU topic(dir + name);
@@ -186,7 +186,7 @@ void TopicPickerDialog::BitBtn2Click() {
     help->setWindowTitle(QStringLiteral("Help"));
     help->resize(HelpBoxWidth, help->height());
     help->setTextColor(Qt::black);
-    ShowBoxText(help, s.StepHelp);
+    ShowBoxText(help, s.lesson.StepHelp);
     if (!s.HelpBox) return;
     help->move((vx::gameWidth() - help->width()) / 2, (vx::gameClientHeight() - help->height()) / 2);
 }
@@ -261,12 +261,12 @@ std::vector<std::string> topicFileNames(const std::string& programDir) {
 
 void openTopic(const std::string& name) {
     auto& s = state();
-    s.TopicFile = std::make_unique<TFileU>(s.ProgramDir + name);
-    s.TopicFileName = name;
-    s.TopicText = s.TopicFile->CurrentLine();
+    s.lesson.TopicFile = std::make_unique<TFileU>(s.settings.ProgramDir + name);
+    s.lesson.TopicFileName = name;
+    s.lesson.TopicText = s.lesson.TopicFile->CurrentLine();
     if (TGameF* game = s.GameF) game->TopicB->setEnabled(true);
-    s.TopicFile->NextLine();
-    s.TopicFile->NextLine();
+    s.lesson.TopicFile->NextLine();
+    s.lesson.TopicFile->NextLine();
 }
 
 }  // namespace vx

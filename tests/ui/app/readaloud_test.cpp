@@ -64,7 +64,7 @@ protected:
     void SetUp() override {
         vx::resetState();
         vx::resetTerminating();
-        vx::state().ProgramDir = dirs.programDir().toStdString();
+        vx::state().settings.ProgramDir = dirs.programDir().toStdString();
         vx::setSpeechEngineFactory([this] {
             auto engine = std::make_unique<FakeSpeech>();
             fake = engine.get();
@@ -100,13 +100,13 @@ TEST_F(ReadAloud, TheButtonIsThereOnlyWhereAllowedAndTheSystemCanSpeak) {
     shownBox(vx::BoxRole::Instruction, "Think of a pet.");
     EXPECT_FALSE(game->ReadB->isVisibleTo(game)) << "hidden until the lesson starts";
 
-    vx::state().ReadAloud = false;
+    vx::state().settings.ReadAloud = false;
     game->PrepareLesson();
     EXPECT_FALSE(game->ReadB->isVisibleTo(game));
     press(Qt::Key_F6);
     EXPECT_EQ(fake, nullptr) << "turned off in Game.ini, F6 reads nothing";
 
-    vx::state().ReadAloud = true;
+    vx::state().settings.ReadAloud = true;
     game->PrepareLesson();
     EXPECT_TRUE(game->ReadB->isVisibleTo(game));
     // At the toolbar's right end, clear of the designed buttons and the reward.
@@ -115,7 +115,7 @@ TEST_F(ReadAloud, TheButtonIsThereOnlyWhereAllowedAndTheSystemCanSpeak) {
 }
 
 TEST_F(ReadAloud, ReadsTheWindowInFrontAndStopsOnTheSecondPress) {
-    vx::state().StepHelp = "Write one sentence.";
+    vx::state().lesson.StepHelp = "Write one sentence.";
     game->PrepareLesson();
     shownBox(vx::BoxRole::Instruction, "Think of a pet.\\It can be any animal.");
 

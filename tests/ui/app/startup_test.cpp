@@ -58,25 +58,25 @@ TEST_F(StartupTest, RunsInOrderAndEndsWhenTheGameWindowCloses) {
         TGameF* game = vx::state().GameF;
         ASSERT_NE(game, nullptr);
         EXPECT_TRUE(game->isMinimized());
-        EXPECT_TRUE(vx::state().QuitOnTitleClose);  // settings came first
+        EXPECT_TRUE(vx::state().settings.QuitOnTitleClose);  // settings came first
         // The program's modules start from their initial values.
-        EXPECT_EQ(vx::state().CurrentStudent, -1);
-        EXPECT_TRUE(vx::state().ReviewScriptPos.isEmpty());
-        EXPECT_EQ(vx::state().Response, "");
-        EXPECT_FALSE(vx::state().GameStarted);
+        EXPECT_EQ(vx::state().records.student(), -1);
+        EXPECT_TRUE(vx::state().lesson.ReviewScriptPos.isEmpty());
+        EXPECT_EQ(vx::state().lesson.Response, "");
+        EXPECT_FALSE(vx::state().lesson.GameStarted);
         log.push_back("title");
         QObject::connect(game, &QObject::destroyed, [this] { log.push_back("game window closed"); });
         QTimer::singleShot(0, game, [game] { game->close(); });
     };
     // Left over from an earlier run in this process.
-    vx::state().CurrentStudent = 4;
-    vx::state().ReviewScriptPos = vx::SavedCursor{7};
-    vx::state().Response = "old";
-    vx::state().GameStarted = true;
+    vx::state().records.signIn(4, {});
+    vx::state().lesson.ReviewScriptPos = vx::SavedCursor{7};
+    vx::state().lesson.Response = "old";
+    vx::state().lesson.GameStarted = true;
     EXPECT_EQ(vx::runStartup({"12", "x"}, h), 0);
     EXPECT_EQ(log, (std::vector<std::string>{"task bar toggled", "splash", "title", "splash released",
                                              "game window closed", "task bar toggled"}));
-    EXPECT_EQ(vx::state().Arguments, (std::vector<std::string>{"12", "x"}));
+    EXPECT_EQ(vx::state().settings.Arguments, (std::vector<std::string>{"12", "x"}));
     EXPECT_TRUE(vx::state().GameF.isNull());
     EXPECT_TRUE(QFile::exists(dirs.programDir() + "Game.ini"));
     EXPECT_TRUE(vx::terminating());

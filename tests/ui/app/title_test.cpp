@@ -120,7 +120,7 @@ TEST_F(TitleScreen, ReadsTheTitleFileAndFitsTheLines) {
     EXPECT_EQ(t->Title1->text(), "Write a Paragraph");
     EXPECT_EQ(t->Title2->text(), "with Vexum");
     EXPECT_EQ(t->windowTitle(), "Write a Paragraph with Vexum");
-    EXPECT_EQ(st.ScriptBase, st.ProgramDir + "Paragraph");
+    EXPECT_EQ(st.settings.ScriptBase, st.settings.ProgramDir + "Paragraph");
     EXPECT_TRUE(t->LogoP->isVisible());
     ASSERT_NE(st.TitleFile, nullptr);
 
@@ -188,7 +188,7 @@ TEST_F(TitleScreen, MissingTitleFileKeepsTheDesignedLook) {
     EXPECT_TRUE(vx::state().TitleFile->ErrorReported());
     EXPECT_FALSE(t->LogoP->isVisible());
     EXPECT_EQ(t->windowTitle(), " ");
-    EXPECT_TRUE(vx::state().ScriptBase.empty());
+    EXPECT_TRUE(vx::state().settings.ScriptBase.empty());
 }
 
 TEST_F(TitleScreen, ClosingBeforeStartEndsTheProgramAfterStartItDoesNot) {
@@ -203,7 +203,7 @@ TEST_F(TitleScreen, ClosingBeforeStartEndsTheProgramAfterStartItDoesNot) {
     t = create();
     QTest::mouseClick(t->PressSpaceB, Qt::LeftButton);
     EXPECT_FALSE(vx::terminating());
-    EXPECT_FALSE(vx::state().QuitOnTitleClose);
+    EXPECT_FALSE(vx::state().settings.QuitOnTitleClose);
     EXPECT_TRUE(vxtest::waitFor([] { return vx::state().MainF.isNull(); }));
     ASSERT_FALSE(vx::state().SignInForm.isNull());
     EXPECT_EQ(vx::state().SignInForm->windowTitle(), "Record keeping");
@@ -212,7 +212,7 @@ TEST_F(TitleScreen, ClosingBeforeStartEndsTheProgramAfterStartItDoesNot) {
 TEST_F(TitleScreen, ACommandLineArgumentPressesStartWithoutAnimation) {
     open("A\r\nwith Vexum\r\n\r\nParagraph\r\n");
     world->writeSettings("[Records]\r\nPath=Current\r\n");
-    vx::state().Arguments = {"0"};
+    vx::state().settings.Arguments = {"0"};
     TitleWindow* t = create();
     EXPECT_FALSE(t->IntroTimer->isActive());
     EXPECT_FALSE(t->Image1->isVisibleTo(t));
@@ -222,7 +222,7 @@ TEST_F(TitleScreen, ACommandLineArgumentPressesStartWithoutAnimation) {
 TEST_F(TitleScreen, ImportIsOfferedOnlyWhenAllowed) {
     for (bool allowed : {false, true}) {
         open("A\r\nB\r\n\r\nParagraph\r\n");
-        vx::state().AllowImport = allowed;
+        vx::state().settings.AllowImport = allowed;
         int opened = 0;
         vx::setImportFormOpener([&] { ++opened; });
         TitleWindow* t = create();

@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         vx::resetState();
         vx::resetTerminating();
-        vx::state().ProgramDir = dirs.programDir().toStdString();
+        vx::state().settings.ProgramDir = dirs.programDir().toStdString();
     }
     void TearDown() override {
         qDeleteAll(reports());

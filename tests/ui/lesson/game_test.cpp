@@ -41,7 +41,7 @@ protected:
     void SetUp() override {
         vx::resetState();
         vx::resetTerminating();
-        vx::state().ProgramDir = dirs.programDir().toStdString();
+        vx::state().settings.ProgramDir = dirs.programDir().toStdString();
         game = new TGameF;
         game->show();
     }
@@ -74,14 +74,14 @@ TEST_F(Game, PreparationFollowsTheSettings) {
         delete game.data();
         vx::resetState();
         auto& s = vx::state();
-        s.SoundOn = c.soundOn;
-        s.GraphicsOn = c.graphicsOn;
-        s.AskAboutGraphics = c.askGraphics;
-        s.AskAboutSound = c.askSound;
+        s.settings.SoundOn = c.soundOn;
+        s.settings.GraphicsOn = c.graphicsOn;
+        s.settings.AskAboutGraphics = c.askGraphics;
+        s.settings.AskAboutSound = c.askSound;
         game = new TGameF;
         game->show();
         game->PrepareLesson();
-        EXPECT_TRUE(s.GameStarted);
+        EXPECT_TRUE(s.lesson.GameStarted);
         EXPECT_EQ(game->SoundB->isVisible(), c.soundBShown);
         EXPECT_EQ(game->GraphicB->isVisible(), c.graphicBShown);
         EXPECT_EQ(game->Image2->isVisible(), c.rewardShown);
@@ -96,18 +96,18 @@ TEST_F(Game, SwitchesToggleWithoutWritingTheSettings) {
     game->PrepareLesson();
     auto& s = vx::state();
     QTest::mouseClick(game->GraphicB, Qt::LeftButton);
-    EXPECT_FALSE(s.GraphicsOn);
+    EXPECT_FALSE(s.settings.GraphicsOn);
     EXPECT_FALSE(game->Image2->isVisible());
     EXPECT_EQ(game->GraphicB->toolTip(), "Turn graphics on");
     QTest::mouseClick(game->GraphicB, Qt::LeftButton);
-    EXPECT_TRUE(s.GraphicsOn);
+    EXPECT_TRUE(s.settings.GraphicsOn);
     EXPECT_TRUE(game->Label2->isVisible());
     EXPECT_EQ(game->GraphicB->toolTip(), "Turn graphics off");
     QTest::mouseClick(game->SoundB, Qt::LeftButton);
-    EXPECT_FALSE(s.SoundOn);
+    EXPECT_FALSE(s.settings.SoundOn);
     EXPECT_EQ(game->SoundB->toolTip(), "Turn sound on");
     QTest::mouseClick(game->SoundB, Qt::LeftButton);
-    EXPECT_TRUE(s.SoundOn);
+    EXPECT_TRUE(s.settings.SoundOn);
     EXPECT_EQ(game->SoundB->toolTip(), "Turn sound off");
     EXPECT_TRUE(QDir(dirs.programDir()).entryList(QDir::Files).isEmpty());
 }
@@ -126,14 +126,14 @@ TEST_F(Game, StaysMinimisedUntilTheLessonStartsThenMaximised) {
 TEST_F(Game, HelpShowsTheStepHelpInOneBox) {
     game->PrepareLesson();
     auto& s = vx::state();
-    s.StepHelp = "Think first.";
+    s.lesson.StepHelp = "Think first.";
     press(Qt::Key_F1);
     ASSERT_TRUE(s.HelpBox);
     EXPECT_EQ(vx::boxText(s.HelpBox), "Think first.");
     EXPECT_EQ(vx::boxCaption(s.HelpBox), "Help");
     EXPECT_EQ(vx::boxGeometry(s.HelpBox).width(), 600);
     QPointer<InstructionBox> first = s.HelpBox;
-    s.StepHelp = "Think again.";
+    s.lesson.StepHelp = "Think again.";
     QTest::mouseClick(game->HelpB, Qt::LeftButton);
     press(Qt::Key_H, Qt::AltModifier);
     EXPECT_TRUE(eventually([&] { return first.isNull(); }));
@@ -145,7 +145,7 @@ TEST_F(Game, HelpShowsTheStepHelpInOneBox) {
 TEST_F(Game, TopicNeedsAChosenTopicAndOpensOnce) {
     game->PrepareLesson();
     auto& s = vx::state();
-    s.TopicText = "Dogs.";
+    s.lesson.TopicText = "Dogs.";
     QKeyEvent altT(QEvent::KeyPress, Qt::Key_T, Qt::AltModifier);
     EXPECT_FALSE(game->FormKeyDown(&altT));  // left alone while Topic is disabled
     EXPECT_TRUE(s.TopicBox.isNull());
@@ -165,7 +165,7 @@ TEST_F(Game, TypingAnywhereGoesToTheInputBox) {
     InstructionBox* input = vx::newBox(vx::BoxRole::Input);
     vx::makeInputBox(input);
     vx::setBoxLines(input, 1);
-    s.StepHelp = "Help.";
+    s.lesson.StepHelp = "Help.";
     press(Qt::Key_F1);  // the help box takes the front
     ASSERT_TRUE(s.HelpBox);
     QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
@@ -178,7 +178,7 @@ TEST_F(Game, TypingAnywhereGoesToTheInputBox) {
 }
 
 TEST_F(Game, DisabledWindowIgnoresKeys) {
-    vx::state().StepHelp = "Help.";
+    vx::state().lesson.StepHelp = "Help.";
     game->setEnabled(false);
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     EXPECT_FALSE(game->FormKeyDown(&f1));
@@ -188,9 +188,9 @@ TEST_F(Game, DisabledWindowIgnoresKeys) {
 TEST_F(Game, ClosingWithoutAStudentClosesEveryBoxAndWritesNothing) {
     game->PrepareLesson();
     auto& s = vx::state();
-    s.RecordDir = dirs.recordDir().toStdString() + "TALORIN.TLN";
-    s.StepHelp = "Help.";
-    s.TopicText = "Topic.";
+    s.settings.RecordDir = dirs.recordDir().toStdString() + "TALORIN.TLN";
+    s.lesson.StepHelp = "Help.";
+    s.lesson.TopicText = "Topic.";
     vx::newBox(vx::BoxRole::Instruction);
     game->HelpBClick();
     game->TopicBClick();
@@ -253,7 +253,7 @@ namespace {
 TEST_F(Game, SharedLettersGoToTheChildWindowInUse) {
     game->PrepareLesson();
     auto& s = vx::state();
-    s.SoundOn = true;
+    s.settings.SoundOn = true;
     game->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(game));
 
@@ -272,7 +272,7 @@ TEST_F(Game, SharedLettersGoToTheChildWindowInUse) {
     QTest::keyClick(text, Qt::Key_D, Qt::AltModifier);
     EXPECT_TRUE(eventually([&] { return inputDone == 1; })) << "Alt+D did not press the input box's Done";
     EXPECT_EQ(instructionDone, 0);
-    EXPECT_TRUE(s.SoundOn) << "Alt+D switched the sound off";
+    EXPECT_TRUE(s.settings.SoundOn) << "Alt+D switched the sound off";
 
     // The instruction box in use: its Done wins.
     vx::bringBoxToFront(instruction);
@@ -284,7 +284,7 @@ TEST_F(Game, SharedLettersGoToTheChildWindowInUse) {
     instruction->DoneB->hide();
     input->DoneB->hide();
     QTest::keyClick(instruction->PressB, Qt::Key_D, Qt::AltModifier);
-    EXPECT_TRUE(eventually([&] { return !s.SoundOn; }));
+    EXPECT_TRUE(eventually([&] { return !s.settings.SoundOn; }));
     EXPECT_EQ(inputDone + instructionDone, 2);
 }
 

@@ -45,13 +45,11 @@ protected:
         sounds.clear();
         vx::WavePlayer::setObserver([this](const QString& path) { sounds << QFileInfo(path).fileName(); });
         auto& s = vx::state();
-        s.ProgramDir = dirs.programDir().toStdString();
-        s.RecordDir = dirs.recordDir().toStdString() + "TALORIN.TLN";
-        s.CurrentStudent = 0;
-        s.FieldText.assign(vx::FieldCount, std::string());
-        s.FieldValue.assign(vx::FieldCount, 0);
-        s.FieldText[vx::NameField] = "SMITH, ANN";
-        s.FieldText[vx::ClassCodeField] = "5A";
+        s.settings.ProgramDir = dirs.programDir().toStdString();
+        s.settings.RecordDir = dirs.recordDir().toStdString() + "TALORIN.TLN";
+        s.records.signIn(0, {});
+        s.records.record().name = "SMITH, ANN";
+        s.records.record().classCode = "5A";
         for (const char* f : {"cats.thm", "dogs.thm"}) copyFixture(f);
     }
 
@@ -73,7 +71,7 @@ protected:
     // the script is the fixture of that name unless the test wrote its own.
     void run(const QString& script) {
         if (!QFile::exists(dirs.programDir() + script + ".scr")) copyFixture(script + ".scr");
-        vx::state().ScriptBase = vx::state().ProgramDir + script.toStdString();
+        vx::state().settings.ScriptBase = vx::state().settings.ProgramDir + script.toStdString();
         if (game) delete game.data();
         vx::resetTerminating();
         game = new TGameF;
@@ -124,7 +122,7 @@ TEST_F(Lesson, DirectionLineThenPublishingPhase) {
     student
         .expect("InstructionBox", instructionShows("Read this first.", vxtest::checkThen([&] {
                                                        EXPECT_EQ(game->windowTitle(), "Fixture Lesson");
-                                                       EXPECT_EQ(vx::state().StepHelp, "Help for the first direction.");
+                                                       EXPECT_EQ(vx::state().lesson.StepHelp, "Help for the first direction.");
                                                        EXPECT_EQ(caption(), "Intro");
                                                        EXPECT_EQ(game->sectionText(), "Intro    Work");
                                                    }, vxtest::pressOk())))
@@ -136,7 +134,7 @@ TEST_F(Lesson, DirectionLineThenPublishingPhase) {
     // Leaving at the publishing phase saves the record and the hold file.
     EXPECT_EQ(recordSaves, 1);
     EXPECT_EQ(vxtest::readFile(QString::fromStdString(holdPath())), QByteArray("\r\n\r\n\r\n"));
-    EXPECT_EQ(vx::state().FieldText[vx::HoldField], holdPath());
+    EXPECT_EQ(vx::state().records.record().holdFile, holdPath());
 }
 
 TEST_F(Lesson, AFailedSaveIsReportedAndKeepsTheOldWork) {
@@ -174,7 +172,7 @@ TEST_F(Lesson, EndedBeforeTheLessonRebuiltTheWorkKeepsTheHoldFile) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(work);
     }
-    vx::state().FieldValue[vx::ProgressField] = 400;
+    vx::state().records.record().progress = 400;
     vx::saveProgress();
     EXPECT_EQ(vxtest::readFile(QString::fromStdString(holdPath())), work);
     EXPECT_EQ(recordSaves, 1);
@@ -207,9 +205,9 @@ TEST_F(Lesson, SoundsFollowTheSoundSwitch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sounds.clear();
-        vx::state().SoundOn = c.soundOn;
-        vx::state().FieldValue[vx::ProgressField] = 0;
-        vx::state().ReviewScriptPos = vx::SavedCursor();
+        vx::state().settings.SoundOn = c.soundOn;
+        vx::state().records.record().progress = 0;
+        vx::state().lesson.ReviewScriptPos = vx::SavedCursor();
         Student student;
         // review.scr: Intro (no sound), Editing (a sound), then the phase.
         student.expect("InstructionBox", vxtest::pressOk())
@@ -235,8 +233,8 @@ TEST_F(Lesson, UnlistedSectionOpensPublishingAndReviewGoesBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        vx::state().FieldValue[vx::ProgressField] = 0;
-        vx::state().ReviewScriptPos = vx::SavedCursor();
+        vx::state().records.record().progress = 0;
+        vx::state().lesson.ReviewScriptPos = vx::SavedCursor();
         Student student;
         student.expect("InstructionBox", instructionShows("First words.", vxtest::pressOk()))
             .expect("InstructionBox", instructionShows("Look at your work.", vxtest::checkThen([&] {
@@ -263,13 +261,13 @@ TEST_F(Lesson, NewTopicStartsTheScriptAgain) {
         .expect("InstructionBox", vxtest::pressOk())
         .expect("PublishingMenu", [](QWidget*) { vx::newTopicHook(); }, "New Topic")
         .expect("InstructionBox", instructionShows("Welcome.", vxtest::checkThen([] {
-                                                       EXPECT_FALSE(vx::state().TopicFile);
+                                                       EXPECT_FALSE(vx::state().lesson.TopicFile);
                                                        EXPECT_TRUE(vx::state().PublishingMenu.isNull());
                                                    }, vxtest::pressOk())))
         .expect("TopicPicker", vxtest::exitGame());
     run("topic");
     student.verify();
-    EXPECT_EQ(vx::state().Response, "they bark");
+    EXPECT_EQ(vx::state().lesson.Response, "they bark");
 }
 
 // Course files as an editor on Linux writes them, with line feeds alone.
@@ -296,7 +294,7 @@ TEST_F(Lesson, ACourseWithLineFeedsAloneRunsAsWithCrLf) {
         .expect("PublishingMenu", vxtest::exitGame());
     run("topic");
     student.verify();
-    EXPECT_EQ(vx::state().Response, "they bark");
+    EXPECT_EQ(vx::state().lesson.Response, "they bark");
 }
 
 // --- resume ---
@@ -312,26 +310,26 @@ TEST_F(Lesson, ResumeDuringAnInputStepStartsThatSectionAgain) {
         first.verify();
     }
     auto& s = vx::state();
-    const qint32 left = s.FieldValue[vx::ProgressField];
+    const qint32 left = s.records.record().progress;
     // Progress went back to just after the "//Writing" section line.
-    TFileU script(s.ScriptBase + ".scr");
+    TFileU script(s.settings.ScriptBase + ".scr");
     while (!script.CursorEmpty() && script.CurrentLine() != "//Writing") script.NextLine();
     script.NextLine();
     EXPECT_EQ(left, script.Position());
     EXPECT_EQ(vxtest::readFile(QString::fromStdString(holdPath())), QByteArray("dogs.thm\r\nthey bark\r\n\r\n"));
 
     // The next start: same student, fresh windows and interpreter state.
-    s.Response.clear();
-    s.TopicFileName.clear();
-    s.TopicFile.reset();
+    s.lesson.Response.clear();
+    s.lesson.TopicFileName.clear();
+    s.lesson.TopicFile.reset();
     sounds.clear();
     Student second;
     second.expect("ResumeBox", vxtest::pressOk())
         .expect("InputBox", vxtest::checkThen([&] {
-                    EXPECT_FALSE(s.Replaying);
+                    EXPECT_FALSE(s.lesson.Replaying);
                     EXPECT_TRUE(s.ResumeBox.isNull());
-                    EXPECT_EQ(s.TopicFileName, "dogs.thm");
-                    EXPECT_EQ(s.Response, "they bark");
+                    EXPECT_EQ(s.lesson.TopicFileName, "dogs.thm");
+                    EXPECT_EQ(s.lesson.Response, "they bark");
                     EXPECT_EQ(caption(), "Writing");
                     EXPECT_EQ(vx::boxText(s.InstructionBox), "Complete this sentence about dogs.");
                     // The section line itself is worked through again, sound included.
@@ -350,21 +348,21 @@ TEST_F(Lesson, ResumeDuringADirectionLineShowsThatLineAgain) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto& s = vx::state();
-        s.FieldValue[vx::ProgressField] = 0;
-        s.Arguments.clear();
+        s.records.record().progress = 0;
+        s.settings.Arguments.clear();
         leaveAtTheLastWords();
-        s.Response.clear();
-        s.TopicFileName.clear();
-        if (c.commandLine) s.Arguments = {"1"};
+        s.lesson.Response.clear();
+        s.lesson.TopicFileName.clear();
+        if (c.commandLine) s.settings.Arguments = {"1"};
         Student second;
         if (!c.commandLine) second.expect("ResumeBox", vxtest::pressOk());
         second
             .expect("InstructionBox", instructionShows("Last words.", vxtest::checkThen([&] {
-                                                           EXPECT_FALSE(s.Replaying);
+                                                           EXPECT_FALSE(s.lesson.Replaying);
                                                            EXPECT_TRUE(s.ResumeBox.isNull());
-                                                           EXPECT_EQ(s.Response, "they purr");
-                                                           EXPECT_EQ(s.TopicFileName, "cats.thm");
-                                                           EXPECT_EQ(s.StepHelp, "Help last.");
+                                                           EXPECT_EQ(s.lesson.Response, "they purr");
+                                                           EXPECT_EQ(s.lesson.TopicFileName, "cats.thm");
+                                                           EXPECT_EQ(s.lesson.StepHelp, "Help last.");
                                                        }, vxtest::pressOk())))
             .expect("PublishingMenu", vxtest::exitGame());
         run("topic");
@@ -377,9 +375,9 @@ TEST_F(Lesson, ResumeDuringADirectionLineShowsThatLineAgain) {
 TEST_F(Lesson, AReplayPaintsNoScreenUntilItHandsOver) {
     auto& s = vx::state();
     leaveAtTheLastWords();
-    s.Response.clear();
-    s.TopicFileName.clear();
-    s.Arguments = {"1"};
+    s.lesson.Response.clear();
+    s.lesson.TopicFileName.clear();
+    s.settings.Arguments = {"1"};
     // Paints of the game window and its screens, while replaying and after.
     struct PaintCounter : QObject {
         int whileReplaying = 0, instructionBoxAfter = 0;
@@ -387,7 +385,7 @@ TEST_F(Lesson, AReplayPaintsNoScreenUntilItHandsOver) {
             if (e->type() != QEvent::Paint || !o->isWidgetType()) return false;
             auto* w = static_cast<QWidget*>(o);
             if (!vx::state().GameF || w->window() != vx::state().GameF.data()) return false;
-            if (vx::state().Replaying) ++whileReplaying;
+            if (vx::state().lesson.Replaying) ++whileReplaying;
             else if (vx::state().InstructionBox && vx::state().InstructionBox->isAncestorOf(w)) ++instructionBoxAfter;
             return false;
         }
@@ -395,7 +393,7 @@ TEST_F(Lesson, AReplayPaintsNoScreenUntilItHandsOver) {
     qApp->installEventFilter(&paints);
     Student second;
     second.expect("InstructionBox", instructionShows("Last words.", vxtest::checkThen([&] {
-                                                         EXPECT_FALSE(s.Replaying);
+                                                         EXPECT_FALSE(s.lesson.Replaying);
                                                          // The student answers once the program is idle,
                                                          // its paints done.
                                                          EXPECT_GT(paints.instructionBoxAfter, 0)
@@ -430,27 +428,27 @@ TEST_F(Lesson, HoldFilesOfEarlierVersionsAreStillFound) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto& s = vx::state();
-        s.FieldText[vx::NameField] = "SMITH, ANN";
-        s.FieldText[vx::HoldField].clear();
-        s.FieldValue[vx::ProgressField] = 0;
-        s.Arguments.clear();
+        s.records.record().name = "SMITH, ANN";
+        s.records.record().holdFile.clear();
+        s.records.record().progress = 0;
+        s.settings.Arguments.clear();
         leaveAtTheLastWords();
         const QByteArray saved = vxtest::readFile(QString::fromStdString(holdPath()));
         ASSERT_FALSE(saved.isEmpty());
         ASSERT_TRUE(QFile::rename(QString::fromStdString(holdPath()), c.onDisk));
-        s.FieldText[vx::NameField] = c.studentName;
-        s.FieldText[vx::HoldField] = c.stored;
-        s.Response.clear();
-        s.TopicFileName.clear();
+        s.records.record().name = c.studentName;
+        s.records.record().holdFile = c.stored;
+        s.lesson.Response.clear();
+        s.lesson.TopicFileName.clear();
         Student second;
         second.expect("ResumeBox", vxtest::pressOk())
             .expect("InstructionBox", instructionShows("Last words.", vxtest::checkThen([&] {
-                                                           EXPECT_EQ(s.Response, "they purr");
-                                                           EXPECT_EQ(s.TopicFileName, "cats.thm");
+                                                           EXPECT_EQ(s.lesson.Response, "they purr");
+                                                           EXPECT_EQ(s.lesson.TopicFileName, "cats.thm");
                                                        }, vxtest::exitGame())));
         run("topic");
         second.verify();
-        EXPECT_EQ(s.FieldText[vx::HoldField], c.savedTo);
+        EXPECT_EQ(s.records.record().holdFile, c.savedTo);
         QByteArray written;
         std::string error;
         ASSERT_TRUE(vx::readRegularFile(c.savedTo, written, error)) << error;
@@ -461,8 +459,8 @@ TEST_F(Lesson, HoldFilesOfEarlierVersionsAreStillFound) {
 
 TEST_F(Lesson, CancelAtTheResumeQuestionBeginsAgain) {
     auto& s = vx::state();
-    s.FieldValue[vx::ProgressField] = 40;
-    s.FieldText[vx::WPField] = "/somewhere/SMITH, ANN5A.DOC";
+    s.records.record().progress = 40;
+    s.records.record().paragraphFile = "/somewhere/SMITH, ANN5A.DOC";
     const QString question = "Start again? The work you saved will be lost.";
     Student student;
     // Asked once before the work goes; No is the question again.
@@ -472,13 +470,13 @@ TEST_F(Lesson, CancelAtTheResumeQuestionBeginsAgain) {
                     ASSERT_TRUE(s.ResumeBox);
                     EXPECT_EQ(vx::boxText(s.ResumeBox),
                               "To resume where you left off press OK. To begin again press Cancel.");
-                    EXPECT_EQ(s.FieldText[vx::WPField], "/somewhere/SMITH, ANN5A.DOC");
-                    EXPECT_EQ(s.CurrentStudent, -1);  // leaving now still writes nothing
+                    EXPECT_EQ(s.records.record().paragraphFile, "/somewhere/SMITH, ANN5A.DOC");
+                    EXPECT_FALSE(s.records.saving());  // leaving now still writes nothing
                 }, vxtest::pressCancel()))
         .expect("Message", vxtest::answerMessage(question, QMessageBox::Yes))
         .expect("InstructionBox", instructionShows("Welcome.", vxtest::checkThen([&] {
-                                                       EXPECT_FALSE(s.Replaying);
-                                                       EXPECT_TRUE(s.FieldText[vx::WPField].empty());
+                                                       EXPECT_FALSE(s.lesson.Replaying);
+                                                       EXPECT_TRUE(s.records.record().paragraphFile.empty());
                                                        EXPECT_TRUE(s.ResumeBox.isNull());
                                                    }, vxtest::exitGame())));
     run("topic");
@@ -487,7 +485,7 @@ TEST_F(Lesson, CancelAtTheResumeQuestionBeginsAgain) {
 
 TEST_F(Lesson, LeavingAtTheResumeQuestionWritesNothing) {
     auto& s = vx::state();
-    s.FieldValue[vx::ProgressField] = 40;
+    s.records.record().progress = 40;
     Student student;
     student.expect("ResumeBox", vxtest::exitGame());
     run("topic");
@@ -509,8 +507,8 @@ TEST_F(Lesson, BrokenSavedWorkIsReportedAndKept) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto& s = vx::state();
-        s.CurrentStudent = 0;
-        s.FieldValue[vx::ProgressField] = 400;
+        s.records.signIn(0, s.records.record());
+        s.records.record().progress = 400;
         QFile::remove(QString::fromStdString(holdPath()));
         if (c.hold) {
             QFile f(QString::fromStdString(holdPath()));
@@ -531,7 +529,7 @@ TEST_F(Lesson, BrokenSavedWorkIsReportedAndKept) {
         // open, and the student can only leave.
         run("topic");
         student.verify();
-        EXPECT_FALSE(s.Replaying);
+        EXPECT_FALSE(s.lesson.Replaying);
         game->close();
         // The saved work stays as it was and the record is not written over.
         EXPECT_EQ(recordSaves, 0);
@@ -548,13 +546,13 @@ TEST_F(Lesson, AMarkThatIsNotANumberStopsTheReplayAndKeepsTheSavedWork) {
         f.write(hold);
     }
     auto& s = vx::state();
-    s.FieldValue[vx::ProgressField] = 400;  // past the ideas step
+    s.records.record().progress = 400;  // past the ideas step
     Student student;
     student.expect("ResumeBox", vxtest::pressOk())
         .expect("Message", vxtest::answerMessage("'x' is not a valid integer value"));
     run("ideas");
     student.verify();
-    EXPECT_FALSE(s.Replaying);
+    EXPECT_FALSE(s.lesson.Replaying);
     EXPECT_TRUE(s.ResumeBox.isNull());
     game->close();
     EXPECT_EQ(recordSaves, 0);
@@ -566,7 +564,7 @@ TEST_F(Lesson, APreCountThatIsNotANumberIsReportedUnderTheCourseTitle) {
     ASSERT_TRUE(script.contains("//pre 1"));
     script.replace("//pre 1", "//pre x3");
     dirs.writeProgramFile("badpre.scr", script);
-    vx::state().ApplicationTitle = "Paragraph Course";
+    vx::state().settings.ApplicationTitle = "Paragraph Course";
     Student student;
     student.expect("InstructionBox", vxtest::pressOk())
         .expect("TopicPicker", vxtest::pickTopic(1))

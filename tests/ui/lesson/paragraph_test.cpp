@@ -122,16 +122,14 @@ protected:
         vx::resetTerminating();
         vx::setRecordSaver(+[] {});
         auto& s = vx::state();
-        s.ProgramDir = dirs.programDir().toStdString();
-        s.RecordDir = dirs.recordDir().toStdString() + "TALORIN.TLN";
-        s.CurrentStudent = 0;
-        s.FieldText.assign(vx::FieldCount, std::string());
-        s.FieldValue.assign(vx::FieldCount, 0);
-        s.FieldText[vx::NameField] = "SMITH, ANN";
-        s.FieldText[vx::ClassCodeField] = "5A";
+        s.settings.ProgramDir = dirs.programDir().toStdString();
+        s.settings.RecordDir = dirs.recordDir().toStdString() + "TALORIN.TLN";
+        s.records.signIn(0, {});
+        s.records.record().name = "SMITH, ANN";
+        s.records.record().classCode = "5A";
         for (const char* f : {"para.scr", "pets.thm"})
             dirs.writeProgramFile(f, vxtest::readFile(vxtest::sourceDir() + "tests/fixtures/paragraph/" + f));
-        s.ScriptBase = s.ProgramDir + "para";
+        s.settings.ScriptBase = s.settings.ProgramDir + "para";
     }
     void TearDown() override {
         delete game.data();
@@ -201,7 +199,7 @@ TEST_F(Paragraph, AWholeParagraphFromIdeasToThePublishingPhase) {
                     EXPECT_FALSE(input->Panel3->isHidden());
                     EXPECT_EQ(input->Label1->text(), "brown fur");
                     EXPECT_EQ(vx::boxText(vx::state().InstructionBox), "Write about how it looks.");
-                    EXPECT_EQ(vx::state().StepHelp, "Help writing looks.");
+                    EXPECT_EQ(vx::state().lesson.StepHelp, "Help writing looks.");
                 }, vxtest::typeAndOk("Max has brown fur.")))
         .expect("PreBox", onRow(3, doubleClickRow), "pick sleeps a lot")
         .expect("InputBox", vxtest::checkThen([] {
@@ -292,7 +290,7 @@ TEST_F(Paragraph, ResumesAtTheWritingLoopWithTheListsAsTheyWere) {
         run();
         student.verify();
     }
-    ASSERT_NE(vx::state().FieldValue[vx::ProgressField], 0);
+    ASSERT_NE(vx::state().records.record().progress, 0);
     Student student(30000);
     student.expect("ResumeBox", vxtest::pressOk())
         .expect("PreBox", [](QWidget* screen) {
@@ -303,7 +301,7 @@ TEST_F(Paragraph, ResumesAtTheWritingLoopWithTheListsAsTheyWere) {
                     EXPECT_EQ(pre->selectedIndex(), 2);  // the first idea not yet used
                     EXPECT_EQ(items(vx::state().WritingNotepad), Strings({"Max has brown fur."}));
                     EXPECT_FALSE(vx::state().ParagraphNotepad);
-                    EXPECT_EQ(vx::state().TopicSentence, "Max is the best dog.");
+                    EXPECT_EQ(vx::state().lesson.TopicSentence, "Max is the best dog.");
                     vxtest::exitGame()(screen);
                 });
     run();
@@ -330,7 +328,7 @@ TEST_F(Paragraph, ResumesWhileTypingTheIdeasWithTheIdeasTyped) {
     Student student(30000);
     student.expect("ResumeBox", vxtest::pressOk())
         .expect("InputBox", vxtest::checkThen([] {
-                    EXPECT_FALSE(vx::state().Replaying);
+                    EXPECT_FALSE(vx::state().lesson.Replaying);
                     EXPECT_EQ(items(vx::state().PreBox), Strings({"brown fur", "chases balls"}));
                 }, vxtest::exitGame()), "the ideas step again");
     run();
@@ -344,7 +342,7 @@ TEST_F(Paragraph, ResumesWhileTypingTheIdeasWithTheIdeasTyped) {
 TEST_F(Paragraph, AScriptThatEndsBeforeTheSavedPlaceKeepsTheSavedWork) {
     leaveInTheWritingLoop();
     const QByteArray saved = hold();
-    const qint32 progress = vx::state().FieldValue[vx::ProgressField];
+    const qint32 progress = vx::state().records.record().progress;
     ASSERT_NE(progress, 0);
     const QByteArray script = vxtest::readFile(vxtest::sourceDir() + "tests/fixtures/paragraph/para.scr");
     struct Case {
@@ -361,7 +359,7 @@ TEST_F(Paragraph, AScriptThatEndsBeforeTheSavedPlaceKeepsTheSavedWork) {
         static int* saves = nullptr;
         saves = &recordSaves;
         vx::setRecordSaver(+[] { ++*saves; });
-        vx::state().CurrentStudent = 0;
+        vx::state().records.signIn(0, vx::state().records.record());
         Student student(30000);
         student.expect("ResumeBox", vxtest::pressOk())
             .expect("Message", [](QWidget* screen) {
@@ -378,7 +376,7 @@ TEST_F(Paragraph, AScriptThatEndsBeforeTheSavedPlaceKeepsTheSavedWork) {
         vx::processPendingEvents();
         EXPECT_EQ(hold(), saved);
         EXPECT_EQ(recordSaves, 0);
-        EXPECT_EQ(vx::state().FieldValue[vx::ProgressField], progress);
+        EXPECT_EQ(vx::state().records.record().progress, progress);
     }
 }
 
@@ -393,13 +391,13 @@ TEST_F(Paragraph, FoldersOutsideAsciiRunSaveAndResume) {
     ASSERT_TRUE(QDir().mkpath(records));
     for (const char* f : {"para.scr", "pets.thm"})
         ASSERT_TRUE(QFile::copy(dirs.programDir() + f, program + f));
-    s.ProgramDir = QFile::encodeName(program).toStdString();
-    s.ScriptBase = s.ProgramDir + "para";
-    s.RecordDir = QFile::encodeName(records).toStdString() + "TALORIN.TLN";
+    s.settings.ProgramDir = QFile::encodeName(program).toStdString();
+    s.settings.ScriptBase = s.settings.ProgramDir + "para";
+    s.settings.RecordDir = QFile::encodeName(records).toStdString() + "TALORIN.TLN";
     leaveInTheWritingLoop();
     const QString hold = records + "SMITH, ANN_5A.HLD";
     ASSERT_TRUE(QFile::exists(hold)) << QDir(records).entryList().join(", ").toStdString();
-    EXPECT_EQ(s.FieldText[vx::HoldField], QFile::encodeName(hold).toStdString());
+    EXPECT_EQ(s.records.record().holdFile, QFile::encodeName(hold).toStdString());
     Student student(30000);
     student.expect("ResumeBox", vxtest::pressOk())
         .expect("PreBox", vxtest::checkThen([] {
@@ -423,7 +421,7 @@ TEST_F(Paragraph, AFullRecordShareKeepsTheSavedWorkAndSaysSo) {
         std::string at;
         ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
     } unmount{at};
-    s.RecordDir = at + "TALORIN.TLN";
+    s.settings.RecordDir = at + "TALORIN.TLN";
     leaveInTheWritingLoop();
     const QString hold = share + "SMITH, ANN_5A.HLD";
     const QByteArray saved = vxtest::readFile(hold);
@@ -564,7 +562,7 @@ TEST_F(Paragraph, FreeIdeasAreTypedWhereTheFocusIs) {
 // A step whose list the script has not made yet stops the lesson.
 TEST_F(Paragraph, AStepBeforeItsListStopsTheLessonWithOurMessage) {
     dirs.writeProgramFile("order.scr", vxtest::readFile(vxtest::sourceDir() + "tests/fixtures/paragraph/order.scr"));
-    vx::state().ScriptBase = vx::state().ProgramDir + "order";
+    vx::state().settings.ScriptBase = vx::state().settings.ProgramDir + "order";
     Student student;
     student.expect("Message", vxtest::answerMessage("The script's \"//write topic\" step comes before the ideas are "
                                                     "typed (\"//pre\").\n\nThe lesson cannot go on."));

@@ -32,8 +32,8 @@ protected:
     void SetUp() override {
         vx::resetState();
         vx::resetTerminating();
-        vx::state().RecordDir = vx::fromQt(dirs_.recordDir() + "STUDENTS.TLN");
-        vx::state().WordProcessorExtension = "DOC";
+        vx::state().settings.RecordDir = vx::fromQt(dirs_.recordDir() + "STUDENTS.TLN");
+        vx::state().settings.WordProcessorExtension = "DOC";
         QGuiApplication::clipboard()->clear();
     }
     void TearDown() override {
@@ -93,7 +93,7 @@ TEST_F(ImportWindow, OpenDialogStartsInTheRecordFolderOrElseTheStudentsOwn) {
         {QString(), QDir::homePath() + "/"},  // before the first sign-in
     };
     for (const Case& c : cases) {
-        vx::state().RecordDir = vx::fromQt(c.recordDir);
+        vx::state().settings.RecordDir = vx::fromQt(c.recordDir);
         offered.clear();
         open()->BitBtn1->click();
         EXPECT_EQ(offered, c.folder);
@@ -273,7 +273,7 @@ protected:
         // The stand-in word processor does nothing but start.
         const QString wp = dirs_.writeProgramFile("wp", "#!/bin/sh\nexit 0\n");
         QFile(wp).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        vx::state().WordProcessor = vx::fromQt(wp);
+        vx::state().settings.WordProcessor = vx::fromQt(wp);
     }
     // Presses Import and, once the instructions are up, runs `then`.
     void importAnd(const std::function<void(TextErrorDialog*)>& then) {
@@ -350,7 +350,7 @@ TEST_F(Conversion, CancelWhileWaitingAsksTheWordProcessorToClose) {
 }
 
 TEST_F(Conversion, MissingWordProcessorIsReported) {
-    vx::state().WordProcessor = "no-such-program";
+    vx::state().settings.WordProcessor = "no-such-program";
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", dirs_.settingsDir().toLocal8Bit());
     MessageAnswerer answers({QMessageBox::Ok});

@@ -68,7 +68,7 @@ void addStartScreens() {
         });
         Student::addScreen("SignIn", 25, []() -> QWidget* {
             SignInWindow* w = vx::state().SignInForm;
-            return w && w->isVisible() && w->isEnabled() && !vx::state().GameStarted ? w : nullptr;
+            return w && w->isVisible() && w->isEnabled() && !vx::state().lesson.GameStarted ? w : nullptr;
         });
         Student::addScreen("TitleScreen", 20, []() -> QWidget* {
             TitleWindow* w = vx::state().MainF;
@@ -228,24 +228,24 @@ protected:
     // left at the topic choice and a paragraph saved elsewhere.
     void knownStudent() {
         auto& st = vx::state();
-        st.ProgramDir = vx::fromQt(dirs.programDir());
-        const std::string header = vx::NewRecordHeader(st.ProgramDir);
+        st.settings.ProgramDir = vx::fromQt(dirs.programDir());
+        const std::string header = vx::NewRecordHeader(st.settings.ProgramDir);
         QFile f(recordPath());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(header.data(), qint64(header.size()));
         f.close();
-        st.RecordDir = vx::fromQt(recordPath());
-        st.RecordSize = int(header.size());
-        vx::TakeNextSlot("SMITH, JOHN", "5B");
-        auto rec = OpenRecordFile();
-        WriteCounters(*rec);
-        CreateRecord(*rec);
-        st.FieldValue[vx::RoundsField] = 3;
-        st.FieldValue[vx::ProgressField] = scriptOffset("//Topic");
-        st.FieldText[vx::HoldField] = vx::fromQt(holdPath());
-        st.FieldText[vx::WPField] = vx::fromQt(dirs.recordDir() + "mine.DOC");
-        SaveStudent(*rec, st.CurrentStudent);
-        WriteCounters(*rec);
+        st.settings.RecordDir = vx::fromQt(recordPath());
+        st.records.recordSize = int(header.size());
+        vx::state().records.takeNextSlot("SMITH, JOHN", "5B");
+        auto rec = vx::state().records.open(vx::state().settings.RecordDir);
+        vx::state().records.writeCounters(*rec);
+        vx::state().records.createRecord(*rec);
+        st.records.record().rounds = 3;
+        st.records.record().progress = scriptOffset("//Topic");
+        st.records.record().holdFile = vx::fromQt(holdPath());
+        st.records.record().paragraphFile = vx::fromQt(dirs.recordDir() + "mine.DOC");
+        vx::state().records.saveStudent(*rec);
+        vx::state().records.writeCounters(*rec);
         CloseRecordFile(*rec);
         QFile hold(holdPath());
         ASSERT_TRUE(hold.open(QIODevice::WriteOnly));
@@ -281,7 +281,7 @@ protected:
                 ASSERT_TRUE(st.InstructionBox);
                 EXPECT_EQ(vx::boxText(st.InstructionBox).rfind("Now you are the editor!", 0), 0u)
                     << vx::boxText(st.InstructionBox);
-                EXPECT_EQ(st.TopicFileName, "food.thm");
+                EXPECT_EQ(st.lesson.TopicFileName, "food.thm");
                 const std::string r = storedRecord();
                 EXPECT_EQ(vx::RecordNumber(r, vx::ProgressField), scriptOffset("//Editing"));
                 EXPECT_EQ(vx::RecordText(r, vx::HoldField), vx::fromQt(holdPath()));
@@ -384,7 +384,7 @@ TEST_F(ImportLesson, KnownStudentWhoCancelsEndsTheProgramLeavingTheRecord) {
     runProgram();  // returns once the program has ended
     student.verify();
     EXPECT_EQ(signInWindows(), 1);
-    EXPECT_FALSE(vx::state().GameStarted);
+    EXPECT_FALSE(vx::state().lesson.GameStarted);
     EXPECT_EQ(vxtest::readFile(recordPath()), recordBefore);
     EXPECT_EQ(vxtest::readFile(holdPath()), ownHold);
 }
@@ -406,7 +406,7 @@ protected:
             });
         runProgram();
         student.verify();
-        EXPECT_FALSE(vx::state().GameStarted);
+        EXPECT_FALSE(vx::state().lesson.GameStarted);
     }
 };
 

@@ -6,8 +6,6 @@
 #include <QTemporaryDir>
 #include <optional>
 
-#include "core/app_state.h"
-#include "core/text.h"
 #include "platform/launch.h"
 #include "platform/opener.h"
 #include "platform/wait.h"
@@ -82,8 +80,7 @@ TEST_F(FakeWordProcessor, FileIsOneArgumentWhateverItsNameHolds) {
     };
     for (const QString& file : files) {
         QFile::remove(bin_ + "/wp.args");
-        vx::state().WordProcessor = vx::fromQt("'" + program + "' --new-window");
-        ASSERT_TRUE(vx::LaunchWordProcessor(file)) << file.toStdString();
+        ASSERT_TRUE(vx::LaunchWordProcessor("'" + program + "' --new-window", file)) << file.toStdString();
         EXPECT_EQ(argumentsOf("wp"), (QStringList{"--new-window", file}));
     }
     EXPECT_FALSE(QFile::exists(QDir::current().filePath("y")));
@@ -170,8 +167,7 @@ TEST_F(FakeWordProcessor, FallsBackToWhatTheDesktopOpensTheFileWith) {
             SCOPED_TRACE(setting);
             QFile::remove(bin_ + "/wp.args");
             QFile::remove(bin_ + "/xdg-open.args");
-            vx::state().WordProcessor = setting;
-            EXPECT_EQ(vx::LaunchWordProcessor(file), c.started != nullptr);
+            EXPECT_EQ(vx::LaunchWordProcessor(QString::fromLatin1(setting), file), c.started != nullptr);
             if (c.started) {
                 EXPECT_EQ(argumentsOf(c.started), c.arguments);
             } else {
@@ -181,8 +177,7 @@ TEST_F(FakeWordProcessor, FallsBackToWhatTheDesktopOpensTheFileWith) {
         }
     }
     qputenv("PATH", bin_.toLocal8Bit());  // no desktop tools at all
-    vx::state().WordProcessor = "no-such-word-processor";
-    EXPECT_FALSE(vx::LaunchWordProcessor(file));
+    EXPECT_FALSE(vx::LaunchWordProcessor(QStringLiteral("no-such-word-processor"), file));
     qputenv("PATH", oldPath);
 }
 

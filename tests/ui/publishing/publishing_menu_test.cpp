@@ -43,14 +43,14 @@ protected:
     void SetUp() override {
         pubtest::signInJohnSmith(dirs_.recordDir());
         auto& s = vx::state();
-        s.SpellingStart = "TS";
+        s.settings.SpellingStart = "TS";
         wp_ = dirs_.programDir() + "wp";
         QFile f(wp_);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("#!/bin/sh\nprintf '%s' \"$1\" > \"$0.tmp\"; cat \"$1\" >> \"$0.tmp\"; mv \"$0.tmp\" \"$0.started\"\n");
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        s.WordProcessor = vx::fromQt(wp_);
+        s.settings.WordProcessor = vx::fromQt(wp_);
         game_ = new TGameF;
         game_->resize(800, 600);
         game_->show();
@@ -70,7 +70,7 @@ protected:
         EXPECT_EQ(vx::state().PublishingMenu, menu);
         return menu;
     }
-    std::string wp() const { return vx::state().FieldText[9]; }
+    std::string wp() const { return vx::state().records.record().paragraphFile; }
     QString defaultFile() const { return dirs_.recordDir() + "SMITH, JOHN_5A.DOC"; }
     // What the stand-in word processor was started on, and the file's bytes then.
     QByteArray started() {
@@ -86,7 +86,7 @@ protected:
 
 TEST_F(PublishingMenu, LayoutWithAndWithoutSpellCheck) {
     for (bool spell : {true, false}) {
-        vx::state().SpellingCheck = spell;
+        vx::state().settings.SpellingCheck = spell;
         PublishingMenuWindow* menu = open();
         EXPECT_EQ(menu->parentWidget()->geometry(), QRect(0, 0, 632, vx::PublishingMenuHeight));
         EXPECT_EQ(menu->parentWidget()->windowTitle(), "Publishing menu");
@@ -112,7 +112,7 @@ TEST_F(PublishingMenu, LayoutWithAndWithoutSpellCheck) {
 }
 
 TEST_F(PublishingMenu, NewTopicEnabledWhenTheParagraphWasSavedBefore) {
-    vx::state().FieldText[9] = "/somewhere/P.DOC";
+    vx::state().records.record().paragraphFile = "/somewhere/P.DOC";
     EXPECT_TRUE(open()->NewPB->isEnabled());
 }
 
@@ -175,7 +175,7 @@ TEST_F(PublishingMenu, FailedSaveKeepsTheNameAndLeavesNewTopicDisabled) {
     EXPECT_EQ(wp(), vx::fromQt(defaultFile()));
     EXPECT_FALSE(QFile::exists(defaultFile()));
     // Through the button the error is shown and the handler stops.
-    vx::state().FieldText[9].clear();
+    vx::state().records.record().paragraphFile.clear();
     MessageAnswerer answers({QMessageBox::Ok});
     // Clicked as the student does, so the error reaches the program's own
     // report at the event boundary.
@@ -205,9 +205,10 @@ TEST_F(PublishingMenu, WordProcessorSavesUnderTheDefaultNameWithoutAskingSaysSoA
 TEST_F(PublishingMenu, TheFileHandedOverHasTheWordProcessorExtensionOfGameIni) {
     dirs_.writeProgramFile("Game.ini", "[External Programs]\r\nWord Processor = " + wp_.toUtf8() +
                                            " \r\nWord Processor Extension = txt \r\n");
-    const std::vector<std::string> record = vx::state().FieldText;
-    vx::loadSettings(vx::fromQt(dirs_.programDir()));
-    vx::state().FieldText = record;
+    vx::Settings& settings = vx::state().settings;
+    const std::string records = settings.RecordDir;
+    settings = vx::loadSettings(vx::fromQt(dirs_.programDir()));
+    settings.RecordDir = records;
     PublishingMenuWindow* menu = open();
     MessageAnswerer answers({QMessageBox::Ok});
     menu->WordB->click();
@@ -221,7 +222,7 @@ TEST_F(PublishingMenu, TheFileHandedOverHasTheWordProcessorExtensionOfGameIni) {
 TEST_F(PublishingMenu, WordProcessorSavesInARecordFolderOutsideAscii) {
     const QString folder = dirs_.recordDir() + QString::fromUtf8("Klasse-Größe/");
     ASSERT_TRUE(QDir().mkpath(folder));
-    vx::state().RecordDir = QFile::encodeName(folder).toStdString() + "STUDENTS.TLN";
+    vx::state().settings.RecordDir = QFile::encodeName(folder).toStdString() + "STUDENTS.TLN";
     PublishingMenuWindow* menu = open();
     MessageAnswerer answers({QMessageBox::Ok});
     menu->WordB->click();
@@ -240,7 +241,7 @@ TEST_F(PublishingMenu, ALinkInPlaceOfTheSavedParagraphIsReplaced) {
     ASSERT_TRUE(vxtest::writeFile(outside, "someone else's"));
     const QString file = dirs_.recordDir() + "SMITH, JOHN_5A.DOC";
     ASSERT_TRUE(QFile::link(outside, file));
-    vx::state().FieldText[9] = QFile::encodeName(file).toStdString();
+    vx::state().records.record().paragraphFile = QFile::encodeName(file).toStdString();
     PublishingMenuWindow* menu = open();
     MessageAnswerer answers({QMessageBox::Ok});
     menu->WordB->click();
@@ -254,7 +255,7 @@ TEST_F(PublishingMenu, ALinkInPlaceOfTheSavedParagraphIsReplaced) {
 // A stored paragraph path that fills the record's field may have been cut
 // into the name of another file: the paragraph goes to its default file.
 TEST_F(PublishingMenu, AStoredPathThatFillsItsFieldIsNotTrusted) {
-    vx::state().FieldText[9] = std::string(vx::MaxStoredPath, 'p');
+    vx::state().records.record().paragraphFile = std::string(vx::MaxStoredPath, 'p');
     PublishingMenuWindow* menu = open();
     MessageAnswerer answers({QMessageBox::Ok});
     menu->WordB->click();
@@ -285,7 +286,7 @@ TEST_F(PublishingMenu, OverwriteQuestionHasThreeAnswers) {
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("earlier");
         old.close();
-        vx::state().FieldText[9] = vx::fromQt(file);
+        vx::state().records.record().paragraphFile = vx::fromQt(file);
         PublishingMenuWindow* menu = open();
         MessageAnswerer answers({c.answer, QMessageBox::Ok});
         menu->WordB->click();
@@ -312,8 +313,8 @@ TEST_F(PublishingMenu, OverwriteQuestionHasThreeAnswers) {
 TEST_F(PublishingMenu, MissingWordProcessorIsReportedAndTheMenuStays) {
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", dirs_.settingsDir().toLocal8Bit());  // no desktop opener either
-    vx::state().WordProcessor = "no-such-word-processor -x";
-    vx::state().SpellingCheck = true;
+    vx::state().settings.WordProcessor = "no-such-word-processor -x";
+    vx::state().settings.SpellingCheck = true;
     PublishingMenuWindow* menu = open();
     // The second button finds the file saved by the first and asks first.
     const std::pair<QToolButton*, std::vector<QMessageBox::StandardButton>> presses[] = {
@@ -347,7 +348,7 @@ TEST_F(PublishingMenu, TheMenuTakesNoSecondPressWhileTheDesktopIsAsked) {
     }
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", bin.toLocal8Bit() + ":/bin:/usr/bin");
-    vx::state().WordProcessor = "no-such-word-processor";
+    vx::state().settings.WordProcessor = "no-such-word-processor";
     PublishingMenuWindow* menu = open();
     QPointer<PublishingMenuWindow> watched(menu);
     int pressesTaken = 0;
@@ -367,8 +368,8 @@ TEST_F(PublishingMenu, TheMenuTakesNoSecondPressWhileTheDesktopIsAsked) {
 }
 
 TEST_F(PublishingMenu, SpellCheckWithoutAKeySequenceNeitherSavesNorStarts) {
-    vx::state().SpellingCheck = true;
-    vx::state().SpellingStart.clear();
+    vx::state().settings.SpellingCheck = true;
+    vx::state().settings.SpellingStart.clear();
     PublishingMenuWindow* menu = open();
     MessageAnswerer answers({QMessageBox::Ok});
     menu->SpellB->click();
@@ -380,7 +381,7 @@ TEST_F(PublishingMenu, SpellCheckWithoutAKeySequenceNeitherSavesNorStarts) {
 }
 
 TEST_F(PublishingMenu, NewTopicAskedNoOnlyStopsTheStar) {
-    vx::state().FieldText[9] = vx::fromQt(defaultFile());
+    vx::state().records.record().paragraphFile = vx::fromQt(defaultFile());
     PublishingMenuWindow* menu = open();
     MessageAnswerer answers({QMessageBox::No});
     menu->NewPB->click();
@@ -393,12 +394,12 @@ TEST_F(PublishingMenu, NewTopicAskedNoOnlyStopsTheStar) {
 }
 
 TEST_F(PublishingMenu, NewTopicAskedYesForgetsTheSavedFile) {
-    vx::state().FieldText[9] = vx::fromQt(defaultFile());
+    vx::state().records.record().paragraphFile = vx::fromQt(defaultFile());
     PublishingMenuWindow* menu = open();
     MessageAnswerer answers({QMessageBox::Yes});
     menu->NewPB->click();
     EXPECT_TRUE(wp().empty());
-    EXPECT_TRUE(vx::state().TopicFile == nullptr);
+    EXPECT_TRUE(vx::state().lesson.TopicFile == nullptr);
 }
 
 TEST_F(PublishingMenu, PrintShowsPressedWhilePrintingAndPrintsTheCopiesChosen) {
@@ -500,7 +501,7 @@ TEST_F(PublishingMenu, PrintJobsCarryTheParagraphsName) {
     });
     PublishingMenuWindow* menu = open();
     menu->PrintB->click();
-    vx::state().FieldText[9] = vx::fromQt(dirs_.recordDir() + "Pets essay.txt");  // saved under a name of its own
+    vx::state().records.record().paragraphFile = vx::fromQt(dirs_.recordDir() + "Pets essay.txt");  // saved under a name of its own
     menu->PrintB->click();
     EXPECT_EQ(names, (QStringList{"SMITH, JOHN_5A", "Pets essay"}));
 }
@@ -586,7 +587,7 @@ TEST_F(PublishingWithDraft, AfterTheHelpBoxTheMenusLettersWork) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(game_));
     game_->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(menu->parentWidget()));
     menu->SaveB->setFocus();
-    vx::state().StepHelp = "Save or print it.";
+    vx::state().lesson.StepHelp = "Save or print it.";
     QTest::keyClick(menu->SaveB, Qt::Key_F1);
     ASSERT_FALSE(vx::state().HelpBox.isNull());
     QPointer<InstructionBox> help = vx::state().HelpBox;
@@ -631,25 +632,25 @@ TEST_F(PublishingWithDraft, HelpTwiceLeavesOneHowToUseBox) {
 TEST_F(PublishingWithDraft, NewTopicReleasesTheInterpreterAtTheScriptsStart) {
     auto& s = vx::state();
     const QString script = dirs_.writeProgramFile("lesson.scr", "//title\r\nT\r\nline\r\n");
-    s.ScriptFile = std::make_unique<TFileU>(vx::fromQt(script));
-    s.ScriptFile->NextLine();
-    s.ScriptFile->NextLine();
-    s.TopicFile = std::make_unique<TFileU>(vx::fromQt(script));
-    s.FieldText[9] = vx::fromQt(defaultFile());
+    s.lesson.ScriptFile = std::make_unique<TFileU>(vx::fromQt(script));
+    s.lesson.ScriptFile->NextLine();
+    s.lesson.ScriptFile->NextLine();
+    s.lesson.TopicFile = std::make_unique<TFileU>(vx::fromQt(script));
+    s.records.record().paragraphFile = vx::fromQt(defaultFile());
     PublishingMenuWindow* menu = open();
     ASSERT_TRUE(s.InstructionBox->PressB->isVisible());
     MessageAnswerer answers({QMessageBox::Yes});
     menu->NewPB->click();
     EXPECT_FALSE(s.InstructionBox->PressB->isVisible());
-    EXPECT_EQ(s.ScriptFile->Position(), 0);
-    EXPECT_TRUE(s.TopicFile == nullptr);
+    EXPECT_EQ(s.lesson.ScriptFile->Position(), 0);
+    EXPECT_TRUE(s.lesson.TopicFile == nullptr);
     EXPECT_TRUE(wp().empty());
 }
 
 // The menu's Help shares its letter with the game window's: Alt+H is the
 // game window's Help (the current step's help), from the menu as anywhere.
 TEST_F(PublishingMenu, AltHIsTheGameWindowsHelp) {
-    vx::state().StepHelp = "Save or print it.";
+    vx::state().lesson.StepHelp = "Save or print it.";
     PublishingMenuWindow* menu = open();
     game_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(game_));

@@ -25,11 +25,10 @@ inline void signInJohnSmith(const QString& recordDir) {
     vx::resetState();
     vx::resetTerminating();
     auto& s = vx::state();
-    s.RecordDir = vx::fromQt(recordDir + "STUDENTS.TLN");
-    s.FieldText = std::vector<std::string>(11);
-    s.FieldText[0] = "SMITH, JOHN";
-    s.FieldText[1] = "5A";
-    s.WordProcessorExtension = "DOC";
+    s.settings.RecordDir = vx::fromQt(recordDir + "STUDENTS.TLN");
+    s.records.record().name = "SMITH, JOHN";
+    s.records.record().classCode = "5A";
+    s.settings.WordProcessorExtension = "DOC";
 }
 
 // Processes events until `condition` holds or `ms` have passed.

@@ -46,12 +46,12 @@ protected:
     }
     void discover(const QString& dir) {
         auto& st = vx::state();
-        st.ScriptBase = st.ProgramDir + "Paragraph";
+        st.settings.ScriptBase = st.settings.ProgramDir + "Paragraph";
         signIn = new SignInWindow;
         signIn->show();
         // Filling the lists empties them first.
         signIn->ListBox1->addItem("unfilled");
-        st.RecordDir = vxtest::bytes(dir);
+        st.settings.RecordDir = vxtest::bytes(dir);
         vx::DiscoverRecords();
     }
     QStringList list(QListWidget* l) const {
@@ -64,14 +64,14 @@ protected:
 TEST_F(Discovery, CreatesANewRecordFileWithTheHeaderAndCounters) {
     discover(world.dirs.recordDir());
     const auto& st = vx::state();
-    EXPECT_EQ(st.RecordDir, vxtest::bytes(recordPath()));
-    EXPECT_EQ(st.RecordSize, 826);
+    EXPECT_EQ(st.settings.RecordDir, vxtest::bytes(recordPath()));
+    EXPECT_EQ(st.records.recordSize, 826);
     const QByteArray file = vxtest::readFile(recordPath());
-    const QByteArray header = vxtest::recordHeader(st.ProgramDir);
+    const QByteArray header = vxtest::recordHeader(st.settings.ProgramDir);
     ASSERT_GE(file.size(), 2 * 826);
     EXPECT_EQ(file.left(826), header);
     EXPECT_EQ(file.mid(826, 4), QByteArray("0,0\0", 4));
-    EXPECT_EQ(st.StudentCount, 0);
+    EXPECT_EQ(st.records.studentCount, 0);
     EXPECT_EQ(list(signIn->ListBox1), QStringList{"[NONE]"});
     EXPECT_EQ(signIn->ListBox1->currentItem()->text(), "[NONE]");
     EXPECT_EQ(signIn->ListBox2->count(), 0);
@@ -88,10 +88,10 @@ TEST_F(Discovery, NamesTheFileAfterTheCourseFiles) {
 
 TEST_F(Discovery, AcceptsAValidFileReadsItsStudentsAndLeavesItAlone) {
     const QByteArray bytes = vxtest::recordFileBytes(
-        vx::state().ProgramDir, {{"5b", "SMITH, JOHN", ""}, {"5A", "adams, kim", ""}, {"5A", "Zed, Al", ""}, {"5A", "BROWN, SUE", ""}});
+        vx::state().settings.ProgramDir, {{"5b", "SMITH, JOHN", ""}, {"5A", "adams, kim", ""}, {"5A", "Zed, Al", ""}, {"5A", "BROWN, SUE", ""}});
     writeRecordFile(bytes);
     discover(world.dirs.recordDir());
-    EXPECT_EQ(vx::state().StudentCount, 4);
+    EXPECT_EQ(vx::state().records.studentCount, 4);
     // Sorted without regard to letter case, [NONE] chosen.
     EXPECT_EQ(list(signIn->ListBox1), (QStringList{"5A", "5b", "[NONE]"}));
     EXPECT_EQ(signIn->ListBox1->currentItem()->text(), "[NONE]");
@@ -101,25 +101,25 @@ TEST_F(Discovery, AcceptsAValidFileReadsItsStudentsAndLeavesItAlone) {
 }
 
 TEST_F(Discovery, AcceptsOtherFlagBytes) {
-    QByteArray bytes = vxtest::recordHeader(vx::state().ProgramDir, 826, 1);
+    QByteArray bytes = vxtest::recordHeader(vx::state().settings.ProgramDir, 826, 1);
     bytes += QByteArray("0,0").leftJustified(826, '\0');
     writeRecordFile(bytes);
     discover(world.dirs.recordDir());
     EXPECT_FALSE(vx::terminating());
-    EXPECT_EQ(vx::state().RecordSize, 826);
+    EXPECT_EQ(vx::state().records.recordSize, 826);
 }
 
 TEST_F(Discovery, UsesALargerRecordSizeForEveryRecord) {
-    writeRecordFile(vxtest::recordFileBytes(vx::state().ProgramDir, {{"A", "ONE", ""}, {"B", "TWO", ""}}, 900));
+    writeRecordFile(vxtest::recordFileBytes(vx::state().settings.ProgramDir, {{"A", "ONE", ""}, {"B", "TWO", ""}}, 900));
     discover(world.dirs.recordDir());
     EXPECT_FALSE(vx::terminating());
-    EXPECT_EQ(vx::state().RecordSize, 900);
-    ASSERT_EQ(vx::state().StudentCount, 2);
-    EXPECT_EQ(vx::state().Students[1].name, "TWO");
+    EXPECT_EQ(vx::state().records.recordSize, 900);
+    ASSERT_EQ(vx::state().records.studentCount, 2);
+    EXPECT_EQ(vx::state().records.students[1].name, "TWO");
 }
 
 TEST_F(Discovery, RejectsAForeignOrCorruptedFileAndKeepsIt) {
-    const std::string pd = vx::state().ProgramDir;
+    const std::string pd = vx::state().settings.ProgramDir;
     const QByteArray good = vxtest::recordFileBytes(pd, {{"A", "ONE", ""}});
     auto changed = [&](const QByteArray& from, const QByteArray& to) {
         QByteArray b = good;

@@ -170,7 +170,7 @@ TEST_F(FirstStart, ShowsTheDialogWithCurrentChosenAndKeepsItAsCurrent) {
         EXPECT_EQ(world->messages.seen()[0].text, "Records will be kept in: " + shown);
         EXPECT_TRUE(settings().contains("[Records]"));
         EXPECT_TRUE(settings().contains("Path=Current"));
-        EXPECT_EQ(vx::state().RecordDir, dir(world->recordFile(world->dirs.programDir())));
+        EXPECT_EQ(vx::state().settings.RecordDir, dir(world->recordFile(world->dirs.programDir())));
         EXPECT_TRUE(QFile::exists(world->recordFile(world->dirs.programDir())));
         EXPECT_TRUE(vxtest::waitFor([] { return vx::state().RecordLocationForm.isNull(); }));
         EXPECT_EQ(vx::helpWindow(), nullptr);
@@ -188,7 +188,7 @@ TEST_F(FirstStart, ASystemFileNamesTheRecordsWithoutTheDialog) {
     system.write("[Records]\r\nPath=" + world->dirs.recordDir().toLocal8Bit() + "\r\n");
     system.close();
     EXPECT_EQ(start(), nullptr) << "the record location dialog was shown";
-    EXPECT_EQ(vx::state().RecordDir, dir(world->recordFile(world->dirs.recordDir())));
+    EXPECT_EQ(vx::state().settings.RecordDir, dir(world->recordFile(world->dirs.recordDir())));
     EXPECT_TRUE(QFile::exists(world->recordFile(world->dirs.recordDir())));
     ASSERT_FALSE(vx::state().SignInForm.isNull());
     EXPECT_TRUE(vx::state().SignInForm->isEnabled());
@@ -220,7 +220,7 @@ TEST_F(FirstStart, LiteralPathIsCreatedOnYesAndStoredWithItsSeparator) {
     EXPECT_EQ(world->messages.seen()[1].text, "Records will be kept in: " + target);
     EXPECT_TRUE(QDir(target).exists());
     EXPECT_TRUE(settings().contains("Path=" + QFile::encodeName(target) + "/\r\n"));
-    EXPECT_EQ(vx::state().RecordDir, dir(world->recordFile(target + "/")));
+    EXPECT_EQ(vx::state().settings.RecordDir, dir(world->recordFile(target + "/")));
     EXPECT_TRUE(QFile::exists(world->recordFile(target + "/")));
 }
 
@@ -311,7 +311,7 @@ TEST_F(FirstStart, EnvironmentOptionWithVariables) {
     world->messages.answer(QMessageBox::Yes);
     QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
     EXPECT_TRUE(settings().contains("Path=Environment"));
-    EXPECT_EQ(vx::state().RecordDir, dir(world->recordFile(expected)));
+    EXPECT_EQ(vx::state().settings.RecordDir, dir(world->recordFile(expected)));
     EXPECT_TRUE(QFile::exists(world->recordFile(expected)));
 }
 
@@ -333,7 +333,7 @@ TEST_F(FirstStart, EnvironmentOptionWithoutVariablesCautions) {
     QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
     EXPECT_EQ(world->messages.seen().at(1).text, "Records will be kept in: " + world->dirs.programDir());
     EXPECT_TRUE(settings().contains("Path=Environment"));
-    EXPECT_EQ(vx::state().RecordDir, "Paragraph.TLN");
+    EXPECT_EQ(vx::state().settings.RecordDir, "Paragraph.TLN");
     EXPECT_TRUE(QFile::exists(world->dirs.recordDir() + "Paragraph.TLN"));
     QDir::setCurrent(before);
 }

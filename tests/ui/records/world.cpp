@@ -19,9 +19,9 @@ SignInWorld::SignInWorld(const QByteArray& title) {
     // closing a dialog must not look like closing the last window.
     QApplication::setQuitOnLastWindowClosed(false);
     auto& st = vx::state();
-    st.ProgramDir = bytes(dirs.programDir());
-    st.HelpFile = st.ProgramDir + "Davaruro.hlp";
-    st.QuitOnTitleClose = true;
+    st.settings.ProgramDir = bytes(dirs.programDir());
+    st.settings.HelpFile = st.settings.ProgramDir + "Davaruro.hlp";
+    st.settings.QuitOnTitleClose = true;
     dirs.writeProgramFile("Title", title);
     dirs.writeProgramFile("Davaruro.hlp", readFile(sourceDir() + "course/Davaruro.hlp"));
     dirs.writeProgramFile("Paragraph.scr", "//begin\r\n");

@@ -29,7 +29,7 @@ QStringList qlines(std::initializer_list<const char*> l) {
 
 TEST_F(Boxes, InstructionBoxShowsFormattedLinesAtTopLeft) {
     auto& s = vx::state();
-    s.Response = "the dog barks";
+    s.lesson.Response = "the dog barks";
     InstructionBox* ib = box(s.InstructionBox);
     ib->move(40, 30);
     ShowBoxText(ib, "%S.\\\\Why? %S");
@@ -480,7 +480,7 @@ TEST_F(Boxes, KeysReachTheBoxThroughItsPreview) {
 
 TEST_F(Boxes, F1InABoxShowsTheStepHelp) {
     auto& s = vx::state();
-    s.StepHelp = "Write one sentence about your topic.";
+    s.lesson.StepHelp = "Write one sentence about your topic.";
     InstructionBox* ib = box(s.InstructionBox);
     ShowBoxText(ib, "Directions");
     // The focus arrives with the window's activation, which a loaded machine

@@ -229,9 +229,9 @@ TEST_F(SpellCheck, TheItemEditorIsCheckedAndGivesBackTheItemAsItWas) {
 }
 
 TEST_F(SpellCheck, NoCheckWhenTurnedOffOrWithoutADictionary) {
-    vx::state().SpellingWhileTyping = false;
+    vx::state().settings.SpellingWhileTyping = false;
     EXPECT_EQ(highlighter(inputBox()), nullptr);
-    vx::state().SpellingWhileTyping = true;
+    vx::state().settings.SpellingWhileTyping = true;
     vx::spellChecker().configure(dirs.programDir() + "missing.dic", wordList);
     EXPECT_FALSE(vx::spellChecker().active());
     EXPECT_EQ(highlighter(inputBox()), nullptr);

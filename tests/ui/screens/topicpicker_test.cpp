@@ -26,7 +26,7 @@ class TopicPicker : public vxtest::GameWindowTest {
 protected:
     void SetUp() override {
         vxtest::GameWindowTest::SetUp();
-        vx::state().ProgramDir = dirs.programDir().toStdString();
+        vx::state().settings.ProgramDir = dirs.programDir().toStdString();
         // The lesson's instruction box, whose OK the picker's closing hides.
         instruction = box(vx::state().InstructionBox);
         ShowBoxText(instruction, "Pick the topic you like best.");
@@ -99,10 +99,10 @@ TEST_F(TopicPicker, EnterOnTheSecondPageLoadsItsFile) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 
     auto& s = vx::state();
-    ASSERT_TRUE(s.TopicFile);
-    EXPECT_EQ(s.TopicFileName, "b.thm");
-    EXPECT_EQ(s.TopicText, "My best friend");
-    EXPECT_EQ(s.TopicFile->CurrentLine(), "line three");
+    ASSERT_TRUE(s.lesson.TopicFile);
+    EXPECT_EQ(s.lesson.TopicFileName, "b.thm");
+    EXPECT_EQ(s.lesson.TopicText, "My best friend");
+    EXPECT_EQ(s.lesson.TopicFile->CurrentLine(), "line three");
     EXPECT_TRUE(topicButton->isEnabled());
     EXPECT_TRUE(s.TopicPicker.isNull());
     EXPECT_TRUE(instruction->answered());
@@ -115,13 +115,13 @@ TEST_F(TopicPicker, ClickingTheTopicTextThenEnterPressesYes) {
     QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_NE(QApplication::focusWidget(), memo);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(vx::state().TopicFileName, "a.thm");
+    EXPECT_EQ(vx::state().lesson.TopicFileName, "a.thm");
     EXPECT_TRUE(vx::state().TopicPicker.isNull());
 }
 
 TEST_F(TopicPicker, HelpOnTopicTwiceLeavesOneCentredHelpBox) {
     TopicPickerDialog* picker = threeTopics();
-    vx::state().StepHelp = "Choose the topic you know most about.";
+    vx::state().lesson.StepHelp = "Choose the topic you know most about.";
     QTest::mouseClick(picker->BitBtn2, Qt::LeftButton);
     QPointer<InstructionBox> first = vx::state().HelpBox;
     picker->BitBtn2->setFocus();
@@ -148,7 +148,7 @@ TEST_F(TopicPicker, ClosingByTheProgramEndsTheWaitWithoutATopic) {
     picker->close();
     EXPECT_TRUE(vx::state().TopicPicker.isNull());
     EXPECT_TRUE(instruction->answered());
-    EXPECT_FALSE(vx::state().TopicFile);
+    EXPECT_FALSE(vx::state().lesson.TopicFile);
     EXPECT_TRUE(waitUntil([&] { return picker.isNull(); }));
 }
 
@@ -189,7 +189,7 @@ TEST_F(TopicPicker, ArrowsHomeAndEndWalkThePages) {
         EXPECT_EQ(picker->PageControl1->currentIndex(), step.page) << QKeySequence(step.key).toString().toStdString();
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(vx::state().TopicFileName, "a.thm");
+    EXPECT_EQ(vx::state().lesson.TopicFileName, "a.thm");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/rtf_view.h"
+#include "ui/screens/rtf_view.h"
 
 #include <QTextCharFormat>
 #include <QTextDocument>

@@ -4,7 +4,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "platform/rtf_view.h"
+#include "ui/screens/rtf_view.h"
 
 namespace {
 
