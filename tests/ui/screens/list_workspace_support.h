@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +14,7 @@
 
 #include "platform/wait.h"
 #include "support/shown_items.h"
+#include "support/wait_until.h"
 #include "ui/app/game_window.h"
 #include "core/app_state.h"
 #include "ui/app/session.h"
@@ -47,17 +47,6 @@ private:
     QTimer timer_;
     std::vector<std::pair<std::string, std::string>> seen_;
 };
-
-// Processes events until `cond` holds or five seconds pass.
-inline bool waitFor(const std::function<bool()>& cond) {
-    QElapsedTimer t;
-    t.start();
-    while (!cond()) {
-        if (t.elapsed() > 5000) return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
 
 inline std::vector<std::string> items(const ListWorkspace* w) { return shownItems(w); }
 
