@@ -125,25 +125,30 @@ struct ClassIndex {
     }
 };
 
-// The text into `to`, unless it holds it already: a list read again is
-// mostly the same, and writing it again would cost as much as reading it.
-// Assigning keeps the string's storage, so a list read again allocates
-// nothing.
-inline void keepText(std::string& to, const char* text, int length) {
-    if (to.size() == size_t(length) && std::memcmp(to.data(), text, size_t(length)) == 0) return;
-    to.assign(text, size_t(length));
-}
-
 void clearBuffer(TRecFile& f) { std::fill(f.buffer.begin(), f.buffer.end(), '\0'); }
 
 }  // namespace
+
+void StudentEntry::assign(std::string_view classCode, std::string_view name) {
+    longer_.clear();
+    codeLength_ = int(classCode.size());
+    nameLength_ = int(name.size());
+    if (name.size() <= size_t(NameWidth))
+        std::memcpy(name_, name.data(), name.size());
+    else
+        longer_.append(name);
+    if (classCode.size() <= size_t(ClassCodeWidth))
+        std::memcpy(code_, classCode.data(), classCode.size());
+    else
+        longer_.append(classCode);
+}
 
 RecordStore::RecordStore() = default;
 RecordStore::~RecordStore() = default;
 
 int RecordStore::findStudent(const std::string& classCode, const std::string& name) const {
     for (int s = 0; s < studentCount && s < int(students.size()); ++s) {
-        if (students[s].classCode == classCode && students[s].name == name) return s;
+        if (students[s].classCode() == classCode && students[s].name() == name) return s;
     }
     return -1;
 }
@@ -192,6 +197,8 @@ std::unique_ptr<TRecFile> RecordStore::open(const std::string& path, const Recor
 void RecordStore::readStudentList(TRecFile& f) {
     if (!f.isOpen()) return;
     if (students.size() < size_t(MaxStudents)) students.resize(MaxStudents);
+    // A school has a few dozen classes: room for them all, made once.
+    if (classCodes.capacity() < 64) classCodes.reserve(64);
     classCodes.assign(1, NoClass);
     ClassIndex codes;
     char none[16] = {};
@@ -204,8 +211,8 @@ void RecordStore::readStudentList(TRecFile& f) {
     // first: what the read does not fill is cleared after it.
     const int perRead = std::max(1, (1 << 20) / f.recordSize);
     f.moved = 0;
-    const int nameAt = FieldOffset(NameField), nameWidth = FieldTable[NameField].Width;
-    const int classAt = FieldOffset(ClassCodeField), classWidth = FieldTable[ClassCodeField].Width;
+    const int nameAt = FieldOffset(NameField);
+    const int classAt = FieldOffset(ClassCodeField);
     for (int first = 0; first < count; first += perRead) {
         const int n = std::min(perRead, count - first);
         const qint64 length = qint64(n) * f.recordSize;
@@ -222,22 +229,21 @@ void RecordStore::readStudentList(TRecFile& f) {
         if (got < length) std::memset(bytes + got, 0, size_t(length - got));
         for (int i = 0; i < n; ++i) {
             const char* rec = bytes + qint64(i) * f.recordSize;
-            // The records are far apart, and so are the names they are
-            // compared with: those a few ahead are fetched while this one is
-            // read.
-            StudentEntry& e = students[size_t(first + i)];
-            if (i + 8 < n) {
-                __builtin_prefetch(rec + 8 * qint64(f.recordSize) + nameAt);
-                __builtin_prefetch((&e)[8].name.data());
-            }
+            // The records are far apart: those a few ahead are fetched while
+            // this one is read.
+            if (i + 8 < n) __builtin_prefetch(rec + 8 * qint64(f.recordSize) + nameAt);
             // Both fields lie in the first 62 bytes of a record of at least
-            // FieldWidthSum bytes: the 32-byte reads of their bytes, and the
-            // 16-byte read of the class code's key, stay in it.
-            const TextSpan name = textSpan(rec + nameAt, nameWidth);
-            const TextSpan code = textSpan(rec + classAt, classWidth);
-            keepText(e.name, rec + nameAt + name.from, name.length);
-            keepText(e.classCode, rec + classAt + code.from, code.length);
-            if (codes.insert(rec + classAt + code.from, code.length)) classCodes.push_back(e.classCode);
+            // FieldWidthSum bytes: the 32-byte reads of their bytes, the
+            // 16-byte read of the class code's key and the copies of a
+            // field's width from where its text starts stay in it.
+            const TextSpan name = textSpan(rec + nameAt, NameWidth);
+            const TextSpan code = textSpan(rec + classAt, ClassCodeWidth);
+            StudentEntry& e = students[size_t(first + i)];
+            std::memcpy(e.name_, rec + nameAt + name.from, size_t(NameWidth));
+            std::memcpy(e.code_, rec + classAt + code.from, size_t(ClassCodeWidth));
+            e.nameLength_ = name.length;
+            e.codeLength_ = code.length;
+            if (codes.insert(rec + classAt + code.from, code.length)) classCodes.emplace_back(e.classCode());
         }
     }
 }
@@ -247,7 +253,7 @@ void RecordStore::takeNextSlot(const std::string& name, const std::string& class
     const int slot = nextSlot >= 0 && nextSlot < MaxStudents ? nextSlot : 0;
     slot_ = slot;
     savingHeld_ = false;
-    students[size_t(slot)] = StudentEntry{classCode, name};
+    students[size_t(slot)].assign(classCode, name);
     nextSlot = slot + 1 < MaxStudents ? slot + 1 : 0;
 }
 
@@ -266,7 +272,8 @@ void RecordStore::createRecord(TRecFile& f) {
     if (students.size() < size_t(MaxStudents)) students.resize(MaxStudents);
     const StudentEntry& who = students[size_t(slot)];
     clearBuffer(f);
-    EncodeStudentRecord(NewStudentRecord(who.name, who.classCode, TodayDayNumber()), &f.buffer[0]);
+    EncodeStudentRecord(NewStudentRecord(std::string(who.name()), std::string(who.classCode()), TodayDayNumber()),
+                        &f.buffer[0]);
     WriteRecord(f, qint64(slot) + 2);
     record_ = DecodeStudentRecord(f.buffer);
     commentSeen_ = RecordCommentBytes(f.buffer);

@@ -6,6 +6,7 @@
 // with open() and closes before the program waits for the student again.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/record_file.h"
@@ -18,9 +19,33 @@ class ByteLock;
 // The class code of a student who gave none.
 constexpr const char* NoClass = "[NONE]";
 
-struct StudentEntry {
-    std::string classCode;
-    std::string name;
+// One student of the list: the class code and the name. The texts of the
+// file's fields are held in the entry itself, so that reading the list
+// allocates nothing for its students. A longer text (a new student's, given
+// before the record cuts it to the field's width) is held beside them.
+class StudentEntry {
+public:
+    StudentEntry() {}  // the bytes stay unset: the texts are empty
+    StudentEntry(std::string_view classCode, std::string_view name) { assign(classCode, name); }
+
+    std::string_view classCode() const {
+        return codeLength_ <= ClassCodeWidth
+                   ? std::string_view(code_, size_t(codeLength_))
+                   : std::string_view(longer_).substr(nameLength_ > NameWidth ? size_t(nameLength_) : 0);
+    }
+    std::string_view name() const {
+        return nameLength_ <= NameWidth ? std::string_view(name_, size_t(nameLength_))
+                                        : std::string_view(longer_).substr(0, size_t(nameLength_));
+    }
+    void assign(std::string_view classCode, std::string_view name);
+
+private:
+    friend class RecordStore;
+    char code_[ClassCodeWidth];
+    char name_[NameWidth];
+    int codeLength_ = 0;
+    int nameLength_ = 0;
+    std::string longer_;  // the name, then the class code, of those longer than their fields
 };
 
 class RecordStore {

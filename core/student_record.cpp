@@ -6,8 +6,8 @@
 namespace vx {
 
 const FieldDef FieldTable[FieldCount] = {
-    {"Name", 1, 0, 30},
-    {"Class code", 2, 0, 15},
+    {"Name", 1, 0, NameWidth},
+    {"Class code", 2, 0, ClassCodeWidth},
     {"Comment for student", 9, 0, 255},
     {"Date last played", 3, 0, 4},
     {"Total rounds", 4, 0, 4},

@@ -27,6 +27,9 @@ struct FieldDef {
 constexpr int FieldCount = 11;
 extern const FieldDef FieldTable[FieldCount];
 constexpr int FieldWidthSum = 826;  // bytes of one record's data
+// Widths of the first two fields, the name and the class code.
+constexpr int NameWidth = 30;
+constexpr int ClassCodeWidth = 15;
 
 // Field numbers of the table, for callers that name a field by its role.
 enum Field {

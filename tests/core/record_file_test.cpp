@@ -230,11 +230,11 @@ TEST_F(RecordFile, StudentListTakesNamesAndClassCodesInOrderOfFirstAppearance) {
     store.readStudentList(*f);
     CloseRecordFile(*f);
     ASSERT_EQ(store.students.size(), size_t(vx::MaxStudents));
-    EXPECT_EQ(store.students[0].name, "SMITH, JOHN");
-    EXPECT_EQ(store.students[1].name, "ANNA");  // text ends at a zero byte
-    EXPECT_EQ(store.students[2].name, "LEE, KIM");
-    EXPECT_EQ(store.students[4].name, "CHU, MAY");  // bytes 0 to 32 trimmed, not 0x85
-    EXPECT_EQ(store.students[4].classCode, "\x85" "6A");
+    EXPECT_EQ(store.students[0].name(), "SMITH, JOHN");
+    EXPECT_EQ(store.students[1].name(), "ANNA");  // text ends at a zero byte
+    EXPECT_EQ(store.students[2].name(), "LEE, KIM");
+    EXPECT_EQ(store.students[4].name(), "CHU, MAY");  // bytes 0 to 32 trimmed, not 0x85
+    EXPECT_EQ(store.students[4].classCode(), "\x85" "6A");
     EXPECT_EQ(store.classCodes, (std::vector<std::string>{"[NONE]", "5B", "5b", "\x85" "6A"}));
 }
 
@@ -261,8 +261,8 @@ TEST_F(RecordFile, TheListReadsNamesAndClassCodesByTheTextRule) {
     std::vector<std::string> codes{"[NONE]"};
     for (int i = 0; i < 300; ++i) {
         const std::string& r = records[size_t(i)];
-        EXPECT_EQ(store.students[size_t(i)].name, vx::RecordText(r, vx::NameField)) << "slot " << i;
-        EXPECT_EQ(store.students[size_t(i)].classCode, vx::RecordText(r, vx::ClassCodeField)) << "slot " << i;
+        EXPECT_EQ(store.students[size_t(i)].name(), vx::RecordText(r, vx::NameField)) << "slot " << i;
+        EXPECT_EQ(store.students[size_t(i)].classCode(), vx::RecordText(r, vx::ClassCodeField)) << "slot " << i;
         const std::string code = vx::RecordText(r, vx::ClassCodeField);
         if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
     }
@@ -276,14 +276,14 @@ TEST_F(RecordFile, AShortFileReadAfterAFullOneShowsNoEarlierStudents) {
     auto f = open();
     store.readStudentList(*f);
     CloseRecordFile(*f);
-    ASSERT_EQ(store.students[2].name, "FIRST, THREE");
+    ASSERT_EQ(store.students[2].name(), "FIRST, THREE");
     writeFile("3,3", {{"SECOND, ONE", "A"}});
     f = open();
     store.readStudentList(*f);
     CloseRecordFile(*f);
-    EXPECT_EQ(store.students[0].name, "SECOND, ONE");
-    EXPECT_EQ(store.students[1].name, "");
-    EXPECT_EQ(store.students[2].name, "");
+    EXPECT_EQ(store.students[0].name(), "SECOND, ONE");
+    EXPECT_EQ(store.students[1].name(), "");
+    EXPECT_EQ(store.students[2].name(), "");
     EXPECT_EQ(store.classCodes, (std::vector<std::string>{"[NONE]", "A", ""}));
 }
 
@@ -294,16 +294,34 @@ TEST_F(RecordFile, AFileShorterThanItsCountReadsTheMissingBytesAsAbsent) {
     write(b);
     auto f = open();
     store.readStudentList(*f);
-    EXPECT_EQ(store.students[1].name, "TWO");
-    EXPECT_EQ(store.students[2].name, "THR");
-    EXPECT_EQ(store.students[2].classCode, "");
-    EXPECT_EQ(store.students[5].name, "");
+    EXPECT_EQ(store.students[1].name(), "TWO");
+    EXPECT_EQ(store.students[2].name(), "THR");
+    EXPECT_EQ(store.students[2].classCode(), "");
+    EXPECT_EQ(store.students[5].name(), "");
     EXPECT_EQ(store.classCodes, (std::vector<std::string>{"[NONE]", "A", "B", ""}));
     store.loadStudent(*f, 4);
     EXPECT_EQ(store.record().name, "");
     EXPECT_EQ(store.record().progress, 0);
     CloseRecordFile(*f);
     EXPECT_EQ(contents(), b) << "reading wrote nothing";
+}
+
+// An entry of the list holds the file's fields in place; a new student's
+// texts are held whole whatever their length, as given.
+TEST(StudentEntry, HoldsTextsOfEveryLengthAsGiven) {
+    const std::string name30(30, 'N'), name31 = "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDE", code15(15, 'c'), code16 = "0123456789ABCDEF";
+    const struct {
+        std::string classCode, name;
+    } cases[] = {{"", ""}, {"5B", "SMITH, JOHN"}, {code15, name30}, {code16, "AL"}, {"5B", name31}, {code16, name31}};
+    vx::StudentEntry e;
+    for (const auto& c : cases) {
+        e.assign(c.classCode, c.name);
+        EXPECT_EQ(e.classCode(), c.classCode);
+        EXPECT_EQ(e.name(), c.name);
+        const vx::StudentEntry copy = e;
+        EXPECT_EQ(copy.classCode(), c.classCode);
+        EXPECT_EQ(copy.name(), c.name);
+    }
 }
 
 // --- writing records ------------------------------------------------------
@@ -322,6 +340,7 @@ TEST_F(RecordFile, ANewStudentIsWrittenByteForByte) {
     const qint32 today = vx::TodayDayNumber();
     EXPECT_EQ(store.studentCount, 1);
     EXPECT_EQ(store.record().name, longName.substr(0, 30));
+    EXPECT_EQ(store.students[0].name(), longName);
     EXPECT_EQ(store.record().classCode, "5B");
     EXPECT_EQ(store.record().comment, "");
     EXPECT_EQ(store.record().lastPlayed, today);
@@ -448,8 +467,8 @@ TEST(SlotAssignment, FillsInOrderAndWrapsToTheOldestSlot) {
         store.takeNextSlot("NEW, ONE", "7C");
         EXPECT_EQ(store.student(), c.slot) << c.next;
         EXPECT_EQ(store.nextSlot, c.after) << c.next;
-        EXPECT_EQ(store.students[c.slot].name, "NEW, ONE");
-        EXPECT_EQ(store.students[c.slot].classCode, "7C");
+        EXPECT_EQ(store.students[c.slot].name(), "NEW, ONE");
+        EXPECT_EQ(store.students[c.slot].classCode(), "7C");
     }
 }
 
@@ -466,7 +485,7 @@ TEST_F(RecordFile, WithAllSlotsUsedANewStudentReplacesSlotZero) {
     store.readStudentList(*f);
     vx::setFileFaultInjector(nullptr);
     EXPECT_EQ(reads, 1) << "the whole list in one read";
-    EXPECT_EQ(store.students[999].name, "S999");
+    EXPECT_EQ(store.students[999].name(), "S999");
     store.takeNextSlot("NEWEST", "D");
     store.writeCounters(*f);
     store.createRecord(*f);

@@ -66,7 +66,8 @@ Claim ClaimStudent(int slot) {
             records.studentClaim = std::move(r.lock);
             return Claim::Claimed;
         }
-        const std::string name = slot < int(records.students.size()) ? records.students[slot].name : std::string();
+        const std::string name =
+            slot < int(records.students.size()) ? std::string(records.students[slot].name()) : std::string();
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Signed in elsewhere"),
                         toQt(name) + QStringLiteral(" is signed in on another computer.\n\nPress Retry once "
                                                     "the lesson there has ended. Ignore goes on here without "
@@ -230,7 +231,8 @@ void SignInWindow::ListBox1Click() {
     if (!current) return;
     const std::string code = vx::fromQt(current->text());
     for (int s = 0; s < records.studentCount && s < int(records.students.size()); ++s) {
-        if (records.students[s].classCode == code) vx::AddSorted(ListBox2, vx::toQt(records.students[s].name));
+        if (records.students[s].classCode() == code)
+            vx::AddSorted(ListBox2, vx::toQt(std::string(records.students[s].name())));
     }
 }
 

@@ -115,7 +115,7 @@ TEST_F(Discovery, UsesALargerRecordSizeForEveryRecord) {
     EXPECT_FALSE(vx::terminating());
     EXPECT_EQ(vx::state().records.recordSize, 900);
     ASSERT_EQ(vx::state().records.studentCount, 2);
-    EXPECT_EQ(vx::state().records.students[1].name, "TWO");
+    EXPECT_EQ(vx::state().records.students[1].name(), "TWO");
 }
 
 TEST_F(Discovery, RejectsAForeignOrCorruptedFileAndKeepsIt) {

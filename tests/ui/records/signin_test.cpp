@@ -192,8 +192,8 @@ TEST_F(SignIn, NewStudentTypedWithBlanksAndSmallLettersIsStoredInCapitals) {
     QTest::keyClick(add->BitBtn1, Qt::Key_Return);
     const auto& st = vx::state();
     ASSERT_EQ(st.records.student(), 1);
-    EXPECT_EQ(st.records.students[1].name, "SMITH, JOHN");
-    EXPECT_EQ(st.records.students[1].classCode, "5B");
+    EXPECT_EQ(st.records.students[1].name(), "SMITH, JOHN");
+    EXPECT_EQ(st.records.students[1].classCode(), "5B");
     EXPECT_EQ(st.records.studentCount, 2);
     EXPECT_EQ(st.records.nextSlot, 2);
     EXPECT_EQ(st.records.record().rounds, 1);
