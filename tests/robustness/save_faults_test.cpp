@@ -21,6 +21,7 @@
 #include "platform/save_file.h"
 #include "robust_versions.h"
 #include "support/testdirs.h"
+#include "system/system_storage.h"
 #include "ui/publishing/import_start.h"
 #include "ui/publishing/import_window.h"
 #include "ui/publishing/publishing_menu.h"
@@ -134,12 +135,12 @@ QByteArray importedHold(int v) {
 
 const SaveKind Kinds[] = {
     {"hold file", [](const vxtest::TestDirs&) {},
-     [](const vxtest::TestDirs& d, int v) { vx::writeHoldFile(holdPath(d), holdVersion(v)); },
+     [](const vxtest::TestDirs& d, int v) { vx::writeHoldFile(vx::systemStorage(), holdPath(d), holdVersion(v)); },
      [](const vxtest::TestDirs& d) { return vxtest::readFile(QString::fromStdString(holdPath(d))); },
      [](int v) { return vx::encodeHold(holdVersion(v)); }, false, false},
     {"Talorin.ini", [](const vxtest::TestDirs&) {},
      [](const vxtest::TestDirs& d, int v) {
-         vx::IniFile ini(talorinPath(d));
+         vx::IniFile ini(vx::systemStorage(), talorinPath(d));
          ini.writeString("Records", "Path", "/school/records/" + std::to_string(v) + "/");
          ini.save();
      },
@@ -153,7 +154,7 @@ const SaveKind Kinds[] = {
      [](const vxtest::TestDirs& d, int) {
          // Created only when missing: each version starts from no file.
          QFile::remove(d.programDir() + "Game.ini");
-         vx::loadSettings(d.programDir().toStdString());
+         vx::loadSettings(vx::systemStorage(), d.programDir().toStdString());
      },
      [](const vxtest::TestDirs& d) { return vxtest::readFile(d.programDir() + "Game.ini"); },
      [](int) { return QByteArray(); }, false, true},

@@ -30,6 +30,7 @@
 #include "core/record_file.h"
 #include "platform/file_lock.h"
 #include "robust_versions.h"
+#include "system/system_storage.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ int main(int argc, char** argv) {
         ++version;
         const std::string which = std::to_string(version) + " " + std::to_string(who->slot) + " " + hold;
         say("holding " + which);
-        vx::writeHoldFile(hold, vxrobust::holdVersion(version));
+        vx::writeHoldFile(vx::systemStorage(), hold, vxrobust::holdVersion(version));
         say("hold " + which);
         {
             ++who->progress;

@@ -15,6 +15,7 @@
 #include "core/record_file.h"
 #include "platform/file_lock.h"
 #include "robust_versions.h"
+#include "system/system_storage.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
     const std::string path = argv[2];
     for (long v = std::atol(argv[3]);; ++v) {
         if (mode == "hold") {
-            vx::writeHoldFile(path, vxrobust::holdVersion(int(v)));
+            vx::writeHoldFile(vx::systemStorage(), path, vxrobust::holdVersion(int(v)));
         } else {
             vx::OpenResult r = vx::openSharedFile(path, vx::FileAccess::Reader);
             if (r.outcome != vx::OpenOutcome::Opened) return 3;

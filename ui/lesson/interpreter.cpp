@@ -15,6 +15,7 @@
 #include "core/text.h"
 #include "platform/regular_file.h"
 #include "platform/wait.h"
+#include "system/system_storage.h"
 #include "ui/app/application.h"
 #include "ui/app/game_window.h"
 #include "ui/lesson/lesson_boxes.h"
@@ -154,7 +155,7 @@ StepEnd chooseFromStep() {
     s.lesson.TopicCount = 0;
     for (const std::string& name : topicFiles()) {
         ++s.lesson.TopicCount;
-        TFileU topic(s.settings.ProgramDir + name);
+        TFileU topic(vx::systemStorage(), s.settings.ProgramDir + name);
         const std::string text = topic.CurrentLine();
         const std::string help = topic.NextLine();
         addTopicPage(picker, s.lesson.TopicCount, name, text, help.empty() ? help : help.substr(1));

@@ -9,8 +9,8 @@
 #include "core/record_file.h"
 #include "core/text.h"
 #include "platform/file_lock.h"
-#include "platform/save_file.h"
 #include "platform/wait.h"
+#include "system/system_storage.h"
 #include "ui/records/network_wait_box.h"
 #include "ui/records/signin_window.h"
 
@@ -116,7 +116,7 @@ bool validateRecordFile(const std::string& path) {
             if (cutShortCreation(start, st.settings.ProgramDir)) {
                 // Replaced while this opening keeps everyone else out; the
                 // file at the path is then whole and is checked again.
-                saveFileWhole(path, QByteArray::fromStdString(newRecordFileBytes(st.settings.ProgramDir)));
+                systemStorage().replaceWhole(path, QByteArray::fromStdString(newRecordFileBytes(st.settings.ProgramDir)));
                 file.reset();
                 return validateRecordFile(path);
             }

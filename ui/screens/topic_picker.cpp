@@ -23,6 +23,7 @@
 #include "platform/fonts.h"
 #include "platform/wait.h"
 #include "resources/resources.h"
+#include "system/system_storage.h"
 #include "ui/app/game_window.h"
 #include "ui/screens/instruction_box.h"
 #include "ui/screens/key_preview.h"
@@ -146,7 +147,7 @@ int TopicPickerDialog::LoadTopics() {
     const std::string& dir = vx::state().settings.ProgramDir;
     int n = 0;
     for (const std::string& name : vx::topicFileNames(dir)) {
-        TFileU topic(dir + name);
+        TFileU topic(vx::systemStorage(), dir + name);
         const std::string text = topic.CurrentLine();
         const std::string help = topic.NextLine();
         addTopicPage(++n, name, text, help.empty() ? help : help.substr(1));
@@ -261,7 +262,7 @@ std::vector<std::string> topicFileNames(const std::string& programDir) {
 
 void openTopic(const std::string& name) {
     auto& s = state();
-    s.lesson.TopicFile = std::make_unique<TFileU>(s.settings.ProgramDir + name);
+    s.lesson.TopicFile = std::make_unique<TFileU>(vx::systemStorage(), s.settings.ProgramDir + name);
     s.lesson.TopicFileName = name;
     s.lesson.TopicText = s.lesson.TopicFile->CurrentLine();
     if (TGameF* game = s.GameF) game->TopicB->setEnabled(true);
