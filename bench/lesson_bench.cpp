@@ -53,11 +53,10 @@ TGameF* prepare(const Course& course, const QString& script) {
     s.settings.ProgramDir = course.programDir();
     s.settings.ScriptBase = s.settings.ProgramDir + script.toStdString();
     s.settings.RecordDir = s.settings.ProgramDir + "TALORIN.TLN";
-    s.FieldText.assign(vx::FieldCount, std::string());
-    s.FieldValue.assign(vx::FieldCount, 0);
-    s.FieldText[vx::NameField] = "BENCH";
-    s.FieldText[vx::ClassCodeField] = "1";
-    s.CurrentStudent = 0;
+    vx::StudentRecord bench;
+    bench.name = "BENCH";
+    bench.classCode = "1";
+    s.records.signIn(0, bench);
     auto* game = new TGameF;
     // As the start-up does: closing the game window ends the program.
     game->setAttribute(Qt::WA_DeleteOnClose);
@@ -122,7 +121,7 @@ void BM_ReplayTo100thStep(benchmark::State& state) {
     for (auto _ : state) {
         TGameF* game = prepare(course, "replay");
         auto& s = vx::state();
-        s.FieldValue[vx::ProgressField] = progress;
+        s.records.record().progress = progress;
         s.settings.Arguments = {"1"};  // answers the resume question at once
         QElapsedTimer timer;
         qint64 ns = 0;
@@ -187,7 +186,7 @@ struct BundledCourse {
             .expect("InstructionBox", pressOk());
         for (int q = 1; q <= 5; ++q) student.expect("ParagraphNotepad", pressWorkspaceDone());
         student.expect("ParagraphNotepad", [this, wholeLesson](QWidget* screen) {
-            progress = vx::state().FieldValue[vx::ProgressField];
+            progress = vx::state().records.record().progress;
             if (wholeLesson) pressWorkspaceDone()(screen);
             else exitGame()(screen);
         });
@@ -214,7 +213,7 @@ double timeToFirstWait(const Course& course, qint32 progress, bool spelling, boo
     auto& s = vx::state();
     s.settings.SoundOn = false;
     s.settings.SpellingWhileTyping = spelling;
-    s.FieldValue[vx::ProgressField] = progress;
+    s.records.record().progress = progress;
     if (progress) s.settings.Arguments = {"1"};  // answers the resume question at once
     // The empty game window's first paint belongs to neither.
     vx::processPendingEvents();
@@ -224,7 +223,7 @@ double timeToFirstWait(const Course& course, qint32 progress, bool spelling, boo
         ns = timer.nsecsElapsed();
         *handedOver = !vx::state().lesson.Replaying;
         // Leaving writes nothing: the saved work stays for the next resume.
-        vx::state().CurrentStudent = -1;
+        vx::state().records.holdSaving();
         QTimer::singleShot(0, game, [game] { game->close(); });
     });
     timer.start();

@@ -29,17 +29,17 @@ struct FullFile {
         f.write(QByteArray::fromStdString(vx::NewRecordHeader("/opt/vexum/")));
         f.close();
         use();
-        auto rf = OpenRecordFile();
+        auto rf = vx::state().records.open(vx::state().settings.RecordDir);
         for (int s = 0; s < vx::MaxStudents; ++s) {
-            vx::TakeNextSlot("STUDENT, NUMBER" + std::to_string(s), "CLASS" + std::to_string(s % 30));
-            CreateRecord(*rf);
+            vx::state().records.takeNextSlot("STUDENT, NUMBER" + std::to_string(s), "CLASS" + std::to_string(s % 30));
+            vx::state().records.createRecord(*rf);
         }
-        WriteCounters(*rf);
+        vx::state().records.writeCounters(*rf);
         CloseRecordFile(*rf);
     }
     void use() const {
         vx::state().settings.RecordDir = path;
-        vx::state().RecordSize = 826;
+        vx::state().records.recordSize = 826;
     }
 };
 
@@ -52,10 +52,10 @@ void BM_OpenLoadSaveClose(benchmark::State& state) {
     fullFile().use();
     int slot = 0;
     for (auto _ : state) {
-        auto f = OpenRecordFile();
-        LoadStudent(*f, slot);
-        vx::state().FieldValue[vx::ProgressField] += 1;
-        SaveStudent(*f, slot);
+        auto f = vx::state().records.open(vx::state().settings.RecordDir);
+        vx::state().records.loadStudent(*f, slot);
+        vx::state().records.record().progress += 1;
+        vx::state().records.saveStudent(*f);
         CloseRecordFile(*f);
         slot = (slot + 37) % vx::MaxStudents;
     }
@@ -64,22 +64,22 @@ BENCHMARK(BM_OpenLoadSaveClose);
 
 void BM_ReadStudentList(benchmark::State& state) {
     fullFile().use();
-    auto f = OpenRecordFile();
+    auto f = vx::state().records.open(vx::state().settings.RecordDir);
     for (auto _ : state) {
-        ReadStudentList(*f);
-        benchmark::DoNotOptimize(vx::state().ClassCodes.size());
+        vx::state().records.readStudentList(*f);
+        benchmark::DoNotOptimize(vx::state().records.classCodes.size());
     }
     CloseRecordFile(*f);
-    state.counters["students"] = vx::state().StudentCount;
-    state.counters["classes"] = double(vx::state().ClassCodes.size());
+    state.counters["students"] = vx::state().records.studentCount;
+    state.counters["classes"] = double(vx::state().records.classCodes.size());
 }
 BENCHMARK(BM_ReadStudentList);
 
 void BM_OpenReadStudentListClose(benchmark::State& state) {
     fullFile().use();
     for (auto _ : state) {
-        auto f = OpenRecordFile();
-        ReadStudentList(*f);
+        auto f = vx::state().records.open(vx::state().settings.RecordDir);
+        vx::state().records.readStudentList(*f);
         CloseRecordFile(*f);
     }
 }
@@ -123,7 +123,7 @@ void BM_SecondWriterRefused(benchmark::State& state) {
 }
 BENCHMARK(BM_SecondWriterRefused)->Arg(0)->Arg(1);
 
-// From the holder's close to the waiting OpenRecordFile's successful open.
+// From the holder's close to the waiting opening's success.
 void BM_OpenAfterHolderCloses(benchmark::State& state) {
     fullFile().use();
     using Clock = std::chrono::steady_clock;
@@ -135,7 +135,7 @@ void BM_OpenAfterHolderCloses(benchmark::State& state) {
             released = Clock::now();
             holder.file.reset();
         });
-        auto f = OpenRecordFile();
+        auto f = vx::state().records.open(vx::state().settings.RecordDir);
         const Clock::time_point opened = Clock::now();
         other.join();
         CloseRecordFile(*f);

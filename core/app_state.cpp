@@ -1,7 +1,6 @@
 #include "core/app_state.h"
 
 #include "core/course_file.h"
-#include "platform/file_lock.h"
 
 namespace vx {
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/course_file.h"
+#include "core/record_store.h"
 #include "core/lesson_state.h"
 #include "core/settings.h"
 
@@ -29,16 +30,6 @@ class NetworkWaitBox;
 
 namespace vx {
 
-class ByteLock;
-
-// Number of student slots a record file holds.
-constexpr int MaxStudents = 1000;
-
-struct StudentEntry {
-    std::string classCode;
-    std::string name;
-};
-
 struct AppState {
     AppState();
     ~AppState();
@@ -54,28 +45,10 @@ struct AppState {
     LessonState lesson;
 
     // --- record ---
-    int RecordSize = 0;
-    int NextSlot = 0;
-    int StudentCount = 0;
-    int CurrentStudent = -1;
+    // The record file's counters and students, the signed-in student and
+    // that student's record.
+    RecordStore records;
     int RecordOpenError = 0;  // discovery's latest open: 0 = opened, else the system's error
-    std::vector<StudentEntry> Students;  // MaxStudents entries once read
-    std::vector<std::string> ClassCodes;
-    std::vector<std::string> FieldText;  // one per field of the record layout
-    std::vector<qint32> FieldValue;
-    // The teacher's comment field of slot CommentSeenSlot, its bytes with
-    // their padding, as this program last read or wrote it; other bytes on
-    // disk at the next save were written meanwhile by the teacher and are
-    // kept (a comment sent again with the same text differs in its padding).
-    std::string CommentSeen;
-    int CommentSeenSlot = -1;
-    // This workstation's hold on the signed-in student, a byte of the lock
-    // file beside the record file: a second workstation signing the same
-    // student in is told so. The system drops it when the program ends.
-    std::unique_ptr<ByteLock> StudentClaim;
-    // The student is signed in on another workstation and goes on here
-    // without saving, so neither lesson overwrites the other's work.
-    bool ReadOnlyLesson = false;
 
     // --- windows: empty while the window does not exist ---
     QPointer<TGameF> GameF;

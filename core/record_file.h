@@ -17,43 +17,13 @@
 #include <QtGlobal>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "core/student_record.h"
 #include "platform/file_lock.h"
 
 namespace vx {
-
-struct FieldDef {
-    const char* Name;
-    quint8 Type;
-    quint8 Flag;   // written for the teacher's tools; not interpreted here
-    quint8 Width;  // bytes in a student record; 0 for a viewer entry
-};
-
-// Type codes: 1 the student's name, 2 the class code, 3 a day number, 4-7
-// numbers starting at 0, 9 the teacher's comment, 10 a path, 11 a viewer
-// entry ("caption,program", no data), 0 the end of the table.
-constexpr int FieldCount = 11;
-extern const FieldDef FieldTable[FieldCount];
-constexpr int FieldWidthSum = 826;  // bytes of one record's data
-
-// Field numbers of the table, for callers that name a field by its role.
-enum Field {
-    NameField = 0,
-    ClassCodeField = 1,
-    CommentField = 2,
-    DateField = 3,
-    RoundsField = 4,
-    ProgressField = 5,
-    PositionTotalField = 6,
-    HoldField = 7,
-    WPField = 9,
-};
-
-int FieldOffset(int field);
-bool IsNumericType(int type);  // types 3 to 7 hold a 32-bit integer
-// Number of the field with exactly that name, -1 when the table lacks it.
-int FieldNumber(const std::string& name);
 
 // Lines 1 to 4 of the header (without the size line).
 std::string RecordHeaderLines(const std::string& programDir);
@@ -86,38 +56,26 @@ qint32 TodayDayNumber();
 QDate DateOfDayNumber(qint32 day);
 
 // Reads the counter record's "<NextSlot>,<StudentCount>" the way
-// OpenRecordFile does (count from at most five digits, lowered to
+// RecordStore::open does (count from at most five digits, lowered to
 // MaxStudents; a NextSlot outside the slots becomes StudentCount, or 0
 // when every slot is used). Throws vx::VxError
 // "'%s' is not a valid integer value" when either is not an integer.
 void ParseCounters(const std::string& record, qint32& nextSlot, qint32& studentCount);
-
-// The text rule and the number rule of a student record held in `record`
-// (at least FieldWidthSum bytes).
-std::string RecordText(const std::string& record, int field);
-qint32 RecordNumber(const std::string& record, int field);
 
 // The lock file beside the record file that holds one byte per student
 // slot while that student is signed in somewhere: the record file's path
 // with ".LCK" for its ".TLN".
 std::string StudentLockPath(const std::string& recordFile);
 
-// A new student takes slot NextSlot; NextSlot moves on and wraps to 0 after
-// the last slot, so the oldest slot is reused once all are taken.
-void TakeNextSlot(const std::string& name, const std::string& classCode);
-
-// --- hooks the windows fill in ---------------------------------------------
-// OpenRecordFile calls `refused` after every failed attempt (show the wait
-// box unless it is shown, and why the file cannot be had when it is not
-// simply in use) and `opened` after the attempt that succeeds (close it if
-// it is shown).
-struct RecordWaitHooks {
+// How an opening of the record file waits while the file is held
+// elsewhere: `refused` is told of every failed attempt (to show the wait box
+// unless it is shown, and why the file cannot be had when it is not simply
+// in use), `opened` of the attempt that succeeds (to close it if it is
+// shown). Either may be empty.
+struct RecordWait {
     std::function<void(const OpenResult& attempt)> refused;
     std::function<void()> opened;
 };
-void setRecordWaitHooks(RecordWaitHooks hooks);
-// "Can't locate field" and the like: text and caption.
-void setRecordMessageHook(std::function<void(const std::string& text, const std::string& caption)> hook);
 
 // The retry loop of every wait for the record file: tries the open, and after
 // each failure calls `afterAttempt` (if set), waits 100 ms while processing
@@ -145,29 +103,25 @@ public:
     int moved = 0;       // whole records moved by the last read or write
 };
 
-// Waits (100 ms steps, with the wait box) until the file RecordDir opens for
-// writing, then reads the counter record into NextSlot and StudentCount,
-// writing "0,0" when there is none. Throws vx::VxError when the counter
-// record does not hold two integers (the file is closed again).
-std::unique_ptr<TRecFile> OpenRecordFile();
+namespace vx {
+
+// Throws vx::VxError for a slot outside the table.
+void CheckSlot(int slot);
+// Reads record n of the opening into its buffer. Bytes beyond the end of the
+// file read as zero bytes (absent); an input/output error throws
+// vx::VxError. Returns whether the whole record was there.
+bool ReadRecord(TRecFile& f, qint64 n);
+// Writes the buffer as record n; an input/output error throws vx::VxError.
+void WriteRecord(TRecFile& f, qint64 n);
+
+}  // namespace vx
+
 void CloseRecordFile(TRecFile& f);
-// Fills Students and ClassCodes from all StudentCount records.
-void ReadStudentList(TRecFile& f);
-std::string FieldByName(TRecFile& f, const std::string& name);
-std::string TextField(TRecFile& f, int field);
-qint32 NumberField(TRecFile& f, int field);
-void WriteCounters(TRecFile& f);
-// A fresh record for slot CurrentStudent (from Students and today's date).
-void CreateRecord(TRecFile& f);
-// Reads the slot's record into FieldText and FieldValue, the teacher's
-// comment included; it shows nothing, so the file is never held while the
-// student reads.
-void LoadStudent(TRecFile& f, int slot);
-// The comment waiting in the loaded record, taken out of FieldText: shown
-// once, the next save writes the field blank (unless the teacher wrote a
-// new one meanwhile).
-std::string TakeTeacherComment();
-void SaveStudent(TRecFile& f, int slot);
+// A field of the record last read, by name or number; empty when the table
+// has no such field.
+std::optional<std::string> FieldByName(const TRecFile& f, const std::string& name);
+std::optional<std::string> TextField(const TRecFile& f, int field);
+std::optional<qint32> NumberField(const TRecFile& f, int field);
 // The teacher's tools: puts `text` into the slot's comment field and writes
 // the record, so that it counts as a new comment for a workstation that
 // read the old one even when the text is the same. Returns whether the text

@@ -3,17 +3,12 @@
 #include <cstdint>
 #include <string>
 
-#include "core/app_state.h"
 #include "core/error.h"
 #include "core/record_file.h"
+#include "core/record_store.h"
 #include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        vx::setRecordMessageHook([](const std::string&, const std::string&) {});
-        return true;
-    }();
-    (void)quiet;
     if (size < 2) return 0;
     // The first two bytes choose a record size for files whose header does not
     // give a valid one, so the record readers see every file.
@@ -21,16 +16,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
 
     const vx::RecordHeader header = vx::ParseRecordHeader(bytes);
-    vx::AppState& st = vx::state();
-    st.settings.RecordDir = vxfuzz::writeInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    st.RecordSize = header.valid ? header.recordSize : fallbackSize;
+    const std::string path = vxfuzz::writeInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    vx::RecordStore records;
+    records.recordSize = header.valid ? header.recordSize : fallbackSize;
     try {
-        std::unique_ptr<TRecFile> f = OpenRecordFile();
-        if (st.NextSlot < 0 || st.NextSlot >= vx::MaxStudents) __builtin_trap();
-        if (st.StudentCount < 0 || st.StudentCount > vx::MaxStudents) __builtin_trap();
-        ReadStudentList(*f);
-        for (int slot = 0; slot < st.StudentCount && slot < 3; ++slot) {
-            LoadStudent(*f, slot);
+        std::unique_ptr<TRecFile> f = records.open(path);
+        if (records.nextSlot < 0 || records.nextSlot >= vx::MaxStudents) __builtin_trap();
+        if (records.studentCount < 0 || records.studentCount > vx::MaxStudents) __builtin_trap();
+        records.readStudentList(*f);
+        for (int slot = 0; slot < records.studentCount && slot < 3; ++slot) {
+            records.loadStudent(*f, slot);
             for (int field = 0; field < vx::FieldCount; ++field) {
                 (void)TextField(*f, field);
                 (void)NumberField(*f, field);

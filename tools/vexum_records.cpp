@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "core/app_state.h"
 #include "core/error.h"
 #include "core/record_file.h"
+#include "core/record_store.h"
 #include "core/text.h"
 #include "platform/file_lock.h"
 #include "platform/wait.h"
@@ -140,26 +140,23 @@ int comment(const std::string& path, const Recipients& to, const std::string& te
         std::none_of(s.records.begin(), s.records.end(), [&](const std::string& r) { return inClass(r, to.classCode); }))
         fail(noneInClass);
 
-    auto& st = vx::state();
-    st.settings.RecordDir = path;
-    st.RecordSize = s.recordSize;
+    vx::RecordStore records;
+    records.recordSize = s.recordSize;
     QElapsedTimer clock;
     clock.start();
     bool told = false;
-    vx::setRecordWaitHooks({[&](const vx::OpenResult& attempt) {
-                                // A share without locks will not let go by waiting.
-                                if (attempt.locksUnsupported)
-                                    fail(path + " cannot be written: its share does not support file locks: " +
-                                         attempt.error);
-                                if (!told) {
-                                    std::fprintf(stderr, "vexum-records: waiting for %s, which is in use...\n",
-                                                 path.c_str());
-                                    told = true;
-                                }
-                                if (clock.elapsed() >= WaitLimitSeconds * 1000) vx::terminateApplication();
-                            },
-                            nullptr});
-    auto f = OpenRecordFile();
+    vx::RecordWait wait;
+    wait.refused = [&](const vx::OpenResult& attempt) {
+        // A share without locks will not let go by waiting.
+        if (attempt.locksUnsupported)
+            fail(path + " cannot be written: its share does not support file locks: " + attempt.error);
+        if (!told) {
+            std::fprintf(stderr, "vexum-records: waiting for %s, which is in use...\n", path.c_str());
+            told = true;
+        }
+        if (clock.elapsed() >= WaitLimitSeconds * 1000) vx::terminateApplication();
+    };
+    auto f = records.open(path, wait);
     if (!f->isOpen())
         fail("gave up after " + std::to_string(WaitLimitSeconds) + " seconds: " + path + " is still in use");
     // A whole class is written under this one hold, so no sign-in sees the
@@ -167,14 +164,14 @@ int comment(const std::string& path, const Recipients& to, const std::string& te
     std::vector<int> targets{to.slot};
     if (to.wholeClass) {
         targets.clear();
-        for (int slot = 0; slot < st.StudentCount; ++slot) targets.push_back(slot);
+        for (int slot = 0; slot < records.studentCount; ++slot) targets.push_back(slot);
     } else {
-        checkSlot(to.slot, st.StudentCount);
+        checkSlot(to.slot, records.studentCount);
     }
     int given = 0;
     for (int slot : targets) {
-        LoadStudent(*f, slot);  // no comment window here: a waiting comment stays as it is
-        if (to.wholeClass && st.FieldText[vx::ClassCodeField] != to.classCode) continue;
+        records.loadStudent(*f, slot);  // the waiting comment is not shown here: it stays as it is
+        if (to.wholeClass && records.record().classCode != to.classCode) continue;
         if (WriteTeacherComment(*f, slot, text))
             std::fprintf(stderr, "vexum-records: the same comment was waiting for slot %d; sent again, it was cut to "
                                  "%d characters so that it counts as new\n",

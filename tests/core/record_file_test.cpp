@@ -6,9 +6,9 @@
 #include <functional>
 #include <random>
 
-#include "core/app_state.h"
 #include "core/error.h"
 #include "core/record_file.h"
+#include "core/record_store.h"
 #include "layout.h"
 #include "platform/file_lock.h"
 #include "support/testdirs.h"
@@ -21,16 +21,11 @@ const std::string ProgramDir = "C:\\VEXUM\\";
 class RecordFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::resetState();
         path = dirs.recordDir() + "UNIT1.TLN";
-        vx::state().settings.RecordDir = path.toStdString();
-        vx::state().RecordSize = 826;
+        store.recordSize = 826;
     }
-    void TearDown() override {
-        vx::setRecordMessageHook(nullptr);
-        vx::setFileFaultInjector(nullptr);
-        vx::resetState();
-    }
+    void TearDown() override { vx::setFileFaultInjector(nullptr); }
+    std::unique_ptr<TRecFile> open() { return store.open(path.toStdString()); }
 
     void write(const std::string& bytes) {
         QFile f(path);
@@ -53,6 +48,7 @@ protected:
 
     vxtest::TestDirs dirs;
     QString path;
+    vx::RecordStore store;
 };
 
 // --- header ---------------------------------------------------------------
@@ -142,13 +138,13 @@ TEST(DayNumbers, CountFromTheLastDaysOf1899) {
 
 TEST_F(RecordFile, AHeaderOnlyFileGetsTheCounterRecordZeroZero) {
     write(layout::header(ProgramDir));
-    auto f = OpenRecordFile();
+    auto f = open();
     ASSERT_TRUE(f->isOpen());
-    EXPECT_EQ(vx::state().NextSlot, 0);
-    EXPECT_EQ(vx::state().StudentCount, 0);
-    ReadStudentList(*f);
+    EXPECT_EQ(store.nextSlot, 0);
+    EXPECT_EQ(store.studentCount, 0);
+    store.readStudentList(*f);
     CloseRecordFile(*f);
-    EXPECT_EQ(vx::state().ClassCodes, std::vector<std::string>{"[NONE]"});
+    EXPECT_EQ(store.classCodes, std::vector<std::string>{"[NONE]"});
     // The bytes between the header and record 1 stay a hole of zero bytes.
     EXPECT_EQ(contents(), layout::padded(layout::header(ProgramDir), 826) + layout::counter("0,0"));
 }
@@ -174,9 +170,9 @@ TEST_F(RecordFile, ReadsTheCounterRecord) {
     };
     for (const Case& c : cases) {
         writeFile(c.text, {});
-        auto f = OpenRecordFile();
-        EXPECT_EQ(vx::state().NextSlot, c.next) << c.text;
-        EXPECT_EQ(vx::state().StudentCount, c.count) << c.text;
+        auto f = open();
+        EXPECT_EQ(store.nextSlot, c.next) << c.text;
+        EXPECT_EQ(store.studentCount, c.count) << c.text;
         CloseRecordFile(*f);
         EXPECT_EQ(record(1), layout::counter(c.text)) << "opening left the counter record alone: " << c.text;
     }
@@ -197,14 +193,14 @@ TEST_F(RecordFile, ACounterRecordWithoutTwoIntegersAbandonsTheOpenAndClosesTheFi
     };
     for (const Case& c : cases) {
         writeFile(c.text, {});
-        vx::state().NextSlot = 42;
+        store.nextSlot = 42;
         try {
-            OpenRecordFile();
+            open();
             ADD_FAILURE() << "no error for " << c.text;
         } catch (const vx::VxError& e) {
             EXPECT_STREQ(e.what(), c.message);
         }
-        EXPECT_EQ(vx::state().NextSlot, 42) << c.text;
+        EXPECT_EQ(store.nextSlot, 42) << c.text;
         // The file is free again at once.
         vx::OpenResult again = vx::openSharedFile(path.toStdString(), vx::FileAccess::Writer);
         EXPECT_EQ(again.outcome, vx::OpenOutcome::Opened) << c.text;
@@ -214,8 +210,8 @@ TEST_F(RecordFile, ACounterRecordWithoutTwoIntegersAbandonsTheOpenAndClosesTheFi
 
 TEST_F(RecordFile, AMissingRecordSizeIsAClearErrorNotABadRead) {
     writeFile("0,0", {});
-    vx::state().RecordSize = 0;
-    EXPECT_THROW(OpenRecordFile(), vx::VxError);
+    store.recordSize = 0;
+    EXPECT_THROW(open(), vx::VxError);
 }
 
 // --- student list ---------------------------------------------------------
@@ -229,35 +225,34 @@ TEST_F(RecordFile, StudentListTakesNamesAndClassCodesInOrderOfFirstAppearance) {
                       {"  LEE, KIM  ", "[NONE]"},
                       {"BROWN, AL", "5B"},
                       {"\t\x01" "CHU, MAY\x1f", "\x85" "6A"}});
-    auto f = OpenRecordFile();
-    ReadStudentList(*f);
+    auto f = open();
+    store.readStudentList(*f);
     CloseRecordFile(*f);
-    const auto& st = vx::state();
-    ASSERT_EQ(st.Students.size(), size_t(vx::MaxStudents));
-    EXPECT_EQ(st.Students[0].name, "SMITH, JOHN");
-    EXPECT_EQ(st.Students[1].name, "ANNA");  // text ends at a zero byte
-    EXPECT_EQ(st.Students[2].name, "LEE, KIM");
-    EXPECT_EQ(st.Students[4].name, "CHU, MAY");  // bytes 0 to 32 trimmed, not 0x85
-    EXPECT_EQ(st.Students[4].classCode, "\x85" "6A");
-    EXPECT_EQ(st.ClassCodes, (std::vector<std::string>{"[NONE]", "5B", "5b", "\x85" "6A"}));
+    ASSERT_EQ(store.students.size(), size_t(vx::MaxStudents));
+    EXPECT_EQ(store.students[0].name, "SMITH, JOHN");
+    EXPECT_EQ(store.students[1].name, "ANNA");  // text ends at a zero byte
+    EXPECT_EQ(store.students[2].name, "LEE, KIM");
+    EXPECT_EQ(store.students[4].name, "CHU, MAY");  // bytes 0 to 32 trimmed, not 0x85
+    EXPECT_EQ(store.students[4].classCode, "\x85" "6A");
+    EXPECT_EQ(store.classCodes, (std::vector<std::string>{"[NONE]", "5B", "5b", "\x85" "6A"}));
 }
 
 // The list is read into a buffer kept between readings: a second, shorter
 // file must not show the students of the first where its own bytes end.
 TEST_F(RecordFile, AShortFileReadAfterAFullOneShowsNoEarlierStudents) {
     writeFile("3,3", {{"FIRST, ONE", "A"}, {"FIRST, TWO", "B"}, {"FIRST, THREE", "C"}});
-    auto f = OpenRecordFile();
-    ReadStudentList(*f);
+    auto f = open();
+    store.readStudentList(*f);
     CloseRecordFile(*f);
-    ASSERT_EQ(vx::state().Students[2].name, "FIRST, THREE");
+    ASSERT_EQ(store.students[2].name, "FIRST, THREE");
     writeFile("3,3", {{"SECOND, ONE", "A"}});
-    f = OpenRecordFile();
-    ReadStudentList(*f);
+    f = open();
+    store.readStudentList(*f);
     CloseRecordFile(*f);
-    EXPECT_EQ(vx::state().Students[0].name, "SECOND, ONE");
-    EXPECT_EQ(vx::state().Students[1].name, "");
-    EXPECT_EQ(vx::state().Students[2].name, "");
-    EXPECT_EQ(vx::state().ClassCodes, (std::vector<std::string>{"[NONE]", "A", ""}));
+    EXPECT_EQ(store.students[0].name, "SECOND, ONE");
+    EXPECT_EQ(store.students[1].name, "");
+    EXPECT_EQ(store.students[2].name, "");
+    EXPECT_EQ(store.classCodes, (std::vector<std::string>{"[NONE]", "A", ""}));
 }
 
 TEST_F(RecordFile, AFileShorterThanItsCountReadsTheMissingBytesAsAbsent) {
@@ -265,16 +260,16 @@ TEST_F(RecordFile, AFileShorterThanItsCountReadsTheMissingBytesAsAbsent) {
                     layout::record({"ONE", "A"}) + layout::record({"TWO", "B"});
     b += layout::text("THREE", 30).substr(0, 3);  // the third record cut after "THR"
     write(b);
-    auto f = OpenRecordFile();
-    ReadStudentList(*f);
-    EXPECT_EQ(vx::state().Students[1].name, "TWO");
-    EXPECT_EQ(vx::state().Students[2].name, "THR");
-    EXPECT_EQ(vx::state().Students[2].classCode, "");
-    EXPECT_EQ(vx::state().Students[5].name, "");
-    EXPECT_EQ(vx::state().ClassCodes, (std::vector<std::string>{"[NONE]", "A", "B", ""}));
-    LoadStudent(*f, 4);
-    EXPECT_EQ(vx::state().FieldText[vx::NameField], "");
-    EXPECT_EQ(vx::state().FieldValue[vx::ProgressField], 0);
+    auto f = open();
+    store.readStudentList(*f);
+    EXPECT_EQ(store.students[1].name, "TWO");
+    EXPECT_EQ(store.students[2].name, "THR");
+    EXPECT_EQ(store.students[2].classCode, "");
+    EXPECT_EQ(store.students[5].name, "");
+    EXPECT_EQ(store.classCodes, (std::vector<std::string>{"[NONE]", "A", "B", ""}));
+    store.loadStudent(*f, 4);
+    EXPECT_EQ(store.record().name, "");
+    EXPECT_EQ(store.record().progress, 0);
     CloseRecordFile(*f);
     EXPECT_EQ(contents(), b) << "reading wrote nothing";
 }
@@ -283,23 +278,22 @@ TEST_F(RecordFile, AFileShorterThanItsCountReadsTheMissingBytesAsAbsent) {
 
 TEST_F(RecordFile, ANewStudentIsWrittenByteForByte) {
     writeFile("0,0", {});
-    auto f = OpenRecordFile();
+    auto f = open();
     const std::string longName = "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDE";  // 31 characters
-    vx::TakeNextSlot(longName, "5B");
-    EXPECT_EQ(vx::state().CurrentStudent, 0);
-    EXPECT_EQ(vx::state().NextSlot, 1);
-    WriteCounters(*f);
-    CreateRecord(*f);
-    WriteCounters(*f);
+    store.takeNextSlot(longName, "5B");
+    EXPECT_EQ(store.student(), 0);
+    EXPECT_EQ(store.nextSlot, 1);
+    store.writeCounters(*f);
+    store.createRecord(*f);
+    store.writeCounters(*f);
     CloseRecordFile(*f);
-    const auto& st = vx::state();
     const qint32 today = vx::TodayDayNumber();
-    EXPECT_EQ(st.StudentCount, 1);
-    EXPECT_EQ(st.FieldText[vx::NameField], longName.substr(0, 30));
-    EXPECT_EQ(st.FieldText[vx::ClassCodeField], "5B");
-    EXPECT_EQ(st.FieldText[vx::CommentField], "");
-    EXPECT_EQ(st.FieldValue[vx::DateField], today);
-    EXPECT_EQ(st.FieldValue[vx::RoundsField], 0);
+    EXPECT_EQ(store.studentCount, 1);
+    EXPECT_EQ(store.record().name, longName.substr(0, 30));
+    EXPECT_EQ(store.record().classCode, "5B");
+    EXPECT_EQ(store.record().comment, "");
+    EXPECT_EQ(store.record().lastPlayed, today);
+    EXPECT_EQ(store.record().rounds, 0);
     EXPECT_EQ(record(1), layout::counter("1,1"));
     layout::Student expected{longName, "5B"};
     expected.date = today;
@@ -310,17 +304,16 @@ TEST_F(RecordFile, ANewStudentIsWrittenByteForByte) {
 TEST_F(RecordFile, SavingWritesEveryFieldAtItsOffset) {
     layout::Student before{"SMITH, JOHN", "5B", "Well done", 45000, 3, 1200, 5000, "/r/SMITH, JOHN5B.HLD", ""};
     writeFile("2,2", {{"OTHER", "X"}, before});
-    auto f = OpenRecordFile();
-    LoadStudent(*f, 1);
-    auto& st = vx::state();
-    st.FieldValue[vx::RoundsField] += 1;
-    st.FieldValue[vx::ProgressField] = -2;
-    st.FieldText[vx::WPField] = "  /home/p/para.txt ";
-    st.FieldText[vx::HoldField] = std::string(300, 'h');  // wider than its 255 bytes
-    SaveStudent(*f, 1);
+    auto f = open();
+    EXPECT_EQ(store.loadStudent(*f, 1), "Well done");
+    store.record().rounds += 1;
+    store.record().progress = -2;
+    store.record().paragraphFile = "  /home/p/para.txt ";
+    store.record().holdFile = std::string(300, 'h');  // wider than its 255 bytes
+    store.saveStudent(*f);
     CloseRecordFile(*f);
     layout::Student after = before;
-    // Without a comment window nobody saw the comment, so it stays.
+    after.comment = "";  // the load took it to be shown
     after.rounds = 4;
     after.progress = -2;
     after.wp = "  /home/p/para.txt ";
@@ -328,20 +321,20 @@ TEST_F(RecordFile, SavingWritesEveryFieldAtItsOffset) {
     EXPECT_EQ(record(3), layout::record(after));
     EXPECT_EQ(record(2), layout::record({"OTHER", "X"}));
     EXPECT_EQ(record(1), layout::counter("2,2"));
-    // FieldText now holds what was stored, without surrounding blanks.
-    EXPECT_EQ(st.FieldText[vx::WPField], "/home/p/para.txt");
-    EXPECT_EQ(st.FieldText[vx::HoldField], std::string(255, 'h'));
+    // The record now holds what was stored, without surrounding blanks.
+    EXPECT_EQ(store.record().paragraphFile, "/home/p/para.txt");
+    EXPECT_EQ(store.record().holdFile, std::string(255, 'h'));
 }
 
 TEST_F(RecordFile, ALargerRecordSizeIsUsedForEveryRecord) {
     writeFile("1,1", {{"AL", "C", "", 40000, 1, 2, 3, "", ""}}, 1000);
-    vx::state().RecordSize = 1000;
-    auto f = OpenRecordFile();
-    LoadStudent(*f, 0);
-    EXPECT_EQ(vx::state().FieldValue[vx::PositionTotalField], 3);
-    vx::TakeNextSlot("BO", "C");
-    CreateRecord(*f);
-    WriteCounters(*f);
+    store.recordSize = 1000;
+    auto f = open();
+    store.loadStudent(*f, 0);
+    EXPECT_EQ(store.record().positionTotal, 3);
+    store.takeNextSlot("BO", "C");
+    store.createRecord(*f);
+    store.writeCounters(*f);
     CloseRecordFile(*f);
     layout::Student bo{"BO", "C"};
     bo.date = vx::TodayDayNumber();
@@ -349,90 +342,80 @@ TEST_F(RecordFile, ALargerRecordSizeIsUsedForEveryRecord) {
     EXPECT_EQ(record(1, 1000), layout::counter("2,2", 1000));
 }
 
-TEST_F(RecordFile, LoadingSetsTextsOfNumbersAndMinusOneForTexts) {
-    writeFile("1,1", {{"KIM", "4A", "", 45123, 0, -7, 2147483647, "hold", "wp"}});
-    auto f = OpenRecordFile();
-    LoadStudent(*f, 0);
+TEST_F(RecordFile, LoadingSignsTheStudentInWithTheRecordAndReturnsTheComment) {
+    writeFile("2,2", {{"OTHER", "X"}, {"KIM", "4A", " Read page 4 ", 45123, 0, -7, 2147483647, "hold", "wp"}});
+    auto f = open();
+    EXPECT_FALSE(store.signedIn());
+    EXPECT_EQ(store.loadStudent(*f, 1), "Read page 4");
     CloseRecordFile(*f);
-    const auto& st = vx::state();
-    const std::vector<std::string> texts{"KIM", "4A", "", "45123", "0", "-7", "2147483647", "hold", "", "wp", ""};
-    const std::vector<qint32> values{-1, -1, -1, 45123, 0, -7, 2147483647, -1, -1, -1, -1};
-    EXPECT_EQ(st.FieldText, texts);
-    EXPECT_EQ(st.FieldValue, values);
+    EXPECT_EQ(store.student(), 1);
+    EXPECT_TRUE(store.saving());
+    const vx::StudentRecord expected{"KIM", "4A", "", 45123, 0, -7, 2147483647, "hold", "wp"};
+    EXPECT_EQ(store.record(), expected);
 }
 
 TEST_F(RecordFile, FieldLookupsByNameAndNumber) {
     writeFile("1,1", {{"KIM", "4A", "", 45123, 9, 0, 0, "", ""}});
-    std::vector<std::pair<std::string, std::string>> messages;
-    vx::setRecordMessageHook([&](const std::string& t, const std::string& c) { messages.emplace_back(t, c); });
-    auto f = OpenRecordFile();
-    LoadStudent(*f, 0);
-    EXPECT_EQ(FieldByName(*f, "Class code"), "4A");
-    EXPECT_EQ(TextField(*f, vx::NameField), "KIM");
-    EXPECT_EQ(NumberField(*f, vx::RoundsField), 9);
-    EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(FieldByName(*f, "class code"), "");
-    EXPECT_EQ(NumberField(*f, 11), 0);
-    EXPECT_EQ(TextField(*f, -1), "");
-    using M = std::pair<std::string, std::string>;
-    EXPECT_EQ(messages, (std::vector<M>{{"Can't locate field", "class code"},
-                                        {"Can't locate field", "11"},
-                                        {"Can't locate field", "-1"}}));
+    auto f = open();
+    store.loadStudent(*f, 0);
+    EXPECT_EQ(FieldByName(*f, "Class code"), std::optional<std::string>("4A"));
+    EXPECT_EQ(TextField(*f, vx::NameField), std::optional<std::string>("KIM"));
+    EXPECT_EQ(NumberField(*f, vx::RoundsField), std::optional<qint32>(9));
+    EXPECT_EQ(NumberField(*f, 8), std::optional<qint32>(0)) << "a viewer entry holds no number";
+    // A field the table lacks is no field: the caller decides what to say.
+    EXPECT_EQ(FieldByName(*f, "class code"), std::nullopt);
+    EXPECT_EQ(NumberField(*f, 11), std::nullopt);
+    EXPECT_EQ(TextField(*f, -1), std::nullopt);
 }
 
 TEST_F(RecordFile, ATeacherCommentIsTakenOnceAndBlankedByTheNextSave) {
     writeFile("1,1", {{"KIM", "4A", "See me after class", 45000, 2, 0, 0, "", ""}});
-    auto f = OpenRecordFile();
-    LoadStudent(*f, 0);
-    EXPECT_EQ(vx::state().FieldText[vx::CommentField], "See me after class");
-    EXPECT_EQ(TakeTeacherComment(), "See me after class");
-    EXPECT_EQ(vx::state().FieldText[vx::CommentField], "");
-    SaveStudent(*f, 0);
-    LoadStudent(*f, 0);
+    auto f = open();
+    EXPECT_EQ(store.loadStudent(*f, 0), "See me after class");
+    EXPECT_EQ(store.record().comment, "");
+    store.saveStudent(*f);
+    EXPECT_EQ(store.loadStudent(*f, 0), "");
     CloseRecordFile(*f);
-    EXPECT_EQ(TakeTeacherComment(), "");
     EXPECT_EQ(record(2), layout::record({"KIM", "4A", "", 45000, 2, 0, 0, "", ""}));
 }
 
 // --- slots ----------------------------------------------------------------
 
 TEST(SlotAssignment, FillsInOrderAndWrapsToTheOldestSlot) {
-    vx::resetState();
-    auto& st = vx::state();
+    vx::RecordStore store;
     struct Case {
         int next, slot, after;
     } cases[] = {{0, 0, 1}, {1, 1, 2}, {998, 998, 999}, {999, 999, 0}, {1000, 0, 1}, {-3, 0, 1}};
     for (const Case& c : cases) {
-        st.NextSlot = c.next;
-        vx::TakeNextSlot("NEW, ONE", "7C");
-        EXPECT_EQ(st.CurrentStudent, c.slot) << c.next;
-        EXPECT_EQ(st.NextSlot, c.after) << c.next;
-        EXPECT_EQ(st.Students[c.slot].name, "NEW, ONE");
-        EXPECT_EQ(st.Students[c.slot].classCode, "7C");
+        store.nextSlot = c.next;
+        store.takeNextSlot("NEW, ONE", "7C");
+        EXPECT_EQ(store.student(), c.slot) << c.next;
+        EXPECT_EQ(store.nextSlot, c.after) << c.next;
+        EXPECT_EQ(store.students[c.slot].name, "NEW, ONE");
+        EXPECT_EQ(store.students[c.slot].classCode, "7C");
     }
-    vx::resetState();
 }
 
 TEST_F(RecordFile, WithAllSlotsUsedANewStudentReplacesSlotZero) {
     std::vector<layout::Student> all(vx::MaxStudents);
     for (int i = 0; i < vx::MaxStudents; ++i) all[i] = {"S" + std::to_string(i), "C"};
     writeFile("0,1000", all);
-    auto f = OpenRecordFile();
+    auto f = open();
     int reads = 0;
     vx::setFileFaultInjector([&](bool writing, qint64, qint64) {
         reads += !writing;
         return 0;
     });
-    ReadStudentList(*f);
+    store.readStudentList(*f);
     vx::setFileFaultInjector(nullptr);
     EXPECT_EQ(reads, 1) << "the whole list in one read";
-    EXPECT_EQ(vx::state().Students[999].name, "S999");
-    vx::TakeNextSlot("NEWEST", "D");
-    WriteCounters(*f);
-    CreateRecord(*f);
-    WriteCounters(*f);
+    EXPECT_EQ(store.students[999].name, "S999");
+    store.takeNextSlot("NEWEST", "D");
+    store.writeCounters(*f);
+    store.createRecord(*f);
+    store.writeCounters(*f);
     CloseRecordFile(*f);
-    EXPECT_EQ(vx::state().StudentCount, 1000);
+    EXPECT_EQ(store.studentCount, 1000);
     EXPECT_EQ(record(1), layout::counter("1,1000"));
     layout::Student newest{"NEWEST", "D"};
     newest.date = vx::TodayDayNumber();
@@ -452,25 +435,24 @@ TEST_F(RecordFile, AFailedReadOrWriteIsReportedAndAbandonsTheAction) {
         const char* what;
         bool writing;
         int err;
-        std::function<void(TRecFile&)> action;
+        std::function<void(vx::RecordStore&, TRecFile&)> action;
         const char* message;
     } cases[] = {
-        {"save", true, ENOSPC, [](TRecFile& f) { SaveStudent(f, 0); }, "Unable to write record 2 of "},
-        {"counters", true, EIO, [](TRecFile& f) { WriteCounters(f); }, "Unable to write record 1 of "},
-        {"create", true, EIO, [](TRecFile& f) { vx::TakeNextSlot("X", "Y"); CreateRecord(f); },
+        {"save", true, ENOSPC, [](vx::RecordStore& store, TRecFile& f) { store.saveStudent(f); }, "Unable to write record 2 of "},
+        {"counters", true, EIO, [](vx::RecordStore& store, TRecFile& f) { store.writeCounters(f); }, "Unable to write record 1 of "},
+        {"create", true, EIO, [](vx::RecordStore& store, TRecFile& f) { store.takeNextSlot("X", "Y"); store.createRecord(f); },
          "Unable to write record 3 of "},
-        {"load", false, EIO, [](TRecFile& f) { LoadStudent(f, 0); }, "Unable to read record 2 of "},
-        {"list", false, EIO, [](TRecFile& f) { ReadStudentList(f); }, "Unable to read the student records of "},
+        {"load", false, EIO, [](vx::RecordStore& store, TRecFile& f) { store.loadStudent(f, 0); }, "Unable to read record 2 of "},
+        {"list", false, EIO, [](vx::RecordStore& store, TRecFile& f) { store.readStudentList(f); }, "Unable to read the student records of "},
     };
     for (const Case& c : cases) {
         write(original);
-        auto f = OpenRecordFile();
-        vx::state().FieldText.assign(vx::FieldCount, "T");
-        vx::state().FieldValue.assign(vx::FieldCount, 5);
-        const int countBefore = vx::state().StudentCount;
+        auto f = open();
+        store.signIn(0, vx::StudentRecord{"T", "T", "T", 5, 5, 5, 5, "T", "T"});
+        const int countBefore = store.studentCount;
         vx::setFileFaultInjector([&](bool writing, qint64, qint64) { return writing == c.writing ? c.err : 0; });
         try {
-            c.action(*f);
+            c.action(store, *f);
             ADD_FAILURE() << c.what << ": no error";
         } catch (const vx::VxError& e) {
             const std::string m = e.what();
@@ -479,7 +461,7 @@ TEST_F(RecordFile, AFailedReadOrWriteIsReportedAndAbandonsTheAction) {
             EXPECT_NE(m.find(std::strerror(c.err)), std::string::npos) << m;
         }
         vx::setFileFaultInjector(nullptr);
-        EXPECT_EQ(vx::state().StudentCount, countBefore) << c.what;
+        EXPECT_EQ(store.studentCount, countBefore) << c.what;
         CloseRecordFile(*f);
         EXPECT_EQ(contents(), original) << c.what;
     }
@@ -487,11 +469,11 @@ TEST_F(RecordFile, AFailedReadOrWriteIsReportedAndAbandonsTheAction) {
 
 TEST_F(RecordFile, SlotsOutsideTheTableAreRefused) {
     writeFile("0,0", {});
-    auto f = OpenRecordFile();
-    EXPECT_THROW(LoadStudent(*f, vx::MaxStudents), vx::VxError);
-    EXPECT_THROW(SaveStudent(*f, -1), vx::VxError);
-    vx::state().CurrentStudent = -1;
-    EXPECT_THROW(CreateRecord(*f), vx::VxError);
+    auto f = open();
+    EXPECT_THROW(store.loadStudent(*f, vx::MaxStudents), vx::VxError);
+    store.signOut();
+    EXPECT_THROW(store.saveStudent(*f), vx::VxError);
+    EXPECT_THROW(store.createRecord(*f), vx::VxError);
     CloseRecordFile(*f);
     EXPECT_EQ(contents().size(), size_t(2 * 826));
 }

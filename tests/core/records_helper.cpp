@@ -47,15 +47,15 @@ bool useFile(const std::string& path) {
     vx::RecordHeader h = vx::ReadRecordHeader(*r.file);
     if (!h.valid) return false;
     vx::state().settings.RecordDir = path;
-    vx::state().RecordSize = h.recordSize;
+    vx::state().records.recordSize = h.recordSize;
     return true;
 }
 
 void report(int slot) {
     const auto& st = vx::state();
-    std::printf("saved %d %s|%s|%d|%d|%s\n", slot, st.FieldText[vx::NameField].c_str(),
-                st.FieldText[vx::ClassCodeField].c_str(), st.FieldValue[vx::ProgressField],
-                st.FieldValue[vx::DateField], st.FieldText[vx::HoldField].c_str());
+    std::printf("saved %d %s|%s|%d|%d|%s\n", slot, st.records.record().name.c_str(),
+                st.records.record().classCode.c_str(), st.records.record().progress,
+                st.records.record().lastPlayed, st.records.record().holdFile.c_str());
     std::fflush(stdout);
 }
 
@@ -68,22 +68,22 @@ int addStudents(const std::string& path, int seconds, int id) {
     clock.start();
     std::vector<int> mine;
     for (int k = 0; k < most && clock.elapsed() < seconds * 1000; ++k) {
-        auto f = OpenRecordFile();
-        vx::TakeNextSlot("P" + std::to_string(id) + " N" + std::to_string(k), "C" + std::to_string(id));
-        WriteCounters(*f);
-        CreateRecord(*f);
-        WriteCounters(*f);
+        auto f = vx::state().records.open(vx::state().settings.RecordDir);
+        vx::state().records.takeNextSlot("P" + std::to_string(id) + " N" + std::to_string(k), "C" + std::to_string(id));
+        vx::state().records.writeCounters(*f);
+        vx::state().records.createRecord(*f);
+        vx::state().records.writeCounters(*f);
         auto& st = vx::state();
-        st.FieldValue[vx::ProgressField] = k;
-        st.FieldText[vx::HoldField] = path + st.FieldText[vx::NameField] + ".HLD";
-        SaveStudent(*f, st.CurrentStudent);
-        report(st.CurrentStudent);
-        mine.push_back(st.CurrentStudent);
+        st.records.record().progress = k;
+        st.records.record().holdFile = path + st.records.record().name + ".HLD";
+        vx::state().records.saveStudent(*f);
+        report(st.records.student());
+        mine.push_back(st.records.student());
         // And a later lesson of an earlier student of this process.
         const int again = mine[size_t(k * 7) % mine.size()];
-        LoadStudent(*f, again);
-        st.FieldValue[vx::ProgressField] += 1000;
-        SaveStudent(*f, again);
+        vx::state().records.loadStudent(*f, again);
+        st.records.record().progress += 1000;
+        vx::state().records.saveStudent(*f);
         report(again);
         CloseRecordFile(*f);
         QThread::msleep(5);  // let the others in between

@@ -87,11 +87,9 @@ protected:
         s.settings.ScriptBase = s.settings.ProgramDir + "Paragraph";
         s.settings.RecordDir = dirs.recordDir().toStdString() + "PARAGRAPH.TLN";
         s.settings.SoundOn = false;
-        s.CurrentStudent = 0;
-        s.FieldText.assign(vx::FieldCount, std::string());
-        s.FieldValue.assign(vx::FieldCount, 0);
-        s.FieldText[vx::NameField] = "LEE, SAM";
-        s.FieldText[vx::ClassCodeField] = "6B";
+        s.records.signIn(0, {});
+        s.records.record().name = "LEE, SAM";
+        s.records.record().classCode = "6B";
     }
     void TearDown() override {
         delete game.data();

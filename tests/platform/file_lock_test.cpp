@@ -162,11 +162,10 @@ protected:
         f.write(QByteArray::fromStdString(layout::padded(layout::header("/p/"), 826) + layout::counter("4,4")));
         f.close();
         vx::state().settings.RecordDir = path.toStdString();
-        vx::state().RecordSize = 826;
-        vx::setRecordWaitHooks({[this](const vx::OpenResult&) { ++refusals; }, [this] { ++opens; }});
+        vx::state().records.recordSize = 826;
+        wait = {[this](const vx::OpenResult&) { ++refusals; }, [this] { ++opens; }};
     }
     void TearDown() override {
-        vx::setRecordWaitHooks({});
         vx::resetTerminating();
         vx::resetState();
     }
@@ -174,14 +173,15 @@ protected:
     QString path;
     int refusals = 0;
     int opens = 0;
+    vx::RecordWait wait;  // counts the attempts
 };
 
 TEST_F(RecordWait, AFreeFileOpensAtTheFirstAttemptWithoutTheWaitBox) {
-    auto f = OpenRecordFile();
+    auto f = vx::state().records.open(vx::state().settings.RecordDir, wait);
     EXPECT_TRUE(f->isOpen());
     EXPECT_EQ(refusals, 0);
     EXPECT_EQ(opens, 1);
-    EXPECT_EQ(vx::state().StudentCount, 4);
+    EXPECT_EQ(vx::state().records.studentCount, 4);
 }
 
 TEST_F(RecordWait, ASecondWriterWaitsUntilTheHolderLetsGo) {
@@ -194,7 +194,7 @@ TEST_F(RecordWait, ASecondWriterWaitsUntilTheHolderLetsGo) {
         holder.file.reset();
         released = true;
     });
-    auto f = OpenRecordFile();
+    auto f = vx::state().records.open(vx::state().settings.RecordDir, wait);
     ASSERT_TRUE(f->isOpen());
     EXPECT_TRUE(released);
     // The box came up with the first refusal and was closed once, by the
@@ -203,33 +203,33 @@ TEST_F(RecordWait, ASecondWriterWaitsUntilTheHolderLetsGo) {
     EXPECT_LE(refusalsWhenReleased, 5);
     EXPECT_EQ(refusals, refusalsWhenReleased);
     EXPECT_EQ(opens, 1);
-    EXPECT_EQ(vx::state().StudentCount, 4);
+    EXPECT_EQ(vx::state().records.studentCount, 4);
 }
 
 TEST_F(RecordWait, TheProgramEndingWhileWaitingLeavesFileAndCountersAlone) {
     vx::OpenResult holder = vx::openSharedFile(path.toStdString(), vx::FileAccess::Writer);
     ASSERT_EQ(holder.outcome, vx::OpenOutcome::Opened);
-    vx::state().NextSlot = 7;
-    vx::state().StudentCount = 9;
-    vx::state().CurrentStudent = 2;
+    vx::state().records.nextSlot = 7;
+    vx::state().records.studentCount = 9;
+    vx::state().records.signIn(2, {});
     QTimer::singleShot(250, [] { vx::terminateApplication(); });
     const QByteArray before = vxtest::readFile(path);
-    auto f = OpenRecordFile();
+    auto f = vx::state().records.open(vx::state().settings.RecordDir, wait);
     EXPECT_FALSE(f->isOpen());
     EXPECT_GE(refusals, 1);
-    EXPECT_EQ(vx::state().NextSlot, 7);
-    EXPECT_EQ(vx::state().StudentCount, 9);
+    EXPECT_EQ(vx::state().records.nextSlot, 7);
+    EXPECT_EQ(vx::state().records.studentCount, 9);
     // Nothing done on the unopened file reaches the disk.
-    vx::state().FieldText.assign(vx::FieldCount, "X");
-    vx::state().FieldValue.assign(vx::FieldCount, 1);
-    WriteCounters(*f);
-    CreateRecord(*f);
-    SaveStudent(*f, 2);
-    LoadStudent(*f, 0);
-    ReadStudentList(*f);
+    vx::StudentRecord x{"X", "X", "X", 1, 1, 1, 1, "X", "X"};
+    vx::state().records.record() = x;
+    vx::state().records.writeCounters(*f);
+    vx::state().records.createRecord(*f);
+    vx::state().records.saveStudent(*f);
+    vx::state().records.loadStudent(*f, 0);
+    vx::state().records.readStudentList(*f);
     CloseRecordFile(*f);
     EXPECT_EQ(vxtest::readFile(path), before);
-    EXPECT_EQ(vx::state().StudentCount, 9);
+    EXPECT_EQ(vx::state().records.studentCount, 9);
 }
 
 TEST_F(RecordWait, TheRetryLoopReportsEveryAttempt) {

@@ -70,7 +70,7 @@ TEST(KilledWriters, RecordIsNeverMixedAndTheLockComesBackAtOnce) {
     vxtest::TestDirs dirs;
     const QString path = dirs.recordDir() + "Paragraph.TLN";
     ASSERT_GT(vxrobust::createRecordFile(path, dirs.programDir().toStdString(), true), 0);
-    const int size = vx::state().RecordSize;
+    const int size = vx::state().records.recordSize;
     const int commentAt = vx::FieldOffset(vx::CommentField);
     const int commentWidth = vx::FieldTable[vx::CommentField].Width;
     int saves = 0;

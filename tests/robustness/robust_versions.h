@@ -25,9 +25,9 @@ inline vx::HoldData holdVersion(int v) {
 // Every byte of the comment field and the progress number carry the version.
 inline void fillRecordVersion(int v) {
     vx::AppState& st = vx::state();
-    st.FieldText[vx::CommentField] = std::string(vx::FieldTable[vx::CommentField].Width, char('a' + v % 26));
-    st.FieldValue[vx::ProgressField] = v;
-    st.FieldValue[vx::RoundsField] = v;
+    st.records.record().comment = std::string(vx::FieldTable[vx::CommentField].Width, char('a' + v % 26));
+    st.records.record().progress = v;
+    st.records.record().rounds = v;
 }
 
 // A new record file at `path`, as discovery creates it, in use by this
@@ -41,16 +41,16 @@ inline int createRecordFile(const QString& path, const std::string& programDir, 
     f.write(header.data(), qint64(header.size()));
     f.close();
     vx::state().settings.RecordDir = path.toStdString();
-    vx::state().RecordSize = vx::ParseRecordHeader(header).recordSize;
+    vx::state().records.recordSize = vx::ParseRecordHeader(header).recordSize;
     if (firstStudent) {
-        std::unique_ptr<TRecFile> rf = OpenRecordFile();
-        ReadStudentList(*rf);
-        vx::TakeNextSlot("ANNE", "5B");
-        CreateRecord(*rf);
-        WriteCounters(*rf);
+        std::unique_ptr<TRecFile> rf = vx::state().records.open(vx::state().settings.RecordDir);
+        vx::state().records.readStudentList(*rf);
+        vx::state().records.takeNextSlot("ANNE", "5B");
+        vx::state().records.createRecord(*rf);
+        vx::state().records.writeCounters(*rf);
         CloseRecordFile(*rf);
     }
-    return vx::state().RecordSize;
+    return vx::state().records.recordSize;
 }
 
 }  // namespace vxrobust

@@ -64,17 +64,17 @@ void prepareRecordFile(const vxtest::TestDirs& d) {
 
 void saveRecordVersion(int v) {
     vx::AppState& st = vx::state();
-    std::unique_ptr<TRecFile> rf = OpenRecordFile();
-    LoadStudent(*rf, 0);
-    st.FieldText[vx::CommentField] = "version " + std::to_string(v);
-    st.FieldValue[vx::ProgressField] = v;
-    SaveStudent(*rf, 0);
+    std::unique_ptr<TRecFile> rf = vx::state().records.open(vx::state().settings.RecordDir);
+    vx::state().records.loadStudent(*rf, 0);
+    st.records.record().comment = "version " + std::to_string(v);
+    st.records.record().progress = v;
+    vx::state().records.saveStudent(*rf);
     CloseRecordFile(*rf);
 }
 
 QByteArray readRecordOfSlot0(const vxtest::TestDirs& d) {
     const QByteArray all = vxtest::readFile(recordPath(d));
-    const int size = vx::state().RecordSize;
+    const int size = vx::state().records.recordSize;
     return all.mid(2 * size, size);
 }
 
@@ -85,7 +85,6 @@ std::string draftVersion(int v) { return "     My dog is the best. Draft " + std
 
 void prepareDraft(const vxtest::TestDirs&) {
     vx::resetState();
-    vx::state().FieldText = std::vector<std::string>(vx::FieldCount);
     vx::state().DraftBox = new InstructionBox;
 }
 
@@ -104,10 +103,9 @@ void prepareImport(const vxtest::TestDirs& d) {
     st.settings.ScriptBase = st.settings.ProgramDir + "lesson";
     d.writeProgramFile("lesson.scr", ImportScript);
     d.writeProgramFile("pet.thm", "Pets\r\n");
-    std::unique_ptr<TRecFile> rf = OpenRecordFile();
-    LoadStudent(*rf, 0);
+    std::unique_ptr<TRecFile> rf = vx::state().records.open(vx::state().settings.RecordDir);
+    vx::state().records.loadStudent(*rf, 0);
     CloseRecordFile(*rf);
-    st.CurrentStudent = 0;
     auto* form = new TextImportWindow;
     form->hide();
 }

@@ -42,7 +42,7 @@ void say(const std::string& line) {
 std::unique_ptr<TRecFile> openTimed() {
     QElapsedTimer waited;
     waited.start();
-    std::unique_ptr<TRecFile> f = OpenRecordFile();
+    std::unique_ptr<TRecFile> f = vx::state().records.open(vx::state().settings.RecordDir);
     if (waited.elapsed() >= 100) say("wait " + std::to_string(waited.elapsed()));
     return f;
 }
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     {
         vx::OpenResult r = vx::openSharedFile(path, vx::FileAccess::Reader);
         if (r.outcome != vx::OpenOutcome::Opened) return 3;
-        st.RecordSize = vx::ReadRecordHeader(*r.file).recordSize;
+        st.records.recordSize = vx::ReadRecordHeader(*r.file).recordSize;
         st.settings.RecordDir = path;
     }
     struct Known { int slot; std::string name, classCode; int progress; };
@@ -79,12 +79,12 @@ int main(int argc, char** argv) {
             const std::string classCode = "CLASS" + std::to_string(std::stoi(id) % 3);
             say("creating " + name + "|" + classCode);
             std::unique_ptr<TRecFile> f = openTimed();
-            ReadStudentList(*f);
-            vx::TakeNextSlot(name, classCode);
-            CreateRecord(*f);
-            WriteCounters(*f);
+            vx::state().records.readStudentList(*f);
+            vx::state().records.takeNextSlot(name, classCode);
+            vx::state().records.createRecord(*f);
+            vx::state().records.writeCounters(*f);
             CloseRecordFile(*f);
-            known.push_back({st.CurrentStudent, name, classCode, 0});
+            known.push_back({st.records.student(), name, classCode, 0});
             who = &known.back();
             say("student " + std::to_string(who->slot) + " " + name + "|" + classCode);
         } else {
@@ -93,10 +93,9 @@ int main(int argc, char** argv) {
             who = &known[QRandomGenerator::global()->bounded(int(known.size()))];
             claim = vx::lockByte(vx::StudentLockPath(path), who->slot).lock;
             std::unique_ptr<TRecFile> f = openTimed();
-            st.CurrentStudent = who->slot;
-            LoadStudent(*f, who->slot);
+            const std::string comment = st.records.loadStudent(*f, who->slot);
             CloseRecordFile(*f);
-            if (!TakeTeacherComment().empty()) say("comment " + std::to_string(who->slot));
+            if (!comment.empty()) say("comment " + std::to_string(who->slot));
         }
         // Leaving the lesson: the hold file, then the record.
         const std::string hold = vx::holdFilePath(recordDir, who->name, who->classCode);
@@ -107,10 +106,10 @@ int main(int argc, char** argv) {
         say("hold " + which);
         {
             ++who->progress;
-            st.FieldValue[vx::ProgressField] = who->progress;
+            st.records.record().progress = who->progress;
             say("saving " + std::to_string(who->slot) + " " + std::to_string(who->progress));
             std::unique_ptr<TRecFile> f = openTimed();
-            SaveStudent(*f, who->slot);
+            vx::state().records.saveStudent(*f);
             CloseRecordFile(*f);
             say("saved " + std::to_string(who->slot) + " " + std::to_string(who->progress));
         }

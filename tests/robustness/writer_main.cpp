@@ -31,11 +31,11 @@ int main(int argc, char** argv) {
             const vx::RecordHeader h = vx::ReadRecordHeader(*r.file);
             r.file.reset();
             vx::state().settings.RecordDir = path;
-            vx::state().RecordSize = h.recordSize;
-            std::unique_ptr<TRecFile> f = OpenRecordFile();
-            LoadStudent(*f, 0);
+            vx::state().records.recordSize = h.recordSize;
+            std::unique_ptr<TRecFile> f = vx::state().records.open(vx::state().settings.RecordDir);
+            vx::state().records.loadStudent(*f, 0);
             vxrobust::fillRecordVersion(int(v));
-            SaveStudent(*f, 0);
+            vx::state().records.saveStudent(*f);
             CloseRecordFile(*f);
         }
         std::printf("saved %ld\n", v);

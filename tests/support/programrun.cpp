@@ -27,13 +27,13 @@ void writeRecordWithStudent(const QString& programDir, const QString& recordFile
     const std::string header = vx::NewRecordHeader(st.settings.ProgramDir);
     file.write(header.data(), qint64(header.size()));
     file.close();
-    st.RecordSize = vx::ParseRecordHeader(header).recordSize;
-    auto f = OpenRecordFile();
+    st.records.recordSize = vx::ParseRecordHeader(header).recordSize;
+    auto f = vx::state().records.open(vx::state().settings.RecordDir);
     ASSERT_TRUE(f && f->isOpen());
-    vx::TakeNextSlot("LOPEZ, MIA", "5B");
-    WriteCounters(*f);
-    CreateRecord(*f);
-    WriteCounters(*f);
+    vx::state().records.takeNextSlot("LOPEZ, MIA", "5B");
+    vx::state().records.writeCounters(*f);
+    vx::state().records.createRecord(*f);
+    vx::state().records.writeCounters(*f);
     CloseRecordFile(*f);
 }
 
@@ -48,10 +48,12 @@ void loadFirstStudent(const QString& programDir, const QString& recordFile) {
     auto& st = vx::state();
     st.settings.ProgramDir = bytes(programDir);
     st.settings.RecordDir = bytes(recordFile);
-    st.RecordSize = vx::ParseRecordHeader(readFile(recordFile).toStdString()).recordSize;
-    auto f = OpenRecordFile();
+    st.records.recordSize = vx::ParseRecordHeader(readFile(recordFile).toStdString()).recordSize;
+    auto f = vx::state().records.open(vx::state().settings.RecordDir);
     ASSERT_TRUE(f && f->isOpen());
-    LoadStudent(*f, 0);
+    // The record as stored, the comment waiting in it included.
+    const std::string comment = st.records.loadStudent(*f, 0);
+    st.records.record().comment = comment;
     CloseRecordFile(*f);
 }
 

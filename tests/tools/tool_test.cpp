@@ -87,12 +87,11 @@ TEST_F(RecordsTool, ACommentIsStoredCutToItsWidthAndShownOnceAtSignIn) {
 
     vx::resetState();
     vx::state().settings.RecordDir = path.toStdString();
-    vx::state().RecordSize = 826;
+    vx::state().records.recordSize = 826;
     std::vector<std::string> shown;
-    auto f = OpenRecordFile();
-    LoadStudent(*f, 0);
-    shown.push_back(TakeTeacherComment());
-    SaveStudent(*f, 0);
+    auto f = vx::state().records.open(vx::state().settings.RecordDir);
+    shown.push_back(vx::state().records.loadStudent(*f, 0));
+    vx::state().records.saveStudent(*f);
     CloseRecordFile(*f);
     EXPECT_EQ(shown, std::vector<std::string>{expected.comment});
     EXPECT_NE(runTool({"list", path}).out.find("0\t4A\tKIM, LEE\t2024-03-05\t7\t25\tno\n"), std::string::npos);
@@ -105,19 +104,18 @@ TEST_F(RecordsTool, ACommentIsStoredCutToItsWidthAndShownOnceAtSignIn) {
 TEST_F(RecordsTool, ACommentWrittenDuringTheLessonSurvivesItsSaves) {
     vx::resetState();
     vx::state().settings.RecordDir = path.toStdString();
-    vx::state().RecordSize = 826;
+    vx::state().records.recordSize = 826;
     std::vector<std::string> shown;
     auto save = [](int progress) {
-        auto f = OpenRecordFile();
-        vx::state().FieldValue[vx::ProgressField] = progress;
-        SaveStudent(*f, 1);
+        auto f = vx::state().records.open(vx::state().settings.RecordDir);
+        vx::state().records.record().progress = progress;
+        vx::state().records.saveStudent(*f);
         CloseRecordFile(*f);
     };
     {
-        auto f = OpenRecordFile();
-        LoadStudent(*f, 1);  // SMITH's "See me", shown at sign-in
+        auto f = vx::state().records.open(vx::state().settings.RecordDir);
+        shown.push_back(vx::state().records.loadStudent(*f, 1));  // SMITH's "See me", shown at sign-in
         CloseRecordFile(*f);
-        shown.push_back(TakeTeacherComment());
     }
     save(100);
     ASSERT_EQ(runTool({"comment", path, "1", "Well done"}).status, 0);
@@ -130,10 +128,9 @@ TEST_F(RecordsTool, ACommentWrittenDuringTheLessonSurvivesItsSaves) {
 
     // The next sign-in shows it, and the save after that writes it blank.
     {
-        auto f = OpenRecordFile();
-        LoadStudent(*f, 1);
+        auto f = vx::state().records.open(vx::state().settings.RecordDir);
+        shown.push_back(vx::state().records.loadStudent(*f, 1));
         CloseRecordFile(*f);
-        shown.push_back(TakeTeacherComment());
     }
     save(400);
     EXPECT_EQ(shown, (std::vector<std::string>{"See me", "Well done"}));
@@ -155,24 +152,22 @@ TEST_F(RecordsTool, ACommentSentAgainWithTheSameTextIsShownAgain) {
               layout::record(waiting));
         vx::resetState();
         vx::state().settings.RecordDir = path.toStdString();
-        vx::state().RecordSize = 826;
+        vx::state().records.recordSize = 826;
         {
-            auto f = OpenRecordFile();
-            LoadStudent(*f, 1);
+            auto f = vx::state().records.open(vx::state().settings.RecordDir);
+            EXPECT_EQ(vx::state().records.loadStudent(*f, 1), text);
             CloseRecordFile(*f);
         }
-        EXPECT_EQ(TakeTeacherComment(), text);
         ToolRun sent = runTool({"comment", path, "1", QString::fromStdString(text)});
         ASSERT_EQ(sent.status, 0) << sent.err;
         const std::string expected = text.size() < 255 ? text : text.substr(0, 254);
         EXPECT_NE(runTool({"show", path, "1"}).out.find("Comment for student\t" + expected + "\n"), std::string::npos);
         {
-            auto f = OpenRecordFile();
-            SaveStudent(*f, 1);  // the lesson's save
-            LoadStudent(*f, 1);  // the next sign-in
+            auto f = vx::state().records.open(vx::state().settings.RecordDir);
+            vx::state().records.saveStudent(*f);  // the lesson's save
+            EXPECT_EQ(vx::state().records.loadStudent(*f, 1), expected);  // the next sign-in
             CloseRecordFile(*f);
         }
-        EXPECT_EQ(TakeTeacherComment(), expected);
     }
     vx::resetState();
 }

@@ -230,7 +230,7 @@ void TGameF::PrepareLesson() {
     readAloud_->prepare();
     if (s.settings.SpellingWhileTyping) {
         // The word list belongs to the signed-in student, beside the hold file.
-        const bool signedIn = s.CurrentStudent >= 0;
+        const bool signedIn = s.records.signedIn();
         vx::spellChecker().configure(
             vx::findDictionary(s.settings.SpellingDictionary, s.settings.ProgramDir),
             signedIn ? QFile::decodeName(QByteArray::fromStdString(vx::wordListPath(vx::currentHoldFilePath())))

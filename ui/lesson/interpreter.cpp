@@ -70,7 +70,7 @@ AppState& st() { return state(); }
 // work: leaving it must not write that part over the whole.
 void protectSavedWork() {
     if (!st().lesson.Replaying) return;
-    st().CurrentStudent = -1;
+    st().records.holdSaving();
     endReplay();
 }
 

@@ -9,22 +9,14 @@
 //
 // Nothing here looks at which buttons are shown to find out what happened.
 #include <QPointer>
+#include <functional>
+
+#include "ui/screens/screen_answer.h"
 
 class ListWorkspace;
 class InstructionBox;
 
 namespace vx {
-
-struct Answer {
-    enum Kind { Ok, Done, Pick, Cancel, Terminating };
-    Kind kind = Cancel;
-    int index = -1;  // Pick: the place of the picked item, from 0
-
-    static Answer of(Kind kind) { return Answer{kind, -1}; }
-    static Answer pick(int index) { return Answer{Pick, index}; }
-    bool operator==(Kind k) const { return kind == k; }
-    bool operator!=(Kind k) const { return kind != k; }
-};
 
 class LessonScreens {
 public:
@@ -36,6 +28,11 @@ public:
     // `duringReplay` keeps the wait (the publishing phase, where the student
     // goes on).
     Answer waitForBox(InstructionBox* box, bool duringReplay = false);
+    // Waits on a question the student answers with OK or Cancel (the resume
+    // question): Ok from OK or closing the box, Cancel from its Cancel or
+    // when the box goes. Ok as well as soon as `answersItself` holds (at
+    // once when it holds already): the question is then not the student's.
+    Answer waitForQuestion(InstructionBox* box, const std::function<bool()>& answersItself);
     // Waits on a list workspace offering Pick and/or Done: Pick(index) from
     // Pick, Enter, a double click or a drag out of the list; Done; Cancel
     // when Done is withdrawn (Review) or the workspace closes. A replay

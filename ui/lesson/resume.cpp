@@ -1,6 +1,5 @@
 #include "ui/lesson/resume.h"
 
-#include <QWidget>
 #include <memory>
 
 #include "core/app_state.h"
@@ -14,7 +13,9 @@
 #include "ui/app/game_window.h"
 #include "ui/lesson/interpreter.h"
 #include "ui/lesson/lesson_boxes.h"
+#include "ui/lesson/lesson_screens.h"
 #include "ui/publishing/dialogs.h"
+#include "ui/records/network_wait_box.h"
 #include "ui/screens/instruction_box.h"
 
 namespace vx {
@@ -32,26 +33,12 @@ std::unique_ptr<HoldReader>& holdHolder() {
 
 constexpr const char* ResumeQuestion = "To resume where you left off press OK. To begin again press Cancel.";
 
-void ensureFields() {
-    auto& s = state();
-    if (int(s.FieldText.size()) < FieldCount) s.FieldText.resize(FieldCount);
-    if (int(s.FieldValue.size()) < FieldCount) s.FieldValue.resize(FieldCount, 0);
-}
-
-std::string& textField(int field) {
-    ensureFields();
-    return state().FieldText[field];
-}
-
-qint32& valueField(int field) {
-    ensureFields();
-    return state().FieldValue[field];
-}
+StudentRecord& record() { return state().records.record(); }
 
 void saveToRecordFile() {
-    std::unique_ptr<TRecFile> f = OpenRecordFile();
+    std::unique_ptr<TRecFile> f = openRecordFile();
     if (!f || !f->isOpen()) return;
-    SaveStudent(*f, state().CurrentStudent);
+    state().records.saveStudent(*f);
     CloseRecordFile(*f);
 }
 
@@ -62,16 +49,17 @@ RecordSaver& recordSaver() {
 
 }  // namespace
 
-qint32 progress() { return valueField(ProgressField); }
-void setProgress(qint32 value) { valueField(ProgressField) = value; }
-void setPT(qint32 value) { valueField(PositionTotalField) = value; }
+qint32 progress() { return record().progress; }
+void setProgress(qint32 value) { record().progress = value; }
+void setPT(qint32 value) { record().positionTotal = value; }
 
 void setRecordSaver(RecordSaver saver) { recordSaver() = saver ? saver : &saveToRecordFile; }
 
 HoldReader* holdFile() { return holdHolder().get(); }
 
 std::string currentHoldFilePath() {
-    return holdFileOfRecord(state().settings.RecordDir, textField(HoldField), textField(NameField), textField(ClassCodeField));
+    const StudentRecord& r = record();
+    return holdFileOfRecord(state().settings.RecordDir, r.holdFile, r.name, r.classCode);
 }
 
 void topicFileOpened() {
@@ -128,7 +116,7 @@ std::string savedHoldFile(const std::string& path) {
     const std::string written = folder + pathBytes(toQt(path.substr(folder.size())));
     if (fileEntryExists(written)) return written;
     const std::string joined =
-        joinedHoldFilePath(state().settings.RecordDir, textField(NameField), textField(ClassCodeField));
+        joinedHoldFilePath(state().settings.RecordDir, record().name, record().classCode);
     return fileEntryExists(joined) ? joined : path;
 }
 
@@ -162,25 +150,29 @@ void lessonStart() {
         s.lesson.StepHelp = "Canceling will lose all your progress on your paragraph to date. Pressing OK will let you "
                      "continue were you left off.";
         // Leaving now must write neither the record nor the hold file.
-        const int student = s.CurrentStudent;
-        s.CurrentStudent = -1;
+        s.records.holdSaving();
         QPointer<InstructionBox> resume(box);
+        // Started with arguments, or with an import pending, the question
+        // answers itself with OK.
+        const auto answersItself = [&] { return !s.settings.Arguments.empty() || !s.ImportForm.isNull(); };
+        bool resumeWork = false;
         for (;;) {
-            const WaitEnd end = waitWhile([&] {
-                QWidget* ok = resume ? okButton(resume) : nullptr;
-                return ok && !ok->isHidden() && s.settings.Arguments.empty() && s.ImportForm.isNull();
-            });
-            if (end == WaitEnd::Terminating) return;
-            if (!resume || !inputText(resume).empty()) break;
+            const Answer answer = lessonScreens().waitForQuestion(resume, answersItself);
+            if (answer == Answer::Terminating) return;
+            // A question that went away takes the work with it.
+            if (!resume) break;
+            if (answer == Answer::Ok) {
+                resumeWork = true;
+                break;
+            }
             const bool again = confirmStartAgain();
             if (terminating()) return;
             if (again || !resume) break;
             showBoxText(resume, ResumeQuestion);
-            if (QWidget* ok = okButton(resume)) ok->show();
         }
-        s.CurrentStudent = student;
+        s.records.allowSaving();
         closeHelpBox();
-        if (resume && !inputText(resume).empty()) {
+        if (resumeWork && resume) {
             showBoxText(resume, "Please wait...");
             try {
                 holdHolder() = std::make_unique<HoldReader>(
@@ -188,7 +180,7 @@ void lessonStart() {
             } catch (const VxError& e) {
                 // Running on without the saved work would overwrite it at
                 // the next save; keep it as it is and do not start.
-                s.CurrentStudent = -1;
+                s.records.holdSaving();
                 closeBox(boxRef(BoxRole::Resume));
                 showErrorMessage(errorText(e) +
                                  "\n\nThe lesson cannot be resumed. Your saved work has been left as it was.");
@@ -199,7 +191,7 @@ void lessonStart() {
             holdScreenPaints(true);
             s.lesson.Replaying = true;
         } else {
-            textField(WPField).clear();
+            record().paragraphFile.clear();
             closeBox(boxRef(BoxRole::Resume));
             s.lesson.LessonHoldsWork = true;
         }
@@ -214,10 +206,10 @@ void lessonStart() {
 void saveProgress() {
     auto& s = state();
     const std::string path = currentHoldFilePath();
-    textField(HoldField) = path;
+    record().holdFile = path;
     // Nobody signed in, the resume question open, or the student's lesson
     // running on another workstation: nothing is written.
-    if (s.CurrentStudent == -1 || s.ReadOnlyLesson) {
+    if (!s.records.saving() || s.records.readOnlyLesson) {
         closeWorkspaces();
         return;
     }

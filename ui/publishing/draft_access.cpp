@@ -21,12 +21,7 @@ namespace vx::draftaccess {
 
 namespace {
 
-constexpr int ParagraphField = WPField;
-
-std::string field(int n) {
-    const auto& fields = state().FieldText;
-    return n < static_cast<int>(fields.size()) ? fields[n] : std::string();
-}
+const StudentRecord& record() { return state().records.record(); }
 
 }  // namespace
 
@@ -70,13 +65,9 @@ QFont font() {
 
 QString lessonTitle() { return state().GameF ? state().GameF->windowTitle() : QString(); }
 
-std::string studentName() { return field(NameField); }
-std::string classCode() { return field(ClassCodeField); }
-std::string paragraphPath() { return field(ParagraphField); }
-void setParagraphPath(const std::string& path) {
-    auto& fields = state().FieldText;
-    if (static_cast<int>(fields.size()) <= ParagraphField) fields.resize(ParagraphField + 1);
-    fields[ParagraphField] = path;
-}
+std::string studentName() { return record().name; }
+std::string classCode() { return record().classCode; }
+std::string paragraphPath() { return record().paragraphFile; }
+void setParagraphPath(const std::string& path) { state().records.record().paragraphFile = path; }
 
 }  // namespace vx::draftaccess

@@ -12,6 +12,7 @@
 #include "system/system_storage.h"
 #include "ui/publishing/dialogs.h"
 #include "ui/publishing/import_window.h"
+#include "ui/records/network_wait_box.h"
 
 namespace vx {
 
@@ -86,16 +87,15 @@ ImportStart StartImportedLesson(bool NewStudent) {
     }
 
     {
-        std::unique_ptr<TRecFile> records = OpenRecordFile();
+        std::unique_ptr<TRecFile> records = openRecordFile();
         if (!records->isOpen()) return ImportStart::Ended;
-        CreateRecord(*records);
+        st.records.createRecord(*records);
         CloseRecordFile(*records);
     }
-    st.FieldValue[ProgressField] = editing;
-    st.FieldText[ProgressField] = std::to_string(editing);
-    const std::string hold = holdFileOfRecord(st.settings.RecordDir, st.FieldText[HoldField], st.FieldText[NameField],
-                                              st.FieldText[ClassCodeField]);
-    st.FieldText[HoldField] = hold;
+    StudentRecord& record = st.records.record();
+    record.progress = editing;
+    const std::string hold = holdFileOfRecord(st.settings.RecordDir, record.holdFile, record.name, record.classCode);
+    record.holdFile = hold;
 
     HoldData data;
     const QStringList topics =
@@ -113,10 +113,10 @@ ImportStart StartImportedLesson(bool NewStudent) {
     // fails, the record stays reset and never points the next sign-in at a
     // hold file that does not hold the import.
     writeHoldFile(vx::systemStorage(), hold, data);
-    if (st.CurrentStudent != -1) {
-        std::unique_ptr<TRecFile> records = OpenRecordFile();
+    if (st.records.saving()) {
+        std::unique_ptr<TRecFile> records = openRecordFile();
         if (!records->isOpen()) return ImportStart::Ended;
-        SaveStudent(*records, st.CurrentStudent);
+        st.records.saveStudent(*records);
         CloseRecordFile(*records);
     }
     return ImportStart::Started;

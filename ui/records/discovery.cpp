@@ -68,7 +68,7 @@ Created createRecordFile(const std::string& path) {
     std::string error;
     switch (createFileWhole(path, bytes, &error)) {
     case CreateOutcome::Created:
-        st.RecordSize = ParseRecordHeader(bytes).recordSize;
+        st.records.recordSize = ParseRecordHeader(bytes).recordSize;
         return Created::Done;
     case CreateOutcome::Exists:
         return Created::Retry;  // another workstation made it first: check that one
@@ -128,7 +128,7 @@ bool validateRecordFile(const std::string& path) {
         RejectRecordFile(path, header.valid ? header.programDir : std::string());
         return false;
     }
-    st.RecordSize = header.recordSize;
+    st.records.recordSize = header.recordSize;
     return true;
 }
 
@@ -188,9 +188,9 @@ void DiscoverRecords() {
         if (created == Created::Done) break;
     }
     {
-        std::unique_ptr<TRecFile> f = OpenRecordFile();
+        std::unique_ptr<TRecFile> f = openRecordFile();
         if (!f || !f->isOpen()) return;
-        ReadStudentList(*f);
+        st.records.readStudentList(*f);
         CloseRecordFile(*f);
     }
     if (waitWhile([] { return !state().NetWaitBox.isNull(); }) == WaitEnd::Terminating) return;

@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -57,7 +56,7 @@ void NetworkWaitBox::ShowProblem(const QString& text) {
 }
 
 void NetworkWaitBox::BitBtn1Click() {
-    vx::state().CurrentStudent = -1;
+    vx::state().records.holdSaving();
     vx::terminateApplication();
 }
 
@@ -132,12 +131,11 @@ void recordFileRefused(const OpenResult& attempt) {
 
 }  // namespace
 
-void installRecordWindows() {
-    setRecordWaitHooks({recordFileRefused, closeWaitBox});
-    setRecordMessageHook([](const std::string& text, const std::string& caption) {
-        QMessageBox box(QMessageBox::NoIcon, toQt(caption), toQt(text), QMessageBox::Ok);
-        box.exec();
-    });
+RecordWait recordFileWait() { return {recordFileRefused, closeWaitBox}; }
+
+std::unique_ptr<TRecFile> openRecordFile() {
+    auto& st = state();
+    return st.records.open(st.settings.RecordDir, recordFileWait());
 }
 
 void enableWindowAndControls(QWidget* window, bool enabled) {

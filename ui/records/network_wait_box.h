@@ -3,7 +3,9 @@
 // elsewhere (another workstation, or a network share that has gone away) and
 // offers the only way out while the program waits for it.
 #include <QWidget>
+#include <memory>
 
+#include "core/record_file.h"
 #include "platform/file_lock.h"
 
 class QLabel;
@@ -32,10 +34,13 @@ protected:
 
 namespace vx {
 
-// Lets OpenRecordFile show the wait box at its first refused attempt and
-// close it after the attempt that succeeds, and shows the record file's
-// own messages ("Can't locate field") as message boxes. Call once at start.
-void installRecordWindows();
+// How an opening of the record file waits with the wait box: shown at the
+// first refused attempt (with why the file cannot be had, when waiting will
+// not help), closed after the attempt that succeeds.
+RecordWait recordFileWait();
+// Opens the record file in use for one action, waiting with the wait box
+// while it is held elsewhere (RecordStore::open).
+std::unique_ptr<TRecFile> openRecordFile();
 
 // The sign-in window's network watch, run by its one-second timer: shows the
 // box (and disables the window) while discovery's latest open failed, and

@@ -15,6 +15,7 @@
 #include "core/record_file.h"
 #include "core/text.h"
 #include "ui/records/enter_key.h"
+#include "ui/records/network_wait_box.h"
 #include "ui/records/signin_window.h"
 
 namespace vx {
@@ -191,27 +192,29 @@ void NewStudentDialog::AddStudent() {
     const std::string name = vx::NewStudentName(LastNameE->text(), FirstNameE->text());
     const std::string classCode = vx::NewStudentClass(ClassE->currentText());
     hide();
+    vx::RecordStore& records = st.records;
     int known = -1;
     {
-        std::unique_ptr<TRecFile> f = OpenRecordFile();
+        std::unique_ptr<TRecFile> f = vx::openRecordFile();
         if (!f || !f->isOpen()) return;
         // The lists on screen may be older than another workstation's new
         // students: the list is read again under this hold, so a student
         // added elsewhere meanwhile is signed in, not made a second time.
-        ReadStudentList(*f);
-        known = vx::FindStudentSlot(classCode, name);
+        records.readStudentList(*f);
+        known = records.findStudent(classCode, name);
         if (known < 0) {
-            vx::TakeNextSlot(name, classCode);
-            WriteCounters(*f);
-            CreateRecord(*f);
-            // CreateRecord may have raised StudentCount.
-            WriteCounters(*f);
+            records.takeNextSlot(name, classCode);
+            records.writeCounters(*f);
+            records.createRecord(*f);
+            // createRecord may have raised studentCount.
+            records.writeCounters(*f);
         }
         CloseRecordFile(*f);
     }
+    std::string comment;
     if (known < 0) {
         // A new slot: no other workstation has this student yet.
-        vx::ClaimStudent(st.CurrentStudent);
+        vx::ClaimStudent(records.student());
     } else {
         // A known student may be signed in elsewhere; asked with the record
         // file closed, and the record read once the claim is settled.
@@ -220,14 +223,13 @@ void NewStudentDialog::AddStudent() {
             close();
             return;
         }
-        st.CurrentStudent = known;
-        std::unique_ptr<TRecFile> f = OpenRecordFile();
+        std::unique_ptr<TRecFile> f = vx::openRecordFile();
         if (!f || !f->isOpen()) return;
-        LoadStudent(*f, st.CurrentStudent);
-        st.FieldValue[vx::DateField] = vx::TodayDayNumber();
+        comment = records.loadStudent(*f, known);
+        records.record().lastPlayed = vx::TodayDayNumber();
         CloseRecordFile(*f);
     }
-    vx::FinishSignIn(known < 0);
+    vx::FinishSignIn(known < 0, comment);
 }
 
 void NewStudentDialog::BitBtn2Click() { close(); }

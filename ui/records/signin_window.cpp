@@ -52,27 +52,20 @@ void AddSorted(QListWidget* list, const QString& text) {
     list->insertItem(row, text);
 }
 
-int FindStudentSlot(const std::string& classCode, const std::string& name) {
-    const auto& st = state();
-    for (int s = 0; s < st.StudentCount && s < int(st.Students.size()); ++s) {
-        if (st.Students[s].classCode == classCode && st.Students[s].name == name) return s;
-    }
-    return -1;
-}
-
 Claim ClaimStudent(int slot) {
     auto& st = state();
-    st.ReadOnlyLesson = false;
-    st.StudentClaim.reset();
+    RecordStore& records = st.records;
+    records.readOnlyLesson = false;
+    records.studentClaim.reset();
     for (;;) {
         ByteLockResult r = lockByte(StudentLockPath(st.settings.RecordDir), slot);
         // Where no lock can be had (a read-only folder, a share without
         // locks) nothing can be told, and sign-in goes on as it always did.
         if (r.outcome != ByteLockOutcome::HeldElsewhere) {
-            st.StudentClaim = std::move(r.lock);
+            records.studentClaim = std::move(r.lock);
             return Claim::Claimed;
         }
-        const std::string name = slot < int(st.Students.size()) ? st.Students[slot].name : std::string();
+        const std::string name = slot < int(records.students.size()) ? records.students[slot].name : std::string();
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Signed in elsewhere"),
                         toQt(name) + QStringLiteral(" is signed in on another computer.\n\nPress Retry once "
                                                     "the lesson there has ended. Ignore goes on here without "
@@ -82,31 +75,29 @@ Claim ClaimStudent(int slot) {
         if (terminating()) return Claim::Cancelled;
         if (answer == QMessageBox::Retry) continue;
         if (answer == QMessageBox::Ignore) {
-            st.ReadOnlyLesson = true;
+            records.readOnlyLesson = true;
             return Claim::WithoutSaving;
         }
         return Claim::Cancelled;
     }
 }
 
-void FinishSignIn(bool newStudent) {
+void FinishSignIn(bool newStudent, const std::string& comment) {
     auto& st = state();
     // The record file is closed by now, so a student reading the teacher's
     // comment keeps no other workstation (nor this one's own save) waiting.
     // Leaving the program while it shows writes nothing: the comment stays
     // for the next sign-in and the saved work is not touched.
-    const std::string comment = TakeTeacherComment();
     if (!comment.empty()) {
-        const int student = st.CurrentStudent;
-        st.CurrentStudent = -1;
+        st.records.holdSaving();
         ShowTeacherComment(comment);
         if (terminating()) return;
-        st.CurrentStudent = student;
+        st.records.allowSaving();
     }
     // A paragraph waiting to be imported: the import asks the student and
     // resets the record itself when it goes ahead.
     if (!st.ImportForm.isNull() && StartImportedLesson(newStudent) == ImportStart::Ended) return;
-    ++st.FieldValue[RoundsField];
+    ++st.records.record().rounds;
     if (lessonStarter()) lessonStarter()();
     else if (st.GameF) st.GameF->LessonStart();
 }
@@ -118,7 +109,6 @@ SignInWindow::SignInWindow(QWidget* parent) : QWidget(parent) {
     st.SignInForm = this;
     // Every record file access of the run starts from here: the wait box
     // comes in with this window.
-    vx::installRecordWindows();
     setAttribute(Qt::WA_DeleteOnClose);
     // A plain window, not a dialog: it stays open behind the lesson, and a
     // dialog without a parent is kept above every window of the program.
@@ -220,7 +210,7 @@ void SignInWindow::FillSignInLists() {
     {
         const QSignalBlocker quiet(ListBox1);
         ListBox1->clear();
-        for (const std::string& code : st.ClassCodes) vx::AddSorted(ListBox1, vx::toQt(code));
+        for (const std::string& code : st.records.classCodes) vx::AddSorted(ListBox1, vx::toQt(code));
         const auto none = ListBox1->findItems(QString::fromLatin1(vx::NoClass), Qt::MatchExactly);
         if (!none.isEmpty()) ListBox1->setCurrentItem(none.front());
         else if (ListBox1->count() > 0) ListBox1->setCurrentRow(0);
@@ -233,13 +223,13 @@ void SignInWindow::FillSignInLists() {
 }
 
 void SignInWindow::ListBox1Click() {
-    const auto& st = vx::state();
+    const vx::RecordStore& records = vx::state().records;
     ListBox2->clear();
     QListWidgetItem* current = ListBox1->currentItem();
     if (!current) return;
     const std::string code = vx::fromQt(current->text());
-    for (int s = 0; s < st.StudentCount && s < int(st.Students.size()); ++s) {
-        if (st.Students[s].classCode == code) vx::AddSorted(ListBox2, vx::toQt(st.Students[s].name));
+    for (int s = 0; s < records.studentCount && s < int(records.students.size()); ++s) {
+        if (records.students[s].classCode == code) vx::AddSorted(ListBox2, vx::toQt(records.students[s].name));
     }
 }
 
@@ -248,7 +238,7 @@ void SignInWindow::SignInSelected() {
     int slot = -1;
     if (!st.settings.Arguments.empty()) {
         const int asked = vx::slotArgument(st.settings.Arguments.front());
-        if (asked >= 0 && asked < st.StudentCount) slot = asked;
+        if (asked >= 0 && asked < st.records.studentCount) slot = asked;
     }
     if (slot < 0) {
         QListWidgetItem* name = ListBox2->currentItem();
@@ -263,22 +253,22 @@ void SignInWindow::SignInSelected() {
         QListWidgetItem* code = ListBox1->currentItem();
         std::string classCode = code ? vx::fromQt(code->text()) : std::string();
         if (classCode.empty()) classCode = vx::NoClass;
-        slot = vx::FindStudentSlot(classCode, vx::fromQt(name->text()));
+        slot = st.records.findStudent(classCode, vx::fromQt(name->text()));
         if (slot < 0) return;
     }
     if (vx::ClaimStudent(slot) == vx::Claim::Cancelled) {
         ListBox2->setFocus();
         return;
     }
-    st.CurrentStudent = slot;
+    std::string comment;
     {
-        std::unique_ptr<TRecFile> f = OpenRecordFile();
+        std::unique_ptr<TRecFile> f = vx::openRecordFile();
         if (!f || !f->isOpen()) return;
-        LoadStudent(*f, st.CurrentStudent);
-        st.FieldValue[vx::DateField] = vx::TodayDayNumber();
+        comment = st.records.loadStudent(*f, slot);
+        st.records.record().lastPlayed = vx::TodayDayNumber();
         CloseRecordFile(*f);
     }
-    vx::FinishSignIn(false);
+    vx::FinishSignIn(false, comment);
 }
 
 void SignInWindow::OpenNewStudentForm() {
@@ -286,7 +276,7 @@ void SignInWindow::OpenNewStudentForm() {
     auto* form = new NewStudentDialog;
     vx::showInFront(form);
     SetControlsEnabled(false);
-    for (const std::string& code : st.ClassCodes) form->ClassE->addItem(vx::toQt(code));
+    for (const std::string& code : st.records.classCodes) form->ClassE->addItem(vx::toQt(code));
     QListWidgetItem* current = ListBox1->currentItem();
     form->ClassE->setEditText(current ? current->text() : QString());
 }

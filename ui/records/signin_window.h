@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "core/record_store.h"
+
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -17,7 +19,7 @@ public:
     explicit SignInWindow(QWidget* parent = nullptr);
     ~SignInWindow() override;
 
-    // Called by discovery once Students and ClassCodes hold the file's list.
+    // Called by discovery once the record store holds the file's list.
     void FillSignInLists();
     void ListBox1Click();
     // OK, or a double click on a name.
@@ -59,16 +61,9 @@ private:
 
 namespace vx {
 
-// The built-in class code of students without a class.
-constexpr const char* NoClass = "[NONE]";
-
 // Inserts the text into the list at its place in alphabetical order, letter
 // case not counting; equal texts keep the order they came in.
 void AddSorted(QListWidget* list, const QString& text);
-
-// First slot among the StudentCount slots whose class code and name are
-// exactly these; -1 when there is none.
-int FindStudentSlot(const std::string& classCode, const std::string& name);
 
 // Holds the student of `slot` for this workstation. When another workstation
 // has that student signed in, asks: Retry once that lesson has ended, Ignore
@@ -77,9 +72,10 @@ enum class Claim { Claimed, WithoutSaving, Cancelled };
 Claim ClaimStudent(int slot);
 
 // What sign-in does once a student's record is loaded or created and the
-// record file closed: the teacher's comment shown, the import's restart when
-// a paragraph waits to be imported, the sign-in counted, the lesson started.
-void FinishSignIn(bool newStudent);
+// record file closed: the teacher's comment the load returned shown, the
+// import's restart when a paragraph waits to be imported, the sign-in
+// counted, the lesson started.
+void FinishSignIn(bool newStudent, const std::string& comment = std::string());
 
 // The lesson start that sign-in calls (the game window's). Tests install
 // their own to see sign-in end without running a lesson.

@@ -310,6 +310,16 @@ void InstructionBox::layOutText() {
     setClientHeight(lines * lineStep() + spare() + (Panel1->isHidden() ? 0 : ButtonBarHeight));
 }
 
+vx::Answer vx::answerOf(InstructionBox::Reply reply) {
+    switch (reply) {
+    case InstructionBox::Reply::Done: return Answer::of(Answer::Done);
+    case InstructionBox::Reply::Cancel: return Answer::of(Answer::Cancel);
+    case InstructionBox::Reply::Ok:
+    case InstructionBox::Reply::Closed: break;
+    }
+    return Answer::of(Answer::Ok);
+}
+
 bool InstructionBox::answered() const { return PressB->isHidden(); }
 
 void InstructionBox::withdrawOk() {

@@ -18,6 +18,8 @@
 #include <memory>
 #include <string>
 
+#include "ui/screens/screen_answer.h"
+
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -173,6 +175,8 @@ void SetInputText(InstructionBox* box, const std::string& text);
 void CloseBox(InstructionBox* box);
 
 namespace vx {
+// The answer a box's reply gives a wait on it: a close answers as OK does.
+Answer answerOf(InstructionBox::Reply reply);
 // The game window is 648 pixels wide or less (a 640 x 480 screen): boxes and
 // topic texts use 10-point type instead of 12.
 bool smallGameWindow();

@@ -453,10 +453,11 @@ void ListWorkspace::AddBClick() {
     }
     QPointer<ListWorkspace> self(this);
     vx::openItemInputBox("Add - " + vx::fromQt(windowTitle()), nullptr);
-    if (!vx::waitItemInputBox()) return;
+    const vx::Answer answer = vx::waitItemInputBox();
+    if (answer == vx::Answer::Terminating) return;
     const std::string text = vx::finishItemInputBox();
     if (!self) return;
-    if (!text.empty()) addItem(text, 0);
+    if (answer == vx::Answer::Ok && !text.empty()) addItem(text, 0);
     takeFocusBack();
 }
 
@@ -482,11 +483,12 @@ void ListWorkspace::EditBClick() {
     const std::string original = itemText(sel);
     QPointer<ListWorkspace> self(this);
     vx::openItemInputBox("Edit - " + vx::fromQt(windowTitle()), &original);
-    if (!vx::waitItemInputBox()) return;
+    const vx::Answer answer = vx::waitItemInputBox();
+    if (answer == vx::Answer::Terminating) return;
     const std::string text = vx::finishItemInputBox();
     if (!self) return;
     takeFocusBack();
-    if (text.empty()) return;
+    if (answer != vx::Answer::Ok || text.empty()) return;
     for (int i = 0; i < count(); ++i) {
         if (ListBox1->item(i)->data(vx::ItemIdRole).toULongLong() == edited) {
             setItemText(i, text);

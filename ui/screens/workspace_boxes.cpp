@@ -64,9 +64,14 @@ void openItemInputBox(const std::string& caption, const std::string* text) {
     toFront(box);
 }
 
-bool waitItemInputBox() {
-    QPointer<InstructionBox> box = state().ItemInputBox;
-    return waitWhile([&] { return box && !box->answered(); }) != WaitEnd::Terminating;
+Answer waitItemInputBox() {
+    if (terminating()) return Answer::of(Answer::Terminating);
+    InstructionBox* box = state().ItemInputBox;
+    if (!box) return Answer::of(Answer::Cancel);
+    AnswerWait wait;
+    wait.on(box, &InstructionBox::boxAnswered, answerOf);
+    wait.on(box, &QObject::destroyed, [](QObject*) { return Answer::of(Answer::Cancel); });
+    return wait.run();
 }
 
 std::string finishItemInputBox() {

@@ -4,6 +4,8 @@
 // box, and the interpreter's input box that locks the lists' selection.
 #include <string>
 
+#include "ui/screens/screen_answer.h"
+
 namespace vx {
 
 // The game window's client area (toolbar and status strip included, as the
@@ -28,9 +30,11 @@ bool itemInputBoxOpen();
 void raiseItemInputBox();
 // A new item input box, captioned, optionally holding `text`.
 void openItemInputBox(const std::string& caption, const std::string* text);
-// Waits while the box is unanswered; false when the application is
-// terminating (the box is then left alone).
-bool waitItemInputBox();
+// Waits for the student's answer to the box, from its signal: Ok from OK
+// or closing it, Cancel from its Cancel or Escape or when the box goes;
+// Terminating when the application is terminating (the box is then left
+// alone).
+Answer waitItemInputBox();
 // The typed text, and closing the box for good.
 std::string finishItemInputBox();
 

@@ -69,9 +69,9 @@ TEST_F(Program, StartedForASlotSignsInRunsTheLessonAndSavesWhenAskedToEnd) {
     requestEnd();
     loadStudent();
     const auto& st = vx::state();
-    EXPECT_EQ(st.FieldText[vx::NameField], "LOPEZ, MIA");
-    EXPECT_EQ(st.FieldValue[vx::RoundsField], 1) << "the sign-in was not counted and saved";
-    EXPECT_NE(st.FieldValue[vx::ProgressField], 0) << "the lesson did not start";
+    EXPECT_EQ(st.records.record().name, "LOPEZ, MIA");
+    EXPECT_EQ(st.records.record().rounds, 1) << "the sign-in was not counted and saved";
+    EXPECT_NE(st.records.record().progress, 0) << "the lesson did not start";
     EXPECT_TRUE(holdFileSaved()) << "no hold file for the unfinished lesson";
 }
 
@@ -89,7 +89,7 @@ TEST_F(Program, AskedToEndWhileAMessageBoxIsOpenLeavesAsExitDoes) {
     startAndLetItWait({"0"});  // "Lesson stopped"
     requestEnd();
     loadStudent();
-    EXPECT_EQ(vx::state().FieldValue[vx::RoundsField], 1) << "the record was not saved";
+    EXPECT_EQ(vx::state().records.record().rounds, 1) << "the record was not saved";
     EXPECT_TRUE(holdFileSaved()) << "the hold file was not saved";
 }
 
@@ -101,11 +101,11 @@ TEST_F(Program, WhileTheTeachersCommentShowsTheRecordFileIsFreeAndEndingKeepsThe
     loadStudent();
     {
         auto& st = vx::state();
-        auto f = OpenRecordFile();
+        auto f = vx::state().records.open(vx::state().settings.RecordDir);
         ASSERT_TRUE(f && f->isOpen());
-        st.FieldText[vx::CommentField] = "Well done on your last paragraph.";
-        st.FieldValue[vx::ProgressField] = 40;
-        SaveStudent(*f, 0);
+        st.records.record().comment = "Well done on your last paragraph.";
+        st.records.record().progress = 40;
+        vx::state().records.saveStudent(*f);
         CloseRecordFile(*f);
     }
     const QString hold = dirs.recordDir() + "LOPEZ, MIA_5B.HLD";
@@ -122,9 +122,9 @@ TEST_F(Program, WhileTheTeachersCommentShowsTheRecordFileIsFreeAndEndingKeepsThe
     ASSERT_NO_FATAL_FAILURE(requestEnd());
     EXPECT_EQ(vxtest::readFile(hold), work);
     loadStudent();
-    EXPECT_EQ(vx::state().FieldText[vx::CommentField], "Well done on your last paragraph.");
-    EXPECT_EQ(vx::state().FieldValue[vx::ProgressField], 40);
-    EXPECT_EQ(vx::state().FieldValue[vx::RoundsField], 0);
+    EXPECT_EQ(vx::state().records.record().comment, "Well done on your last paragraph.");
+    EXPECT_EQ(vx::state().records.record().progress, 40);
+    EXPECT_EQ(vx::state().records.record().rounds, 0);
 }
 
 // Another workstation holds the record file while this one starts for slot
@@ -138,15 +138,15 @@ TEST_F(Program, StartedForASlotWhileTheFileIsBusySignsInOnceItIsFree) {
     EXPECT_FALSE(program.waitForFinished(3000)) << "the program ended on its own";
     ASSERT_NO_FATAL_FAILURE(requestEnd());
     loadStudent();
-    EXPECT_EQ(vx::state().FieldValue[vx::RoundsField], 1) << "slot 0 was not signed in";
-    EXPECT_NE(vx::state().FieldValue[vx::ProgressField], 0) << "the lesson did not start";
+    EXPECT_EQ(vx::state().records.record().rounds, 1) << "slot 0 was not signed in";
+    EXPECT_NE(vx::state().records.record().progress, 0) << "the lesson did not start";
 }
 
 TEST_F(Program, AskedToEndWhileTheSignInRefusesLeaves) {
     startAndLetItWait({"5"});  // no such slot: "No name selected"
     requestEnd();
     loadStudent();
-    EXPECT_EQ(vx::state().FieldValue[vx::RoundsField], 0) << "nobody signed in, yet a sign-in was counted";
+    EXPECT_EQ(vx::state().records.record().rounds, 0) << "nobody signed in, yet a sign-in was counted";
 }
 
 // A technician's or a script's question about the program is answered on

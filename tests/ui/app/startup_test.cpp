@@ -60,7 +60,7 @@ TEST_F(StartupTest, RunsInOrderAndEndsWhenTheGameWindowCloses) {
         EXPECT_TRUE(game->isMinimized());
         EXPECT_TRUE(vx::state().settings.QuitOnTitleClose);  // settings came first
         // The program's modules start from their initial values.
-        EXPECT_EQ(vx::state().CurrentStudent, -1);
+        EXPECT_EQ(vx::state().records.student(), -1);
         EXPECT_TRUE(vx::state().lesson.ReviewScriptPos.isEmpty());
         EXPECT_EQ(vx::state().lesson.Response, "");
         EXPECT_FALSE(vx::state().lesson.GameStarted);
@@ -69,7 +69,7 @@ TEST_F(StartupTest, RunsInOrderAndEndsWhenTheGameWindowCloses) {
         QTimer::singleShot(0, game, [game] { game->close(); });
     };
     // Left over from an earlier run in this process.
-    vx::state().CurrentStudent = 4;
+    vx::state().records.signIn(4, {});
     vx::state().lesson.ReviewScriptPos = vx::SavedCursor{7};
     vx::state().lesson.Response = "old";
     vx::state().lesson.GameStarted = true;

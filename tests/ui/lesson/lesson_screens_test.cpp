@@ -151,4 +151,47 @@ TEST_F(ListAnswers, ABoxAnswersWithTheButtonThatEndedIt) {
     EXPECT_EQ(vx::lessonScreens().waitForBox(box).kind, Answer::Ok);
 }
 
+// The resume question answers with OK or Cancel, and answers itself when
+// the program was started to go on by itself.
+TEST_F(ListAnswers, AQuestionAnswersWithItsButtonOrByItself) {
+    struct QuestionCase {
+        const char* name;
+        std::function<void(InstructionBox*, bool& itself)> act;
+        Answer::Kind kind;
+    };
+    const QuestionCase cases[] = {
+        {"OK", [](InstructionBox* b, bool&) { QTest::mouseClick(b->PressB, Qt::LeftButton); }, Answer::Ok},
+        {"closed", [](InstructionBox* b, bool&) { b->close(); }, Answer::Ok},
+        {"Cancel", [](InstructionBox* b, bool&) { QTest::mouseClick(b->CancelB, Qt::LeftButton); }, Answer::Cancel},
+        {"box destroyed", [](InstructionBox* b, bool&) { delete b; }, Answer::Cancel},
+        {"answers itself", [](InstructionBox*, bool& itself) { itself = true; }, Answer::Ok},
+        {"terminating", [](InstructionBox*, bool&) { vx::terminateApplication(); }, Answer::Terminating},
+    };
+    for (const QuestionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        auto* box = new InstructionBox;
+        vx::state().ResumeBox = box;
+        ShowBoxText(box, "Resume?");
+        box->CancelB->show();
+        bool itself = false;
+        QTimer::singleShot(0, game, [&] { c.act(box, itself); });
+        EXPECT_EQ(vx::lessonScreens().waitForQuestion(box, [&] { return itself; }).kind, c.kind);
+        if (vx::state().ResumeBox) CloseBox(vx::state().ResumeBox);
+    }
+    TearDown();
+    SetUp();
+    // Already answering itself: Ok before any event is handled.
+    auto* box = new InstructionBox;
+    vx::state().ResumeBox = box;
+    ShowBoxText(box, "Resume?");
+    bool ran = false;
+    QTimer::singleShot(0, game, [&] { ran = true; });
+    EXPECT_EQ(vx::lessonScreens().waitForQuestion(box, [] { return true; }).kind, Answer::Ok);
+    EXPECT_FALSE(ran);
+    vx::processPendingEvents();
+    CloseBox(box);
+}
+
 }  // namespace

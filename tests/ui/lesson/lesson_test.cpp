@@ -48,11 +48,9 @@ protected:
         auto& s = vx::state();
         s.settings.ProgramDir = dirs.programDir().toStdString();
         s.settings.RecordDir = dirs.recordDir().toStdString() + "TALORIN.TLN";
-        s.CurrentStudent = 0;
-        s.FieldText.assign(vx::FieldCount, std::string());
-        s.FieldValue.assign(vx::FieldCount, 0);
-        s.FieldText[vx::NameField] = "SMITH, ANN";
-        s.FieldText[vx::ClassCodeField] = "5A";
+        s.records.signIn(0, {});
+        s.records.record().name = "SMITH, ANN";
+        s.records.record().classCode = "5A";
         for (const char* f : {"cats.thm", "dogs.thm"}) copyFixture(f);
     }
 
@@ -137,7 +135,7 @@ TEST_F(Lesson, DirectionLineThenPublishingPhase) {
     // Leaving at the publishing phase saves the record and the hold file.
     EXPECT_EQ(recordSaves, 1);
     EXPECT_EQ(vxtest::readFile(QString::fromStdString(holdPath())), QByteArray("\r\n\r\n\r\n"));
-    EXPECT_EQ(vx::state().FieldText[vx::HoldField], holdPath());
+    EXPECT_EQ(vx::state().records.record().holdFile, holdPath());
 }
 
 TEST_F(Lesson, AFailedSaveIsReportedAndKeepsTheOldWork) {
@@ -175,7 +173,7 @@ TEST_F(Lesson, EndedBeforeTheLessonRebuiltTheWorkKeepsTheHoldFile) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(work);
     }
-    vx::state().FieldValue[vx::ProgressField] = 400;
+    vx::state().records.record().progress = 400;
     vx::saveProgress();
     EXPECT_EQ(vxtest::readFile(QString::fromStdString(holdPath())), work);
     EXPECT_EQ(recordSaves, 1);
@@ -209,7 +207,7 @@ TEST_F(Lesson, SoundsFollowTheSoundSwitch) {
         SCOPED_TRACE(c.name);
         sounds.clear();
         vx::state().settings.SoundOn = c.soundOn;
-        vx::state().FieldValue[vx::ProgressField] = 0;
+        vx::state().records.record().progress = 0;
         vx::state().lesson.ReviewScriptPos = vx::SavedCursor();
         Student student;
         // review.scr: Intro (no sound), Editing (a sound), then the phase.
@@ -236,7 +234,7 @@ TEST_F(Lesson, UnlistedSectionOpensPublishingAndReviewGoesBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        vx::state().FieldValue[vx::ProgressField] = 0;
+        vx::state().records.record().progress = 0;
         vx::state().lesson.ReviewScriptPos = vx::SavedCursor();
         Student student;
         student.expect("InstructionBox", instructionShows("First words.", vxtest::pressOk()))
@@ -313,7 +311,7 @@ TEST_F(Lesson, ResumeDuringAnInputStepStartsThatSectionAgain) {
         first.verify();
     }
     auto& s = vx::state();
-    const qint32 left = s.FieldValue[vx::ProgressField];
+    const qint32 left = s.records.record().progress;
     // Progress went back to just after the "//Writing" section line.
     TFileU script(vx::systemStorage(), s.settings.ScriptBase + ".scr");
     while (!script.CursorEmpty() && script.CurrentLine() != "//Writing") script.NextLine();
@@ -351,7 +349,7 @@ TEST_F(Lesson, ResumeDuringADirectionLineShowsThatLineAgain) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto& s = vx::state();
-        s.FieldValue[vx::ProgressField] = 0;
+        s.records.record().progress = 0;
         s.settings.Arguments.clear();
         leaveAtTheLastWords();
         s.lesson.Response.clear();
@@ -431,16 +429,16 @@ TEST_F(Lesson, HoldFilesOfEarlierVersionsAreStillFound) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto& s = vx::state();
-        s.FieldText[vx::NameField] = "SMITH, ANN";
-        s.FieldText[vx::HoldField].clear();
-        s.FieldValue[vx::ProgressField] = 0;
+        s.records.record().name = "SMITH, ANN";
+        s.records.record().holdFile.clear();
+        s.records.record().progress = 0;
         s.settings.Arguments.clear();
         leaveAtTheLastWords();
         const QByteArray saved = vxtest::readFile(QString::fromStdString(holdPath()));
         ASSERT_FALSE(saved.isEmpty());
         ASSERT_TRUE(QFile::rename(QString::fromStdString(holdPath()), c.onDisk));
-        s.FieldText[vx::NameField] = c.studentName;
-        s.FieldText[vx::HoldField] = c.stored;
+        s.records.record().name = c.studentName;
+        s.records.record().holdFile = c.stored;
         s.lesson.Response.clear();
         s.lesson.TopicFileName.clear();
         Student second;
@@ -451,7 +449,7 @@ TEST_F(Lesson, HoldFilesOfEarlierVersionsAreStillFound) {
                                                        }, vxtest::exitGame())));
         run("topic");
         second.verify();
-        EXPECT_EQ(s.FieldText[vx::HoldField], c.savedTo);
+        EXPECT_EQ(s.records.record().holdFile, c.savedTo);
         QByteArray written;
         std::string error;
         ASSERT_TRUE(vx::readRegularFile(c.savedTo, written, error)) << error;
@@ -462,8 +460,8 @@ TEST_F(Lesson, HoldFilesOfEarlierVersionsAreStillFound) {
 
 TEST_F(Lesson, CancelAtTheResumeQuestionBeginsAgain) {
     auto& s = vx::state();
-    s.FieldValue[vx::ProgressField] = 40;
-    s.FieldText[vx::WPField] = "/somewhere/SMITH, ANN5A.DOC";
+    s.records.record().progress = 40;
+    s.records.record().paragraphFile = "/somewhere/SMITH, ANN5A.DOC";
     const QString question = "Start again? The work you saved will be lost.";
     Student student;
     // Asked once before the work goes; No is the question again.
@@ -473,13 +471,13 @@ TEST_F(Lesson, CancelAtTheResumeQuestionBeginsAgain) {
                     ASSERT_TRUE(s.ResumeBox);
                     EXPECT_EQ(vx::boxText(s.ResumeBox),
                               "To resume where you left off press OK. To begin again press Cancel.");
-                    EXPECT_EQ(s.FieldText[vx::WPField], "/somewhere/SMITH, ANN5A.DOC");
-                    EXPECT_EQ(s.CurrentStudent, -1);  // leaving now still writes nothing
+                    EXPECT_EQ(s.records.record().paragraphFile, "/somewhere/SMITH, ANN5A.DOC");
+                    EXPECT_FALSE(s.records.saving());  // leaving now still writes nothing
                 }, vxtest::pressCancel()))
         .expect("Message", vxtest::answerMessage(question, QMessageBox::Yes))
         .expect("InstructionBox", instructionShows("Welcome.", vxtest::checkThen([&] {
                                                        EXPECT_FALSE(s.lesson.Replaying);
-                                                       EXPECT_TRUE(s.FieldText[vx::WPField].empty());
+                                                       EXPECT_TRUE(s.records.record().paragraphFile.empty());
                                                        EXPECT_TRUE(s.ResumeBox.isNull());
                                                    }, vxtest::exitGame())));
     run("topic");
@@ -488,7 +486,7 @@ TEST_F(Lesson, CancelAtTheResumeQuestionBeginsAgain) {
 
 TEST_F(Lesson, LeavingAtTheResumeQuestionWritesNothing) {
     auto& s = vx::state();
-    s.FieldValue[vx::ProgressField] = 40;
+    s.records.record().progress = 40;
     Student student;
     student.expect("ResumeBox", vxtest::exitGame());
     run("topic");
@@ -510,8 +508,8 @@ TEST_F(Lesson, BrokenSavedWorkIsReportedAndKept) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto& s = vx::state();
-        s.CurrentStudent = 0;
-        s.FieldValue[vx::ProgressField] = 400;
+        s.records.signIn(0, s.records.record());
+        s.records.record().progress = 400;
         QFile::remove(QString::fromStdString(holdPath()));
         if (c.hold) {
             QFile f(QString::fromStdString(holdPath()));
@@ -549,7 +547,7 @@ TEST_F(Lesson, AMarkThatIsNotANumberStopsTheReplayAndKeepsTheSavedWork) {
         f.write(hold);
     }
     auto& s = vx::state();
-    s.FieldValue[vx::ProgressField] = 400;  // past the ideas step
+    s.records.record().progress = 400;  // past the ideas step
     Student student;
     student.expect("ResumeBox", vxtest::pressOk())
         .expect("Message", vxtest::answerMessage("'x' is not a valid integer value"));

@@ -124,11 +124,9 @@ protected:
         auto& s = vx::state();
         s.settings.ProgramDir = dirs.programDir().toStdString();
         s.settings.RecordDir = dirs.recordDir().toStdString() + "TALORIN.TLN";
-        s.CurrentStudent = 0;
-        s.FieldText.assign(vx::FieldCount, std::string());
-        s.FieldValue.assign(vx::FieldCount, 0);
-        s.FieldText[vx::NameField] = "SMITH, ANN";
-        s.FieldText[vx::ClassCodeField] = "5A";
+        s.records.signIn(0, {});
+        s.records.record().name = "SMITH, ANN";
+        s.records.record().classCode = "5A";
         for (const char* f : {"para.scr", "pets.thm"})
             dirs.writeProgramFile(f, vxtest::readFile(vxtest::sourceDir() + "tests/fixtures/paragraph/" + f));
         s.settings.ScriptBase = s.settings.ProgramDir + "para";
@@ -292,7 +290,7 @@ TEST_F(Paragraph, ResumesAtTheWritingLoopWithTheListsAsTheyWere) {
         run();
         student.verify();
     }
-    ASSERT_NE(vx::state().FieldValue[vx::ProgressField], 0);
+    ASSERT_NE(vx::state().records.record().progress, 0);
     Student student(30000);
     student.expect("ResumeBox", vxtest::pressOk())
         .expect("PreBox", [](QWidget* screen) {
@@ -344,7 +342,7 @@ TEST_F(Paragraph, ResumesWhileTypingTheIdeasWithTheIdeasTyped) {
 TEST_F(Paragraph, AScriptThatEndsBeforeTheSavedPlaceKeepsTheSavedWork) {
     leaveInTheWritingLoop();
     const QByteArray saved = hold();
-    const qint32 progress = vx::state().FieldValue[vx::ProgressField];
+    const qint32 progress = vx::state().records.record().progress;
     ASSERT_NE(progress, 0);
     const QByteArray script = vxtest::readFile(vxtest::sourceDir() + "tests/fixtures/paragraph/para.scr");
     struct Case {
@@ -361,7 +359,7 @@ TEST_F(Paragraph, AScriptThatEndsBeforeTheSavedPlaceKeepsTheSavedWork) {
         static int* saves = nullptr;
         saves = &recordSaves;
         vx::setRecordSaver(+[] { ++*saves; });
-        vx::state().CurrentStudent = 0;
+        vx::state().records.signIn(0, vx::state().records.record());
         Student student(30000);
         student.expect("ResumeBox", vxtest::pressOk())
             .expect("Message", [](QWidget* screen) {
@@ -378,7 +376,7 @@ TEST_F(Paragraph, AScriptThatEndsBeforeTheSavedPlaceKeepsTheSavedWork) {
         vx::processPendingEvents();
         EXPECT_EQ(hold(), saved);
         EXPECT_EQ(recordSaves, 0);
-        EXPECT_EQ(vx::state().FieldValue[vx::ProgressField], progress);
+        EXPECT_EQ(vx::state().records.record().progress, progress);
     }
 }
 
@@ -399,7 +397,7 @@ TEST_F(Paragraph, FoldersOutsideAsciiRunSaveAndResume) {
     leaveInTheWritingLoop();
     const QString hold = records + "SMITH, ANN_5A.HLD";
     ASSERT_TRUE(QFile::exists(hold)) << QDir(records).entryList().join(", ").toStdString();
-    EXPECT_EQ(s.FieldText[vx::HoldField], QFile::encodeName(hold).toStdString());
+    EXPECT_EQ(s.records.record().holdFile, QFile::encodeName(hold).toStdString());
     Student student(30000);
     student.expect("ResumeBox", vxtest::pressOk())
         .expect("PreBox", vxtest::checkThen([] {

@@ -43,16 +43,16 @@ protected:
         f.write(header.data(), qint64(header.size()));
         f.close();
         st.settings.RecordDir = vx::fromQt(records_);
-        st.RecordSize = int(header.size());
-        vx::TakeNextSlot("O'NEIL/ANN", "5A");
+        st.records.recordSize = int(header.size());
+        vx::state().records.takeNextSlot("O'NEIL/ANN", "5A");
         {
-            auto rec = OpenRecordFile();
-            WriteCounters(*rec);
-            CreateRecord(*rec);
-            st.FieldValue[vx::ProgressField] = 4321;
-            st.FieldText[vx::WPField] = "/elsewhere/own.DOC";
-            SaveStudent(*rec, st.CurrentStudent);
-            WriteCounters(*rec);
+            auto rec = vx::state().records.open(vx::state().settings.RecordDir);
+            vx::state().records.writeCounters(*rec);
+            vx::state().records.createRecord(*rec);
+            st.records.record().progress = 4321;
+            st.records.record().paragraphFile = "/elsewhere/own.DOC";
+            vx::state().records.saveStudent(*rec);
+            vx::state().records.writeCounters(*rec);
             CloseRecordFile(*rec);
         }
         recordBefore_ = vxtest::readFile(records_);
@@ -66,10 +66,10 @@ protected:
     }
     QString holdFile() const { return dirs_.recordDir() + "O'NEIL%2FANN_5A.HLD"; }
     qint32 storedProgress() {
-        auto rec = OpenRecordFile();
-        LoadStudent(*rec, 0);
+        auto rec = vx::state().records.open(vx::state().settings.RecordDir);
+        vx::state().records.loadStudent(*rec, 0);
         CloseRecordFile(*rec);
-        return vx::state().FieldValue[vx::ProgressField];
+        return vx::state().records.record().progress;
     }
 
     vxtest::TestDirs dirs_;
@@ -108,8 +108,8 @@ TEST_F(ImportedLesson, KnownStudentAnsweringYesStartsAfreshAtTheEditing) {
     EXPECT_EQ(answers.seen()[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     const qint32 editing = qint32(Script.indexOf("//Editing\r\n"));
     EXPECT_EQ(storedProgress(), editing);
-    EXPECT_EQ(vx::state().FieldText[vx::HoldField], vx::pathBytes(holdFile()));
-    EXPECT_TRUE(vx::state().FieldText[vx::WPField].empty());
+    EXPECT_EQ(vx::state().records.record().holdFile, vx::pathBytes(holdFile()));
+    EXPECT_TRUE(vx::state().records.record().paragraphFile.empty());
     EXPECT_EQ(vxtest::readFile(holdFile()),
               QByteArray("a.thm\r\n\r\n\r\n\r\n\r\n\xB6\r\nFirst line.\r\nSecond line\r\n\xB6\r\nThird.\r\n\r\n"));
     EXPECT_FALSE(form_.isNull());  // still pending for the lesson start
@@ -159,10 +159,10 @@ TEST_F(ImportedLesson, FailedHoldWriteLeavesTheRecordResetWithoutTheHoldFile) {
     // The record is the reset one: the next sign-in starts afresh instead of
     // resuming at the editing with a hold file that was never written.
     EXPECT_EQ(storedProgress(), 0);
-    auto rec = OpenRecordFile();
-    LoadStudent(*rec, 0);
+    auto rec = vx::state().records.open(vx::state().settings.RecordDir);
+    vx::state().records.loadStudent(*rec, 0);
     CloseRecordFile(*rec);
-    EXPECT_TRUE(vx::state().FieldText[vx::HoldField].empty());
+    EXPECT_TRUE(vx::state().records.record().holdFile.empty());
 }
 
 TEST_F(ImportedLesson, WithoutTopicFilesTheHoldFileNamesNone) {

@@ -38,11 +38,9 @@ protected:
         s.settings.ProgramDir = vx::fromQt(dirs.programDir());
         s.settings.RecordDir = vx::fromQt(dirs.recordDir()) + "TALORIN.TLN";
         s.settings.WordProcessorExtension = "DOC";
-        s.CurrentStudent = 0;
-        s.FieldText.assign(vx::FieldCount, std::string());
-        s.FieldValue.assign(vx::FieldCount, 0);
-        s.FieldText[vx::NameField] = "SMITH, ANN";
-        s.FieldText[vx::ClassCodeField] = "5A";
+        s.records.signIn(0, {});
+        s.records.record().name = "SMITH, ANN";
+        s.records.record().classCode = "5A";
         for (const char* f : {"cats.thm", "dogs.thm"}) copyFixture(f);
     }
     void TearDown() override {
@@ -97,12 +95,12 @@ TEST_F(PublishingLesson, SaveEnablesNewTopicWhichStartsTheLessonAgain) {
                 }, press(&PublishingMenuWindow::SaveB)), "Save")
         .expect("PublishingMenu", vxtest::checkThen([] {
                     EXPECT_TRUE(vx::state().PublishingMenu->NewPB->isEnabled());
-                    EXPECT_EQ(vx::state().FieldText[vx::WPField], vx::fromQt(saveAnswer()));
+                    EXPECT_EQ(vx::state().records.record().paragraphFile, vx::fromQt(saveAnswer()));
                 }, vxtest::newTopic()))
         .expect("Message", vxtest::answerMessage("Are you sure you want to start again?"))
         .expect("InstructionBox", vxtest::checkThen([] {
                     EXPECT_TRUE(vx::state().PublishingMenu.isNull());
-                    EXPECT_TRUE(vx::state().FieldText[vx::WPField].empty());
+                    EXPECT_TRUE(vx::state().records.record().paragraphFile.empty());
                 }, vxtest::exitGame()));
     run("basic");
     student.verify();

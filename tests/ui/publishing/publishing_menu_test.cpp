@@ -71,7 +71,7 @@ protected:
         EXPECT_EQ(vx::state().PublishingMenu, menu);
         return menu;
     }
-    std::string wp() const { return vx::state().FieldText[9]; }
+    std::string wp() const { return vx::state().records.record().paragraphFile; }
     QString defaultFile() const { return dirs_.recordDir() + "SMITH, JOHN_5A.DOC"; }
     // What the stand-in word processor was started on, and the file's bytes then.
     QByteArray started() {
@@ -113,7 +113,7 @@ TEST_F(PublishingMenu, LayoutWithAndWithoutSpellCheck) {
 }
 
 TEST_F(PublishingMenu, NewTopicEnabledWhenTheParagraphWasSavedBefore) {
-    vx::state().FieldText[9] = "/somewhere/P.DOC";
+    vx::state().records.record().paragraphFile = "/somewhere/P.DOC";
     EXPECT_TRUE(open()->NewPB->isEnabled());
 }
 
@@ -176,7 +176,7 @@ TEST_F(PublishingMenu, FailedSaveKeepsTheNameAndLeavesNewTopicDisabled) {
     EXPECT_EQ(wp(), vx::fromQt(defaultFile()));
     EXPECT_FALSE(QFile::exists(defaultFile()));
     // Through the button the error is shown and the handler stops.
-    vx::state().FieldText[9].clear();
+    vx::state().records.record().paragraphFile.clear();
     MessageAnswerer answers({QMessageBox::Ok});
     // Clicked as the student does, so the error reaches the program's own
     // report at the event boundary.
@@ -242,7 +242,7 @@ TEST_F(PublishingMenu, ALinkInPlaceOfTheSavedParagraphIsReplaced) {
     ASSERT_TRUE(vxtest::writeFile(outside, "someone else's"));
     const QString file = dirs_.recordDir() + "SMITH, JOHN_5A.DOC";
     ASSERT_TRUE(QFile::link(outside, file));
-    vx::state().FieldText[9] = QFile::encodeName(file).toStdString();
+    vx::state().records.record().paragraphFile = QFile::encodeName(file).toStdString();
     PublishingMenuWindow* menu = open();
     MessageAnswerer answers({QMessageBox::Ok});
     menu->WordB->click();
@@ -256,7 +256,7 @@ TEST_F(PublishingMenu, ALinkInPlaceOfTheSavedParagraphIsReplaced) {
 // A stored paragraph path that fills the record's field may have been cut
 // into the name of another file: the paragraph goes to its default file.
 TEST_F(PublishingMenu, AStoredPathThatFillsItsFieldIsNotTrusted) {
-    vx::state().FieldText[9] = std::string(vx::MaxStoredPath, 'p');
+    vx::state().records.record().paragraphFile = std::string(vx::MaxStoredPath, 'p');
     PublishingMenuWindow* menu = open();
     MessageAnswerer answers({QMessageBox::Ok});
     menu->WordB->click();
@@ -287,7 +287,7 @@ TEST_F(PublishingMenu, OverwriteQuestionHasThreeAnswers) {
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("earlier");
         old.close();
-        vx::state().FieldText[9] = vx::fromQt(file);
+        vx::state().records.record().paragraphFile = vx::fromQt(file);
         PublishingMenuWindow* menu = open();
         MessageAnswerer answers({c.answer, QMessageBox::Ok});
         menu->WordB->click();
@@ -382,7 +382,7 @@ TEST_F(PublishingMenu, SpellCheckWithoutAKeySequenceNeitherSavesNorStarts) {
 }
 
 TEST_F(PublishingMenu, NewTopicAskedNoOnlyStopsTheStar) {
-    vx::state().FieldText[9] = vx::fromQt(defaultFile());
+    vx::state().records.record().paragraphFile = vx::fromQt(defaultFile());
     PublishingMenuWindow* menu = open();
     MessageAnswerer answers({QMessageBox::No});
     menu->NewPB->click();
@@ -395,7 +395,7 @@ TEST_F(PublishingMenu, NewTopicAskedNoOnlyStopsTheStar) {
 }
 
 TEST_F(PublishingMenu, NewTopicAskedYesForgetsTheSavedFile) {
-    vx::state().FieldText[9] = vx::fromQt(defaultFile());
+    vx::state().records.record().paragraphFile = vx::fromQt(defaultFile());
     PublishingMenuWindow* menu = open();
     MessageAnswerer answers({QMessageBox::Yes});
     menu->NewPB->click();
@@ -502,7 +502,7 @@ TEST_F(PublishingMenu, PrintJobsCarryTheParagraphsName) {
     });
     PublishingMenuWindow* menu = open();
     menu->PrintB->click();
-    vx::state().FieldText[9] = vx::fromQt(dirs_.recordDir() + "Pets essay.txt");  // saved under a name of its own
+    vx::state().records.record().paragraphFile = vx::fromQt(dirs_.recordDir() + "Pets essay.txt");  // saved under a name of its own
     menu->PrintB->click();
     EXPECT_EQ(names, (QStringList{"SMITH, JOHN_5A", "Pets essay"}));
 }
@@ -637,7 +637,7 @@ TEST_F(PublishingWithDraft, NewTopicReleasesTheInterpreterAtTheScriptsStart) {
     s.lesson.ScriptFile->NextLine();
     s.lesson.ScriptFile->NextLine();
     s.lesson.TopicFile = std::make_unique<TFileU>(vx::systemStorage(), vx::fromQt(script));
-    s.FieldText[9] = vx::fromQt(defaultFile());
+    s.records.record().paragraphFile = vx::fromQt(defaultFile());
     PublishingMenuWindow* menu = open();
     ASSERT_TRUE(s.InstructionBox->PressB->isVisible());
     MessageAnswerer answers({QMessageBox::Yes});

@@ -26,9 +26,8 @@ inline void signInJohnSmith(const QString& recordDir) {
     vx::resetTerminating();
     auto& s = vx::state();
     s.settings.RecordDir = vx::fromQt(recordDir + "STUDENTS.TLN");
-    s.FieldText = std::vector<std::string>(11);
-    s.FieldText[0] = "SMITH, JOHN";
-    s.FieldText[1] = "5A";
+    s.records.record().name = "SMITH, JOHN";
+    s.records.record().classCode = "5A";
     s.settings.WordProcessorExtension = "DOC";
 }
 

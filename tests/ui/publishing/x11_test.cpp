@@ -82,9 +82,8 @@ TEST_F(X11Desktop, WindowExistsUntilItIsAskedToClose) {
 
 TEST_F(X11Desktop, SpellCheckSavesStartsTheWordProcessorAndSendsTheKeys) {
     vx::state().settings.RecordDir = vx::fromQt(dir_.filePath("STUDENTS.TLN"));
-    vx::state().FieldText = std::vector<std::string>(11);
-    vx::state().FieldText[0] = "O'NEIL; ANN";
-    vx::state().FieldText[1] = "5A";
+    vx::state().records.record().name = "O'NEIL; ANN";
+    vx::state().records.record().classCode = "5A";
     vx::state().settings.WordProcessorExtension = "DOC";
     vx::state().settings.WordProcessor = VEXUM_KEYRECEIVER;
     vx::state().settings.SpellingCheck = true;
@@ -98,7 +97,7 @@ TEST_F(X11Desktop, SpellCheckSavesStartsTheWordProcessorAndSendsTheKeys) {
     menu->SpellB->click();
     const QString file = dir_.filePath("O'NEIL%3B ANN_5A.DOC");
     EXPECT_TRUE(QFile::exists(file));
-    EXPECT_EQ(vx::state().FieldText[9], vx::fromQt(file));
+    EXPECT_EQ(vx::state().records.record().paragraphFile, vx::fromQt(file));
     ASSERT_TRUE(logHas("release S"));
     EXPECT_EQ(logLines().first(), "arg " + file);
     QStringList keys = logLines().filter(QRegularExpression("^(press|release) "));

@@ -65,13 +65,13 @@ TEST_F(Discovery, CreatesANewRecordFileWithTheHeaderAndCounters) {
     discover(world.dirs.recordDir());
     const auto& st = vx::state();
     EXPECT_EQ(st.settings.RecordDir, vxtest::bytes(recordPath()));
-    EXPECT_EQ(st.RecordSize, 826);
+    EXPECT_EQ(st.records.recordSize, 826);
     const QByteArray file = vxtest::readFile(recordPath());
     const QByteArray header = vxtest::recordHeader(st.settings.ProgramDir);
     ASSERT_GE(file.size(), 2 * 826);
     EXPECT_EQ(file.left(826), header);
     EXPECT_EQ(file.mid(826, 4), QByteArray("0,0\0", 4));
-    EXPECT_EQ(st.StudentCount, 0);
+    EXPECT_EQ(st.records.studentCount, 0);
     EXPECT_EQ(list(signIn->ListBox1), QStringList{"[NONE]"});
     EXPECT_EQ(signIn->ListBox1->currentItem()->text(), "[NONE]");
     EXPECT_EQ(signIn->ListBox2->count(), 0);
@@ -91,7 +91,7 @@ TEST_F(Discovery, AcceptsAValidFileReadsItsStudentsAndLeavesItAlone) {
         vx::state().settings.ProgramDir, {{"5b", "SMITH, JOHN", ""}, {"5A", "adams, kim", ""}, {"5A", "Zed, Al", ""}, {"5A", "BROWN, SUE", ""}});
     writeRecordFile(bytes);
     discover(world.dirs.recordDir());
-    EXPECT_EQ(vx::state().StudentCount, 4);
+    EXPECT_EQ(vx::state().records.studentCount, 4);
     // Sorted without regard to letter case, [NONE] chosen.
     EXPECT_EQ(list(signIn->ListBox1), (QStringList{"5A", "5b", "[NONE]"}));
     EXPECT_EQ(signIn->ListBox1->currentItem()->text(), "[NONE]");
@@ -106,16 +106,16 @@ TEST_F(Discovery, AcceptsOtherFlagBytes) {
     writeRecordFile(bytes);
     discover(world.dirs.recordDir());
     EXPECT_FALSE(vx::terminating());
-    EXPECT_EQ(vx::state().RecordSize, 826);
+    EXPECT_EQ(vx::state().records.recordSize, 826);
 }
 
 TEST_F(Discovery, UsesALargerRecordSizeForEveryRecord) {
     writeRecordFile(vxtest::recordFileBytes(vx::state().settings.ProgramDir, {{"A", "ONE", ""}, {"B", "TWO", ""}}, 900));
     discover(world.dirs.recordDir());
     EXPECT_FALSE(vx::terminating());
-    EXPECT_EQ(vx::state().RecordSize, 900);
-    ASSERT_EQ(vx::state().StudentCount, 2);
-    EXPECT_EQ(vx::state().Students[1].name, "TWO");
+    EXPECT_EQ(vx::state().records.recordSize, 900);
+    ASSERT_EQ(vx::state().records.studentCount, 2);
+    EXPECT_EQ(vx::state().records.students[1].name, "TWO");
 }
 
 TEST_F(Discovery, RejectsAForeignOrCorruptedFileAndKeepsIt) {

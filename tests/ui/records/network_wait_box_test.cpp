@@ -26,18 +26,15 @@ protected:
     void SetUp() override {
         vx::resetState();
         vx::resetTerminating();
-        vx::installRecordWindows();
         path = dirs.recordDir() + "UNIT1.TLN";
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray::fromStdString(layout::padded(layout::header("/p/"), 826) + layout::counter("2,2")));
         f.close();
         vx::state().settings.RecordDir = path.toStdString();
-        vx::state().RecordSize = 826;
+        vx::state().records.recordSize = 826;
     }
     void TearDown() override {
-        vx::setRecordWaitHooks({});
-        vx::setRecordMessageHook(nullptr);
         vx::resetTerminating();
         vx::resetState();
     }
@@ -54,7 +51,7 @@ protected:
 };
 
 TEST_F(NetWait, AFreeFileShowsNoBox) {
-    auto f = OpenRecordFile();
+    auto f = vx::openRecordFile();
     EXPECT_TRUE(f->isOpen());
     EXPECT_TRUE(vx::state().NetWaitBox.isNull());
     EXPECT_EQ(waitBoxes(), 0);
@@ -70,7 +67,7 @@ TEST_F(NetWait, TheBoxComesUpWhileTheFileIsHeldAndGoesWhenItOpens) {
         shownWhileHeld = seen && seen->isVisible() && waitBoxes() == 1;
         holder.file.reset();
     });
-    auto f = OpenRecordFile();
+    auto f = vx::openRecordFile();
     ASSERT_TRUE(f->isOpen());
     EXPECT_TRUE(shownWhileHeld);
     EXPECT_TRUE(vx::state().NetWaitBox.isNull());
@@ -101,25 +98,25 @@ TEST_F(NetWait, TheBoxLooksAsDesigned) {
         }
         holder.file.reset();
     });
-    OpenRecordFile();
+    vx::openRecordFile();
     EXPECT_NE(box, nullptr);
     EXPECT_TRUE(visible);
 }
 
 TEST_F(NetWait, AbortEndsTheWaitWithoutAStudent) {
     vx::OpenResult holder = hold();
-    vx::state().CurrentStudent = 1;
-    vx::state().StudentCount = 2;
+    vx::state().records.signIn(1, {});
+    vx::state().records.studentCount = 2;
     QTimer::singleShot(250, [&] {
         ASSERT_FALSE(vx::state().NetWaitBox.isNull());
         QTest::mouseClick(vx::state().NetWaitBox->BitBtn1, Qt::LeftButton);
     });
     const QByteArray before = vxtest::readFile(path);
-    auto f = OpenRecordFile();
+    auto f = vx::openRecordFile();
     EXPECT_FALSE(f->isOpen());
     EXPECT_TRUE(vx::terminating());
-    EXPECT_EQ(vx::state().CurrentStudent, -1);
-    SaveStudent(*f, 1);
+    EXPECT_FALSE(vx::state().records.saving());
+    vx::state().records.saveStudent(*f);
     CloseRecordFile(*f);
     EXPECT_EQ(vxtest::readFile(path), before);
 }
@@ -144,7 +141,7 @@ TEST_F(NetWait, ALongWaitAtSignInKeepsOneBoxOverADisabledWindow) {
     });
     sampler.start(50);
     QTimer::singleShot(2600, [&] { holder.file.reset(); });
-    auto f = OpenRecordFile();
+    auto f = vx::openRecordFile();
     sampler.stop();
     ASSERT_TRUE(f->isOpen());
     EXPECT_GT(samples, 30);
@@ -172,7 +169,7 @@ TEST_F(NetWait, AShareWithoutLocksIsNamedInTheBox) {
         EXPECT_GE(box->height(), box->Label3->geometry().bottom() + box->BitBtn1->height());
         QTest::mouseClick(box->BitBtn1, Qt::LeftButton);
     });
-    auto f = OpenRecordFile();
+    auto f = vx::openRecordFile();
     vx::setLockFaultInjector(nullptr);
     vx::setLockKind(vx::LockKind::Automatic);
     EXPECT_FALSE(f->isOpen());

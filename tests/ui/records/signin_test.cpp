@@ -76,8 +76,8 @@ protected:
         return v;
     }
     void save() {
-        auto f = OpenRecordFile();
-        SaveStudent(*f, vx::state().CurrentStudent);
+        auto f = vx::state().records.open(vx::state().settings.RecordDir);
+        vx::state().records.saveStudent(*f);
         CloseRecordFile(*f);
     }
 };
@@ -92,7 +92,7 @@ TEST_F(SignIn, EmptyRecordFileAsksForAName) {
     EXPECT_EQ(world.messages.seen()[0].buttons, QMessageBox::Ok);
     EXPECT_EQ(world.messages.seen()[0].icon, QMessageBox::NoIcon) << "a refusal shows no icon";
     EXPECT_EQ(world.lessonStarts, 0);
-    EXPECT_EQ(vx::state().CurrentStudent, -1);
+    EXPECT_EQ(vx::state().records.student(), -1);
 }
 
 TEST_F(SignIn, SameNameInTwoClassesIsToldApartByTheClass) {
@@ -102,10 +102,10 @@ TEST_F(SignIn, SameNameInTwoClassesIsToldApartByTheClass) {
     QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
     const auto& st = vx::state();
     // Within the class the first slot wins.
-    EXPECT_EQ(st.CurrentStudent, 1);
-    EXPECT_EQ(st.FieldText[vx::ClassCodeField], "5B");
-    EXPECT_EQ(st.FieldValue[vx::RoundsField], 8);
-    EXPECT_EQ(st.FieldValue[vx::DateField], vx::TodayDayNumber());
+    EXPECT_EQ(st.records.student(), 1);
+    EXPECT_EQ(st.records.record().classCode, "5B");
+    EXPECT_EQ(st.records.record().rounds, 8);
+    EXPECT_EQ(st.records.record().lastPlayed, vx::TodayDayNumber());
     EXPECT_EQ(world.lessonStarts, 1);
     EXPECT_TRUE(world.messages.seen().empty());
 }
@@ -118,7 +118,7 @@ TEST_F(SignIn, DoubleClickOnANameSignsIn) {
     form->ListBox2->setCurrentItem(item);
     // What a double click on the name reports.
     emit form->ListBox2->itemDoubleClicked(item);
-    EXPECT_EQ(vx::state().CurrentStudent, 0);
+    EXPECT_EQ(vx::state().records.student(), 0);
     EXPECT_EQ(world.lessonStarts, 1);
 }
 
@@ -133,7 +133,7 @@ TEST_F(SignIn, EnterPressesOKOrTheFocusedButton) {
     form->ListBox2->setCurrentRow(0);
     QTest::keyClick(form->ListBox2, Qt::Key_Return);
     EXPECT_EQ(world.lessonStarts, 1);
-    EXPECT_EQ(vx::state().FieldText[vx::NameField], "LEE, ANN");
+    EXPECT_EQ(vx::state().records.record().name, "LEE, ANN");
 
     NewStudentDialog* add = openNewStudent();
     ASSERT_NE(add, nullptr);
@@ -144,7 +144,7 @@ TEST_F(SignIn, EnterPressesOKOrTheFocusedButton) {
     ASSERT_EQ(QApplication::focusWidget(), add->BitBtn1);
     QTest::keyClick(add->BitBtn1, Qt::Key_Return);
     EXPECT_EQ(world.lessonStarts, 2);
-    EXPECT_EQ(vx::state().FieldText[vx::NameField], "ADAMS, KIM");
+    EXPECT_EQ(vx::state().records.record().name, "ADAMS, KIM");
 }
 
 // With the keys alone: the first arrow press chooses the first name, which
@@ -190,12 +190,12 @@ TEST_F(SignIn, NewStudentTypedWithBlanksAndSmallLettersIsStoredInCapitals) {
     // Enter again presses OK, which now has the focus.
     QTest::keyClick(add->BitBtn1, Qt::Key_Return);
     const auto& st = vx::state();
-    ASSERT_EQ(st.CurrentStudent, 1);
-    EXPECT_EQ(st.Students[1].name, "SMITH, JOHN");
-    EXPECT_EQ(st.Students[1].classCode, "5B");
-    EXPECT_EQ(st.StudentCount, 2);
-    EXPECT_EQ(st.NextSlot, 2);
-    EXPECT_EQ(st.FieldValue[vx::RoundsField], 1);
+    ASSERT_EQ(st.records.student(), 1);
+    EXPECT_EQ(st.records.students[1].name, "SMITH, JOHN");
+    EXPECT_EQ(st.records.students[1].classCode, "5B");
+    EXPECT_EQ(st.records.studentCount, 2);
+    EXPECT_EQ(st.records.nextSlot, 2);
+    EXPECT_EQ(st.records.record().rounds, 1);
     EXPECT_EQ(world.lessonStarts, 1);
     EXPECT_FALSE(add->isVisible());
     EXPECT_EQ(vx::state().NewStudentForm, add);  // hidden, not destroyed
@@ -217,9 +217,9 @@ TEST_F(SignIn, KnownStudentTypedAgainSignsInWithoutANewRecord) {
     const QByteArray before = vxtest::readFile(recordPath());
     QTest::mouseClick(add->BitBtn1, Qt::LeftButton);
     const auto& st = vx::state();
-    EXPECT_EQ(st.CurrentStudent, 0);
-    EXPECT_EQ(st.StudentCount, 1);
-    EXPECT_EQ(st.FieldValue[vx::RoundsField], 5);
+    EXPECT_EQ(st.records.student(), 0);
+    EXPECT_EQ(st.records.studentCount, 1);
+    EXPECT_EQ(st.records.record().rounds, 5);
     EXPECT_EQ(world.lessonStarts, 1);
     EXPECT_EQ(vxtest::readFile(recordPath()), before);
 }
@@ -230,7 +230,7 @@ TEST_F(SignIn, KnownStudentTypedAgainSignsInWithoutANewRecord) {
 TEST_F(SignIn, AStudentAddedElsewhereSinceTheListsWereReadIsSignedIn) {
     prepare({{"4C", "LEE, KIM", ""}});
     open();
-    ASSERT_EQ(vx::state().StudentCount, 1);
+    ASSERT_EQ(vx::state().records.studentCount, 1);
     {
         QFile f(recordPath());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -244,8 +244,8 @@ TEST_F(SignIn, AStudentAddedElsewhereSinceTheListsWereReadIsSignedIn) {
     QTest::keyClicks(add->LastNameE, "Smith");
     QTest::mouseClick(add->BitBtn1, Qt::LeftButton);
     const auto& st = vx::state();
-    EXPECT_EQ(st.CurrentStudent, 1);
-    EXPECT_EQ(st.FieldValue[vx::RoundsField], 4);
+    EXPECT_EQ(st.records.student(), 1);
+    EXPECT_EQ(st.records.record().rounds, 4);
     EXPECT_EQ(world.lessonStarts, 1);
     EXPECT_EQ(vxtest::readFile(recordPath()), before) << "a second SMITH, ANN was written";
 }
@@ -269,25 +269,25 @@ TEST_F(SignIn, AStudentSignedInElsewhereIsToldSo) {
     EXPECT_TRUE(world.messages.seen()[0].text.startsWith("SMITH, ANN is signed in on another computer.\n"));
     EXPECT_EQ(world.messages.seen()[0].buttons, QMessageBox::Retry | QMessageBox::Ignore | QMessageBox::Cancel);
     EXPECT_EQ(world.lessonStarts, 0);
-    EXPECT_EQ(st.CurrentStudent, -1);
+    EXPECT_EQ(st.records.student(), -1);
 
     world.messages.clear();
     world.messages.answer(QMessageBox::Ignore);
     QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
     EXPECT_EQ(world.lessonStarts, 1);
-    EXPECT_TRUE(st.ReadOnlyLesson);
-    EXPECT_EQ(st.StudentClaim, nullptr);
+    EXPECT_TRUE(st.records.readOnlyLesson);
+    EXPECT_EQ(st.records.studentClaim, nullptr);
 
     world.messages.clear();
     world.messages.answer(QMessageBox::Retry, [&] { elsewhere.lock.reset(); });
     QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
     EXPECT_EQ(world.messages.captions(), "Signed in elsewhere");
     EXPECT_EQ(world.lessonStarts, 2);
-    EXPECT_FALSE(st.ReadOnlyLesson);
-    ASSERT_NE(st.StudentClaim, nullptr);
+    EXPECT_FALSE(st.records.readOnlyLesson);
+    ASSERT_NE(st.records.studentClaim, nullptr);
     // Now this workstation keeps the others off the student.
     EXPECT_EQ(vx::lockByte(lockFile, 0).outcome, vx::ByteLockOutcome::HeldElsewhere);
-    st.StudentClaim.reset();
+    st.records.studentClaim.reset();
 }
 
 TEST_F(SignIn, NewStudentFormLimitsAndRefusals) {
@@ -343,7 +343,7 @@ TEST_F(SignIn, NewStudentFormLimitsAndRefusals) {
     EXPECT_TRUE(world.messages.seen()[0].text.startsWith(
         QString::fromUtf8("The records cannot keep these characters of the class code: \u0141")));
     EXPECT_EQ(world.lessonStarts, 0);
-    EXPECT_EQ(vx::state().StudentCount, 0);
+    EXPECT_EQ(vx::state().records.studentCount, 0);
 
     // An empty class code becomes [NONE]; Cancel leaves and enables sign-in.
     add->LastNameE->clear();
@@ -354,7 +354,7 @@ TEST_F(SignIn, NewStudentFormLimitsAndRefusals) {
     EXPECT_TRUE(vxtest::waitFor([] { return vx::state().NewStudentForm.isNull(); }));
     EXPECT_TRUE(form->isEnabled());
     EXPECT_TRUE(form->BitBtn1->isEnabled());
-    EXPECT_EQ(vx::state().StudentCount, 0);
+    EXPECT_EQ(vx::state().records.studentCount, 0);
 }
 
 TEST_F(SignIn, TeacherCommentIsShownOnceBeforeTheLesson) {
@@ -376,12 +376,12 @@ TEST_F(SignIn, TeacherCommentIsShownOnceBeforeTheLesson) {
     EXPECT_TRUE(disabledWhileShown);
     EXPECT_EQ(world.lessonStarts, 1);
     EXPECT_TRUE(form->isEnabled());
-    EXPECT_TRUE(vx::state().FieldText[vx::CommentField].empty());
+    EXPECT_TRUE(vx::state().records.record().comment.empty());
 
     // The next save blanks the field, and the next sign-in shows nothing.
     save();
     EXPECT_EQ(record(0).mid(45, 255), QByteArray(255, ' '));
-        vx::state().CurrentStudent = -1;
+        vx::state().records.signOut();
     open();
     choose("5A", "ADAMS, KIM");
     QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
@@ -396,8 +396,8 @@ TEST_F(SlotArgument, ANumberInsideTheSlotsSignsThatStudentIn) {
     vx::state().settings.Arguments = {"1"};
     open();
     EXPECT_TRUE(vxtest::waitFor([&] { return world.lessonStarts == 1; }));
-    EXPECT_EQ(vx::state().CurrentStudent, 1);
-    EXPECT_EQ(vx::state().FieldText[vx::NameField], "SMITH, JOHN");
+    EXPECT_EQ(vx::state().records.student(), 1);
+    EXPECT_EQ(vx::state().records.record().name, "SMITH, JOHN");
 }
 
 TEST_F(SlotArgument, ANumberOutsideTheSlotsIsIgnored) {
@@ -408,13 +408,13 @@ TEST_F(SlotArgument, ANumberOutsideTheSlotsIsIgnored) {
                 open();
         EXPECT_TRUE(vxtest::waitFor([&] { return world.messages.seen().size() == 1; })) << arg;
         EXPECT_EQ(world.messages.captions(), "No name selected") << arg;
-        EXPECT_EQ(vx::state().CurrentStudent, -1) << arg;
+        EXPECT_EQ(vx::state().records.student(), -1) << arg;
         // The normal choice still works.
         choose("5A", "ADAMS, KIM");
         QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
-        EXPECT_EQ(vx::state().CurrentStudent, 0) << arg;
+        EXPECT_EQ(vx::state().records.student(), 0) << arg;
         world.lessonStarts = 0;
-        vx::state().CurrentStudent = -1;
+        vx::state().records.signOut();
     }
 }
 
@@ -430,7 +430,7 @@ TEST_F(SlotArgument, TextThatIsNoNumberIsReportedAndTheWindowStays) {
         EXPECT_EQ(world.messages.seen()[0].text, QString("'%1' is not a valid integer value").arg(arg));
         EXPECT_TRUE(form->isVisible()) << arg;
         EXPECT_TRUE(form->isEnabled()) << arg;
-        EXPECT_EQ(vx::state().CurrentStudent, -1) << arg;
+        EXPECT_EQ(vx::state().records.student(), -1) << arg;
         EXPECT_EQ(world.lessonStarts, 0) << arg;
     }
 }
