@@ -26,7 +26,7 @@ BENCHMARK(BM_MeasureFullLengthItem)->Arg(120)->Arg(360)->Arg(1000)->Unit(benchma
 void BM_RemeasureOnResize(benchmark::State& state) {
     ListWorkspace w;
     const std::string text = fullLengthItem().toStdString();
-    for (int i = 0; i < 200; ++i) w.addItem(text.substr(0, 40 + (i * 37) % 472));
+    for (int i = 0; i < 200; ++i) w.items().append(text.substr(0, 40 + (i * 37) % 472));
     w.resize(600, 400);
     w.show();
     QApplication::processEvents();

@@ -19,6 +19,7 @@
 #include "support/student.h"
 #include "support/testdirs.h"
 #include "support/workspace_screens.h"
+#include "support/shown_items.h"
 #include "ui/app/game_window.h"
 #include "ui/app/wave_player.h"
 #include "ui/lesson/lesson_boxes.h"
@@ -60,11 +61,7 @@ Action shows(const std::string& start, Action then) {
                              std::move(then));
 }
 
-std::vector<std::string> items(ListWorkspace* w) {
-    std::vector<std::string> out;
-    for (int i = 0; w && i < w->count(); ++i) out.push_back(w->itemText(i));
-    return out;
-}
+std::vector<std::string> items(const ListWorkspace* w) { return vxtest::shownItems(w); }
 
 class BundledLesson : public ::testing::Test {
 protected:

@@ -156,32 +156,13 @@ void prepareParagraphNotepadForEditing() {
 
 void withdrawParagraphNotepadDone() { lessonScreens().withdrawDone(state().ParagraphNotepad); }
 
-std::optional<std::vector<HoldItem>> preBoxItems() {
-    ListWorkspace* w = state().PreBox;
-    if (!w) return std::nullopt;
-    std::vector<HoldItem> items;
-    for (int i = 0; i < w->count(); ++i) items.push_back({w->itemText(i), w->itemPicked(i)});
-    return items;
-}
-
-namespace {
-std::optional<std::vector<std::string>> texts(ListWorkspace* w) {
-    if (!w) return std::nullopt;
-    std::vector<std::string> items;
-    for (int i = 0; i < w->count(); ++i) items.push_back(w->itemText(i));
-    return items;
-}
-}  // namespace
-
-std::optional<std::vector<std::string>> writingNotepadItems() { return texts(state().WritingNotepad); }
-std::optional<std::vector<std::string>> paragraphNotepadItems() { return texts(state().ParagraphNotepad); }
-
 void closeWorkspaces() {
     auto& s = state();
     for (QPointer<ListWorkspace>* ref : {&s.PreBox, &s.WritingNotepad, &s.ParagraphNotepad}) {
         if (*ref) (*ref)->CloseWorkspace();
         *ref = nullptr;
     }
+    s.lesson.paragraph.closeAll();
 }
 
 // --- publishing phase ---

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "core/hold_file.h"
 
 class QWidget;
 class InstructionBox;
@@ -72,11 +71,8 @@ void prepareParagraphNotepadForEditing();
 // Hides the paragraph notepad's Done button, if the notepad exists, and
 // ends a wait on it with Cancel.
 void withdrawParagraphNotepadDone();
-// The items of the three lists as they stand (empty when a list is missing).
-std::optional<std::vector<HoldItem>> preBoxItems();
-std::optional<std::vector<std::string>> writingNotepadItems();
-std::optional<std::vector<std::string>> paragraphNotepadItems();
-// Closes the three list workspaces for good (those that exist).
+// Closes the three list workspaces for good (those that exist); the
+// lesson's lists are closed and empty.
 void closeWorkspaces();
 
 // --- publishing phase ---

@@ -53,9 +53,16 @@ void forwardTo(TFileU* file, std::string_view line) {
     while (file && !file->CursorEmpty() && file->CurrentLine() != line) file->NextLine();
 }
 
-ListWorkspace* newWorkspace(QPointer<ListWorkspace>& ref, const std::string& caption, const QColor& colour,
-                       const char* icon) {
-    auto* w = new ListWorkspace;
+ParagraphModel& model() { return st().lesson.paragraph; }
+ItemList& ideas() { return model().ideas(); }
+ItemList& sentences() { return model().sentences(); }
+ItemList& paragraph() { return model().paragraph(); }
+
+// A workspace showing `list`, which the lesson now has.
+ListWorkspace* newWorkspace(QPointer<ListWorkspace>& ref, ItemList& list, const std::string& caption,
+                            const QColor& colour, const char* icon) {
+    list.open();
+    auto* w = new ListWorkspace(list);
     ref = w;
     w->setWindowTitle(toQt(caption));
     w->setWindowColour(colour);
@@ -64,22 +71,17 @@ ListWorkspace* newWorkspace(QPointer<ListWorkspace>& ref, const std::string& cap
     return w;
 }
 
-void fillFromHold(ListWorkspace* w) {
-    for (const std::string& text : replayListItems()) w->addItem(text, 0);
-}
-
 ListWorkspace* ensurePreBox() {
     auto& s = st();
     if (s.PreBox) return s.PreBox;
-    ListWorkspace* pre = newWorkspace(s.PreBox, s.lesson.PreBoxTitle, QColor(128, 255, 255), nullptr);
+    ListWorkspace* pre = newWorkspace(s.PreBox, ideas(), s.lesson.PreBoxTitle, QColor(128, 255, 255), nullptr);
     pre->PlaceFullWidth();
     if (InstructionBox* input = s.InputBox) {
         bringBoxToFront(input);
         focusInputBox(input);
     }
     processPendingEvents();
-    if (s.PreBox)
-        for (const HoldItem& item : replayPreBoxItems()) s.PreBox->addItem(item.text, item.picked);
+    if (s.PreBox) replayPreBoxItems(ideas());
     return s.PreBox;
 }
 
@@ -134,7 +136,7 @@ StepEnd PreStep(const std::string& directive) {
         createInputBox(3);
         ensurePreBox();
         if (waitForOk(s.InputBox) == StepEnd::Stop) return StepEnd::Stop;
-        if (!s.lesson.Replaying && s.InputBox && s.PreBox) s.PreBox->addItem(inputText(s.InputBox), 0);
+        if (!s.lesson.Replaying && s.InputBox && s.PreBox) ideas().append(inputText(s.InputBox));
         closeInputBox();
         ++j;
     }
@@ -161,7 +163,7 @@ StepEnd PreStep(const std::string& directive) {
         if (answer == Answer::Terminating) return StepEnd::Stop;
         if (!s.InputBox || !s.PreBox) return terminating() ? StepEnd::Stop : missing("//pre", "its lists were closed");
         const std::string text = inputText(input);
-        if (!text.empty() && !s.lesson.Replaying) s.PreBox->addItem(text, 0);
+        if (!text.empty() && !s.lesson.Replaying) ideas().append(text);
         ++j;
         if (j == s.lesson.PreCount) {
             input->DoneB->setEnabled(true);
@@ -212,17 +214,18 @@ StepEnd WriteTopicStep() {
     if (askForSentence() == StepEnd::Stop) return StepEnd::Stop;
     if (!s.lesson.Replaying && s.InputBox) {
         s.lesson.TopicSentence = inputText(s.InputBox);
-        if (s.PreBox) s.PreBox->insertItem(0, s.lesson.TopicSentence, 1);
+        if (ideas().isOpen()) ideas().insert(0, s.lesson.TopicSentence, 1);
     }
     restoreBar();
     closeInputBox();
     if (!s.WritingNotepad) {
-        ListWorkspace* w = newWorkspace(s.WritingNotepad, "Writing Notepad", QColor(224, 224, 224), "WRITE");
+        ListWorkspace* w =
+            newWorkspace(s.WritingNotepad, sentences(), "Writing Notepad", QColor(224, 224, 224), "WRITE");
         w->setGeometry(0, 339, 259, 164);
         w->minimise();
         w->sendToBack();
         processPendingEvents();
-        if (s.WritingNotepad) fillFromHold(s.WritingNotepad);
+        if (s.WritingNotepad) replayListItems(sentences());
     }
     return StepEnd::Next;
 }
@@ -257,7 +260,7 @@ StepEnd SelectWriteStep() {
     hideBar();
     ListWorkspace* pre = s.PreBox;
     bool offered = false;
-    if (s.WritingNotepad->count() < s.lesson.PreCount) {
+    if (sentences().count() < s.lesson.PreCount) {
         showInstruction(s.lesson.PickDirections);
     } else {
         offered = true;
@@ -269,8 +272,8 @@ StepEnd SelectWriteStep() {
     pre->setButtonVisible(ListWorkspace::How, true);
     pre->setButtonVisible(ListWorkspace::Pick, true);
     pre->PlaceFullWidth();
-    for (int i = 0; i < pre->count(); ++i) {
-        if (pre->itemPicked(i) != 1) {
+    for (int i = 0; i < ideas().count(); ++i) {
+        if (ideas().picked(i) != 1) {
             pre->setSelectedIndex(i);
             break;
         }
@@ -328,21 +331,21 @@ StepEnd SelectWriteStep() {
 
     InstructionBox* input = newBox(BoxRole::Input);
     input->Panel3->show();
-    input->Label1->setText(toQt(pre->itemText(k)));
+    input->Label1->setText(toQt(ideas().text(k)));
     input->Label1->adjustSize();  // the label has no layout: without this it keeps its first, tiny width
     makeInputBox(input);
     setBoxLines(input, 3);
     if (waitForOk(input) == StepEnd::Stop) return StepEnd::Stop;
     if (!s.InputBox || !guard || !s.WritingNotepad) return missing("//select write", "its lists were closed");
-    s.WritingNotepad->addItem(inputText(s.InputBox), 0);
-    pre->setItemPicked(k, 1);
+    sentences().append(inputText(s.InputBox));
+    ideas().setPicked(k, 1);
     closeInputBox();
     restoreBar();
 
     int remaining = 0;
-    for (int i = 0; i < pre->count(); ++i) remaining += pre->itemPicked(i) != 1;
+    for (int i = 0; i < ideas().count(); ++i) remaining += ideas().picked(i) != 1;
     // Done stays offered once it was: the student may write on.
-    if (remaining != 0 && (s.WritingNotepad->count() <= s.lesson.PreCount || offered)) return StepEnd::Next;
+    if (remaining != 0 && (sentences().count() <= s.lesson.PreCount || offered)) return StepEnd::Next;
     endWritingLoop();
     return StepEnd::Next;
 }
@@ -363,21 +366,19 @@ StepEnd PickStep(bool all) {
     wn->setButtonVisible(ListWorkspace::How, true);
     hideBar();
     if (!s.ParagraphNotepad) {
-        ListWorkspace* pn = newWorkspace(s.ParagraphNotepad, "Paragraph Notepad", Qt::white, "Para");
+        ListWorkspace* pn = newWorkspace(s.ParagraphNotepad, paragraph(), "Paragraph Notepad", Qt::white, "Para");
         pn->PlaceHalfWidth(ListWorkspace::Side::Left);
         // Saved items, where the hold file has them, already hold the topic sentence.
-        const std::vector<std::string> saved = replayListItems();
-        if (saved.empty() && !s.lesson.Replaying) pn->addItem(s.lesson.TopicSentence, 0);
+        replayListItems(paragraph());
+        if (paragraph().count() == 0 && !s.lesson.Replaying) paragraph().append(s.lesson.TopicSentence);
         processPendingEvents();
-        if (s.ParagraphNotepad)
-            for (const std::string& text : saved) s.ParagraphNotepad->addItem(text, 0);
     }
     QPointer<ListWorkspace> pn = s.ParagraphNotepad;
     QPointer<ListWorkspace> wguard = wn;
     if (!pn || !wguard) return missing(step, "its lists were closed");
     pn->setDraggable(true);
     wn->setDraggable(true);
-    showInstruction(formatPickDirections(script()->CurrentLine(), pn->count() > 0 ? pn->itemText(0) : std::string()));
+    showInstruction(formatPickDirections(script()->CurrentLine(), paragraph().text(0)));
     script()->NextLine();
     processPendingEvents();
     readHelpLine();
@@ -394,8 +395,8 @@ StepEnd PickStep(bool all) {
     // still be moved.
     bool doneOffered = false;
     for (;;) {
-        const bool enough = pn->count() >= 4;
-        if (pn->count() == 4 || (enough && !doneOffered)) {
+        const bool enough = paragraph().count() >= 4;
+        if (paragraph().count() == 4 || (enough && !doneOffered)) {
             doneOffered = true;
             wn->setButtonVisible(ListWorkspace::Done, true);
             processPendingEvents();
@@ -413,7 +414,7 @@ StepEnd PickStep(bool all) {
         closeHelpBox();
         if (!pn || !wguard) return missing(step, "its lists were closed");
         // Done counts once the paragraph has enough.
-        if (wn->count() == 0 || !all || s.lesson.Replaying || (enough && answer == Answer::Done)) break;
+        if (sentences().count() == 0 || !all || s.lesson.Replaying || (enough && answer == Answer::Done)) break;
     }
     restoreBar();
     wn->setButtonVisible(ListWorkspace::Pick, false);  // a replay leaves it shown
@@ -487,7 +488,7 @@ StepEnd WriteConclusionStep() {
     offerSentenceBox();
     keepListsBelowInputBox();
     if (waitForOk(s.InputBox) == StepEnd::Stop) return StepEnd::Stop;
-    if (!s.lesson.Replaying && s.InputBox && s.ParagraphNotepad) s.ParagraphNotepad->addItem(inputText(s.InputBox), 0);
+    if (!s.lesson.Replaying && s.InputBox && s.ParagraphNotepad) paragraph().append(inputText(s.InputBox));
     restoreBar();
     closeInputBox();
     return StepEnd::Next;

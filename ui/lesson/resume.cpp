@@ -92,14 +92,12 @@ void endReplay() {
     holdScreenPaints(false);
 }
 
-std::vector<HoldItem> replayPreBoxItems() {
-    if (!holdFile()) return {};
-    return holdFile()->readPreBlock();
+void replayPreBoxItems(ItemList& ideas) {
+    if (holdFile()) holdFile()->readPreBlock(ideas);
 }
 
-std::vector<std::string> replayListItems() {
-    if (!holdFile()) return {};
-    return holdFile()->readListBlock();
+void replayListItems(ItemList& list) {
+    if (holdFile()) holdFile()->readListBlock(list);
 }
 
 namespace {
@@ -217,9 +215,7 @@ void saveProgress() {
     data.topicFileName = s.lesson.TopicFileName;
     data.response = s.lesson.Response;
     data.topicSentence = s.lesson.TopicSentence;
-    data.preBox = preBoxItems();
-    if (data.preBox) data.writingNotepad = writingNotepadItems();
-    if (data.writingNotepad) data.paragraphNotepad = paragraphNotepadItems();
+    data.takeLists(s.lesson.paragraph);
     const bool holdsWork = s.lesson.LessonHoldsWork && !s.lesson.Replaying;
     closeWorkspaces();
     // The hold file first: a record whose Progress moved on must never point

@@ -22,11 +22,11 @@ HoldReader* holdFile();
 void endReplay();
 
 // Replay readers for the steps that create a list workspace while
-// `Replaying`: the items the list held when the lesson was left. Empty when
-// no replay runs or the file has no such block. A mark that is not a number
-// throws VxError, which stops the lesson.
-std::vector<HoldItem> replayPreBoxItems();
-std::vector<std::string> replayListItems();
+// `Replaying`: the items the list held when the lesson was left, appended to
+// the lesson's list. Nothing when no replay runs or the file has no such
+// block. A mark that is not a number throws VxError, which stops the lesson.
+void replayPreBoxItems(ItemList& ideas);
+void replayListItems(ItemList& list);
 
 // The saved work the hold file of the signed-in student is written to.
 std::string currentHoldFilePath();

@@ -1,12 +1,11 @@
 #pragma once
-// The paragraph draft: the paragraph notepad's sentences as running text,
+// The paragraph draft: the paragraph's sentences as running text,
 // shown in the draft box during "//show paragraph" and beside the publishing
 // menu. Its lines are also what is printed and saved.
 #include <string>
 #include <vector>
 
 class InstructionBox;
-class ListWorkspace;
 
 namespace vx {
 
@@ -15,8 +14,6 @@ namespace vx {
 // after the last sentence are left out; a list without a sentence gives the
 // four blanks alone.
 std::string paragraphDraftText(const std::vector<std::string>& items);
-// The same for a notepad; an absent one gives the empty draft.
-std::string paragraphDraftText(const ListWorkspace* notepad);
 
 }  // namespace vx
 

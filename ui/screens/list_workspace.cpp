@@ -27,31 +27,24 @@
 
 namespace {
 
-constexpr int MaxItemLength = 512;
-
 const char* const DefaultHowPrefix = "Use arrow keys or mouse to select an item before using ";
 const char* const MoveHint =
     "Use arrow keys to move item to a new position and press Enter, or use mouse to drag item to a new position.";
-
-// Blanks and control characters off both ends, as every stored item is kept.
-std::string trimmed(const std::string& s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= 0x20) ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 0x20) --e;
-    return s.substr(b, e - b);
-}
-
-QString storedText(const std::string& bytes) {
-    std::string t = trimmed(bytes);
-    if (t.size() > MaxItemLength) t = trimmed(t.substr(0, MaxItemLength));
-    return vx::toQt(t);
-}
 
 }  // namespace
 
 // ---------------------------------------------------------------- the window
 
-ListWorkspace::ListWorkspace(QWidget* parent) : QMdiSubWindow(parent) {
+ListWorkspace::ListWorkspace(vx::ItemList& items, QWidget* parent) : QMdiSubWindow(parent), items_(&items) {
+    setUp();
+}
+
+ListWorkspace::ListWorkspace(QWidget* parent)
+    : QMdiSubWindow(parent), ownItems_(std::make_unique<vx::ItemList>()), items_(ownItems_.get()) {
+    setUp();
+}
+
+void ListWorkspace::setUp() {
     vx::liveWorkspaces().push_back(this);
     // FormCreate
     HowPrefix = DefaultHowPrefix;
@@ -127,66 +120,74 @@ ListWorkspace::ListWorkspace(QWidget* parent) : QMdiSubWindow(parent) {
         });
     }
     resize(367 + 8, 139 + 30);
+    follow();
+}
+
+void ListWorkspace::follow() {
+    for (int i = 0; i < items_->count(); ++i) itemInserted(i);
+    connect(items_, &vx::ItemList::inserted, this, &ListWorkspace::itemInserted);
+    connect(items_, &vx::ItemList::removed, this, &ListWorkspace::itemRemoved);
+    connect(items_, &vx::ItemList::changed, this, [this](int row) {
+        const bool sameText = ListBox1->item(row)->text() == vx::toQt(items_->text(row));
+        showItem(row);
+        if (!sameText) relayout();
+    });
+    connect(items_, &vx::ItemList::rearranged, this, &ListWorkspace::itemsRearranged);
+    connect(items_, &vx::ItemList::cleared, this, &ListWorkspace::itemsCleared);
+    // A list that goes before its view (the lesson ending under it) leaves
+    // the view an empty list of its own.
+    connect(items_, &QObject::destroyed, this, [this] {
+        ownItems_ = std::make_unique<vx::ItemList>();
+        items_ = ownItems_.get();
+        itemsCleared();
+        follow();
+    });
 }
 
 ListWorkspace::~ListWorkspace() {
+    // Its own list goes with it: nothing is left to follow.
+    disconnect(items_, nullptr, this, nullptr);
     auto& all = vx::liveWorkspaces();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
 // ---------------------------------------------------------------- items
 
-int ListWorkspace::count() const { return ListBox1->count(); }
+int ListWorkspace::count() const { return items_->count(); }
 
-std::string ListWorkspace::itemText(int index) const {
-    if (index < 0 || index >= count()) return std::string();
-    return vx::fromQt(ListBox1->item(index)->text());
+std::string ListWorkspace::itemText(int index) const { return items_->text(index); }
+
+int ListWorkspace::itemPicked(int index) const { return items_->picked(index); }
+
+bool ListWorkspace::isMarker(int index) const { return items_->isMarker(index); }
+
+void ListWorkspace::showItem(int row) {
+    QListWidgetItem* item = ListBox1->item(row);
+    if (!item) return;
+    item->setText(vx::toQt(items_->text(row)));
+    item->setData(vx::PickedRole, items_->picked(row));
 }
 
-int ListWorkspace::itemPicked(int index) const {
-    if (index < 0 || index >= count()) return 0;
-    return ListBox1->item(index)->data(vx::PickedRole).toInt();
-}
-
-void ListWorkspace::setItemPicked(int index, int picked) {
-    if (index < 0 || index >= count()) return;
-    ListBox1->item(index)->setData(vx::PickedRole, picked);
-}
-
-void ListWorkspace::setItemText(int index, const std::string& text) {
-    if (index < 0 || index >= count()) return;
-    const QString t = storedText(text);
-    if (t.isEmpty()) return;
-    ListBox1->item(index)->setText(t);
-    relayout();
-}
-
-bool ListWorkspace::isMarker(int index) const {
-    return index >= 0 && index < count() && vx::isParagraphMarker(ListBox1->item(index)->text());
-}
-
-bool ListWorkspace::addItem(const std::string& text, int picked) { return insertItem(count(), text, picked); }
-
-bool ListWorkspace::insertItem(int index, const std::string& text, int picked) {
-    const QString t = storedText(text);
-    if (t.isEmpty()) return false;
-    auto* item = new QListWidgetItem(t);
-    item->setData(vx::PickedRole, picked);
-    item->setData(vx::ItemIdRole, ++lastItemId_);
+void ListWorkspace::itemInserted(int index) {
+    auto* item = new QListWidgetItem(vx::toQt(items_->text(index)));
+    item->setData(vx::PickedRole, items_->picked(index));
     ++programmaticSelection_;
-    ListBox1->insertItem(std::clamp(index, 0, count()), item);
+    ListBox1->insertItem(index, item);
     --programmaticSelection_;
-    return true;
 }
 
-void ListWorkspace::deleteItem(int index) {
-    if (index < 0 || index >= count()) return;
+void ListWorkspace::itemRemoved(int index) {
     ++programmaticSelection_;
     delete ListBox1->takeItem(index);
     --programmaticSelection_;
 }
 
-void ListWorkspace::clearItems() {
+void ListWorkspace::itemsRearranged(int first, int last) {
+    for (int row = first; row <= last; ++row) showItem(row);
+    relayout();
+}
+
+void ListWorkspace::itemsCleared() {
     ++programmaticSelection_;
     ListBox1->clear();
     --programmaticSelection_;
@@ -207,20 +208,6 @@ void ListWorkspace::setSelectedIndex(int index) {
         ListBox1->setCurrentRow(index);
     }
     --programmaticSelection_;
-}
-
-void ListWorkspace::swapItems(int a, int b) {
-    QListWidgetItem* x = ListBox1->item(a);
-    QListWidgetItem* y = ListBox1->item(b);
-    const QString tx = x->text();
-    const QVariant px = x->data(vx::PickedRole);
-    const QVariant ix = x->data(vx::ItemIdRole);
-    x->setText(y->text());
-    x->setData(vx::PickedRole, y->data(vx::PickedRole));
-    x->setData(vx::ItemIdRole, y->data(vx::ItemIdRole));
-    y->setText(tx);
-    y->setData(vx::PickedRole, px);
-    y->setData(vx::ItemIdRole, ix);
 }
 
 void ListWorkspace::relayout() { ListBox1->doItemsLayout(); }
@@ -264,27 +251,15 @@ void ListWorkspace::restore() { showNormal(); }
 // ---------------------------------------------------------------- window events
 
 void ListWorkspace::FormActivate() {
-    if (this == vx::state().WritingNotepad) buttons_[Remove]->setIcon(vx::moveOutPicture());
+    if (role() == vx::ListRole::Sentences) buttons_[Remove]->setIcon(vx::moveOutPicture());
     // A move that was going on when the window lost the focus could
     // otherwise be ended only by the mouse or Done: end it altogether.
     endMove();
-    bool hasMarker = false;
-    for (int i = 0; i < count(); ++i) hasMarker = hasMarker || isMarker(i);
-    if (hasMarker && !isMarker(count() - 1) && buttonBarVisible()) addItem("\xB6");
+    if (buttonBarVisible()) items_->endWithMarker();
 }
 
-void ListWorkspace::FormResize() {
-    // Every item is measured again for the new width. Items are stored
-    // trimmed; one that is not (set from outside) is trimmed here.
-    for (int i = 0; i < count(); ++i) {
-        QListWidgetItem* it = ListBox1->item(i);
-        const QString text = it->text();
-        if (!text.isEmpty() && text.front().unicode() > 0x20 && text.back().unicode() > 0x20) continue;
-        const QString t = storedText(vx::fromQt(text));
-        if (!t.isEmpty()) it->setText(t);
-    }
-    relayout();
-}
+// Every item is measured again for the new width.
+void ListWorkspace::FormResize() { relayout(); }
 
 void ListWorkspace::closeEvent(QCloseEvent* event) {
     if (!CloseAllowed && !vx::terminating()) {
@@ -343,34 +318,17 @@ void ListWorkspace::endMove() {
     Panel2->hide();
 }
 
-ListWorkspace* ListWorkspace::otherNotepad() const {
-    auto& s = vx::state();
-    if (this == s.ParagraphNotepad) return s.WritingNotepad;
-    if (this == s.WritingNotepad) return s.ParagraphNotepad;
-    return nullptr;
-}
-
 // ---------------------------------------------------------------- editing
 
 void ListWorkspace::DeleteBClick() {
     if (moveCheck()) return;
-    auto& s = vx::state();
-    if (this != s.WritingNotepad && this != s.ParagraphNotepad) return;
+    if (role() != vx::ListRole::Sentences && role() != vx::ListRole::Paragraph) return;
     const int sel = selectedIndex();
     if (sel < 0) {
         refuse("Select an item first by clicking on it or using the arrow keys.", "No item selected");
         return;
     }
-    ListWorkspace* other = otherNotepad();
-    const bool marker = isMarker(sel);
-    // Without the other notepad a sentence would be lost on its way.
-    if (!marker && !other) return;
-    const bool endedWithMarker = isMarker(count() - 1);
-    if (!marker) other->addItem(itemText(sel), 0);
-    deleteItem(sel);
-    // The terminal marker cannot be removed: removing it brings it back.
-    // A list left empty has no marker to end with.
-    if (endedWithMarker && count() > 0 && !isMarker(count() - 1)) addItem("\xB6");
+    model()->removeFromNotepad(*items_, sel);
 }
 
 void ListWorkspace::PickBClick() {
@@ -385,10 +343,8 @@ void ListWorkspace::PickBClick() {
         return;
     }
     buttons_[Pick]->hide();
-    ListWorkspace* paragraph = vx::state().ParagraphNotepad;
-    if (this == vx::state().WritingNotepad && paragraph) {
-        paragraph->addItem(itemText(sel), 0);
-        deleteItem(sel);
+    if (role() == vx::ListRole::Sentences && model()->paragraph().isOpen()) {
+        vx::carryItem(*items_, sel, model()->paragraph());
         setUndoEnabled(true);
     }
     emit pickPressed(sel);
@@ -400,18 +356,9 @@ void ListWorkspace::ListBox1DblClick() {
 
 void ListWorkspace::UndoBClick() {
     if (moveCheck()) return;
-    auto& s = vx::state();
-    ListWorkspace* paragraph = s.ParagraphNotepad;
-    if (this == s.WritingNotepad && paragraph && paragraph->count() > 0) {
-        const int last = paragraph->count() - 1;
-        // Paragraph markers never travel to the other notepad.
-        if (!paragraph->isMarker(last)) {
-            addItem(paragraph->itemText(last), 0);
-            paragraph->deleteItem(last);
-        }
-    }
+    if (role() == vx::ListRole::Sentences) model()->takeBackLast();
     // Nothing is left to take back once only the topic sentence remains.
-    if (!paragraph || paragraph->count() <= 1) setUndoEnabled(false);
+    if (!model() || !model()->canTakeBack()) setUndoEnabled(false);
 }
 
 void ListWorkspace::DoneBClick() {
@@ -457,7 +404,7 @@ void ListWorkspace::AddBClick() {
     if (answer == vx::Answer::Terminating) return;
     const std::string text = vx::finishItemInputBox();
     if (!self) return;
-    if (answer == vx::Answer::Ok && !text.empty()) addItem(text, 0);
+    if (answer == vx::Answer::Ok && !text.empty()) items_->append(text);
     takeFocusBack();
 }
 
@@ -479,7 +426,7 @@ void ListWorkspace::EditBClick() {
     }
     // Remove, Move and dragging stay usable while the box is open: the
     // answer goes back only to the very item that was edited.
-    const qulonglong edited = ListBox1->item(sel)->data(vx::ItemIdRole).toULongLong();
+    const quint64 edited = items_->id(sel);
     const std::string original = itemText(sel);
     QPointer<ListWorkspace> self(this);
     vx::openItemInputBox("Edit - " + vx::fromQt(windowTitle()), &original);
@@ -488,13 +435,7 @@ void ListWorkspace::EditBClick() {
     const std::string text = vx::finishItemInputBox();
     if (!self) return;
     takeFocusBack();
-    if (answer != vx::Answer::Ok || text.empty()) return;
-    for (int i = 0; i < count(); ++i) {
-        if (ListBox1->item(i)->data(vx::ItemIdRole).toULongLong() == edited) {
-            setItemText(i, text);
-            return;
-        }
-    }
+    if (answer == vx::Answer::Ok && !text.empty()) items_->setText(items_->indexOf(edited), text);
 }
 
 void ListWorkspace::takeFocusBack() {

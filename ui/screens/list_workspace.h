@@ -1,16 +1,21 @@
 #pragma once
-// The list workspace: a child window of the game window holding an ordered
-// list of ideas, sentences and paragraph markers, with the buttons through
-// which the student picks, adds, edits, removes and reorders them.
-// Three live during a lesson: vx::state().PreBox, WritingNotepad and
-// ParagraphNotepad. The script engine creates and configures them; the
-// student can never close one.
+// The list workspace: a child window of the game window showing one list of
+// the lesson's paragraph model (ideas, sentences, or the paragraph with its
+// markers), with the buttons through which the student picks, adds, edits,
+// removes and reorders them. The workspace never keeps items of its own: the
+// student's actions are operations on the list, and the rows follow what
+// the list announces. Three live during a lesson: vx::state().PreBox,
+// WritingNotepad and ParagraphNotepad. The script engine creates and
+// configures them; the student can never close one.
 #include <QColor>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "core/paragraph_model.h"
 
 class QDrag;
 class QFrame;
@@ -53,23 +58,19 @@ public:
     enum Button { Add, Edit, Remove, Move, Undo, Pick, Done, How };
     enum class Side { Left, Right };
 
-    // Created inside the game window's MDI area when the game window exists.
+    // Created inside the game window's MDI area when the game window exists,
+    // showing `items`, which must outlive it; without a list, a loose list
+    // of its own.
+    explicit ListWorkspace(vx::ItemList& items, QWidget* parent = nullptr);
     explicit ListWorkspace(QWidget* parent = nullptr);
     ~ListWorkspace() override;
 
-    // --- items (texts are single-byte; at most 512 characters, stored trimmed) ---
+    // --- the list shown (texts are single-byte) ---
+    vx::ItemList& items() const { return *items_; }
     int count() const;
     std::string itemText(int index) const;
     int itemPicked(int index) const;
-    void setItemPicked(int index, int picked);
-    void setItemText(int index, const std::string& text);
     bool isMarker(int index) const;
-    // Adds at the end / inserts at `index`; an empty (or all-blank) text is
-    // not added, since a list never holds an empty item. True when added.
-    bool addItem(const std::string& text, int picked = 0);
-    bool insertItem(int index, const std::string& text, int picked = 0);
-    void deleteItem(int index);
-    void clearItems();
     // -1 when no item is selected.
     int selectedIndex() const;
     // Sets the selection without the student's selection-change handling.
@@ -168,9 +169,19 @@ protected:
 
 private:
     friend class WorkspaceList;
+    void setUp();
+    // Shows the items of items_ and follows its announcements.
+    void follow();
     bool moveCheck();
     void endMove();
-    void swapItems(int a, int b);
+    // The rows follow the list.
+    void showItem(int row);
+    void itemInserted(int index);
+    void itemRemoved(int index);
+    void itemsRearranged(int first, int last);
+    void itemsCleared();
+    vx::ParagraphModel* model() const { return items_->model(); }
+    vx::ListRole role() const { return items_->role(); }
     void refuse(const QString& text, const QString& caption, bool focusList = true);
     // After the item input box: this workspace active again, the focus in its list.
     void takeFocusBack();
@@ -179,7 +190,6 @@ private:
     void selectionChanged();
     // Lays the items out again after their texts changed.
     void relayout();
-    ListWorkspace* otherNotepad() const;
     void setupButtons();
     bool FormKeyPress(QKeyEvent* event);
 
@@ -192,6 +202,7 @@ private:
     bool draggable_ = false;
     int dragCursor_ = 0;
     int programmaticSelection_ = 0;
-    qulonglong lastItemId_ = 0;
+    std::unique_ptr<vx::ItemList> ownItems_;
+    vx::ItemList* items_;
     bool wasActive_ = false;
 };

@@ -32,8 +32,6 @@ bool isParagraphMarker(const QString& text);
 
 // Item roles: the text is the display role, the Picked mark this one.
 constexpr int PickedRole = Qt::UserRole + 1;
-// Identifies an item for as long as it stays in its list, wherever it moves.
-constexpr int ItemIdRole = Qt::UserRole + 2;
 
 }  // namespace vx
 

@@ -75,18 +75,9 @@ void ListWorkspace::ListBox1Click() {
     }
     const int cur = selectedIndex();
     if (MoveFrom == -1 || cur < 0 || MoveFrom == cur || MoveFrom >= count()) return;
-    const bool wasTerminal = MoveFrom == count() - 1 && isMarker(MoveFrom);
-    if (MoveFrom < cur) {
-        for (int i = MoveFrom; i <= cur - 1; ++i) swapItems(i, i + 1);
-    } else {
-        for (int i = MoveFrom; i >= cur + 1; --i) swapItems(i, i - 1);
-    }
-    // Moving the terminal marker puts a paragraph break where it lands and
-    // leaves a new terminal marker.
-    if (wasTerminal && !isMarker(MoveFrom)) addItem("\xB6");
+    items_->moveItem(MoveFrom, cur);
     MoveFrom = cur;
     setSelectedIndex(cur);
-    relayout();
 }
 
 void ListWorkspace::ListBox1MouseUp() {
@@ -137,8 +128,7 @@ void ListWorkspace::ListBox1DragDrop(ListWorkspace* source, int y) {
             return;
         }
         source->buttons_[Pick]->hide();
-        addItem(source->itemText(sel), 0);
-        source->deleteItem(sel);
+        vx::carryItem(source->items(), sel, *items_);
         source->setUndoEnabled(true);
         emit source->pickPressed(sel);
         return;

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/app_state.h"
 #include "platform/fonts.h"
 #include "resources/resources.h"
 #include "ui/publishing/dialogs.h"
@@ -159,7 +158,7 @@ void ListWorkspace::ShowEditButtons() {
     buttons_[Add]->show();
     buttons_[Edit]->show();
     buttons_[How]->show();
-    if (this == vx::state().ParagraphNotepad) {
+    if (role() == vx::ListRole::Paragraph) {
         buttons_[Done]->show();
     } else {
         buttons_[Undo]->hide();

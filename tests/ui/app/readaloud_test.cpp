@@ -165,9 +165,9 @@ TEST_F(ReadAloud, ThePublishingMenuReadsTheParagraphBesideIt) {
 TEST_F(ReadAloud, AListReadsItsItemsWithoutTheParagraphMarkers) {
     game->PrepareLesson();
     auto* list = new ListWorkspace;
-    list->addItem("My dog runs.");
-    list->addItem(std::string(1, char(vx::ParagraphMarkerByte)));
-    list->addItem("He is fast.");
+    list->items().append("My dog runs.");
+    list->items().append(std::string(1, char(vx::ParagraphMarkerByte)));
+    list->items().append("He is fast.");
     list->show();
     game->mdiArea()->setActiveSubWindow(list);
     press(Qt::Key_F6);

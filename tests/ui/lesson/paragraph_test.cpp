@@ -21,6 +21,7 @@
 #include "support/student.h"
 #include "support/testdirs.h"
 #include "support/workspace_screens.h"
+#include "support/shown_items.h"
 #include "ui/app/game_window.h"
 #include "ui/lesson/interpreter.h"
 #include "ui/lesson/lesson_boxes.h"
@@ -37,12 +38,7 @@ using vxtest::Student;
 using Strings = std::vector<std::string>;
 const std::string M = "\xB6";
 
-Strings items(const ListWorkspace* w) {
-    Strings v;
-    if (w)
-        for (int i = 0; i < w->count(); ++i) v.push_back(w->itemText(i));
-    return v;
-}
+std::vector<std::string> items(const ListWorkspace* w) { return vxtest::shownItems(w); }
 
 
 // The student's keys go where the focus is: in the workspace's list.

@@ -25,6 +25,7 @@
 #include "support/student.h"
 #include "support/testdirs.h"
 #include "support/workspace_screens.h"
+#include "support/shown_items.h"
 #include "ui/app/game_window.h"
 #include "ui/app/startup.h"
 #include "ui/app/title_screen.h"
@@ -162,11 +163,7 @@ Action typeNewStudent(const QString& classCode, const QString& first, const QStr
     };
 }
 
-std::vector<std::string> items(ListWorkspace* list) {
-    std::vector<std::string> texts;
-    for (int i = 0; list && i < list->count(); ++i) texts.push_back(list->itemText(i));
-    return texts;
-}
+std::vector<std::string> items(const ListWorkspace* w) { return vxtest::shownItems(w); }
 
 const std::string Marker(1, '\xB6');
 

@@ -181,7 +181,7 @@ TEST_F(Dragging, ASentenceDraggedToTheOtherNotepadGoesToItsEnd) {
 }
 
 TEST_F(Dragging, BackIntoTheWritingNotepadAndOwnListWithoutMoveChangesNothing) {
-    pn->addItem("Four.");
+    pn->items().append("Four.");
     pn->setSelectedIndex(1);
     EXPECT_EQ(deliver(wn, pn->dragMimeData(), QPoint(5, 5)), Qt::CopyAction);
     EXPECT_EQ(items(wn), Strings({"One.", "Two.", "Three.", "Four."}));
@@ -246,8 +246,8 @@ class DropWithin : public Dragging, public ::testing::WithParamInterface<DropCas
 // after the one it is dropped on.
 TEST_P(DropWithin, LandsAfterTheItemDroppedOn) {
     const DropCase& c = GetParam();
-    pn->clearItems();
-    for (const char* t : {"A", "B", "C", "D"}) pn->addItem(t);
+    pn->items().clear();
+    for (const char* t : {"A", "B", "C", "D"}) pn->items().append(t);
     pn->setButtonBarVisible(true);
     pn->setButtonVisible(ListWorkspace::Move, true);
     pn->setDraggable(true, 3);

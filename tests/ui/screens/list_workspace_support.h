@@ -15,6 +15,7 @@
 
 #include "core/app_state.h"
 #include "platform/wait.h"
+#include "support/shown_items.h"
 #include "ui/app/game_window.h"
 #include "ui/screens/list_workspace.h"
 
@@ -57,11 +58,7 @@ inline bool waitFor(const std::function<bool()>& cond) {
     return true;
 }
 
-inline std::vector<std::string> items(const ListWorkspace* w) {
-    std::vector<std::string> v;
-    for (int i = 0; i < w->count(); ++i) v.push_back(w->itemText(i));
-    return v;
-}
+inline std::vector<std::string> items(const ListWorkspace* w) { return shownItems(w); }
 
 inline const std::string M = "\xB6";  // the paragraph marker
 
@@ -79,12 +76,25 @@ protected:
         delete game;
         vx::resetState();
     }
-    // A shown workspace holding `texts`, put into the given window reference.
+    // The lesson's list that the workspace of a window reference shows.
+    static vx::ItemList& listOf(const QPointer<ListWorkspace>& ref) {
+        auto& s = vx::state();
+        vx::ParagraphModel& model = s.lesson.paragraph;
+        if (&ref == &s.WritingNotepad) return model.sentences();
+        if (&ref == &s.ParagraphNotepad) return model.paragraph();
+        EXPECT_EQ(&ref, &s.PreBox) << "not a list workspace's reference";
+        return model.ideas();
+    }
+    // A shown workspace put into the given window reference, its list of
+    // the lesson holding `texts` and nothing else.
     ListWorkspace* make(QPointer<ListWorkspace>& ref, const std::vector<std::string>& texts,
                    const std::vector<int>& picked = {}) {
-        auto* w = new ListWorkspace;
+        vx::ItemList& list = listOf(ref);
+        list.clear();
+        list.open();
+        for (std::size_t i = 0; i < texts.size(); ++i) list.append(texts[i], i < picked.size() ? picked[i] : 0);
+        auto* w = new ListWorkspace(list);
         ref = w;
-        for (std::size_t i = 0; i < texts.size(); ++i) w->addItem(texts[i], i < picked.size() ? picked[i] : 0);
         w->setGeometry(0, 0, 400, 300);
         w->show();
         return w;

@@ -104,17 +104,17 @@ class Items : public vxtest::Workspaces {};
 
 TEST_F(Items, AreStoredTrimmedAtMost512AndNeverEmpty) {
     ListWorkspace* w = make(vx::state().PreBox, {});
-    EXPECT_TRUE(w->addItem("  x \t"));
-    EXPECT_FALSE(w->addItem("   "));
-    EXPECT_FALSE(w->addItem(""));
-    EXPECT_TRUE(w->addItem(std::string(600, 'a')));
-    EXPECT_TRUE(w->insertItem(0, "first", 1));
+    EXPECT_TRUE(w->items().append("  x \t"));
+    EXPECT_FALSE(w->items().append("   "));
+    EXPECT_FALSE(w->items().append(""));
+    EXPECT_TRUE(w->items().append(std::string(600, 'a')));
+    EXPECT_TRUE(w->items().insert(0, "first", 1));
     ASSERT_EQ(w->count(), 3);
     EXPECT_EQ(w->itemText(0), "first");
     EXPECT_EQ(w->itemPicked(0), 1);
     EXPECT_EQ(w->itemText(1), "x");
     EXPECT_EQ(w->itemText(2).size(), 512u);
-    EXPECT_TRUE(w->addItem(M));
+    EXPECT_TRUE(w->items().append(M));
     EXPECT_TRUE(w->isMarker(3));
     EXPECT_FALSE(w->isMarker(1));
 }
