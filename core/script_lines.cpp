@@ -23,34 +23,65 @@ std::string_view directiveText(Directive d) {
 
 namespace {
 using R = Requirement;
+constexpr Enforced Arrival = Enforced::OnArrival;
+constexpr Enforced AfterOperands = Enforced::AfterOperands;
 constexpr std::array<DirectiveRules, DirectiveTable.size()> Rules{{
     {Directive::Title, Operands::Caption, {}},
     {Directive::Sections, Operands::SectionNames, {}},
     {Directive::ShowScreens, Operands::None, {}},
     {Directive::ChooseFrom, Operands::DirectionsAndHelp, {R{Need::Sections, {}}}},
-    {Directive::ResponseAfterChoice, Operands::None, {R{Need::Sections, {}}, R{Need::Choice, {}}}},
+    {Directive::ResponseAfterChoice, Operands::None,
+     {R{Need::Sections, {}},
+      R{Need::Choice, {}, Arrival, "The script asks for a response before a topic was chosen."}}},
     {Directive::PreBoxTitle, Operands::Caption, {}},
     {Directive::Pre, Operands::DirectionsAndHelp,
-     {R{Need::Sections, {}}, R{Need::Choice, {}}, R{Need::PreBoxTitle, "the ideas box takes its caption from it"}}},
-    {Directive::Theme, Operands::None, {R{Need::Sections, {}}, R{Need::Choice, {}}}},
-    {Directive::Complete, Operands::None, {R{Need::Sections, {}}, R{Need::Choice, {}}}},
+     {R{Need::Sections, {}}, R{Need::Choice, {}, Arrival, "The script's \"//pre\" step comes before a topic was chosen."},
+      R{Need::PreBoxTitle, "the ideas box takes its caption from it"}}},
+    {Directive::Theme, Operands::None,
+     {R{Need::Sections, {}},
+      R{Need::Choice, {}, Arrival, "The script shows a topic text before a topic was chosen."}}},
+    {Directive::Complete, Operands::None,
+     {R{Need::Sections, {}},
+      R{Need::Choice, {}, Arrival, "The script asks to complete a sentence before a topic was chosen."}}},
     {Directive::WriteTopic, Operands::DirectionsAndHelp,
-     {R{Need::Sections, {}}, R{Need::Pre, "the topic sentence goes to the top of the ideas box"}}},
-    {Directive::PickInst, Operands::DirectionsAndHelp, {R{Need::Pre, "it sets up the ideas box"}}},
-    {Directive::Loop, Operands::None, {R{Need::Choice, {}}}},
+     {R{Need::Sections, {}},
+      R{Need::Pre, "the topic sentence goes to the top of the ideas box", Arrival,
+        "The script's \"//write topic\" step comes before the ideas are typed (\"//pre\")."}}},
+    {Directive::PickInst, Operands::DirectionsAndHelp,
+     {R{Need::Pre, "it sets up the ideas box", AfterOperands,
+        "The script's \"//pick inst\" step comes before the ideas are typed (\"//pre\")."}}},
+    {Directive::Loop, Operands::None,
+     {R{Need::Choice, {}, Arrival, "The script's \"//loop\" step comes before a topic was chosen."}}},
     {Directive::SelectWrite, Operands::None,
-     {R{Need::Sections, {}}, R{Need::Pre, "the student picks from the ideas box"},
-      R{Need::WriteTopic, "the sentences go to the writing notepad it creates"},
-      R{Need::Loop, "the writing loop starts there"}}},
-    {Directive::GotoLoop, Operands::None, {R{Need::Loop, "it jumps back there"}}},
+     {R{Need::Sections, {}},
+      R{Need::Pre, "the student picks from the ideas box", Arrival,
+        "The script's \"//select write\" step comes before the topic sentence is written (\"//write topic\")."},
+      R{Need::WriteTopic, "the sentences go to the writing notepad it creates", Arrival,
+        "The script's \"//select write\" step comes before the topic sentence is written (\"//write topic\")."},
+      R{Need::Loop, "the writing loop starts there", Arrival,
+        "The script's \"//select write\" step comes before its \"//loop\"."}}},
+    {Directive::GotoLoop, Operands::None,
+     {R{Need::Loop, "it jumps back there", Arrival, "The script's \"//goto loop\" step comes before its \"//loop\"."}}},
     {Directive::Pick, Operands::TemplateAndHelp,
-     {R{Need::Sections, {}}, R{Need::WriteTopic, "the paragraph starts with the topic sentence"}}},
+     {R{Need::Sections, {}},
+      R{Need::WriteTopic, "the paragraph starts with the topic sentence", Arrival,
+        "The script's \"//pick\" step comes before the sentences are written (\"//write topic\")."}}},
     {Directive::PickAll, Operands::TemplateAndHelp,
-     {R{Need::Sections, {}}, R{Need::WriteTopic, "the paragraph starts with the topic sentence"}}},
-    {Directive::ShowParagraph, Operands::DirectionsAndHelp, {R{Need::Sections, {}}, R{Need::Pick, {}}}},
-    {Directive::EditParagraph, Operands::DirectionsAndHelp, {R{Need::Sections, {}}, R{Need::Pick, {}}}},
+     {R{Need::Sections, {}},
+      R{Need::WriteTopic, "the paragraph starts with the topic sentence", Arrival,
+        "The script's \"//pick all\" step comes before the sentences are written (\"//write topic\")."}}},
+    {Directive::ShowParagraph, Operands::DirectionsAndHelp,
+     {R{Need::Sections, {}, Arrival, "The script's \"//show paragraph\" step comes before its \"//sections\"."},
+      R{Need::Pick, {}}}},
+    {Directive::EditParagraph, Operands::DirectionsAndHelp,
+     {R{Need::Sections, {}},
+      R{Need::Pick, {}, Arrival,
+        "The script's \"//edit paragraph\" step comes before the paragraph is put together (\"//pick\")."}}},
     {Directive::ClearParagraph, Operands::None, {}},
-    {Directive::WriteConclusion, Operands::DirectionsAndHelp, {R{Need::Sections, {}}, R{Need::Pick, {}}}},
+    {Directive::WriteConclusion, Operands::DirectionsAndHelp,
+     {R{Need::Sections, {}},
+      R{Need::Pick, {}, Arrival,
+        "The script's \"//write conclusion\" step comes before the paragraph is put together (\"//pick\")."}}},
     {Directive::PrintSave, Operands::DirectionsAndHelp, {R{Need::Sections, {}}}},
 }};
 
@@ -60,6 +91,14 @@ constexpr bool rulesFollowTheEnum() {
     return true;
 }
 static_assert(rulesFollowTheEnum(), "one rules entry per directive, in the order of the enum");
+
+constexpr bool stopsGiveTheirReason() {
+    for (const DirectiveRules& r : Rules)
+        for (const std::optional<Requirement>& need : r.needs)
+            if (need && (need->enforced == Enforced::ByCheckerOnly) != need->stop.empty()) return false;
+    return true;
+}
+static_assert(stopsGiveTheirReason(), "a need the lesson stops on says why, and only such a need");
 }  // namespace
 
 const DirectiveRules& directiveRules(Directive d) { return Rules[static_cast<std::size_t>(d)]; }

@@ -109,12 +109,29 @@ enum class Need {
 // The directive that meets a need, as a course author writes it.
 std::string_view needText(Need n);
 
+// Every need is a course author's error, which the course checker reports.
+// The lesson itself stops only on the needs it cannot run without, at the
+// point given here.
+enum class Enforced {
+    ByCheckerOnly,  // the lesson runs on regardless
+    OnArrival,      // the lesson stops on meeting the directive
+    AfterOperands,  // the lesson stops once it has read the directive's operand lines
+};
+
 struct Requirement {
     Need need;
     // Why, in the words the course checker gives an author; empty for the
     // need's usual reason.
     std::string_view why;
+    Enforced enforced = Enforced::ByCheckerOnly;
+    // The reason the lesson gives when it stops here. Needs of one directive
+    // with the same reason are one test to the student.
+    std::string_view stop = {};
 };
+
+// A direction line shows its text in the instruction box.
+inline constexpr Requirement DirectionLineNeed{Need::Sections, {}, Enforced::OnArrival,
+                                               "The script shows directions before its \"//sections\" line."};
 
 struct DirectiveRules {
     Directive directive;

@@ -241,7 +241,6 @@ private:
     void after(bool seen, const std::string& step, int line, const std::string& earlier, const std::string& why) {
         if (!seen) problem(scriptName_, line, step + " must come after " + earlier + ": " + why);
     }
-    void needSections(const std::string& step, int line) { require({vx::Need::Sections, {}}, step, line); }
     void needChoice(const std::string& step, int line) { require({vx::Need::Choice, {}}, step, line); }
 
     void checkScript() {
@@ -265,7 +264,7 @@ private:
             } else if (vx::isHelpLine(line)) {
                 problem(scriptName_, at, "this help line belongs to no step: a help line follows a direction line or the directions of a step");
             } else {
-                needSections("a direction line", at);
+                require(vx::DirectionLineNeed, "a direction line", at);
                 shownText(scriptName_, at, line);
                 helpLine("the direction line", at);
             }

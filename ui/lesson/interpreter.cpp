@@ -189,7 +189,6 @@ StepEnd chooseFromStep() {
 StepEnd responseStep() {
     auto& s = st();
     TFileU* topic = s.lesson.TopicFile.get();
-    if (!topic) return stopLesson("The script asks for a response before a topic was chosen.");
     hideBar();
     showInstruction(topic->CurrentLine());
     topic->NextLine();
@@ -207,7 +206,6 @@ StepEnd responseStep() {
 StepEnd themeStep() {
     auto& s = st();
     TFileU* topic = s.lesson.TopicFile.get();
-    if (!topic) return stopLesson("The script shows a topic text before a topic was chosen.");
     showInstruction(topic->NextLine());
     processPendingEvents();
     const std::string help = topic->NextLine();
@@ -219,7 +217,6 @@ StepEnd themeStep() {
 StepEnd completeStep() {
     auto& s = st();
     TFileU* topic = s.lesson.TopicFile.get();
-    if (!topic) return stopLesson("The script asks to complete a sentence before a topic was chosen.");
     progressCheckpoint();
     hideBar();
     showInstruction(topic->NextLine());
@@ -251,7 +248,7 @@ void printSaveStep() {
 
 StepEnd directionLine(const std::string& line) {
     InstructionBox* ib = instructionBox();
-    if (!ib) return stopLesson("The script shows directions before its \"//sections\" line.");
+    if (!ib) return stopLesson(toQt(std::string(DirectionLineNeed.stop)));
     QWidget* bar = buttonBar(ib);
     if (bar && bar->isHidden()) restoreBar();
     showInstruction(line);
@@ -336,6 +333,8 @@ StepEnd paragraphStep(Directive d, const std::string& line) {
     }
 }
 
+// The steps rely on the needs that the directive table has the lesson hold
+// them to: they are tested here, before the step runs.
 StepEnd dispatch(const std::string& line) {
     const std::optional<Directive> found = matchDirective(line);
     if (!found) {
@@ -343,6 +342,7 @@ StepEnd dispatch(const std::string& line) {
         return directionLine(line);
     }
     const Directive d = *found;
+    if (enforceNeeds(d, Enforced::OnArrival) == StepEnd::Stop) return StepEnd::Stop;
     switch (d) {
     case Directive::Title: titleStep(); return StepEnd::Next;
     case Directive::Sections: sectionsStep(); return StepEnd::Next;
@@ -364,6 +364,33 @@ const char* rewardMessage(int index) { return Rewards[index].message; }
 void showProgramMessage(const QString& text, const QString& caption) {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, st().GameF);
     box.exec();
+}
+
+namespace {
+// Whether what a need stands for exists in the lesson now.
+bool needMet(Need need, Directive d) {
+    auto& s = st();
+    switch (need) {
+    case Need::Sections: return instructionBox() != nullptr;
+    case Need::Choice: return s.lesson.TopicFile != nullptr;
+    case Need::PreBoxTitle: return true;  // an empty caption does no harm
+    case Need::Pre: return !s.PreBox.isNull();
+    case Need::WriteTopic: return !s.WritingNotepad.isNull();
+    case Need::Loop:
+        // Each goes back to the loop's start in the file it returns in:
+        // "//goto loop" in the script, "//select write" in the topic file.
+        if (d == Directive::GotoLoop) return !s.lesson.LoopScriptPos.isEmpty();
+        return s.lesson.TopicFile && !s.lesson.LoopTopicPos.isEmpty();
+    case Need::Pick: return !s.ParagraphNotepad.isNull();
+    }
+    return true;
+}
+}  // namespace
+
+StepEnd enforceNeeds(Directive d, Enforced when) {
+    for (const std::optional<Requirement>& r : directiveRules(d).needs)
+        if (r && r->enforced == when && !needMet(r->need, d)) return stopLesson(toQt(std::string(r->stop)));
+    return StepEnd::Next;
 }
 
 StepEnd stopLesson(const QString& reason) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <string>
 
+#include "core/script_lines.h"
 #include "ui/lesson/lesson_screens.h"
 
 class QWidget;
@@ -52,6 +53,10 @@ void showProgramMessage(const QString& text, const QString& caption);
 // Stops the lesson on a script it cannot run, with our message naming why;
 // always Stop.
 StepEnd stopLesson(const QString& reason);
+// The directive table's needs of `d` that the lesson holds it to at `when`:
+// Stop, with the reason of the first one the lesson has not met; Next when
+// all are met.
+StepEnd enforceNeeds(Directive d, Enforced when);
 
 // Record fields the interpreter keeps up to date.
 qint32 progress();

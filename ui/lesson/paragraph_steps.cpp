@@ -124,7 +124,6 @@ StepEnd PreBoxTitleStep() {
 
 StepEnd PreStep(const std::string& directive) {
     auto& s = st();
-    if (!topic()) return missing("//pre", "a topic was chosen");
     s.lesson.PreCount = preCountOrThrow(directive);
     int j = 0;
     hideBar();
@@ -210,7 +209,6 @@ void keepListsBelowInputBox() {
 
 StepEnd WriteTopicStep() {
     auto& s = st();
-    if (!s.PreBox) return missing("//write topic", "the ideas are typed (\"//pre\")");
     if (askForSentence() == StepEnd::Stop) return StepEnd::Stop;
     if (!s.lesson.Replaying && s.InputBox) {
         s.lesson.TopicSentence = inputText(s.InputBox);
@@ -236,7 +234,7 @@ StepEnd PickInstStep() {
     script()->NextLine();
     s.lesson.PickHelp = tail(script()->CurrentLine());
     script()->NextLine();
-    if (!s.PreBox) return missing("//pick inst", "the ideas are typed (\"//pre\")");
+    if (enforceNeeds(Directive::PickInst, Enforced::AfterOperands) == StepEnd::Stop) return StepEnd::Stop;
     s.PreBox->setListEnabled(true);
     s.PreBox->setButtonBarVisible(true);
     s.PreBox->setButtonVisible(ListWorkspace::Remove, false);
@@ -245,7 +243,6 @@ StepEnd PickInstStep() {
 
 StepEnd LoopStep() {
     auto& s = st();
-    if (!topic()) return missing("//loop", "a topic was chosen");
     topic()->NextLine();
     s.lesson.LoopScriptPos = script()->SaveCursor();
     s.lesson.LoopTopicPos = topic()->SaveCursor();
@@ -254,8 +251,6 @@ StepEnd LoopStep() {
 
 StepEnd SelectWriteStep() {
     auto& s = st();
-    if (!s.PreBox || !s.WritingNotepad) return missing("//select write", "the topic sentence is written (\"//write topic\")");
-    if (!topic() || s.lesson.LoopTopicPos.isEmpty()) return missing("//select write", "its \"//loop\"");
     progressCheckpoint();
     hideBar();
     ListWorkspace* pre = s.PreBox;
@@ -352,7 +347,6 @@ StepEnd SelectWriteStep() {
 
 StepEnd GotoLoopStep() {
     auto& s = st();
-    if (s.lesson.LoopScriptPos.isEmpty()) return missing("//goto loop", "its \"//loop\"");
     script()->RestoreCursor(s.lesson.LoopScriptPos);
     return StepEnd::Next;
 }
@@ -360,7 +354,6 @@ StepEnd GotoLoopStep() {
 StepEnd PickStep(bool all) {
     auto& s = st();
     const char* step = all ? "//pick all" : "//pick";
-    if (!s.WritingNotepad) return missing(step, "the sentences are written (\"//write topic\")");
     ListWorkspace* wn = s.WritingNotepad;
     wn->setHowText(MovingHowText);
     wn->setButtonVisible(ListWorkspace::How, true);
@@ -434,7 +427,6 @@ StepEnd PickStep(bool all) {
 StepEnd ShowParagraphStep() {
     auto& s = st();
     InstructionBox* ib = s.InstructionBox;
-    if (!ib) return missing("//show paragraph", "its \"//sections\"");
     if (QWidget* bar = buttonBar(ib)) bar->show();
     showInstruction(script()->CurrentLine());
     script()->NextLine();
@@ -454,7 +446,6 @@ StepEnd ShowParagraphStep() {
 
 StepEnd EditParagraphStep() {
     auto& s = st();
-    if (!s.ParagraphNotepad) return missing("//edit paragraph", "the paragraph is put together (\"//pick\")");
     hideBar();
     showInstruction(script()->CurrentLine());
     script()->NextLine();
@@ -484,7 +475,6 @@ StepEnd ClearParagraphStep() {
 
 StepEnd WriteConclusionStep() {
     auto& s = st();
-    if (!s.ParagraphNotepad) return missing("//write conclusion", "the paragraph is put together (\"//pick\")");
     offerSentenceBox();
     keepListsBelowInputBox();
     if (waitForOk(s.InputBox) == StepEnd::Stop) return StepEnd::Stop;
