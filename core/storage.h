@@ -29,6 +29,79 @@ public:
     virtual int handle() const = 0;
 };
 
+// How an opening of the shared record file holds it against other
+// workstations. Every refused open fails at once; nothing here ever blocks.
+//   Writer  read and write; a second Writer or a Sole opening is refused
+//           while it is held, plain readers are not.
+//   Sole    read only, but refused while anyone else holds the file
+//           (a Writer, a Reader or another Sole): the header check.
+//   Reader  read only; never refused.
+enum class FileAccess { Writer, Sole, Reader };
+
+enum class OpenOutcome {
+    Opened,
+    Refused,  // someone else's hold keeps this opening out: try again later
+    Failed,   // the file is missing or cannot be opened (network gone, rights)
+};
+
+// One opening of a file that several workstations share; closing is
+// destroying it, which ends its hold.
+class SharedFile {
+public:
+    virtual ~SharedFile() = default;
+    SharedFile(const SharedFile&) = delete;
+    SharedFile& operator=(const SharedFile&) = delete;
+
+    // Reads up to `length` bytes at `offset`, stopping early only at the end
+    // of the file. Returns the bytes read, or -1 on an input/output error
+    // (the reason is in lastError()).
+    virtual qint64 readAt(qint64 offset, char* data, qint64 length) = 0;
+    // Writes all `length` bytes at `offset`. Returns false on an error.
+    virtual bool writeAt(qint64 offset, const char* data, qint64 length) = 0;
+    // Current size in bytes, -1 on an error.
+    virtual qint64 size() = 0;
+    // Cuts or extends the file to `length` bytes (Writer only).
+    virtual bool resize(qint64 length) = 0;
+    virtual std::string lastError() const = 0;
+    const std::string& path() const { return path_; }
+    FileAccess access() const { return access_; }
+
+protected:
+    SharedFile(std::string path, FileAccess access) : path_(std::move(path)), access_(access) {}
+
+private:
+    std::string path_;
+    FileAccess access_;
+};
+
+struct OpenResult {
+    OpenOutcome outcome = OpenOutcome::Failed;
+    std::unique_ptr<SharedFile> file;  // set when Opened
+    std::string error;                 // reason when not Opened
+    int code = 0;                      // 0 when Opened, else the system's error number
+    // Failed because the file system keeps no locks of any kind (a share
+    // mounted without lock support): retrying will not help.
+    bool locksUnsupported = false;
+};
+
+// A hold on one byte of a small lock file, kept for as long as the object
+// lives and dropped by the system when the process ends in any way (a crash
+// or a power cut of the workstation included).
+class ByteLock {
+public:
+    virtual ~ByteLock() = default;
+};
+enum class ByteLockOutcome {
+    Locked,
+    HeldElsewhere,  // another process holds that byte
+    Unavailable,    // no lock file or no locks here: nothing can be said
+};
+struct ByteLockResult {
+    ByteLockOutcome outcome = ByteLockOutcome::Unavailable;
+    std::unique_ptr<ByteLock> lock;  // set when Locked
+    std::string error;
+};
+
 class Storage {
 public:
     virtual ~Storage() = default;
@@ -62,6 +135,17 @@ public:
     virtual bool staysInside(const std::string& path, const std::string& folder) const = 0;
     // Creates the folder at `path` and the folders above it that are missing.
     virtual bool makeFolders(const std::string& path) const = 0;
+
+    // Opens an existing shared file under the access rules above; never
+    // creates one.
+    virtual OpenResult openShared(const std::string& path, FileAccess access) const = 0;
+    // Takes byte `index` of the file at `path` (created empty when missing;
+    // only a regular file is used) without waiting.
+    virtual ByteLockResult lockByte(const std::string& path, qint64 index) const = 0;
+    // The pause between two tries of a refused opening: `ms` milliseconds in
+    // which the program goes on (its events are handled). False when the
+    // program is ending and the wait should give up.
+    virtual bool pause(int ms) const = 0;
 };
 
 }  // namespace vx

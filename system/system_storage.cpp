@@ -5,8 +5,10 @@
 #include <cstdio>
 
 #include "core/error.h"
+#include "platform/file_lock.h"
 #include "platform/regular_file.h"
 #include "platform/save_file.h"
+#include "platform/wait.h"
 
 namespace vx {
 namespace {
@@ -49,6 +51,58 @@ private:
     int error_ = 0;
 };
 
+// The platform's opening of a shared file, seen through core's interface.
+class SystemSharedFile : public SharedFile {
+public:
+    SystemSharedFile(std::unique_ptr<os::SharedFile> file, FileAccess access)
+        : SharedFile(file->path(), access), file_(std::move(file)) {}
+    qint64 readAt(qint64 offset, char* data, qint64 length) override { return file_->readAt(offset, data, length); }
+    bool writeAt(qint64 offset, const char* data, qint64 length) override {
+        return file_->writeAt(offset, data, length);
+    }
+    qint64 size() override { return file_->size(); }
+    bool resize(qint64 length) override { return file_->resize(length); }
+    std::string lastError() const override { return file_->lastError(); }
+
+private:
+    std::unique_ptr<os::SharedFile> file_;
+};
+
+class SystemByteLock : public ByteLock {
+public:
+    explicit SystemByteLock(std::unique_ptr<os::ByteLock> lock) : lock_(std::move(lock)) {}
+
+private:
+    std::unique_ptr<os::ByteLock> lock_;
+};
+
+os::FileAccess toSystem(FileAccess access) {
+    switch (access) {
+    case FileAccess::Writer: return os::FileAccess::Writer;
+    case FileAccess::Sole: return os::FileAccess::Sole;
+    case FileAccess::Reader: break;
+    }
+    return os::FileAccess::Reader;
+}
+
+OpenOutcome fromSystem(os::OpenOutcome outcome) {
+    switch (outcome) {
+    case os::OpenOutcome::Opened: return OpenOutcome::Opened;
+    case os::OpenOutcome::Refused: return OpenOutcome::Refused;
+    case os::OpenOutcome::Failed: break;
+    }
+    return OpenOutcome::Failed;
+}
+
+ByteLockOutcome fromSystem(os::ByteLockOutcome outcome) {
+    switch (outcome) {
+    case os::ByteLockOutcome::Locked: return ByteLockOutcome::Locked;
+    case os::ByteLockOutcome::HeldElsewhere: return ByteLockOutcome::HeldElsewhere;
+    case os::ByteLockOutcome::Unavailable: break;
+    }
+    return ByteLockOutcome::Unavailable;
+}
+
 }  // namespace
 
 std::unique_ptr<InputFile> SystemStorage::openInput(const std::string& path, int& error) const {
@@ -74,6 +128,28 @@ bool SystemStorage::staysInside(const std::string& path, const std::string& fold
 }
 
 bool SystemStorage::makeFolders(const std::string& path) const { return QDir().mkpath(pathText(path)); }
+
+OpenResult SystemStorage::openShared(const std::string& path, FileAccess access) const {
+    os::OpenResult opened = os::openSharedFile(path, toSystem(access));
+    OpenResult r;
+    r.outcome = fromSystem(opened.outcome);
+    if (opened.file) r.file = std::make_unique<SystemSharedFile>(std::move(opened.file), access);
+    r.error = std::move(opened.error);
+    r.code = opened.code;
+    r.locksUnsupported = opened.locksUnsupported;
+    return r;
+}
+
+ByteLockResult SystemStorage::lockByte(const std::string& path, qint64 index) const {
+    os::ByteLockResult taken = os::lockByte(path, index);
+    ByteLockResult r;
+    r.outcome = fromSystem(taken.outcome);
+    if (taken.lock) r.lock = std::make_unique<SystemByteLock>(std::move(taken.lock));
+    r.error = std::move(taken.error);
+    return r;
+}
+
+bool SystemStorage::pause(int ms) const { return pauseEvents(ms) != WaitEnd::Terminating; }
 
 const SystemStorage& systemStorage() {
     static const SystemStorage storage;

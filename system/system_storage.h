@@ -1,6 +1,7 @@
 #pragma once
 // Core's storage bound to this system's files: every call goes to platform/
-// (reads that never wait on a pipe, replacement through a temporary file).
+// (reads that never wait on a pipe, replacement through a temporary file,
+// the record file's locks, the pause that lets events run).
 #include "core/storage.h"
 
 namespace vx {
@@ -15,6 +16,9 @@ public:
     bool entryExists(const std::string& path) const override;
     bool staysInside(const std::string& path, const std::string& folder) const override;
     bool makeFolders(const std::string& path) const override;
+    OpenResult openShared(const std::string& path, FileAccess access) const override;
+    ByteLockResult lockByte(const std::string& path, qint64 index) const override;
+    bool pause(int ms) const override;
 };
 
 // The one the program and the tools hand to core; it holds nothing, so

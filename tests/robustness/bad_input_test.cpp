@@ -522,7 +522,7 @@ TEST(BadInput, HostileRecordFile) {
         st.records.recordSize = vx::ParseRecordHeader(header(c.recordSize)).recordSize;
         ASSERT_EQ(st.records.recordSize, c.recordSize);
         Watchdog dog(c.name);
-        auto f = vx::state().records.open(vx::state().settings.RecordDir);
+        auto f = vx::state().records.open(vx::systemStorage(), vx::state().settings.RecordDir);
         ASSERT_TRUE(f->isOpen());
         vx::state().records.readStudentList(*f);
         EXPECT_EQ(st.records.studentCount, c.studentCount);

@@ -64,7 +64,7 @@ void prepareRecordFile(const vxtest::TestDirs& d) {
 
 void saveRecordVersion(int v) {
     vx::AppState& st = vx::state();
-    std::unique_ptr<TRecFile> rf = vx::state().records.open(vx::state().settings.RecordDir);
+    std::unique_ptr<TRecFile> rf = vx::state().records.open(vx::systemStorage(), vx::state().settings.RecordDir);
     vx::state().records.loadStudent(*rf, 0);
     st.records.record().comment = "version " + std::to_string(v);
     st.records.record().progress = v;
@@ -103,7 +103,7 @@ void prepareImport(const vxtest::TestDirs& d) {
     st.settings.ScriptBase = st.settings.ProgramDir + "lesson";
     d.writeProgramFile("lesson.scr", ImportScript);
     d.writeProgramFile("pet.thm", "Pets\r\n");
-    std::unique_ptr<TRecFile> rf = vx::state().records.open(vx::state().settings.RecordDir);
+    std::unique_ptr<TRecFile> rf = vx::state().records.open(vx::systemStorage(), vx::state().settings.RecordDir);
     vx::state().records.loadStudent(*rf, 0);
     CloseRecordFile(*rf);
     auto* form = new TextImportWindow;
@@ -180,7 +180,7 @@ struct Fault {
 void injectFault(const SaveKind& kind, const Fault& fault, bool persistent) {
     auto remaining = std::make_shared<int>(persistent ? 1 << 30 : 1);
     if (kind.recordWrite) {
-        vx::setFileFaultInjector([=](bool writing, qint64, qint64) {
+        vx::os::setFileFaultInjector([=](bool writing, qint64, qint64) {
             if (!writing || *remaining == 0) return 0;
             --*remaining;
             return fault.error;
@@ -201,7 +201,7 @@ void closeWindows() {
 
 void clearFaults() {
     vx::setWriteFaultInjector(nullptr);
-    vx::setFileFaultInjector(nullptr);
+    vx::os::setFileFaultInjector(nullptr);
 }
 
 TEST(SaveFaults, EverySaveSurvivesAFaultAtEveryStep) {

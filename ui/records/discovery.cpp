@@ -44,7 +44,7 @@ enum class Created { Done, Retry, Stop };
 // Every open discovery makes waits the same way, and tells the sign-in
 // window's timer whether the latest attempt failed.
 std::unique_ptr<SharedFile> openWaiting(const std::string& path, FileAccess access) {
-    OpenResult r = OpenWithRetry(path, access, [](const OpenResult& attempt) {
+    OpenResult r = OpenWithRetry(vx::systemStorage(), path, access, [](const OpenResult& attempt) {
         state().RecordOpenError = attempt.outcome == OpenOutcome::Opened ? 0 : (attempt.code ? attempt.code : 1);
         NoteRecordOpenAttempt(attempt);
     });
@@ -66,13 +66,13 @@ Created createRecordFile(const std::string& path) {
     auto& st = state();
     const std::string bytes = newRecordFileBytes(st.settings.ProgramDir);
     std::string error;
-    switch (createFileWhole(path, bytes, &error)) {
-    case CreateOutcome::Created:
+    switch (vx::os::createFileWhole(path, bytes, &error)) {
+    case vx::os::CreateOutcome::Created:
         st.records.recordSize = ParseRecordHeader(bytes).recordSize;
         return Created::Done;
-    case CreateOutcome::Exists:
+    case vx::os::CreateOutcome::Exists:
         return Created::Retry;  // another workstation made it first: check that one
-    case CreateOutcome::Failed:
+    case vx::os::CreateOutcome::Failed:
         break;
     }
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Can not create:"), pathText(path),
