@@ -93,7 +93,7 @@ void BM_OpenReadStudentListCloseFirstTime(benchmark::State& state) {
     for (auto _ : state) {
         vx::RecordStore records;
         records.recordSize = vx::state().records.recordSize;
-        auto f = records.open(vx::state().settings.RecordDir);
+        auto f = records.open(vx::systemStorage(), vx::state().settings.RecordDir);
         records.readStudentList(*f);
         CloseRecordFile(*f);
     }
