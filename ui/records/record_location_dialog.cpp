@@ -28,6 +28,7 @@
 #include "platform/wait.h"
 #include "system/system_storage.h"
 #include "ui/app/application.h"
+#include "ui/app/session.h"
 #include "ui/records/discovery.h"
 #include "ui/records/enter_key.h"
 #include "ui/records/signin_window.h"
@@ -109,7 +110,7 @@ std::string EnvironmentRecordPath() {
 
 RecordLocationDialog::RecordLocationDialog(QWidget* parent) : QWidget(parent) {
     auto& st = vx::state();
-    st.RecordLocationForm = this;
+    vx::screens().RecordLocationForm = this;
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -384,8 +385,7 @@ void RecordLocationDialog::BitBtn1Click() {
     }
     vx::closeHelp();
     vx::processPendingEvents();
-    auto& st = vx::state();
-    if (st.SignInForm) st.SignInForm->setEnabled(true);
+    if (vx::screens().SignInForm) vx::screens().SignInForm->setEnabled(true);
     hide();
     Confirmed = true;
     SaveRecordLocation();
@@ -393,9 +393,9 @@ void RecordLocationDialog::BitBtn1Click() {
 
 void RecordLocationDialog::SaveRecordLocation() {
     auto& st = vx::state();
-    if (st.SignInForm) {
-        st.SignInForm->raise();
-        st.SignInForm->activateWindow();
+    if (vx::screens().SignInForm) {
+        vx::screens().SignInForm->raise();
+        vx::screens().SignInForm->activateWindow();
     }
     std::string value;
     std::string dir;
@@ -412,7 +412,7 @@ void RecordLocationDialog::SaveRecordLocation() {
     if (!tooLong.isEmpty()) {
         vx::showErrorMessage(tooLong);
         Confirmed = false;
-        if (st.SignInForm) st.SignInForm->setEnabled(false);
+        if (vx::screens().SignInForm) vx::screens().SignInForm->setEnabled(false);
         show();
         return;
     }
@@ -423,7 +423,7 @@ void RecordLocationDialog::SaveRecordLocation() {
         // start; the teacher sees why and chooses again (or cancels).
         vx::showErrorMessage(QString::fromLocal8Bit(e.what()));
         Confirmed = false;
-        if (st.SignInForm) st.SignInForm->setEnabled(false);
+        if (vx::screens().SignInForm) vx::screens().SignInForm->setEnabled(false);
         show();
         return;
     }

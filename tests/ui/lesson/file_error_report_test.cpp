@@ -16,6 +16,7 @@
 #include "platform/wait.h"
 #include "support/testdirs.h"
 #include "system/system_storage.h"
+#include "ui/app/session.h"
 #include "ui/lesson/file_error_report.h"
 
 namespace {
@@ -27,7 +28,7 @@ const QByteArray Contact =
 class FileErrorReport : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::resetState();
+        vx::resetSession();
         vx::resetTerminating();
         vx::state().settings.ProgramDir = dirs.programDir().toStdString();
     }
@@ -35,7 +36,7 @@ protected:
         qDeleteAll(reports());
         vx::setFileErrorReporter(nullptr);
         vx::resetTerminating();
-        vx::resetState();
+        vx::resetSession();
     }
     static QList<FileErrorWindow*> reports() {
         QList<FileErrorWindow*> found;

@@ -13,6 +13,7 @@
 #include "pubtest.h"
 #include "support/testdirs.h"
 #include "system/system_storage.h"
+#include "ui/app/session.h"
 #include "ui/publishing/import_start.h"
 #include "ui/publishing/import_window.h"
 
@@ -29,7 +30,7 @@ const QByteArray Script =
 class ImportedLesson : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::resetState();
+        vx::resetSession();
         vx::resetTerminating();
         auto& st = vx::state();
         st.settings.ProgramDir = vx::fromQt(dirs_.programDir());
@@ -63,7 +64,7 @@ protected:
     }
     void TearDown() override {
         delete form_.data();
-        vx::resetState();
+        vx::resetSession();
     }
     QString holdFile() const { return dirs_.recordDir() + "O'NEIL%2FANN_5A.HLD"; }
     qint32 storedProgress() {
