@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "platform/wait.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 #include "ui/screens/instruction_box_internal.h"
 #include "ui/screens/spell_check.h"
 #include "ui/screens/workspace_boxes.h"
@@ -35,7 +36,7 @@ void ShowBoxText(InstructionBox* box, const std::string& text) {
         if (!offScreen) vx::processPendingEvents();
         return !alive.isNull();
     };
-    if (box == s.InstructionBox) box->move(0, 0);
+    if (box == vx::screens().InstructionBox) box->move(0, 0);
     if (vx::smallGameWindow()) {
         box->setFontPoints(10);
         if (!passEvents()) return;
@@ -55,7 +56,8 @@ void ShowBoxText(InstructionBox* box, const std::string& text) {
     if (!offScreen) box->layOutText();
 
     // The help box sits directly above the draft.
-    if (box == s.HelpBox && s.DraftBox) box->move(box->x(), s.DraftBox->y() - box->height());
+    if (box == vx::screens().HelpBox && vx::screens().DraftBox)
+        box->move(box->x(), vx::screens().DraftBox->y() - box->height());
 
     vx::bringToFront(box);
     if (!passEvents()) return;
@@ -78,8 +80,7 @@ void MakeInputBox(InstructionBox* box) {
     box->memoEnterActive_ = false;
     vx::attachSpellCheck(box->Memo);
 
-    auto& s = vx::state();
-    if (InstructionBox* ib = s.InstructionBox)
+    if (InstructionBox* ib = vx::screens().InstructionBox)
         box->setGeometry(0, ib->y() + ib->height(), ib->width(), ib->height() + ButtonBarHeight);
     else
         box->move(0, 0);
@@ -88,7 +89,7 @@ void MakeInputBox(InstructionBox* box) {
     box->setWindowTitle(QStringLiteral("Input"));
     vx::bringToFront(box);
     box->Memo->setFocus(Qt::OtherFocusReason);
-    if (box == s.ItemInputBox) box->CancelB->show();
+    if (box == vx::screens().ItemInputBox) box->CancelB->show();
 }
 
 void SetBoxLines(InstructionBox* box, int lines) {
