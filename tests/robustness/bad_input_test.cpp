@@ -39,6 +39,7 @@
 #include "support/student.h"
 #include "support/testdirs.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 #include "ui/lesson/resume.h"
 #include "ui/publishing/import_window.h"
 #include "ui/records/new_student_dialog.h"
@@ -228,7 +229,7 @@ TEST(BadInput, HostileShare) {
          [](const vxtest::TestDirs& d) {
              makeFifo(d.programDir() + "Game.ini");
              Watchdog dog("Game.ini FIFO");
-             vx::resetState();
+             vx::resetSession();
              try {
                  vx::loadSettings(bytes(d.programDir()));
                  ADD_FAILURE() << "started on a named pipe as Game.ini";
@@ -266,7 +267,7 @@ TEST(BadInput, HostileShare) {
              makeFifo(pipe);
              Watchdog dog("import FIFO");
              vx::openImportWindow();
-             QPointer<TextImportWindow> form = vx::state().ImportForm;
+             QPointer<TextImportWindow> form = vx::screens().ImportForm;
              ASSERT_TRUE(form);
              static QString chosen;
              chosen = pipe;
@@ -504,7 +505,7 @@ TEST(BadInput, HostileRecordFile) {
             f.write(start.data(), qint64(start.size()));
             ASSERT_TRUE(f.resize(c.fileSize));
         }
-        vx::resetState();
+        vx::resetSession();
         auto& st = vx::state();
         st.settings.RecordDir = bytes(path);
         st.records.recordSize = vx::ParseRecordHeader(header(c.recordSize)).recordSize;
@@ -518,7 +519,7 @@ TEST(BadInput, HostileRecordFile) {
         EXPECT_EQ(st.records.student(), c.newStudentSlot);
         CloseRecordFile(*f);
     }
-    vx::resetState();
+    vx::resetSession();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "core/app_state.h"
 #include "platform/wait.h"
+#include "ui/app/session.h"
 #include "ui/app/game_window.h"
 #include "ui/lesson/resume.h"
 
@@ -27,7 +28,7 @@ std::string bytes(const QString& path) { return QFile::encodeName(path).toStdStr
 SignedInStudent::SignedInStudent() : SignedInStudent(Options()) {}
 
 SignedInStudent::SignedInStudent(Options options) : options_(std::move(options)) {
-    vx::resetState();
+    vx::resetSession();
     vx::resetTerminating();
     signedIn = this;
     vx::setRecordSaver(&countSave);
