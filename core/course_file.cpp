@@ -7,19 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
-
-namespace vx {
-
-namespace {
-FileErrorReporter& reporterSlot() {
-    static FileErrorReporter reporter;
-    return reporter;
-}
-}  // namespace
-
-void setFileErrorReporter(FileErrorReporter reporter) { reporterSlot() = std::move(reporter); }
-
-}  // namespace vx
+#include <utility>
 
 namespace {
 
@@ -39,7 +27,10 @@ struct FileCloser {
 
 }  // namespace
 
-TFileU::TFileU(const std::string& fileName) : fileName_(fileName) { load(); }
+TFileU::TFileU(const std::string& fileName, vx::FileErrorReporter reporter)
+    : fileName_(fileName), reporter_(std::move(reporter)) {
+    load();
+}
 
 TFileU::~TFileU() = default;
 
@@ -143,8 +134,8 @@ void TFileU::splitLines() {
 void TFileU::Report(const std::string& name, int code) {
     if (errorReported_) return;
     errorReported_ = true;
-    if (auto& reporter = vx::reporterSlot()) {
-        reporter(name, code);
+    if (reporter_) {
+        reporter_(name, code);
     } else {
         std::cerr << "Error code " << code << " with the file '" << name << ".'\n";
     }

@@ -70,7 +70,7 @@ int IntroStepCount(int mid, int width2, int title1Left) {
     return n;
 }
 
-TitleWindow* CreateTitleScreen() { return new TitleWindow; }
+TitleWindow* CreateTitleScreen(FileErrorReporter reportFileError) { return new TitleWindow(std::move(reportFileError)); }
 
 namespace {
 // The first size at which `fits` fails, searched from `guess` within
@@ -132,7 +132,8 @@ constexpr int LogoLeft = 8, LogoTop = 9, LogoWidth = 617, LogoHeight = 177;
 constexpr int LogoBevel = 2;
 }  // namespace
 
-TitleWindow::TitleWindow(QWidget* parent) : QWidget(parent) {
+TitleWindow::TitleWindow(vx::FileErrorReporter reportFileError, QWidget* parent)
+    : QWidget(parent), reportFileError_(std::move(reportFileError)) {
     setAttribute(Qt::WA_DeleteOnClose);
     // A plain window, not a dialog: a dialog without a parent is kept above
     // every window of the program, the game window included.
@@ -221,7 +222,7 @@ void TitleWindow::FormCreate() {
     auto& st = vx::state();
     LogoP->hide();
     vx::showInFront(this);
-    st.TitleFile = std::make_unique<TFileU>(st.settings.ProgramDir + "Title");
+    st.TitleFile = std::make_unique<TFileU>(st.settings.ProgramDir + "Title", reportFileError_);
     TFileU& title = *st.TitleFile;
     if (title.ErrorReported()) return;
 

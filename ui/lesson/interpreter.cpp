@@ -17,6 +17,7 @@
 #include "platform/wait.h"
 #include "ui/app/application.h"
 #include "ui/app/game_window.h"
+#include "ui/lesson/file_error_report.h"
 #include "ui/lesson/lesson_boxes.h"
 #include "ui/lesson/paragraph_steps.h"
 #include "ui/lesson/resume.h"
@@ -131,7 +132,7 @@ bool loadTopicFromHold(const std::string& name) {
     const bool plain = !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
                        name != "." && name != "..";
     if (!plain || std::find(topics.begin(), topics.end(), name) == topics.end()) return false;
-    openTopic(name);
+    openTopic(name, reportFileError);
     topicFileOpened();
     return true;
 }
@@ -154,7 +155,7 @@ StepEnd chooseFromStep() {
     s.lesson.TopicCount = 0;
     for (const std::string& name : topicFiles()) {
         ++s.lesson.TopicCount;
-        TFileU topic(s.settings.ProgramDir + name);
+        TFileU topic(s.settings.ProgramDir + name, reportFileError);
         const std::string text = topic.CurrentLine();
         const std::string help = topic.NextLine();
         addTopicPage(picker, s.lesson.TopicCount, name, text, help.empty() ? help : help.substr(1));
@@ -459,7 +460,7 @@ void playSound(const char* name) {
     if (st().GameF) st().GameF->playSound(name);
 }
 
-void reviewHook() {
+void returnToReviewPoint() {
     auto& s = st();
     if (s.lesson.ReviewScriptPos.isEmpty() || !s.lesson.ScriptFile) return;
     s.lesson.ScriptFile->RestoreCursor(s.lesson.ReviewScriptPos);
@@ -469,7 +470,7 @@ void reviewHook() {
     setProgress(s.lesson.ReviewProgress);
 }
 
-void newTopicHook() {
+void beginNewTopic() {
     auto& s = st();
     if (s.lesson.ScriptFile) s.lesson.ScriptFile->ResetCursor();
     s.lesson.TopicFile.reset();

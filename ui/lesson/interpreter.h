@@ -20,12 +20,12 @@ void RunScript();
 // (the application is terminating, or the lesson cannot go on).
 enum class StepEnd { Next, Stop };
 
-// --- hooks used while the interpreter waits ---
+// --- what the student's Review and New Topic do while the interpreter waits ---
 // Review: back to the review point; ends the current wait.
-void reviewHook();
+void returnToReviewPoint();
 // New Topic: back to the first script line with no topic and no lists;
 // ends the publishing phase's wait.
-void newTopicHook();
+void beginNewTopic();
 
 // --- procedures of the steps ---
 void hideBar();

@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "platform/regular_file.h"
 #include "platform/wait.h"
+#include "ui/lesson/file_error_report.h"
 #include "ui/publishing/dialogs.h"
 #include "ui/publishing/import_window.h"
 #include "ui/records/network_wait_box.h"
@@ -32,8 +33,8 @@ void closeImportWindow() {
 
 }  // namespace
 
-int findEditingSection(const std::string& scriptFile) {
-    TFileU script(scriptFile);
+int findEditingSection(const std::string& scriptFile, const FileErrorReporter& reportFileError) {
+    TFileU script(scriptFile, reportFileError);
     if (!script.HasText()) return -1;
     // The search starts by moving: the first line is never the one.
     do {
@@ -77,7 +78,7 @@ ImportStart StartImportedLesson(bool NewStudent) {
 
     // Looked up before the record is touched, so that a lesson without an
     // editing section leaves the student's own work as it was.
-    const int editing = findEditingSection(st.settings.ScriptBase + ".scr");
+    const int editing = findEditingSection(st.settings.ScriptBase + ".scr", reportFileError);
     if (editing < 0) {
         tellStudent(nullptr, QStringLiteral("This lesson has no editing questions, so the text cannot be imported. "
                                             "The import is abandoned."));

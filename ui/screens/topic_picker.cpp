@@ -45,7 +45,8 @@ QPushButton* stripButton(const QString& text, const char* picture, const QRect& 
 
 }  // namespace
 
-TopicPickerDialog::TopicPickerDialog(QWidget* parent) : QMdiSubWindow(parent) {
+TopicPickerDialog::TopicPickerDialog(vx::FileErrorReporter reportFileError, QWidget* parent)
+    : QMdiSubWindow(parent), reportFileError_(std::move(reportFileError)) {
     auto* client = new QWidget;
     client->setFont(vx::designFont("MS Sans Serif", 11, false));
     auto* column = new QVBoxLayout(client);
@@ -146,7 +147,7 @@ int TopicPickerDialog::LoadTopics() {
     const std::string& dir = vx::state().settings.ProgramDir;
     int n = 0;
     for (const std::string& name : vx::topicFileNames(dir)) {
-        TFileU topic(dir + name);
+        TFileU topic(dir + name, reportFileError_);
         const std::string text = topic.CurrentLine();
         const std::string help = topic.NextLine();
         addTopicPage(++n, name, text, help.empty() ? help : help.substr(1));
@@ -170,7 +171,7 @@ void TopicPickerDialog::bringToFront() {
 void TopicPickerDialog::BitBtn1Click() {
     const int index = PageControl1->currentIndex();
     if (index < 0 || index >= int(pages_.size()) || pages_[size_t(index)].fileName.empty()) return;
-    vx::openTopic(pages_[size_t(index)].fileName);
+    vx::openTopic(pages_[size_t(index)].fileName, reportFileError_);
     close();
 }
 
@@ -259,9 +260,9 @@ std::vector<std::string> topicFileNames(const std::string& programDir) {
     return names;
 }
 
-void openTopic(const std::string& name) {
+void openTopic(const std::string& name, const FileErrorReporter& reportFileError) {
     auto& s = state();
-    s.lesson.TopicFile = std::make_unique<TFileU>(s.settings.ProgramDir + name);
+    s.lesson.TopicFile = std::make_unique<TFileU>(s.settings.ProgramDir + name, reportFileError);
     s.lesson.TopicFileName = name;
     s.lesson.TopicText = s.lesson.TopicFile->CurrentLine();
     if (TGameF* game = s.GameF) game->TopicB->setEnabled(true);

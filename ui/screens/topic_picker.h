@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/course_file.h"
+
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -23,8 +25,9 @@ class TopicPickerDialog : public QMdiSubWindow {
     Q_OBJECT
 public:
     // Created inside the game window's MDI area (when the game window
-    // exists) and set as vx::state().TopicPicker, with no pages yet.
-    explicit TopicPickerDialog(QWidget* parent = nullptr);
+    // exists) and set as vx::state().TopicPicker, with no pages yet. A topic
+    // file that cannot be read goes to `reportFileError`.
+    explicit TopicPickerDialog(vx::FileErrorReporter reportFileError = {}, QWidget* parent = nullptr);
     ~TopicPickerDialog() override;
 
     // One topic page: the topic text, and two hidden labels with the file's
@@ -74,6 +77,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    vx::FileErrorReporter reportFileError_;
     void FormClose(QCloseEvent* event);
     TopicPage makePage();
 
@@ -87,6 +91,7 @@ namespace vx {
 std::vector<std::string> topicFileNames(const std::string& programDir);
 // Opens a topic file of the program directory as the lesson's topic: its
 // first line is the topic text, and its steps start on the third line, after
-// the help line. The game window's topic button comes on.
-void openTopic(const std::string& name);
+// the help line. The game window's topic button comes on. A file that
+// cannot be read goes to `reportFileError`.
+void openTopic(const std::string& name, const FileErrorReporter& reportFileError);
 }

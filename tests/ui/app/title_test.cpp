@@ -107,7 +107,7 @@ protected:
         world = std::make_unique<vxtest::SignInWorld>(title);
     }
     TitleWindow* create() {
-        TitleWindow* t = vx::CreateTitleScreen();
+        TitleWindow* t = vx::CreateTitleScreen({});  // a missing Title file goes to standard error
         EXPECT_EQ(vx::state().MainF, t);
         return t;
     }

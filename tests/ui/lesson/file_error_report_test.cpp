@@ -32,7 +32,6 @@ protected:
     }
     void TearDown() override {
         qDeleteAll(reports());
-        vx::setFileErrorReporter(nullptr);
         vx::resetTerminating();
         vx::resetState();
     }
@@ -122,7 +121,6 @@ TEST_F(FileErrorReport, BeepsWhenItBecomesActive) {
 
 // A text buffer that cannot open its file waits in the report until Exit.
 TEST_F(FileErrorReport, FailedCourseFileWaitsForExit) {
-    vx::installFileErrorReport();
     dirs.writeProgramFile("Contact.rtf", Contact);
     const std::string missing = (dirs.programDir() + "Title").toStdString();
     bool clicked = false;
@@ -136,7 +134,7 @@ TEST_F(FileErrorReport, FailedCourseFileWaitsForExit) {
     });
     exitPresser.start(10);
 
-    TFileU title(missing);  // returns once the report's wait has ended
+    TFileU title(missing, vx::reportFileError);  // returns once the report's wait has ended
 
     EXPECT_TRUE(clicked);
     EXPECT_TRUE(vx::terminating());
