@@ -12,7 +12,12 @@
 
 namespace vx {
 
+class HoldReader;
+
 struct LessonState {
+    LessonState();
+    ~LessonState();
+
     // A lesson has been started since the program began.
     bool GameStarted = false;
     // The lesson runs its script again from the start without waiting, up
@@ -22,6 +27,11 @@ struct LessonState {
     // lesson has started afresh or its replay has ended. Until then a save
     // must not write the hold file, which would hold less than it does.
     bool LessonHoldsWork = false;
+    // The hold file of a resumed lesson. It outlives the replay: a list that
+    // the replay did not reach (the student left while typing the ideas, so
+    // the replay ends on "//pre" before the pre box exists) takes its saved
+    // items when the student's own run creates it.
+    std::unique_ptr<HoldReader> HoldFile;
 
     // --- interpreter ---
     std::unique_ptr<TFileU> ScriptFile;

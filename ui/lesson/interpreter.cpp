@@ -132,7 +132,7 @@ bool loadTopicFromHold(const std::string& name) {
     const bool plain = !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
                        name != "." && name != "..";
     if (!plain || std::find(topics.begin(), topics.end(), name) == topics.end()) return false;
-    openTopic(name, reportFileError);
+    openTopic(name);
     topicFileOpened();
     return true;
 }
@@ -141,6 +141,7 @@ StepEnd chooseFromStep() {
     auto& s = st();
     TFileU* script = s.lesson.ScriptFile.get();
     TopicPickerDialog* picker = createTopicPicker();
+    QObject::connect(picker, &TopicPickerDialog::topicChosen, picker, &openTopic);
     hideBar();
     showInstruction(script->CurrentLine());
     processPendingEvents();
@@ -399,6 +400,16 @@ StepEnd stopLesson(const QString& reason) {
     // Leaving the interpreter keeps everything as it stands; the student's
     // record is still saved when the game window closes.
     return StepEnd::Stop;
+}
+
+void openTopic(const std::string& name) {
+    auto& s = st();
+    s.lesson.TopicFile = std::make_unique<TFileU>(s.settings.ProgramDir + name, reportFileError);
+    s.lesson.TopicFileName = name;
+    s.lesson.TopicText = s.lesson.TopicFile->CurrentLine();
+    if (TGameF* game = s.GameF) game->TopicB->setEnabled(true);
+    s.lesson.TopicFile->NextLine();
+    s.lesson.TopicFile->NextLine();
 }
 
 void hideBar() {

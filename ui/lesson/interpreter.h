@@ -58,6 +58,12 @@ StepEnd stopLesson(const QString& reason);
 // all are met.
 StepEnd enforceNeeds(Directive d, Enforced when);
 
+// Opens a topic file of the program directory as the lesson's topic: its
+// first line is the topic text, and its steps start on the third line, after
+// the help line. The game window's topic button comes on. A file that
+// cannot be read is shown in the file error report.
+void openTopic(const std::string& name);
+
 // Record fields the interpreter keeps up to date.
 qint32 progress();
 void setProgress(qint32 value);

@@ -22,14 +22,7 @@ namespace vx {
 
 namespace {
 
-// The hold file of a resumed lesson. It outlives the replay: a list that the
-// replay did not reach (the student left while typing the ideas, so the
-// replay ends on "//pre" before the pre box exists) takes its saved items
-// when the student's own run creates it.
-std::unique_ptr<HoldReader>& holdHolder() {
-    static std::unique_ptr<HoldReader> h;
-    return h;
-}
+std::unique_ptr<HoldReader>& holdHolder() { return state().lesson.HoldFile; }
 
 constexpr const char* ResumeQuestion = "To resume where you left off press OK. To begin again press Cancel.";
 

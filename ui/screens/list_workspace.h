@@ -59,8 +59,8 @@ public:
     enum class Side { Left, Right };
 
     // Created inside the game window's MDI area when the game window exists,
-    // showing `items`, which must outlive it; without a list, a loose list
-    // of its own.
+    // showing `items` (a list that goes first leaves it an empty list of its
+    // own); without a list, a loose list of its own.
     explicit ListWorkspace(vx::ItemList& items, QWidget* parent = nullptr);
     explicit ListWorkspace(QWidget* parent = nullptr);
     ~ListWorkspace() override;

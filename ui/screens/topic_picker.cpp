@@ -171,7 +171,7 @@ void TopicPickerDialog::bringToFront() {
 void TopicPickerDialog::BitBtn1Click() {
     const int index = PageControl1->currentIndex();
     if (index < 0 || index >= int(pages_.size()) || pages_[size_t(index)].fileName.empty()) return;
-    vx::openTopic(pages_[size_t(index)].fileName, reportFileError_);
+    emit topicChosen(pages_[size_t(index)].fileName);
     close();
 }
 
@@ -258,16 +258,6 @@ std::vector<std::string> topicFileNames(const std::string& programDir) {
             names.push_back(QFile::encodeName(name).toStdString());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-void openTopic(const std::string& name, const FileErrorReporter& reportFileError) {
-    auto& s = state();
-    s.lesson.TopicFile = std::make_unique<TFileU>(s.settings.ProgramDir + name, reportFileError);
-    s.lesson.TopicFileName = name;
-    s.lesson.TopicText = s.lesson.TopicFile->CurrentLine();
-    if (TGameF* game = s.GameF) game->TopicB->setEnabled(true);
-    s.lesson.TopicFile->NextLine();
-    s.lesson.TopicFile->NextLine();
 }
 
 }  // namespace vx

@@ -1,7 +1,7 @@
 #pragma once
 // The topic picker: one tab page per topic file of the program directory,
-// each showing the topic as the student reads it. Yes loads the chosen topic
-// file for the lesson; "Hel&p on topic" shows the step's help. Lives in
+// each showing the topic as the student reads it. Yes tells the lesson which
+// topic file was chosen; "Hel&p on topic" shows the step's help. Lives in
 // vx::state().TopicPicker; its closing, for whatever reason, clears that
 // reference (which ends the lesson's wait) and hides the instruction box's OK.
 #include <QMdiSubWindow>
@@ -72,6 +72,10 @@ public:
     void Memo1Enter();
     bool FormKeyDown(QKeyEvent* event);
 
+signals:
+    // Yes on the page of this topic file; the picker closes right after.
+    void topicChosen(const std::string& fileName);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -89,9 +93,4 @@ private:
 namespace vx {
 // The names of the topic files of a directory, in name order.
 std::vector<std::string> topicFileNames(const std::string& programDir);
-// Opens a topic file of the program directory as the lesson's topic: its
-// first line is the topic text, and its steps start on the third line, after
-// the help line. The game window's topic button comes on. A file that
-// cannot be read goes to `reportFileError`.
-void openTopic(const std::string& name, const FileErrorReporter& reportFileError);
 }

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <memory>
 
 #include "list_workspace_support.h"
 #include "ui/screens/workspace_boxes.h"
@@ -226,6 +227,20 @@ TEST_F(Window, ActivationEndsTheListWithAMarkerOnlyWhereMarkersAreUsed) {
     ListWorkspace* hidden = make(vx::state().WritingNotepad, {"A.", M, "B."});
     hidden->bringToFront();
     EXPECT_EQ(items(hidden), Strings({"A.", M, "B."}));
+}
+
+TEST_F(Window, AListThatGoesBeforeItsWorkspaceLeavesItEmptyAndUsable) {
+    auto model = std::make_unique<vx::ParagraphModel>();
+    model->ideas().open();
+    model->ideas().append("A.");
+    auto* w = new ListWorkspace(model->ideas());
+    w->show();
+    ASSERT_EQ(items(w), Strings{"A."});
+    model.reset();
+    EXPECT_TRUE(items(w).empty());
+    w->items().append("B.");
+    EXPECT_EQ(items(w), Strings{"B."});
+    delete w;
 }
 
 TEST_F(Window, TheStudentCannotCloseItOnlyCloseWorkspaceDoes) {

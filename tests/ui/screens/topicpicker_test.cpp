@@ -15,6 +15,7 @@
 #include "core/course_file.h"
 #include "core/text.h"
 #include "support/testdirs.h"
+#include "ui/lesson/interpreter.h"
 #include "ui/screens/topic_picker.h"
 #include "ui/screens/workspace_boxes.h"
 
@@ -45,6 +46,8 @@ protected:
         dirs.writeProgramFile("notes.txt", "not a topic\r\n");
         QDir(dirs.programDir()).mkdir("folder.thm");
         auto* picker = new TopicPickerDialog;
+        // As the lesson's "//choose from" does.
+        QObject::connect(picker, &TopicPickerDialog::topicChosen, picker, &vx::openTopic);
         EXPECT_EQ(picker->LoadTopics(), 3);
         picker->bringToFront();
         return picker;
