@@ -166,11 +166,12 @@ void CheckSlot(int slot) {
 
 bool ReadRecord(TRecFile& f, qint64 n) {
     f.moved = 0;
-    std::fill(f.buffer.begin(), f.buffer.end(), '\0');
     qint64 got = f.file->readAt(n * f.recordSize, &f.buffer[0], f.recordSize);
     if (got < 0)
         throw VxError("Unable to read record " + std::to_string(n) + " of " + f.file->path() + ": " +
                       f.file->lastError());
+    // What the file does not hold reads as zero bytes, never as an earlier record.
+    std::fill(f.buffer.begin() + got, f.buffer.begin() + f.recordSize, '\0');
     if (got == f.recordSize) f.moved = 1;
     return f.moved == 1;
 }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/error.h"
 
@@ -10,18 +13,120 @@ namespace vx {
 
 namespace {
 
-bool isBlank(unsigned char c) { return c <= 32; }
-
-// The field's text without its padding, into `to`: assigning keeps the
-// string's storage from the last reading, so a list read again allocates
-// nothing.
-void assignText(std::string& to, const char* at, int width) {
-    const char* end = static_cast<const char*>(std::memchr(at, 0, static_cast<size_t>(width)));
-    int length = end ? static_cast<int>(end - at) : width;
+// Where a field's text lies by the text rule of the file: up to the first
+// zero byte or the field's width, without bytes 0 to 32 at either end.
+struct TextSpan {
     int from = 0;
-    while (from < length && isBlank(static_cast<unsigned char>(at[from]))) ++from;
-    while (length > from && isBlank(static_cast<unsigned char>(at[length - 1]))) --length;
-    to.assign(at + from, static_cast<size_t>(length - from));
+    int length = 0;
+};
+
+// The bits of the first `width` bytes at `at` (at most 32): `zero` for zero
+// bytes, `text` for bytes above 32. Reads 32 bytes at `at` whatever the
+// width: the caller makes sure they are there.
+inline void byteMasks(const char* at, int width, uint32_t& zero, uint32_t& text) {
+#if defined(__SSE2__)
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16));
+    const __m128i nul = _mm_setzero_si128();
+    const __m128i blank = _mm_set1_epi8(32);
+    auto bits = [](__m128i a, __m128i b) {
+        return uint32_t(_mm_movemask_epi8(a)) | uint32_t(_mm_movemask_epi8(b)) << 16;
+    };
+    zero = bits(_mm_cmpeq_epi8(low, nul), _mm_cmpeq_epi8(high, nul));
+    // A byte at most 32 leaves the unsigned maximum with 32 at 32.
+    text = ~bits(_mm_cmpeq_epi8(_mm_max_epu8(low, blank), blank), _mm_cmpeq_epi8(_mm_max_epu8(high, blank), blank));
+#else
+    zero = 0;
+    text = 0;
+    for (int i = 0; i < 32; ++i) {
+        const auto c = static_cast<unsigned char>(at[i]);
+        zero |= uint32_t(c == 0) << i;
+        text |= uint32_t(c > 32) << i;
+    }
+#endif
+    const uint32_t field = width >= 32 ? ~0u : (1u << width) - 1;
+    zero &= field;
+    text &= field;
+}
+
+inline TextSpan textSpan(const char* at, int width) {
+    TextSpan span;
+    if (width > 32) {
+        // Wider than the list's fields: the byte-wise rule.
+        const char* end = static_cast<const char*>(std::memchr(at, 0, static_cast<size_t>(width)));
+        int length = end ? static_cast<int>(end - at) : width;
+        while (span.from < length && static_cast<unsigned char>(at[span.from]) <= 32) ++span.from;
+        while (length > span.from && static_cast<unsigned char>(at[length - 1]) <= 32) --length;
+        span.length = length - span.from;
+        return span;
+    }
+    uint32_t zero = 0, text = 0;
+    byteMasks(at, width, zero, text);
+    if (zero) text &= (zero & (~zero + 1)) - 1;  // the bytes before the first zero byte
+    if (!text) return span;
+    span.from = __builtin_ctz(text);
+    span.length = 32 - __builtin_clz(text) - span.from;
+    return span;
+}
+
+// The class codes of one reading of the list, by their bytes (at most 15,
+// as the field holds): an open-addressing table of indexes into classCodes.
+// A school has a few dozen classes, so it stays small and mostly empty.
+struct ClassIndex {
+    struct Entry {
+        uint64_t low = 0, high = 0;
+        int length = -1;  // -1: free
+    };
+    std::vector<Entry> table = std::vector<Entry>(64);
+    int used = 0;
+
+    static void key(const char* code, int length, uint64_t& low, uint64_t& high) {
+        unsigned char bytes[16] = {};
+        std::memcpy(bytes, code, size_t(std::min(length, 16)));
+        std::memcpy(&low, bytes, 8);
+        std::memcpy(&high, bytes + 8, 8);
+    }
+    int bits = 6;  // table.size() is 1 << bits
+    // The top bits of a product, which depend on every byte of the key.
+    size_t slotOf(uint64_t low, uint64_t high, int length) const {
+        const uint64_t h = (low ^ (high * 0xC2B2AE3D27D4EB4Full) ^ uint64_t(length)) * 0x9E3779B97F4A7C15ull;
+        return size_t(h >> (64 - bits));
+    }
+    // Enters the code; false when it was there already.
+    bool insert(const char* code, int length) {
+        if (length > 16) length = 16;  // never for the class code field
+        uint64_t low, high;
+        key(code, length, low, high);
+        size_t i = slotOf(low, high, length);
+        while (table[i].length >= 0) {
+            const Entry& e = table[i];
+            if (e.length == length && e.low == low && e.high == high) return false;
+            i = (i + 1) & (table.size() - 1);
+        }
+        table[i] = Entry{low, high, length};
+        if (++used * 2 > int(table.size())) {
+            // Half full: twice the room, every code placed again.
+            std::vector<Entry> old(table.size() * 2);
+            old.swap(table);
+            ++bits;
+            for (const Entry& e : old) {
+                if (e.length < 0) continue;
+                size_t j = slotOf(e.low, e.high, e.length);
+                while (table[j].length >= 0) j = (j + 1) & (table.size() - 1);
+                table[j] = e;
+            }
+        }
+        return true;
+    }
+};
+
+// The text into `to`, unless it holds it already: a list read again is
+// mostly the same, and writing it again would cost as much as reading it.
+// Assigning keeps the string's storage, so a list read again allocates
+// nothing.
+inline void keepText(std::string& to, const char* text, int length) {
+    if (to.size() == size_t(length) && std::memcmp(to.data(), text, size_t(length)) == 0) return;
+    to.assign(text, size_t(length));
 }
 
 void clearBuffer(TRecFile& f) { std::fill(f.buffer.begin(), f.buffer.end(), '\0'); }
@@ -83,21 +188,13 @@ void RecordStore::readStudentList(TRecFile& f) {
     if (!f.isOpen()) return;
     if (students.size() < size_t(MaxStudents)) students.resize(MaxStudents);
     classCodes.assign(1, NoClass);
-    // The class codes seen so far, by a hash of their bytes: the table holds an
-    // index into classCodes, -1 when free. A school has a few dozen classes,
-    // so the table stays small and mostly empty.
-    std::vector<int> codeTable(256, -1);
-    auto slotOf = [&](const std::string& code) {
-        uint32_t h = 2166136261u;  // FNV-1a
-        for (unsigned char c : code) h = (h ^ c) * 16777619u;
-        size_t i = h & (codeTable.size() - 1);
-        while (codeTable[i] >= 0 && classCodes[size_t(codeTable[i])] != code) i = (i + 1) & (codeTable.size() - 1);
-        return i;
-    };
-    codeTable[slotOf(classCodes[0])] = 0;
+    ClassIndex codes;
+    codes.insert(classCodes[0].data(), int(classCodes[0].size()));
     const int count = std::min(studentCount, MaxStudents);
-    // All records in a few large reads, not one system call per field, into
-    // a buffer kept from one reading to the next.
+    // All records in one read for every slot of the table (a megabyte holds
+    // them all at the size this program writes), not one system call per
+    // field, into storage kept from one reading to the next and not cleared
+    // first: what the read does not fill is cleared after it.
     const int perRead = std::max(1, (1 << 20) / f.recordSize);
     f.moved = 0;
     const int nameAt = FieldOffset(NameField), nameWidth = FieldTable[NameField].Width;
@@ -105,27 +202,30 @@ void RecordStore::readStudentList(TRecFile& f) {
     for (int first = 0; first < count; first += perRead) {
         const int n = std::min(perRead, count - first);
         const qint64 length = qint64(n) * f.recordSize;
-        if (listBytes_.size() < size_t(length)) listBytes_.resize(size_t(length));
-        qint64 got = f.file->readAt(qint64(first + 2) * f.recordSize, listBytes_.data(), length);
+        if (listCapacity_ < length) {
+            listBytes_.reset(new char[size_t(length)]);
+            listCapacity_ = length;
+        }
+        char* bytes = listBytes_.get();
+        qint64 got = f.file->readAt(qint64(first + 2) * f.recordSize, bytes, length);
         if (got < 0)
             throw VxError("Unable to read the student records of " + f.file->path() + ": " + f.file->lastError());
         f.moved = got == length ? 1 : 0;
         // Records past the file's end read as empty, never as an earlier read.
-        if (got < length) std::memset(listBytes_.data() + got, 0, size_t(length - got));
+        if (got < length) std::memset(bytes + got, 0, size_t(length - got));
         for (int i = 0; i < n; ++i) {
-            const char* rec = listBytes_.data() + qint64(i) * f.recordSize;
+            const char* rec = bytes + qint64(i) * f.recordSize;
+            // The records are far apart: the ones a few ahead are fetched
+            // while this one is read.
+            if (i + 8 < n) __builtin_prefetch(rec + 8 * qint64(f.recordSize) + nameAt);
             StudentEntry& e = students[size_t(first + i)];
-            assignText(e.name, rec + nameAt, nameWidth);
-            assignText(e.classCode, rec + classAt, classWidth);
-            const size_t slot = slotOf(e.classCode);
-            if (codeTable[slot] >= 0) continue;
-            if (classCodes.size() * 2 >= codeTable.size()) {
-                // Half full: twice the room, every code placed again.
-                codeTable.assign(codeTable.size() * 2, -1);
-                for (size_t c = 0; c < classCodes.size(); ++c) codeTable[slotOf(classCodes[c])] = int(c);
-            }
-            codeTable[slotOf(e.classCode)] = int(classCodes.size());
-            classCodes.push_back(e.classCode);
+            // Both fields lie in the first 62 bytes of a record of at least
+            // FieldWidthSum bytes: their 32-byte reads stay in it.
+            const TextSpan name = textSpan(rec + nameAt, nameWidth);
+            const TextSpan code = textSpan(rec + classAt, classWidth);
+            keepText(e.name, rec + nameAt + name.from, name.length);
+            keepText(e.classCode, rec + classAt + code.from, code.length);
+            if (codes.insert(e.classCode.data(), code.length)) classCodes.push_back(e.classCode);
         }
     }
 }

@@ -111,7 +111,8 @@ private:
     int commentSeenSlot_ = -1;
     // Storage of the list's last reading, kept so that reading it again
     // allocates nothing.
-    std::vector<char> listBytes_;
+    std::unique_ptr<char[]> listBytes_;
+    qint64 listCapacity_ = 0;
 };
 
 }  // namespace vx

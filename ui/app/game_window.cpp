@@ -18,6 +18,7 @@
 #include "platform/spell_dictionary.h"
 #include "platform/wait.h"
 #include "resources/resources.h"
+#include "ui/app/lesson_area.h"
 #include "ui/app/read_aloud.h"
 #include "ui/app/wave_player.h"
 #include "ui/lesson/interpreter.h"
@@ -60,7 +61,7 @@ QWidget* frameOf(QWidget* w) {
 
 }  // namespace
 
-TGameF::TGameF(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea) {
+TGameF::TGameF(QWidget* parent) : QMainWindow(parent), mdi_(new vx::LessonArea) {
     setObjectName("GameF");
     setWindowTitle("Vexum");
     // The design gives the window a minimise box only, but a window that

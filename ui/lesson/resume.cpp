@@ -10,6 +10,7 @@
 #include "platform/wait.h"
 #include "ui/app/application.h"
 #include "ui/app/game_window.h"
+#include "ui/app/lesson_area.h"
 #include "ui/lesson/file_error_report.h"
 #include "ui/lesson/interpreter.h"
 #include "ui/lesson/lesson_boxes.h"
@@ -69,11 +70,15 @@ void topicFileClosed() {
 }
 
 namespace {
-// While a replay catches up, the screens it opens and fills are not painted:
-// they show once, as they stand when the student takes over. Painting every
-// screen on the way took most of a resume's time, for screens nobody saw.
-void holdScreenPaints(bool hold) {
-    if (TGameF* game = state().GameF) game->setUpdatesEnabled(!hold);
+// While a replay catches up, the screens it opens and fills are neither
+// shown nor painted: they appear once, as they stand when the student takes
+// over. Showing, activating and painting every screen on the way took most
+// of a resume's time, for screens nobody saw.
+void holdScreens(bool hold) {
+    TGameF* game = state().GameF;
+    if (!game) return;
+    game->setUpdatesEnabled(!hold);
+    if (auto* area = qobject_cast<LessonArea*>(game->mdiArea())) area->holdScreens(hold);
 }
 }  // namespace
 
@@ -82,7 +87,7 @@ void endReplay() {
     s.lesson.Replaying = false;
     s.lesson.LessonHoldsWork = true;
     closeBox(boxRef(BoxRole::Resume));
-    holdScreenPaints(false);
+    holdScreens(false);
 }
 
 void replayPreBoxItems(ItemList& ideas) {
@@ -179,7 +184,7 @@ void lessonStart() {
             }
             // "Please wait..." stays on the screen until the replay is done.
             if (resume) resume->repaint();
-            holdScreenPaints(true);
+            holdScreens(true);
             s.lesson.Replaying = true;
         } else {
             record().paragraphFile.clear();
@@ -191,7 +196,7 @@ void lessonStart() {
     }
     RunScript();
     // A lesson that ended before its replay did still shows its window.
-    holdScreenPaints(false);
+    holdScreens(false);
 }
 
 void saveProgress() {
