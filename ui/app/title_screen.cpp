@@ -33,11 +33,6 @@
 
 namespace vx {
 namespace {
-std::function<void()>& importOpener() {
-    static std::function<void()> opener;
-    return opener;
-}
-
 // What the title screen says when the Title file cannot be read.
 const char* const DesignedTitle1 = "Vexum";
 const char* const DesignedTitle2 = "Writing Tutor";
@@ -46,8 +41,6 @@ const char* const DesignedNotice = "Copyright \u00a9 2026 the Vexum authors.";
 const char* const EditionText = " Edition: ";
 const char* const InstallationType = "Classroom";
 }  // namespace
-
-void setImportFormOpener(std::function<void()> opener) { importOpener() = std::move(opener); }
 
 int NoticeYear(const QDate& programFileDate) {
     return programFileDate.month() >= 11 ? programFileDate.year() + 1 : programFileDate.year();
@@ -70,7 +63,12 @@ int IntroStepCount(int mid, int width2, int title1Left) {
     return n;
 }
 
-TitleWindow* CreateTitleScreen(FileErrorReporter reportFileError) { return new TitleWindow(std::move(reportFileError)); }
+TitleWindow* CreateTitleScreen(FileErrorReporter reportFileError) {
+    auto* title = new TitleWindow(std::move(reportFileError));
+    // Import opens the import window (ImportForm).
+    QObject::connect(title, &TitleWindow::importRequested, title, [] { openImportWindow(); });
+    return title;
+}
 
 namespace {
 // The first size at which `fits` fails, searched from `guess` within
@@ -318,7 +316,10 @@ void TitleWindow::PressSpaceBClick() {
     auto& st = vx::state();
     IntroTimer->stop();
     st.settings.QuitOnTitleClose = false;
-    auto* signIn = new SignInWindow;
+    // A signed-in student's lesson runs in the game window.
+    auto* signIn = new SignInWindow([] {
+        if (TGameF* game = vx::state().GameF) game->LessonStart();
+    });
     vx::showInFront(signIn);
     const std::string location = vx::ReadRecordLocation();
     if (location != vx::NoLocationSet) {
@@ -342,8 +343,7 @@ void TitleWindow::PressSpaceBClick() {
 }
 
 void TitleWindow::Import1Click() {
-    if (vx::importOpener()) vx::importOpener()();
-    else vx::openImportWindow();
+    emit importRequested();
     hide();
 }
 

@@ -50,6 +50,11 @@ public:
     int Title1Left = 0;
     int Step = 0;
 
+signals:
+    // Import chosen from the menu; the screen hides itself until the import
+    // window closes.
+    void importRequested();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -86,8 +91,5 @@ int IntroStepCount(int mid, int width2, int title1Left);
 // height (1 at least).
 int FitTitlePixelSize(QFont font, const QString& text, int panelWidth, int panelHeight);
 
-// Import opens the import window (ImportForm) and hides the title screen
-// until it closes. Tests put their own opener in its place.
-void setImportFormOpener(std::function<void()> opener);
 
 }  // namespace vx
