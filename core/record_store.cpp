@@ -80,11 +80,16 @@ struct ClassIndex {
     std::vector<Entry> table = std::vector<Entry>(64);
     int used = 0;
 
+    // The key of a code of at most 16 bytes: its bytes, zero bytes after
+    // them. Reads 16 bytes at `code`: the caller makes sure they are there.
     static void key(const char* code, int length, uint64_t& low, uint64_t& high) {
-        unsigned char bytes[16] = {};
-        std::memcpy(bytes, code, size_t(std::min(length, 16)));
-        std::memcpy(&low, bytes, 8);
-        std::memcpy(&high, bytes + 8, 8);
+        std::memcpy(&low, code, 8);
+        std::memcpy(&high, code + 8, 8);
+        auto keep = [](uint64_t word, int bytes) {
+            return bytes >= 8 ? word : bytes <= 0 ? 0 : word & ((uint64_t(1) << (8 * bytes)) - 1);
+        };
+        low = keep(low, length);
+        high = keep(high, length - 8);
     }
     int bits = 6;  // table.size() is 1 << bits
     // The top bits of a product, which depend on every byte of the key.
@@ -92,7 +97,7 @@ struct ClassIndex {
         const uint64_t h = (low ^ (high * 0xC2B2AE3D27D4EB4Full) ^ uint64_t(length)) * 0x9E3779B97F4A7C15ull;
         return size_t(h >> (64 - bits));
     }
-    // Enters the code; false when it was there already.
+    // Enters the code (see key()); false when it was there already.
     bool insert(const char* code, int length) {
         if (length > 16) length = 16;  // never for the class code field
         uint64_t low, high;
@@ -189,7 +194,9 @@ void RecordStore::readStudentList(TRecFile& f) {
     if (students.size() < size_t(MaxStudents)) students.resize(MaxStudents);
     classCodes.assign(1, NoClass);
     ClassIndex codes;
-    codes.insert(classCodes[0].data(), int(classCodes[0].size()));
+    char none[16] = {};
+    std::memcpy(none, NoClass, std::strlen(NoClass));
+    codes.insert(none, int(std::strlen(NoClass)));
     const int count = std::min(studentCount, MaxStudents);
     // All records in one read for every slot of the table (a megabyte holds
     // them all at the size this program writes), not one system call per
@@ -220,12 +227,13 @@ void RecordStore::readStudentList(TRecFile& f) {
             if (i + 8 < n) __builtin_prefetch(rec + 8 * qint64(f.recordSize) + nameAt);
             StudentEntry& e = students[size_t(first + i)];
             // Both fields lie in the first 62 bytes of a record of at least
-            // FieldWidthSum bytes: their 32-byte reads stay in it.
+            // FieldWidthSum bytes: the 32-byte reads of their bytes, and the
+            // 16-byte read of the class code's key, stay in it.
             const TextSpan name = textSpan(rec + nameAt, nameWidth);
             const TextSpan code = textSpan(rec + classAt, classWidth);
             keepText(e.name, rec + nameAt + name.from, name.length);
             keepText(e.classCode, rec + classAt + code.from, code.length);
-            if (codes.insert(e.classCode.data(), code.length)) classCodes.push_back(e.classCode);
+            if (codes.insert(rec + classAt + code.from, code.length)) classCodes.push_back(e.classCode);
         }
     }
 }

@@ -36,7 +36,7 @@ TEST_F(HelpViewer, OpensAtTopicAndContextAndClosesFromCode) {
     EXPECT_EQ(vx::helpWindow()->windowTitle(), QString::fromUtf8("Test Help \u201Cquoted\u201D"));
     EXPECT_EQ(vx::helpAnchor(), "Record");
     QTextBrowser* browser = vx::helpBrowser();
-    ASSERT_TRUE(vxtest::waitFor([&] { return browser->verticalScrollBar()->value() > 0; }));
+    ASSERT_TRUE(vxtest::waitUntil([&] { return browser->verticalScrollBar()->value() > 0; }));
     const int atRecord = browser->verticalScrollBar()->value();
 
     // A second request reuses the window and moves further down.
@@ -44,7 +44,7 @@ TEST_F(HelpViewer, OpensAtTopicAndContextAndClosesFromCode) {
     ASSERT_TRUE(vx::showHelpContext(file, 2, vx::toQt));
     EXPECT_EQ(vx::helpWindow(), first);
     EXPECT_EQ(vx::helpAnchor(), "context-2");
-    EXPECT_TRUE(vxtest::waitFor([&] { return browser->verticalScrollBar()->value() > atRecord; }));
+    EXPECT_TRUE(vxtest::waitUntil([&] { return browser->verticalScrollBar()->value() > atRecord; }));
 
     vx::closeHelp();
     EXPECT_EQ(vx::helpWindow(), nullptr);

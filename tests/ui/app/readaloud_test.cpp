@@ -3,7 +3,6 @@
 // word positions. A fake engine stands in for the system's.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMdiArea>
@@ -16,6 +15,7 @@
 #include "platform/speech.h"
 #include "platform/wait.h"
 #include "support/testdirs.h"
+#include "support/wait_until.h"
 #include "ui/app/game_window.h"
 #include "ui/app/read_aloud.h"
 #include "ui/lesson/lesson_boxes.h"
@@ -24,16 +24,6 @@
 #include "ui/screens/list_workspace.h"
 
 namespace {
-
-bool eventually(const std::function<bool()>& cond, int limitMs = 10000) {
-    QElapsedTimer t;
-    t.start();
-    while (!cond()) {
-        if (t.elapsed() > limitMs) return false;
-        vx::pauseEvents(10);
-    }
-    return true;
-}
 
 class FakeSpeech : public vx::SpeechEngine {
 public:
@@ -147,7 +137,7 @@ TEST_F(ReadAloud, ReadsTheWindowInFrontAndStopsOnTheSecondPress) {
     press(Qt::Key_L, Qt::AltModifier);
     // The letter may press the button through the shortcut map, which
     // clicks it a moment later.
-    ASSERT_TRUE(eventually([&] { return fake->said.size() == 4; }));
+    ASSERT_TRUE(vxtest::waitUntil([&] { return fake->said.size() == 4; }));
     EXPECT_EQ(fake->said.last(), "My dog runs.");
 }
 
@@ -201,9 +191,9 @@ TEST(SystemSpeech, StartsAndStopsWhereInstalled) {
     auto engine = vx::createSystemSpeechEngine();
     ASSERT_NE(engine, nullptr);
     engine->say("Hello. This is a sentence long enough to be stopped while it is read.");
-    ASSERT_TRUE(eventually([&] { return engine->speaking(); }));
+    ASSERT_TRUE(vxtest::waitUntil([&] { return engine->speaking(); }));
     engine->stop();
-    EXPECT_TRUE(eventually([&] { return !engine->speaking(); }));
+    EXPECT_TRUE(vxtest::waitUntil([&] { return !engine->speaking(); }));
 }
 
 }  // namespace

@@ -5,14 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstring>
 
-#include "platform/wait.h"
+#include "support/wait_until.h"
 #include "ui/app/splash.h"
 
 namespace {
@@ -39,9 +38,7 @@ TEST(SplashOnADesktop, AnimatesOnceOnTheScreenAndEndsShowingTheLogo) {
     EXPECT_EQ(frames, SplashWindow::FrameCount);
     // More than the last frame reached the screen: the rows were seen moving.
     EXPECT_GT(splash.paintCount(), 1);
-    QElapsedTimer t;
-    t.start();
-    while (onScreen(splash) != logo && t.elapsed() < 5000) vx::pauseEvents(20);
+    vxtest::waitUntil([&] { return onScreen(splash) == logo; }, 5000);
     EXPECT_EQ(onScreen(splash), logo);
 }
 
@@ -81,13 +78,12 @@ int main(int argc, char** argv) {
             QWidget probe;
             probe.resize(50, 50);
             probe.show();
-            QElapsedTimer t;
-            t.start();
-            for (QProcess xprop; t.elapsed() < 10000; vx::pauseEvents(20)) {
+            vxtest::waitUntil([&] {
+                QProcess xprop;
                 xprop.start("xprop", {"-id", QString::number(probe.winId()), "WM_STATE"});
                 xprop.waitForFinished(5000);
-                if (xprop.readAllStandardOutput().contains("window state")) break;
-            }
+                return xprop.readAllStandardOutput().contains("window state");
+            });
         }
         ::testing::InitGoogleTest(&argc, argv);
         result = RUN_ALL_TESTS();

@@ -163,7 +163,7 @@ TEST_F(TitleScreen, ProductWordInTheSecondLineStartsTheAnimation) {
         EXPECT_EQ(t->IntroTimer->isActive(), c.animated) << c.line2;
         if (c.animated) {
             const int startLeft = t->Title2->x();
-            ASSERT_TRUE(vxtest::waitFor([&] { return !t->IntroTimer->isActive(); }, 20000)) << c.line2;
+            ASSERT_TRUE(vxtest::waitUntil([&] { return !t->IntroTimer->isActive(); }, 20000)) << c.line2;
             // The second line has moved towards the first one's left edge.
             if (t->Step > 0) {
                 EXPECT_LT(t->Title2->x(), startLeft) << c.line2;
@@ -179,7 +179,7 @@ TEST_F(TitleScreen, TitlesTooLongForAnyStepStillOpen) {
     TitleWindow* t = create();
     EXPECT_EQ(t->Step, 0);
     EXPECT_TRUE(t->isVisible());
-    EXPECT_TRUE(vxtest::waitFor([&] { return !t->IntroTimer->isActive(); }, 20000));
+    EXPECT_TRUE(vxtest::waitUntil([&] { return !t->IntroTimer->isActive(); }, 20000));
 }
 
 TEST_F(TitleScreen, MissingTitleFileKeepsTheDesignedLook) {
@@ -197,7 +197,7 @@ TEST_F(TitleScreen, ClosingBeforeStartEndsTheProgramAfterStartItDoesNot) {
     TitleWindow* t = create();
     t->close();
     EXPECT_TRUE(vx::terminating());
-    EXPECT_TRUE(vxtest::waitFor([] { return vx::state().MainF.isNull(); }));
+    EXPECT_TRUE(vxtest::waitUntil([] { return vx::state().MainF.isNull(); }));
 
     open("A\r\nB\r\n\r\nParagraph\r\n");
     world->writeSettings("[Records]\r\nPath=Current\r\n");
@@ -205,7 +205,7 @@ TEST_F(TitleScreen, ClosingBeforeStartEndsTheProgramAfterStartItDoesNot) {
     QTest::mouseClick(t->PressSpaceB, Qt::LeftButton);
     EXPECT_FALSE(vx::terminating());
     EXPECT_FALSE(vx::state().settings.QuitOnTitleClose);
-    EXPECT_TRUE(vxtest::waitFor([] { return vx::state().MainF.isNull(); }));
+    EXPECT_TRUE(vxtest::waitUntil([] { return vx::state().MainF.isNull(); }));
     ASSERT_FALSE(vx::state().SignInForm.isNull());
     EXPECT_EQ(vx::state().SignInForm->windowTitle(), "Record keeping");
 }
@@ -217,7 +217,7 @@ TEST_F(TitleScreen, ACommandLineArgumentPressesStartWithoutAnimation) {
     TitleWindow* t = create();
     EXPECT_FALSE(t->IntroTimer->isActive());
     EXPECT_FALSE(t->Image1->isVisibleTo(t));
-    EXPECT_TRUE(vxtest::waitFor([] { return vx::state().MainF.isNull() && !vx::state().SignInForm.isNull(); }));
+    EXPECT_TRUE(vxtest::waitUntil([] { return vx::state().MainF.isNull() && !vx::state().SignInForm.isNull(); }));
 }
 
 TEST_F(TitleScreen, ImportIsOfferedOnlyWhenAllowed) {

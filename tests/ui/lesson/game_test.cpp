@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -19,22 +18,12 @@
 #include "platform/wait.h"
 #include "resources/resources.h"
 #include "support/testdirs.h"
+#include "support/wait_until.h"
 #include "ui/app/game_window.h"
 #include "ui/lesson/lesson_boxes.h"
 #include "ui/screens/instruction_box.h"
 
 namespace {
-
-// Processes events until `cond` holds or the limit passes.
-bool eventually(const std::function<bool()>& cond, int limitMs = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!cond()) {
-        if (t.elapsed() > limitMs) return false;
-        vx::pauseEvents(10);
-    }
-    return true;
-}
 
 class Game : public ::testing::Test {
 protected:
@@ -88,7 +77,7 @@ TEST_F(Game, PreparationFollowsTheSettings) {
         EXPECT_EQ(game->Label2->isVisible(), c.rewardShown);
         EXPECT_EQ(game->SoundB->toolTip(), c.soundHint);
         EXPECT_EQ(game->GraphicB->toolTip(), c.graphicHint);
-        EXPECT_TRUE(eventually([&] { return game->isMaximized(); }));
+        EXPECT_TRUE(vxtest::waitUntil([&] { return game->isMaximized(); }));
     }
 }
 
@@ -116,11 +105,11 @@ TEST_F(Game, StaysMinimisedUntilTheLessonStartsThenMaximised) {
     game->showMinimized();
     vx::processPendingEvents();
     game->showNormal();
-    EXPECT_TRUE(eventually([&] { return game->isMinimized(); }));
+    EXPECT_TRUE(vxtest::waitUntil([&] { return game->isMinimized(); }));
     game->PrepareLesson();
-    EXPECT_TRUE(eventually([&] { return game->isMaximized(); }));
+    EXPECT_TRUE(vxtest::waitUntil([&] { return game->isMaximized(); }));
     game->showNormal();
-    EXPECT_TRUE(eventually([&] { return game->isMaximized(); }));
+    EXPECT_TRUE(vxtest::waitUntil([&] { return game->isMaximized(); }));
 }
 
 TEST_F(Game, HelpShowsTheStepHelpInOneBox) {
@@ -136,7 +125,7 @@ TEST_F(Game, HelpShowsTheStepHelpInOneBox) {
     s.lesson.StepHelp = "Think again.";
     QTest::mouseClick(game->HelpB, Qt::LeftButton);
     press(Qt::Key_H, Qt::AltModifier);
-    EXPECT_TRUE(eventually([&] { return first.isNull(); }));
+    EXPECT_TRUE(vxtest::waitUntil([&] { return first.isNull(); }));
     ASSERT_TRUE(s.HelpBox);
     EXPECT_EQ(vx::boxText(s.HelpBox), "Think again.");
     EXPECT_EQ(game->mdiArea()->findChildren<InstructionBox*>().size(), 1);
@@ -270,21 +259,21 @@ TEST_F(Game, SharedLettersGoToTheChildWindowInUse) {
     QObject::connect(instruction->DoneB, &QPushButton::clicked, [&] { ++instructionDone; });
 
     QTest::keyClick(text, Qt::Key_D, Qt::AltModifier);
-    EXPECT_TRUE(eventually([&] { return inputDone == 1; })) << "Alt+D did not press the input box's Done";
+    EXPECT_TRUE(vxtest::waitUntil([&] { return inputDone == 1; })) << "Alt+D did not press the input box's Done";
     EXPECT_EQ(instructionDone, 0);
     EXPECT_TRUE(s.settings.SoundOn) << "Alt+D switched the sound off";
 
     // The instruction box in use: its Done wins.
     vx::bringBoxToFront(instruction);
     QTest::keyClick(instruction->PressB, Qt::Key_D, Qt::AltModifier);
-    EXPECT_TRUE(eventually([&] { return instructionDone == 1; }));
+    EXPECT_TRUE(vxtest::waitUntil([&] { return instructionDone == 1; }));
     EXPECT_EQ(inputDone, 1);
 
     // With no Done in view the letter is the sound switch's alone.
     instruction->DoneB->hide();
     input->DoneB->hide();
     QTest::keyClick(instruction->PressB, Qt::Key_D, Qt::AltModifier);
-    EXPECT_TRUE(eventually([&] { return !s.settings.SoundOn; }));
+    EXPECT_TRUE(vxtest::waitUntil([&] { return !s.settings.SoundOn; }));
     EXPECT_EQ(inputDone + instructionDone, 2);
 }
 

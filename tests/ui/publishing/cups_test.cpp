@@ -51,7 +51,7 @@ protected:
                                           "/log/page_log\nFileDevice Yes\nUser lp\nGroup lp\nSystemGroup root\n");
         server_.setProcessChannelMode(QProcess::MergedChannels);
         server_.start(cupsd_, {"-f", "-c", root_ + "/conf/cupsd.conf", "-s", root_ + "/conf/cups-files.conf"});
-        const bool up = pubtest::waitUntil([&] { return QFile::exists(socket_) || server_.state() == QProcess::NotRunning; });
+        const bool up = vxtest::waitUntil([&] { return QFile::exists(socket_) || server_.state() == QProcess::NotRunning; });
         if (!up || !QFile::exists(socket_)) {
             const QString why = QString::fromLocal8Bit(server_.readAll()) + log("error_log");
             GTEST_SKIP() << "cupsd cannot run here: " << why.toStdString();
@@ -130,7 +130,7 @@ TEST_F(PrintSystem, WithAQueueTheJobGoesToItUnderTheParagraphsName) {
     menu_->PrintB->click();
     EXPECT_TRUE(answers.seen().empty());
     // The server notes each finished job with its name.
-    EXPECT_TRUE(pubtest::waitUntil([&] { return log("page_log").contains("SMITH, JOHN_5A"); }, 30000))
+    EXPECT_TRUE(vxtest::waitUntil([&] { return log("page_log").contains("SMITH, JOHN_5A"); }, 30000))
         << log("page_log").toStdString() << log("error_log").toStdString();
     const QStringList data = QDir(root_ + "/spool").entryList({"d*"}, QDir::Files);
     ASSERT_EQ(data.size(), 1) << data.join(' ').toStdString();

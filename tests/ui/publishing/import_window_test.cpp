@@ -323,7 +323,7 @@ TEST_F(Conversion, ClipboardLeftByTheWordProcessorIsImported) {
         });
     });
     TextImportWindow* form = vx::state().ImportForm;
-    ASSERT_TRUE(pubtest::waitUntil([&] { return !answers.seen().empty(); }));
+    ASSERT_TRUE(vxtest::waitUntil([&] { return !answers.seen().empty(); }));
     EXPECT_EQ(form->SentenceList, (std::vector<std::string>{"Copied in the word processor.", "Yes."}));
     EXPECT_EQ(helpWindow(), nullptr);
 }

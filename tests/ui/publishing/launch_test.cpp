@@ -60,7 +60,7 @@ protected:
     }
     QStringList argumentsOf(const QString& name) {
         const QString out = bin_ + "/" + name + ".args";
-        if (!pubtest::waitUntil([&] { return QFile::exists(out); })) return {"<never started>"};
+        if (!vxtest::waitUntil([&] { return QFile::exists(out); })) return {"<never started>"};
         QFile f(out);
         f.open(QIODevice::ReadOnly);
         QStringList args = QString::fromUtf8(f.readAll()).split(QChar(0));

@@ -75,7 +75,7 @@ protected:
     QString defaultFile() const { return dirs_.recordDir() + "SMITH, JOHN_5A.DOC"; }
     // What the stand-in word processor was started on, and the file's bytes then.
     QByteArray started() {
-        if (!pubtest::waitUntil([&] { return QFile::exists(wp_ + ".started"); })) return "<not started>";
+        if (!vxtest::waitUntil([&] { return QFile::exists(wp_ + ".started"); })) return "<not started>";
         return vxtest::readFile(wp_ + ".started");
     }
     bool gameClosed() const { return game_.isNull() || !game_->isVisible(); }
@@ -181,7 +181,7 @@ TEST_F(PublishingMenu, FailedSaveKeepsTheNameAndLeavesNewTopicDisabled) {
     // Clicked as the student does, so the error reaches the program's own
     // report at the event boundary.
     QTest::mouseClick(menu->WordB, Qt::LeftButton);
-    ASSERT_TRUE(pubtest::waitUntil([&] { return answers.done(); }));
+    ASSERT_TRUE(vxtest::waitUntil([&] { return answers.done(); }));
     ASSERT_EQ(answers.seen().size(), 1u);
     EXPECT_TRUE(answers.seen()[0].text.startsWith("Unable to write to " + defaultFile()));
     EXPECT_EQ(wp(), vx::fromQt(defaultFile()));
@@ -200,7 +200,7 @@ TEST_F(PublishingMenu, WordProcessorSavesUnderTheDefaultNameWithoutAskingSaysSoA
     ASSERT_EQ(answers.seen().size(), 1u);
     EXPECT_EQ(answers.seen()[0].text, "Your paragraph is being opened in the word processor. Vexum will now close.");
     EXPECT_EQ(answers.seen()[0].buttons, QMessageBox::Ok);
-    EXPECT_TRUE(pubtest::waitUntil([&] { return gameClosed(); }));
+    EXPECT_TRUE(vxtest::waitUntil([&] { return gameClosed(); }));
 }
 
 TEST_F(PublishingMenu, TheFileHandedOverHasTheWordProcessorExtensionOfGameIni) {
@@ -215,7 +215,7 @@ TEST_F(PublishingMenu, TheFileHandedOverHasTheWordProcessorExtensionOfGameIni) {
     menu->WordB->click();
     const QString expected = dirs_.recordDir() + "SMITH, JOHN_5A.txt";
     EXPECT_EQ(started(), expected.toUtf8() + "\r\n");
-    EXPECT_TRUE(pubtest::waitUntil([&] { return gameClosed(); }));
+    EXPECT_TRUE(vxtest::waitUntil([&] { return gameClosed(); }));
 }
 
 // A record folder outside ASCII: the paragraph lands under the folder's own
@@ -298,7 +298,7 @@ TEST_F(PublishingMenu, OverwriteQuestionHasThreeAnswers) {
         EXPECT_EQ(vxtest::readFile(file), c.overwritten ? QByteArray("\r\n") : QByteArray("earlier")) << c.name;
         if (c.launched) {
             EXPECT_EQ(started(), file.toUtf8() + (c.overwritten ? "\r\n" : "earlier")) << c.name;
-            EXPECT_TRUE(pubtest::waitUntil([&] { return gameClosed(); })) << c.name;
+            EXPECT_TRUE(vxtest::waitUntil([&] { return gameClosed(); })) << c.name;
         } else {
             ASSERT_EQ(answers.seen().size(), 2u) << c.name;
             EXPECT_EQ(answers.seen()[1].text,
@@ -593,7 +593,7 @@ TEST_F(PublishingWithDraft, AfterTheHelpBoxTheMenusLettersWork) {
     ASSERT_FALSE(vx::state().HelpBox.isNull());
     QPointer<InstructionBox> help = vx::state().HelpBox;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    ASSERT_TRUE(pubtest::waitUntil([&] { return help.isNull(); }));
+    ASSERT_TRUE(vxtest::waitUntil([&] { return help.isNull(); }));
     EXPECT_EQ(game_->mdiArea()->activeSubWindow(), menu->parentWidget());
     static int dialogs;
     dialogs = 0;
@@ -602,7 +602,7 @@ TEST_F(PublishingWithDraft, AfterTheHelpBoxTheMenusLettersWork) {
         return QString();
     });
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
-    EXPECT_TRUE(pubtest::waitUntil([] { return dialogs == 1; }));
+    EXPECT_TRUE(vxtest::waitUntil([] { return dialogs == 1; }));
 }
 
 TEST_F(PublishingWithDraft, HelpTwiceLeavesOneHowToUseBox) {
@@ -660,7 +660,7 @@ TEST_F(PublishingMenu, AltHIsTheGameWindowsHelp) {
     menu->SaveB->setFocus();
     QTest::keyClick(menu->SaveB, Qt::Key_H, Qt::AltModifier);
     // A button's letter presses it as a click shown for a moment.
-    ASSERT_TRUE(pubtest::waitUntil([] { return !vx::state().HelpBox.isNull(); }));
+    ASSERT_TRUE(vxtest::waitUntil([] { return !vx::state().HelpBox.isNull(); }));
     EXPECT_EQ(vx::state().HelpBox->textLines(), QStringList({"Save or print it."}));
     EXPECT_TRUE(vx::state().HowToUseBox.isNull());
     EXPECT_TRUE(menu->HelpB->text().contains("&H"));

@@ -1,9 +1,8 @@
 #pragma once
-// Helpers of the publishing tests: waiting on a condition, and answering the
+// Helpers of the publishing tests: a signed-in student, and answering the
 // program's message boxes the way a student would.
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -13,6 +12,7 @@
 #include "core/app_state.h"
 #include "core/text.h"
 #include "platform/wait.h"
+#include "support/wait_until.h"
 
 // Readable strings in the tests' failure messages.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -29,17 +29,6 @@ inline void signInJohnSmith(const QString& recordDir) {
     s.records.record().name = "SMITH, JOHN";
     s.records.record().classCode = "5A";
     s.settings.WordProcessorExtension = "DOC";
-}
-
-// Processes events until `condition` holds or `ms` have passed.
-inline bool waitUntil(const std::function<bool()>& condition, int ms = 10000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > ms) return false;
-        vx::pauseEvents(10);
-    }
-    return true;
 }
 
 // Answers the next message boxes, in order, with the given buttons; records

@@ -46,7 +46,7 @@ protected:
         return lines;
     }
     bool logHas(const QString& line) {
-        return pubtest::waitUntil([&] { return logLines().contains(line); });
+        return vxtest::waitUntil([&] { return logLines().contains(line); });
     }
     // Starts the receiver on `file` and waits until it has the focus.
     void startReceiver(const QString& file) {
@@ -75,7 +75,7 @@ TEST_F(X11Desktop, WindowExistsUntilItIsAskedToClose) {
     ASSERT_NE(receiver_, 0u);
     EXPECT_EQ(vx::desktopWindows().exists(receiver_), std::optional<bool>(true));
     ASSERT_TRUE(vx::desktopWindows().requestClose(receiver_));
-    EXPECT_TRUE(pubtest::waitUntil([&] { return vx::desktopWindows().exists(receiver_) == false; }));
+    EXPECT_TRUE(vxtest::waitUntil([&] { return vx::desktopWindows().exists(receiver_) == false; }));
     receiver_ = 0;
     EXPECT_EQ(vx::desktopWindows().exists(0x7ffffff0), std::optional<bool>(false));
 }
@@ -104,7 +104,7 @@ TEST_F(X11Desktop, SpellCheckSavesStartsTheWordProcessorAndSendsTheKeys) {
     EXPECT_EQ(keys, (QStringList{"press Alt alt", "press T alt", "release Alt", "release T", "press S", "release S"}));
     receiver_ = vx::foregroundWindow();
     // The lesson ends as with Exit.
-    EXPECT_TRUE(pubtest::waitUntil([&] { return watch.isNull() || !watch->isVisible(); }));
+    EXPECT_TRUE(vxtest::waitUntil([&] { return watch.isNull() || !watch->isVisible(); }));
     delete watch.data();
 }
 
@@ -143,7 +143,7 @@ TEST_F(X11Desktop, ImportTakesTheTextCopiedBeforeTheWordProcessorCloses) {
     });
     answer.start(20);
     form->BitBtn1->click();
-    EXPECT_TRUE(pubtest::waitUntil([&] { return asked; }));
+    EXPECT_TRUE(vxtest::waitUntil([&] { return asked; }));
     qunsetenv("VEXUM_COPY");
     vx::setImportFileChooser(nullptr);
     EXPECT_TRUE(logHas("quit"));

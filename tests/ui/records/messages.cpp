@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 #include <QWidget>
@@ -50,16 +49,6 @@ bool MessageAnswerer::sawText(const QString& text) const {
     for (const auto& m : seen_)
         if (m.text == text) return true;
     return false;
-}
-
-bool waitFor(const std::function<bool()>& condition, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > ms) return false;
-        QTest::qWait(5);
-    }
-    return true;
 }
 
 void whenReady(std::function<bool()> condition, std::function<void()> action) {

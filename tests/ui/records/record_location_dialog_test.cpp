@@ -134,7 +134,7 @@ protected:
     RecordLocationDialog* start() {
         TitleWindow* title = vx::CreateTitleScreen({});
         QTest::mouseClick(title->PressSpaceB, Qt::LeftButton);
-        EXPECT_TRUE(vxtest::waitFor([] { return vx::state().MainF.isNull(); }));
+        EXPECT_TRUE(vxtest::waitUntil([] { return vx::state().MainF.isNull(); }));
         return vx::state().RecordLocationForm.data();
     }
     QByteArray settings() const { return vxtest::readFile(world->settingsFile()); }
@@ -172,7 +172,7 @@ TEST_F(FirstStart, ShowsTheDialogWithCurrentChosenAndKeepsItAsCurrent) {
         EXPECT_TRUE(settings().contains("Path=Current"));
         EXPECT_EQ(vx::state().settings.RecordDir, dir(world->recordFile(world->dirs.programDir())));
         EXPECT_TRUE(QFile::exists(world->recordFile(world->dirs.programDir())));
-        EXPECT_TRUE(vxtest::waitFor([] { return vx::state().RecordLocationForm.isNull(); }));
+        EXPECT_TRUE(vxtest::waitUntil([] { return vx::state().RecordLocationForm.isNull(); }));
         EXPECT_EQ(vx::helpWindow(), nullptr);
         EXPECT_FALSE(vx::terminating());
         SignInWindow* signIn = vx::state().SignInForm;
@@ -390,10 +390,10 @@ TEST_F(FirstStart, HelpOpensAtTheRecordTopicAndEachOptionsContext) {
 // in the dialog where they were; the help does not come back by itself.
 TEST_F(FirstStart, HelpCanBeReadAndClosedWhileTheDialogRuns) {
     RecordLocationDialog* d = start();
-    ASSERT_TRUE(vxtest::waitFor([] { return vx::helpWindow() != nullptr; }));  // opened with the dialog
+    ASSERT_TRUE(vxtest::waitUntil([] { return vx::helpWindow() != nullptr; }));  // opened with the dialog
     vx::processPendingEvents();
     d->activateWindow();
-    ASSERT_TRUE(vxtest::waitFor([&] { return QApplication::activeWindow() == d; }));
+    ASSERT_TRUE(vxtest::waitUntil([&] { return QApplication::activeWindow() == d; }));
     QTest::mouseClick(d->LiteralB, Qt::LeftButton);
     ASSERT_EQ(d->focusWidget(), d->Edit1);
     const std::pair<const char*, std::function<void(QWidget*)>> ways[] = {
@@ -409,14 +409,14 @@ TEST_F(FirstStart, HelpCanBeReadAndClosedWhileTheDialogRuns) {
         QWidget* focused = d->focusWidget();
         ASSERT_NE(focused, nullptr) << way;
         help->activateWindow();
-        ASSERT_TRUE(vxtest::waitFor([&] { return QApplication::activeWindow() == help; })) << way;
+        ASSERT_TRUE(vxtest::waitUntil([&] { return QApplication::activeWindow() == help; })) << way;
         QTextBrowser* browser = vx::helpBrowser();
         const int before = browser->verticalScrollBar()->value();
         QTest::keyClick(browser, Qt::Key_PageDown);
         EXPECT_GT(browser->verticalScrollBar()->value(), before) << way << ": the help takes no keys";
         closeIt(help);
-        EXPECT_TRUE(vxtest::waitFor([&] { return help.isNull(); })) << way;
-        EXPECT_TRUE(vxtest::waitFor([&] { return QApplication::activeWindow() == d; })) << way;
+        EXPECT_TRUE(vxtest::waitUntil([&] { return help.isNull(); })) << way;
+        EXPECT_TRUE(vxtest::waitUntil([&] { return QApplication::activeWindow() == d; })) << way;
         vx::processPendingEvents();
         EXPECT_EQ(vx::helpWindow(), nullptr) << way << ": the help came back";
         EXPECT_EQ(d->focusWidget(), focused) << way << ": the focus moved";
@@ -428,10 +428,10 @@ TEST_F(FirstStart, HelpCanBeReadAndClosedWhileTheDialogRuns) {
 // while the dialog is narrow, takes no focus and leaves the path alone.
 TEST_F(FirstStart, TabSkipsTheBrowsingPartWhileItIsOutOfSight) {
     RecordLocationDialog* d = start();
-    ASSERT_TRUE(vxtest::waitFor([] { return vx::helpWindow() != nullptr; }));  // opened with the dialog
+    ASSERT_TRUE(vxtest::waitUntil([] { return vx::helpWindow() != nullptr; }));  // opened with the dialog
     vx::processPendingEvents();
     d->activateWindow();
-    ASSERT_TRUE(vxtest::waitFor([&] { return QApplication::activeWindow() == d; }));
+    ASSERT_TRUE(vxtest::waitUntil([&] { return QApplication::activeWindow() == d; }));
     const QString path = d->Edit1->text();
     for (int i = 0; i < 12; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -465,7 +465,7 @@ TEST_F(FirstStart, BrowseWidensTheDialogAndThePathFollowsTheTree) {
     d->Edit1->clear();
     QTest::keyClicks(d->Edit1, a);
     EXPECT_EQ(d->Edit1->text(), a);
-    EXPECT_TRUE(vxtest::waitFor([&] { return d->treeDirectory() == a; }));
+    EXPECT_TRUE(vxtest::waitUntil([&] { return d->treeDirectory() == a; }));
     // Choosing another directory in the tree puts it into the box.
     d->showInTree(b);
     EXPECT_EQ(d->Edit1->text(), b);

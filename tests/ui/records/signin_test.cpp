@@ -351,7 +351,7 @@ TEST_F(SignIn, NewStudentFormLimitsAndRefusals) {
     QTest::mouseClick(add->BitBtn1, Qt::LeftButton);
     EXPECT_EQ(add->ClassE->currentText(), "[NONE]");
     QTest::mouseClick(add->BitBtn2, Qt::LeftButton);
-    EXPECT_TRUE(vxtest::waitFor([] { return vx::state().NewStudentForm.isNull(); }));
+    EXPECT_TRUE(vxtest::waitUntil([] { return vx::state().NewStudentForm.isNull(); }));
     EXPECT_TRUE(form->isEnabled());
     EXPECT_TRUE(form->BitBtn1->isEnabled());
     EXPECT_EQ(vx::state().records.studentCount, 0);
@@ -395,7 +395,7 @@ TEST_F(SlotArgument, ANumberInsideTheSlotsSignsThatStudentIn) {
     prepare({{"5A", "ADAMS, KIM", ""}, {"5B", "SMITH, JOHN", ""}});
     vx::state().settings.Arguments = {"1"};
     open();
-    EXPECT_TRUE(vxtest::waitFor([&] { return world.lessonStarts == 1; }));
+    EXPECT_TRUE(vxtest::waitUntil([&] { return world.lessonStarts == 1; }));
     EXPECT_EQ(vx::state().records.student(), 1);
     EXPECT_EQ(vx::state().records.record().name, "SMITH, JOHN");
 }
@@ -406,7 +406,7 @@ TEST_F(SlotArgument, ANumberOutsideTheSlotsIsIgnored) {
         vx::state().settings.Arguments = {arg};
         world.messages.clear();
                 open();
-        EXPECT_TRUE(vxtest::waitFor([&] { return world.messages.seen().size() == 1; })) << arg;
+        EXPECT_TRUE(vxtest::waitUntil([&] { return world.messages.seen().size() == 1; })) << arg;
         EXPECT_EQ(world.messages.captions(), "No name selected") << arg;
         EXPECT_EQ(vx::state().records.student(), -1) << arg;
         // The normal choice still works.
@@ -425,7 +425,7 @@ TEST_F(SlotArgument, TextThatIsNoNumberIsReportedAndTheWindowStays) {
         vx::state().settings.Arguments = {arg};
         world.messages.clear();
         open();
-        EXPECT_TRUE(vxtest::waitFor([&] { return world.messages.seen().size() == 1; })) << arg;
+        EXPECT_TRUE(vxtest::waitUntil([&] { return world.messages.seen().size() == 1; })) << arg;
         ASSERT_FALSE(world.messages.seen().empty()) << arg;
         EXPECT_EQ(world.messages.seen()[0].text, QString("'%1' is not a valid integer value").arg(arg));
         EXPECT_TRUE(form->isVisible()) << arg;

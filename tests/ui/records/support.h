@@ -1,7 +1,7 @@
 #pragma once
 // Helpers of the sign-in suites: a program directory with a course title and
 // help file, the program state pointed at it, answers for the message boxes
-// the program shows, and waiting on a condition.
+// the program shows.
 #include <QMessageBox>
 #include <QObject>
 #include <QString>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/testdirs.h"
+#include "support/wait_until.h"
 
 #include <ostream>
 
@@ -55,9 +56,6 @@ private:
     std::deque<Answer> answers_;
     std::vector<SeenMessage> seen_;
 };
-
-// Processes events until the condition holds; false after `ms` without it.
-bool waitFor(const std::function<bool()>& condition, int ms = 5000);
 
 // Runs `action` once, from the event loop, as soon as `condition` holds:
 // for windows that come up inside a handler which waits for them.

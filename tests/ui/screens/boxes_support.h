@@ -1,28 +1,17 @@
 #pragma once
-// A shown game window for the box and topic picker suites, and a wait on a
-// condition that processes events (deferred deletions included).
+// A shown game window for the box and topic picker suites.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QTest>
 #include <functional>
 
 #include "core/app_state.h"
 #include "platform/wait.h"
+#include "support/wait_until.h"
 #include "ui/app/game_window.h"
 #include "ui/screens/instruction_box.h"
 
 namespace vxtest {
-
-inline bool waitUntil(const std::function<bool()>& cond, int limitMs = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!cond()) {
-        if (t.elapsed() > limitMs) return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
 
 class GameWindowTest : public ::testing::Test {
 protected:

@@ -11,7 +11,7 @@
 using vxtest::items;
 using vxtest::M;
 using vxtest::MessageCatcher;
-using vxtest::waitFor;
+using vxtest::waitUntil;
 using Strings = std::vector<std::string>;
 
 namespace {

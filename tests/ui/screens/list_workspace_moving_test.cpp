@@ -196,7 +196,7 @@ TEST_F(Dragging, APickedItemIsRefused) {
     pre->setSelectedIndex(0);
     MessageCatcher messages;
     deliver(pn, pre->dragMimeData(), QPoint(5, 5));
-    ASSERT_TRUE(vxtest::waitFor([&] { return !messages.seen().empty(); }));
+    ASSERT_TRUE(vxtest::waitUntil([&] { return !messages.seen().empty(); }));
     EXPECT_EQ(messages.texts(), Strings({"That item was previously picked."}));
     EXPECT_EQ(items(pn), Strings({"Topic."}));
     EXPECT_EQ(items(pre), Strings({"Topic."}));
@@ -251,7 +251,7 @@ TEST_P(DropWithin, LandsAfterTheItemDroppedOn) {
     pn->setButtonBarVisible(true);
     pn->setButtonVisible(ListWorkspace::Move, true);
     pn->setDraggable(true, 3);
-    vxtest::waitFor([&] { return pn->list()->visualItemRect(pn->list()->item(3)).height() == 16; });
+    vxtest::waitUntil([&] { return pn->list()->visualItemRect(pn->list()->item(3)).height() == 16; });
     // Rows are 16 high; the rule counts from 7 pixels down.
     const int y = c.ontoRow < 0 ? 7 + 4 * 16 + 10 : c.ontoRow * 16 + c.yInRow;
     Qt::DropAction accepted = Qt::IgnoreAction;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -16,6 +15,7 @@
 #include "core/app_state.h"
 #include "platform/wait.h"
 #include "support/shown_items.h"
+#include "support/wait_until.h"
 #include "ui/app/game_window.h"
 #include "ui/screens/list_workspace.h"
 
@@ -46,17 +46,6 @@ private:
     QTimer timer_;
     std::vector<std::pair<std::string, std::string>> seen_;
 };
-
-// Processes events until `cond` holds or five seconds pass.
-inline bool waitFor(const std::function<bool()>& cond) {
-    QElapsedTimer t;
-    t.start();
-    while (!cond()) {
-        if (t.elapsed() > 5000) return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
 
 inline std::vector<std::string> items(const ListWorkspace* w) { return shownItems(w); }
 

@@ -17,7 +17,7 @@
 using vxtest::items;
 using vxtest::M;
 using vxtest::MessageCatcher;
-using vxtest::waitFor;
+using vxtest::waitUntil;
 using Strings = std::vector<std::string>;
 
 namespace {
@@ -127,11 +127,11 @@ TEST_F(Items, HeightsFollowTheListWidthOnResize) {
         return WorkspaceItemDelegate::itemHeight(w->list()->item(row)->text(), w->list()->viewport()->width(),
                                                w->list()->font());
     };
-    ASSERT_TRUE(waitFor([&] { return heightOf(1) == expected(1); }));
+    ASSERT_TRUE(waitUntil([&] { return heightOf(1) == expected(1); }));
     EXPECT_EQ(heightOf(0), 16);
     const int wide = heightOf(1);
     w->resize(250, 300);
-    ASSERT_TRUE(waitFor([&] { return heightOf(1) == expected(1) && heightOf(1) > wide; }));
+    ASSERT_TRUE(waitUntil([&] { return heightOf(1) == expected(1) && heightOf(1) > wide; }));
     EXPECT_EQ(heightOf(0), 16);
 }
 
@@ -252,7 +252,7 @@ TEST_F(Window, TheStudentCannotCloseItOnlyCloseWorkspaceDoes) {
     w->CloseWorkspace();
     EXPECT_TRUE(vx::state().PreBox.isNull());
     QPointer<ListWorkspace> gone(w);
-    EXPECT_TRUE(waitFor([&] { return gone.isNull(); }));
+    EXPECT_TRUE(waitUntil([&] { return gone.isNull(); }));
 }
 
 TEST_F(Window, PlacementFillsTheClientAreaBelowTheBoxes) {
