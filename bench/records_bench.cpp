@@ -85,6 +85,20 @@ void BM_OpenReadStudentListClose(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenReadStudentListClose);
 
+// The same as the program's first reading of the list: a store that holds
+// no list yet, so every name and class code is new to it.
+void BM_OpenReadStudentListCloseFirstTime(benchmark::State& state) {
+    fullFile().use();
+    for (auto _ : state) {
+        vx::RecordStore records;
+        records.recordSize = vx::state().records.recordSize;
+        auto f = records.open(vx::state().settings.RecordDir);
+        records.readStudentList(*f);
+        CloseRecordFile(*f);
+    }
+}
+BENCHMARK(BM_OpenReadStudentListCloseFirstTime);
+
 // The reference for the sign-in list: open the file, read the same bytes
 // (every student record) with one raw pread into a buffer kept between reads,
 // close. The list's open-read-close should stay within twice this.

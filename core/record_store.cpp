@@ -222,10 +222,14 @@ void RecordStore::readStudentList(TRecFile& f) {
         if (got < length) std::memset(bytes + got, 0, size_t(length - got));
         for (int i = 0; i < n; ++i) {
             const char* rec = bytes + qint64(i) * f.recordSize;
-            // The records are far apart: the ones a few ahead are fetched
-            // while this one is read.
-            if (i + 8 < n) __builtin_prefetch(rec + 8 * qint64(f.recordSize) + nameAt);
+            // The records are far apart, and so are the names they are
+            // compared with: those a few ahead are fetched while this one is
+            // read.
             StudentEntry& e = students[size_t(first + i)];
+            if (i + 8 < n) {
+                __builtin_prefetch(rec + 8 * qint64(f.recordSize) + nameAt);
+                __builtin_prefetch((&e)[8].name.data());
+            }
             // Both fields lie in the first 62 bytes of a record of at least
             // FieldWidthSum bytes: the 32-byte reads of their bytes, and the
             // 16-byte read of the class code's key, stay in it.

@@ -346,6 +346,7 @@ TEST_F(RecordFile, LoadingSignsTheStudentInWithTheRecordAndReturnsTheComment) {
     writeFile("2,2", {{"OTHER", "X"}, {"KIM", "4A", " Read page 4 ", 45123, 0, -7, 2147483647, "hold", "wp"}});
     auto f = open();
     EXPECT_FALSE(store.signedIn());
+    store.holdSaving();  // left over from an earlier sign-in: this one ends it
     EXPECT_EQ(store.loadStudent(*f, 1), "Read page 4");
     CloseRecordFile(*f);
     EXPECT_EQ(store.student(), 1);
@@ -377,6 +378,30 @@ TEST_F(RecordFile, ATeacherCommentIsTakenOnceAndBlankedByTheNextSave) {
     EXPECT_EQ(store.loadStudent(*f, 0), "");
     CloseRecordFile(*f);
     EXPECT_EQ(record(2), layout::record({"KIM", "4A", "", 45000, 2, 0, 0, "", ""}));
+}
+
+// --- saving ---------------------------------------------------------------
+
+TEST(RecordStoreSaving, IsHeldByNameWhileTheStudentStaysSignedIn) {
+    vx::RecordStore store;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool signedIn, saving;
+    } steps[] = {
+        {"fresh", [] {}, false, false},
+        {"held with nobody signed in", [&] { store.holdSaving(); }, false, false},
+        {"signed in", [&] { store.signIn(3, {}); }, true, true},
+        {"held", [&] { store.holdSaving(); }, true, false},
+        {"allowed again", [&] { store.allowSaving(); }, true, true},
+        {"held, then a new student", [&] { store.holdSaving(); store.takeNextSlot("NEW", "1A"); }, true, true},
+        {"signed out", [&] { store.signOut(); }, false, false},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(store.signedIn(), s.signedIn) << s.what;
+        EXPECT_EQ(store.saving(), s.saving) << s.what;
+    }
 }
 
 // --- slots ----------------------------------------------------------------
