@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -235,6 +236,37 @@ TEST_F(RecordFile, StudentListTakesNamesAndClassCodesInOrderOfFirstAppearance) {
     EXPECT_EQ(store.students[4].name, "CHU, MAY");  // bytes 0 to 32 trimmed, not 0x85
     EXPECT_EQ(store.students[4].classCode, "\x85" "6A");
     EXPECT_EQ(store.classCodes, (std::vector<std::string>{"[NONE]", "5B", "5b", "\x85" "6A"}));
+}
+
+// The list reads its two fields its own way, for speed: on any bytes it
+// must read what the record's text rule reads.
+TEST_F(RecordFile, TheListReadsNamesAndClassCodesByTheTextRule) {
+    std::mt19937 random(11);
+    const char alphabet[] = {0, 1, 9, 31, 32, 33, 'A', 'z', ',', 127, char(128), char(0x85), char(255)};
+    std::vector<std::string> records;
+    for (int i = 0; i < 300; ++i) {
+        std::string r = layout::record({});
+        // Every length of text, blanks and zero bytes anywhere in the two fields.
+        const int fill = int(random() % 46);
+        for (int k = 0; k < fill; ++k) r[size_t(k)] = alphabet[random() % sizeof alphabet];
+        if (i % 7 == 0) r.replace(0, 45, 45, 'x');  // both fields full to their widths
+        records.push_back(r);
+    }
+    std::string b = layout::padded(layout::header(ProgramDir), 826) + layout::counter("300,300");
+    for (const std::string& r : records) b += r;
+    write(b);
+    auto f = open();
+    store.readStudentList(*f);
+    CloseRecordFile(*f);
+    std::vector<std::string> codes{"[NONE]"};
+    for (int i = 0; i < 300; ++i) {
+        const std::string& r = records[size_t(i)];
+        EXPECT_EQ(store.students[size_t(i)].name, vx::RecordText(r, vx::NameField)) << "slot " << i;
+        EXPECT_EQ(store.students[size_t(i)].classCode, vx::RecordText(r, vx::ClassCodeField)) << "slot " << i;
+        const std::string code = vx::RecordText(r, vx::ClassCodeField);
+        if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
+    }
+    EXPECT_EQ(store.classCodes, codes);
 }
 
 // The list is read into a buffer kept between readings: a second, shorter
