@@ -25,6 +25,7 @@
 #include "support/workspace_screens.h"
 #include "ui/app/application.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 #include "ui/app/startup.h"
 #include "ui/lesson/resume.h"
 
@@ -45,7 +46,7 @@ struct Course {
 
 // A fresh student in a fresh game window, about to start `script`.
 TGameF* prepare(const Course& course, const QString& script) {
-    vx::resetState();
+    vx::resetSession();
     vx::resetTerminating();
     vx::setRecordSaver(&noRecordFile);
     auto& s = vx::state();

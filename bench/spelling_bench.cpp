@@ -9,6 +9,7 @@
 
 #include "core/app_state.h"
 #include "platform/spell_dictionary.h"
+#include "ui/app/session.h"
 #include "ui/screens/instruction_box.h"
 #include "ui/screens/spell_check.h"
 
@@ -34,14 +35,14 @@ bool configure(bool check) {
 struct FullInputBox {
     InstructionBox box;
     FullInputBox() {
-        vx::state().InputBox = &box;
+        vx::screens().InputBox = &box;
         MakeInputBox(&box);
         box.show();
         box.Memo->setPlainText(fullBox());
         box.Memo->moveCursor(QTextCursor::End);
         QApplication::processEvents();
     }
-    ~FullInputBox() { vx::state().InputBox = nullptr; }
+    ~FullInputBox() { vx::screens().InputBox = nullptr; }
 };
 
 // One keystroke at the end of the box and one Backspace, as typed: a letter

@@ -12,11 +12,11 @@
 #include <cstring>
 
 #include "bench/painted.h"
-#include "core/app_state.h"
 #include "platform/term_signal.h"
 #include "platform/wait.h"
 #include "ui/app/application.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 #include "ui/app/splash.h"
 #include "ui/app/startup.h"
 #include "ui/app/title_screen.h"
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     hooks.programDir = dir;
     // As the program does before it starts.
     vx::handleTerminationRequests([] {
-        if (TGameF* game = vx::state().GameF) game->close();
+        if (TGameF* game = vx::screens().GameF) game->close();
         else vx::terminateApplication();
     });
     if (splash)

@@ -21,6 +21,7 @@
 #include "support/workspace_screens.h"
 #include "support/shown_items.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 #include "ui/app/wave_player.h"
 #include "ui/lesson/lesson_boxes.h"
 #include "ui/lesson/resume.h"
@@ -41,17 +42,17 @@ void noRecordSave() {}
 
 // The lists the student writes about stay clear of the input box.
 void expectListsClearOfInputBox() {
-    const auto& s = vx::state();
-    ASSERT_TRUE(s.InputBox);
-    const QRect input = vx::boxGeometry(s.InputBox);
-    for (ListWorkspace* w : {s.PreBox.data(), s.WritingNotepad.data(), s.ParagraphNotepad.data()}) {
+    ASSERT_TRUE(vx::screens().InputBox);
+    const QRect input = vx::boxGeometry(vx::screens().InputBox);
+    for (ListWorkspace* w :
+         {vx::screens().PreBox.data(), vx::screens().WritingNotepad.data(), vx::screens().ParagraphNotepad.data()}) {
         if (!w || w->isMinimized() || w->isHidden()) continue;
         EXPECT_FALSE(input.intersects(w->geometry())) << "the input box covers the " << w->windowTitle().toStdString();
     }
 }
 
 std::string instructions() {
-    InstructionBox* box = vx::state().InstructionBox;
+    InstructionBox* box = vx::screens().InstructionBox;
     return box ? vx::boxText(box) : std::string();
 }
 
@@ -66,7 +67,7 @@ std::vector<std::string> items(const ListWorkspace* w) { return vxtest::shownIte
 class BundledLesson : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::resetState();
+        vx::resetSession();
         vx::resetTerminating();
         vx::setRecordSaver(&noRecordSave);
         vxtest::addWorkspaceScreens();
@@ -113,7 +114,7 @@ TEST_F(BundledLesson, PetTopicFromStartToPublishing) {
 
     Student student(60000);
     student.expect("InstructionBox", vxtest::checkThen([] {
-                       EXPECT_EQ(vx::fromQt(vx::boxCaption(vx::state().InstructionBox)), "Intro");
+                       EXPECT_EQ(vx::fromQt(vx::boxCaption(vx::screens().InstructionBox)), "Intro");
                    }, shows("Hello, and welcome to Vexum!", vxtest::pressOk())))
         .expect("InstructionBox", shows("A paragraph is a group of sentences", vxtest::pressOk()))
         .expect("InstructionBox", shows("If you get stuck", vxtest::pressOk()))
@@ -124,7 +125,7 @@ TEST_F(BundledLesson, PetTopicFromStartToPublishing) {
         .expect("InputBox", shows("What does my cat Luna love to do?", vxtest::typeAndOk("chases string")), "idea 2")
         .expect("InputBox", shows("Now add more ideas of your own.", vxtest::typeAndOk("sleeps on my bed")), "idea 3")
         .expect("InputBox", vxtest::checkThen([] {
-                    EXPECT_EQ(items(vx::state().PreBox),
+                    EXPECT_EQ(items(vx::screens().PreBox),
                               (std::vector<std::string>{"soft grey fur", "chases string", "sleeps on my bed"}));
                 }, pressBoxDone()), "Done with ideas")
         .expect("InstructionBox", shows("A topic sentence about a pet", vxtest::pressOk()))
@@ -134,7 +135,7 @@ TEST_F(BundledLesson, PetTopicFromStartToPublishing) {
         .expect("InputBox", shows("Write a sentence that shows my cat Luna doing something it loves.",
                                   vxtest::checkThen([] {
                                       // The idea stands whole in the input box's title strip.
-                                      QLabel* title = vx::state().InputBox->Label1;
+                                      QLabel* title = vx::screens().InputBox->Label1;
                                       EXPECT_EQ(title->text(), "chases string");
                                       EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(title->text()));
                                   }, vxtest::typeAndOk(QString::fromStdString(plays)))), "sentence about idea 2")
@@ -153,8 +154,8 @@ TEST_F(BundledLesson, PetTopicFromStartToPublishing) {
         .expect("InputBox", shows("Now write your concluding sentence.", vxtest::checkThen(expectListsClearOfInputBox,
                                   vxtest::typeAndOk(QString::fromStdString(ending)))))
         .expect("InstructionBox", shows("Here is your whole paragraph!", vxtest::checkThen([&] {
-                    ASSERT_TRUE(vx::state().DraftBox);
-                    EXPECT_EQ(vx::boxText(vx::state().DraftBox),
+                    ASSERT_TRUE(vx::screens().DraftBox);
+                    EXPECT_EQ(vx::boxText(vx::screens().DraftBox),
                               "     " + topicSentence + " " + looks + " " + sleeps + " " + plays + " " + ending);
                 }, vxtest::pressOk())))
         // Each editing question is a step of its own, with the notepad's buttons at hand.
@@ -165,10 +166,10 @@ TEST_F(BundledLesson, PetTopicFromStartToPublishing) {
         .expect("ParagraphNotepad", shows("Question 5: Are your sentences in the best order?", pressWorkspaceDone()))
         .expect("ParagraphNotepad", shows("Question 6: Could two short sentences become one?", pressWorkspaceDone()))
         .expect("PublishingMenu", vxtest::checkThen([&] {
-                    EXPECT_EQ(items(vx::state().ParagraphNotepad),
+                    EXPECT_EQ(items(vx::screens().ParagraphNotepad),
                               (std::vector<std::string>{topicSentence, looks, sleeps, plays, ending}));
-                    ASSERT_TRUE(vx::state().DraftBox);
-                    EXPECT_EQ(vx::boxText(vx::state().DraftBox),
+                    ASSERT_TRUE(vx::screens().DraftBox);
+                    EXPECT_EQ(vx::boxText(vx::screens().DraftBox),
                               "     " + topicSentence + " " + looks + " " + sleeps + " " + plays + " " + ending);
                 }, vxtest::exitGame()));
 

@@ -15,6 +15,7 @@
 #include "support/testdirs.h"
 #include "tools/course_check.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ std::vector<Probe> probes() {
 class DirectiveRules : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::resetState();
+        vx::resetSession();
         vx::resetTerminating();
         auto& s = vx::state();
         s.settings.ProgramDir = dirs.programDir().toStdString();

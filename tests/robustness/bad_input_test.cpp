@@ -38,6 +38,7 @@
 #include "support/student.h"
 #include "support/testdirs.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 #include "ui/lesson/resume.h"
 #include "ui/publishing/import_window.h"
 #include "ui/records/new_student_dialog.h"
@@ -225,7 +226,7 @@ TEST(BadInput, HostileShare) {
          [](const vxtest::TestDirs& d) {
              makeFifo(d.programDir() + "Game.ini");
              Watchdog dog("Game.ini FIFO");
-             vx::resetState();
+             vx::resetSession();
              try {
                  vx::loadSettings(bytes(d.programDir()));
                  ADD_FAILURE() << "started on a named pipe as Game.ini";
@@ -261,7 +262,7 @@ TEST(BadInput, HostileShare) {
              makeFifo(pipe);
              Watchdog dog("import FIFO");
              vx::openImportWindow();
-             QPointer<TextImportWindow> form = vx::state().ImportForm;
+             QPointer<TextImportWindow> form = vx::screens().ImportForm;
              ASSERT_TRUE(form);
              static QString chosen;
              chosen = pipe;
@@ -387,7 +388,7 @@ TEST(BadInput, MainScriptsThatCannotRebuildTheSavedWork) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         vxtest::TestDirs dirs;
-        vx::resetState();
+        vx::resetSession();
         vx::resetTerminating();
         static int saves;
         saves = 0;
@@ -511,7 +512,7 @@ TEST(BadInput, HostileRecordFile) {
             f.write(start.data(), qint64(start.size()));
             ASSERT_TRUE(f.resize(c.fileSize));
         }
-        vx::resetState();
+        vx::resetSession();
         auto& st = vx::state();
         st.settings.RecordDir = bytes(path);
         st.records.recordSize = vx::ParseRecordHeader(header(c.recordSize)).recordSize;
@@ -525,7 +526,7 @@ TEST(BadInput, HostileRecordFile) {
         EXPECT_EQ(st.records.student(), c.newStudentSlot);
         CloseRecordFile(*f);
     }
-    vx::resetState();
+    vx::resetSession();
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/save_file.h"
 #include "robust_versions.h"
 #include "support/testdirs.h"
+#include "ui/app/session.h"
 #include "ui/publishing/import_start.h"
 #include "ui/publishing/import_window.h"
 #include "ui/publishing/publishing_menu.h"
@@ -83,8 +84,8 @@ QString paragraphPath(const vxtest::TestDirs& d) { return d.recordDir() + "ANNE_
 std::string draftVersion(int v) { return "     My dog is the best. Draft " + std::to_string(v) + "."; }
 
 void prepareDraft(const vxtest::TestDirs&) {
-    vx::resetState();
-    vx::state().DraftBox = new InstructionBox;
+    vx::resetSession();
+    vx::screens().DraftBox = new InstructionBox;
 }
 
 // The import: a lesson with an editing section, a known student, and the
@@ -114,7 +115,7 @@ std::vector<std::string> importedSentences(int v) {
 }
 
 void importVersion(int v) {
-    TextImportWindow* form = vx::state().ImportForm;
+    TextImportWindow* form = vx::screens().ImportForm;
     ASSERT_NE(form, nullptr);
     form->SentenceList = importedSentences(v);
     EXPECT_EQ(vx::StartImportedLesson(true), vx::ImportStart::Started);
@@ -161,7 +162,7 @@ const SaveKind Kinds[] = {
      [](int) { return QByteArray(); }, true, false},
     {"saved paragraph", prepareDraft,
      [](const vxtest::TestDirs& d, int v) {
-         ShowBoxText(vx::state().DraftBox, draftVersion(v));
+         ShowBoxText(vx::screens().DraftBox, draftVersion(v));
          vx::SaveParagraph(paragraphPath(d));
      },
      [](const vxtest::TestDirs& d) { return vxtest::readFile(paragraphPath(d)); },
@@ -194,8 +195,8 @@ void injectFault(const SaveKind& kind, const Fault& fault, bool persistent) {
 }
 
 void closeWindows() {
-    delete vx::state().DraftBox.data();
-    delete vx::state().ImportForm.data();
+    delete vx::screens().DraftBox.data();
+    delete vx::screens().ImportForm.data();
 }
 
 void clearFaults() {

@@ -13,9 +13,9 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "core/app_state.h"
 #include "platform/wait.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 #include "ui/lesson/lesson_boxes.h"
 #include "ui/publishing/publishing_menu.h"
 #include "ui/screens/instruction_box.h"
@@ -43,25 +43,25 @@ std::vector<Entry>& detectors() {
                          return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                      }});
         l.push_back({"ResumeBox", 90, []() -> QWidget* {
-                         InstructionBox* b = vx::state().ResumeBox;
+                         InstructionBox* b = vx::screens().ResumeBox;
                          return okShown(b) ? b : nullptr;
                      }});
-        l.push_back({"TopicPicker", 80, []() -> QWidget* { return vx::state().TopicPicker.data(); }});
+        l.push_back({"TopicPicker", 80, []() -> QWidget* { return vx::screens().TopicPicker.data(); }});
         l.push_back({"ItemInputBox", 70, []() -> QWidget* {
-                         InstructionBox* b = vx::state().ItemInputBox;
+                         InstructionBox* b = vx::screens().ItemInputBox;
                          return okShown(b) ? b : nullptr;
                      }});
         l.push_back({"InputBox", 60, []() -> QWidget* {
-                         InstructionBox* b = vx::state().InputBox;
+                         InstructionBox* b = vx::screens().InputBox;
                          return okShown(b) ? b : nullptr;
                      }});
         // The publishing phase waits on the instruction box's OK button,
         // shown without its bar.
         l.push_back({"PublishingMenu", 40, []() -> QWidget* {
-                         return okShown(vx::state().InstructionBox) ? vx::state().PublishingMenu.data() : nullptr;
+                         return okShown(vx::screens().InstructionBox) ? vx::screens().PublishingMenu.data() : nullptr;
                      }});
         l.push_back({"InstructionBox", 30, []() -> QWidget* {
-                         InstructionBox* b = vx::state().InstructionBox;
+                         InstructionBox* b = vx::screens().InstructionBox;
                          if (!okShown(b)) return nullptr;
                          QWidget* bar = vx::buttonBar(b);
                          return bar && !bar->isHidden() ? b : nullptr;
@@ -253,21 +253,21 @@ Action pickTopic(int page) {
 
 Action exitGame() {
     return [](QWidget*) {
-        TGameF* game = vx::state().GameF;
+        TGameF* game = vx::screens().GameF;
         click(game ? game->ExitB : nullptr, "Exit button");
     };
 }
 
 Action pressReview() {
     return [](QWidget*) {
-        TGameF* game = vx::state().GameF;
+        TGameF* game = vx::screens().GameF;
         click(game ? game->ReviewB : nullptr, "Review button");
     };
 }
 
 Action newTopic() {
     return [](QWidget*) {
-        PublishingMenuWindow* menu = vx::state().PublishingMenu;
+        PublishingMenuWindow* menu = vx::screens().PublishingMenu;
         if (!menu) {
             Student::fail("there is no publishing menu");
             return;

@@ -6,8 +6,8 @@
 #include <QToolButton>
 #include <QWidget>
 
-#include "core/app_state.h"
 #include "support/student.h"
+#include "ui/app/session.h"
 #include "ui/lesson/lesson_boxes.h"
 #include "ui/screens/instruction_box.h"
 #include "ui/screens/list_workspace.h"
@@ -17,15 +17,15 @@ namespace vxtest {
 void addWorkspaceScreens() {
     static const bool added = [] {
         Student::addScreen("PreBox", 50, []() -> QWidget* {
-            ListWorkspace* w = vx::state().PreBox;
+            ListWorkspace* w = vx::screens().PreBox;
             return w && w->buttonBarVisible() && w->buttonVisible(ListWorkspace::Pick) ? w : nullptr;
         });
         Student::addScreen("WritingNotepad", 50, []() -> QWidget* {
-            ListWorkspace* w = vx::state().WritingNotepad;
+            ListWorkspace* w = vx::screens().WritingNotepad;
             return w && !w->isMinimized() && w->buttonVisible(ListWorkspace::Pick) ? w : nullptr;
         });
         Student::addScreen("ParagraphNotepad", 50, []() -> QWidget* {
-            ListWorkspace* w = vx::state().ParagraphNotepad;
+            ListWorkspace* w = vx::screens().ParagraphNotepad;
             return w && w->buttonBarVisible() && w->buttonVisible(ListWorkspace::Done) ? w : nullptr;
         });
         return true;

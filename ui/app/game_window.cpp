@@ -20,6 +20,7 @@
 #include "resources/resources.h"
 #include "ui/app/lesson_area.h"
 #include "ui/app/read_aloud.h"
+#include "ui/app/session.h"
 #include "ui/app/wave_player.h"
 #include "ui/lesson/interpreter.h"
 #include "ui/lesson/lesson_boxes.h"
@@ -166,7 +167,7 @@ TGameF::TGameF(QWidget* parent) : QMainWindow(parent), mdi_(new vx::LessonArea) 
     connect(SoundB, &QToolButton::clicked, this, &TGameF::SoundBClick);
     connect(ReadB, &QToolButton::clicked, this, &TGameF::ReadBClick);
 
-    vx::state().GameF = this;
+    vx::screens().GameF = this;
 }
 
 TGameF::~TGameF() = default;
@@ -259,8 +260,8 @@ void TGameF::LessonStart() {
 
 void TGameF::HelpBClick() {
     auto& s = vx::state();
-    if (s.HelpBox) {
-        vx::closeBox(s.HelpBox);
+    if (vx::screens().HelpBox) {
+        vx::closeBox(vx::screens().HelpBox);
         vx::processPendingEvents();
     }
     InstructionBox* box = vx::createHelpLikeBox(vx::BoxRole::Help, QColor(0, 255, 255), "Help", s.lesson.StepHelp);
@@ -269,8 +270,8 @@ void TGameF::HelpBClick() {
 
 void TGameF::TopicBClick() {
     auto& s = vx::state();
-    if (s.TopicBox) {
-        vx::bringBoxToFront(s.TopicBox);
+    if (vx::screens().TopicBox) {
+        vx::bringBoxToFront(vx::screens().TopicBox);
         return;
     }
     InstructionBox* box = vx::createHelpLikeBox(vx::BoxRole::Topic, QColor(255, 255, 255), "Topic", s.lesson.TopicText);
@@ -337,11 +338,11 @@ bool TGameF::FormKeyDown(QKeyEvent* event) {
         }
     }
     if (key >= 32 && key <= 122 && !(mods & Qt::ControlModifier)) {
-        auto& s = vx::state();
         InstructionBox* target = nullptr;
         QWidget* active = mdi_->activeSubWindow();
-        if (s.ItemInputBox && frameOf(s.ItemInputBox) != active) target = s.ItemInputBox;
-        else if (s.InputBox && frameOf(s.InputBox) != active) target = s.InputBox;
+        if (vx::screens().ItemInputBox && frameOf(vx::screens().ItemInputBox) != active)
+            target = vx::screens().ItemInputBox;
+        else if (vx::screens().InputBox && frameOf(vx::screens().InputBox) != active) target = vx::screens().InputBox;
         if (target) {
             QWidget* text = vx::focusInputBox(target);
             vx::processPendingEvents();

@@ -1,8 +1,8 @@
-#include "core/app_state.h"
 #include "platform/term_signal.h"
 #include "platform/wait.h"
 #include "ui/app/application.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 #include "ui/app/splash.h"
 #include "ui/app/startup.h"
 #include "ui/app/title_screen.h"
@@ -39,7 +39,7 @@ void endAsExitDoes() {
         else modal->close();
         return;
     }
-    if (TGameF* game = vx::state().GameF) game->close();
+    if (TGameF* game = vx::screens().GameF) game->close();
     else vx::terminateApplication();
 }
 

@@ -9,6 +9,7 @@
 #include "core/app_state.h"
 #include "core/text.h"
 #include "platform/speech.h"
+#include "ui/app/session.h"
 #include "ui/publishing/publishing_menu.h"
 #include "ui/screens/instruction_box.h"
 #include "ui/screens/list_workspace.h"
@@ -62,13 +63,13 @@ QString ReadAloud::textInFront(QTextEdit** source) const {
         edit = box->Memo;
         // An input box the student has not typed in yet: the directions
         // above it are what there is to hear.
-        const bool input = box == state().InputBox || box == state().ItemInputBox;
-        if (input && edit->toPlainText().trimmed().isEmpty() && state().InstructionBox)
-            edit = state().InstructionBox->Memo;
+        const bool input = box == screens().InputBox || box == screens().ItemInputBox;
+        if (input && edit->toPlainText().trimmed().isEmpty() && screens().InstructionBox)
+            edit = screens().InstructionBox->Memo;
     } else if (qobject_cast<PublishingMenuWindow*>(front->widget())) {
         // The menu itself holds only buttons: what the student wants to hear
         // is the paragraph beside it.
-        if (InstructionBox* draft = state().DraftBox) edit = draft->Memo;
+        if (InstructionBox* draft = screens().DraftBox) edit = draft->Memo;
     } else if (auto* list = qobject_cast<ListWorkspace*>(front)) {
         QStringList items;
         for (int i = 0; i < list->count(); ++i)

@@ -9,6 +9,7 @@
 #include "ui/app/application.h"
 #include "ui/app/designedstyle.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 
 #include <QApplication>
 #include <QFont>
@@ -48,7 +49,7 @@ void applyDesignedLook() {
 
 int runStartup(const std::vector<std::string>& arguments, const StartupHooks& hooks) {
     // The program's own modules start from their initial values.
-    resetState();
+    resetSession();
     AppState& s = state();
     try {
         s.settings = hooks.programDir.empty() ? loadSettings() : loadSettings(hooks.programDir);
@@ -89,7 +90,7 @@ int runStartup(const std::vector<std::string>& arguments, const StartupHooks& ho
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     if (taskbarChanged) TaskbarAdjust(taskbar, true);
-    delete s.GameF.data();
+    delete vx::screens().GameF.data();
     return 0;
 }
 

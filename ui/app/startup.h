@@ -21,7 +21,7 @@ struct StartupHooks {
     // Empty: no splash.
     std::function<std::unique_ptr<QWidget>()> showSplash;
     // Creates the title screen, which does its work in its creation and its
-    // own events and sets state().MainF. Empty: no title screen.
+    // own events and sets screens().MainF. Empty: no title screen.
     std::function<void()> createTitleScreen;
 
     // The rest is for tests.

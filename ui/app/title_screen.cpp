@@ -26,6 +26,7 @@
 #include "resources/resources.h"
 #include "ui/app/application.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 #include "ui/publishing/import_window.h"
 #include "ui/records/discovery.h"
 #include "ui/records/record_location_dialog.h"
@@ -206,7 +207,7 @@ TitleWindow::TitleWindow(vx::FileErrorReporter reportFileError, QWidget* parent)
     NoticeL->setText(vx::NoticeCaption(QFileInfo(QCoreApplication::applicationFilePath()).lastModified().date()));
     NoticeL->installEventFilter(this);
 
-    vx::state().MainF = this;
+    vx::screens().MainF = this;
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect r = screen->availableGeometry();
         move(r.center() - QPoint(width() / 2, height() / 2));
@@ -233,7 +234,7 @@ void TitleWindow::FormCreate() {
 
     const QString caption = Title1->text() + ' ' + Title2->text();
     setWindowTitle(caption);
-    if (st.GameF) st.GameF->setWindowTitle(caption);
+    if (vx::screens().GameF) vx::screens().GameF->setWindowTitle(caption);
     st.settings.ApplicationTitle = vx::fromQt(caption);
 
     FitTitleFont();
@@ -318,7 +319,7 @@ void TitleWindow::PressSpaceBClick() {
     st.settings.QuitOnTitleClose = false;
     // A signed-in student's lesson runs in the game window.
     auto* signIn = new SignInWindow([] {
-        if (TGameF* game = vx::state().GameF) game->LessonStart();
+        if (TGameF* game = vx::screens().GameF) game->LessonStart();
     });
     vx::showInFront(signIn);
     const std::string location = vx::ReadRecordLocation();
@@ -364,6 +365,6 @@ void TitleWindow::closeEvent(QCloseEvent* event) {
 void TitleWindow::FormClose() {
     if (closed_) return;
     closed_ = true;
-    vx::state().MainF = nullptr;
+    vx::screens().MainF = nullptr;
     if (vx::state().settings.QuitOnTitleClose) vx::terminateApplication();
 }

@@ -17,6 +17,7 @@
 #include "platform/wait.h"
 #include "ui/app/application.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 #include "ui/lesson/file_error_report.h"
 #include "ui/lesson/lesson_boxes.h"
 #include "ui/lesson/paragraph_steps.h"
@@ -74,7 +75,7 @@ void protectSavedWork() {
     endReplay();
 }
 
-InstructionBox* instructionBox() { return st().InstructionBox.data(); }
+InstructionBox* instructionBox() { return vx::screens().InstructionBox.data(); }
 
 // Position of the script after the line just read; the end of the script
 // counts as its size, so a lesson left at its end resumes there.
@@ -92,7 +93,7 @@ std::vector<std::string> topicFiles() { return topicFileNames(st().settings.Prog
 
 void titleStep() {
     TFileU* script = st().lesson.ScriptFile.get();
-    if (st().GameF) st().GameF->setWindowTitle(toQt(script->CurrentLine()));
+    if (vx::screens().GameF) vx::screens().GameF->setWindowTitle(toQt(script->CurrentLine()));
     script->NextLine();
 }
 
@@ -106,9 +107,9 @@ void sectionsStep() {
         script->NextLine();
         appendSection(s.lesson.SectionList, name);
     }
-    if (!s.InstructionBox) newBox(BoxRole::Instruction);
+    if (!vx::screens().InstructionBox) newBox(BoxRole::Instruction);
     InstructionBox* box = instructionBox();
-    const int width = s.GameF ? s.GameF->clientWidth() : boxGeometry(box).width();
+    const int width = vx::screens().GameF ? vx::screens().GameF->clientWidth() : boxGeometry(box).width();
     QRect g = boxGeometry(box);
     setBoxGeometry(box, QRect(0, 0, width, g.height()));
 }
@@ -147,8 +148,8 @@ StepEnd chooseFromStep() {
     processPendingEvents();
     InstructionBox* ib = instructionBox();
     const QRect ig = boxGeometry(ib);
-    const int gameWidth = s.GameF ? s.GameF->width() : ig.width();
-    const int clientHeight = s.GameF ? s.GameF->clientHeight() : 480;
+    const int gameWidth = vx::screens().GameF ? vx::screens().GameF->width() : ig.width();
+    const int clientHeight = vx::screens().GameF ? vx::screens().GameF->clientHeight() : 480;
     setPickerGeometry(picker,
                       QRect(0, ig.top() + ig.height(), int(std::lround(gameWidth * 0.8)),
                             clientHeight - ig.top() - ig.height() - 64),
@@ -199,7 +200,7 @@ StepEnd responseStep() {
     InstructionBox* input = createInputBox(1);
     if (waitForOk(input) == StepEnd::Stop) return StepEnd::Stop;
     restoreBar();
-    if (!s.lesson.Replaying && s.InputBox) s.lesson.Response = inputText(s.InputBox);
+    if (!s.lesson.Replaying && vx::screens().InputBox) s.lesson.Response = inputText(vx::screens().InputBox);
     closeInputBox();
     return StepEnd::Next;
 }
@@ -265,7 +266,8 @@ StepEnd sectionLine(const std::string& line) {
     const std::string name = sectionName(line);
     const std::size_t p = sectionPosition(s.lesson.SectionList, name);
     if (p == 0 || !instructionBox()) return publishingPhase();
-    if (s.GameF) s.GameF->setSectionText(toQt(s.lesson.SectionList.substr(p - 1)));  // p counts from 1
+    if (vx::screens().GameF)
+        vx::screens().GameF->setSectionText(toQt(s.lesson.SectionList.substr(p - 1)));  // p counts from 1
     setBoxCaption(instructionBox(), toQt(name));
     s.lesson.SectionStart = scriptPosition();
     int r = int(QRandomGenerator::global()->bounded(RewardCount));
@@ -274,9 +276,9 @@ StepEnd sectionLine(const std::string& line) {
     } else if (s.settings.SoundOn && !s.lesson.Replaying) {
         playSound("VXNEXT.WAV");
     }
-    if (s.GameF) s.GameF->showReward(Rewards[r].picture, Rewards[r].message);
+    if (vx::screens().GameF) vx::screens().GameF->showReward(Rewards[r].picture, Rewards[r].message);
     if (isEditSection(name) && s.lesson.ReviewScriptPos.isEmpty()) {
-        if (s.GameF) s.GameF->ReviewB->setEnabled(true);
+        if (vx::screens().GameF) vx::screens().GameF->ReviewB->setEnabled(true);
         TFileU* script = s.lesson.ScriptFile.get();
         script->PrevLine();
         s.lesson.ReviewScriptPos = script->SaveCursor();
@@ -290,10 +292,10 @@ StepEnd sectionLine(const std::string& line) {
 
 StepEnd publishingPhase() {
     auto& s = st();
-    if (!s.InstructionBox) {
+    if (!vx::screens().InstructionBox) {
         // A script without sections has nothing to show the phase in.
         newBox(BoxRole::Instruction);
-        if (s.GameF) setBoxGeometry(instructionBox(), QRect(0, 0, s.GameF->clientWidth(), 125));
+        if (vx::screens().GameF) setBoxGeometry(instructionBox(), QRect(0, 0, vx::screens().GameF->clientWidth(), 125));
     }
     minimiseParagraphNotepad(true);
     const QRect ig = boxGeometry(instructionBox());
@@ -305,7 +307,7 @@ StepEnd publishingPhase() {
     if (menu) focusPublishingMenu();
     if (s.settings.SoundOn) playSound("VXSTAR.WAV");
     // This wait holds even during a replay: the student goes on from here.
-    if (lessonScreens().waitForBox(s.InstructionBox, /*duringReplay=*/true) == Answer::Terminating)
+    if (lessonScreens().waitForBox(vx::screens().InstructionBox, /*duringReplay=*/true) == Answer::Terminating)
         return StepEnd::Stop;
     closeHelpBox();
     minimiseParagraphNotepad(false);
@@ -363,7 +365,7 @@ const char* rewardPicture(int index) { return Rewards[index].picture; }
 const char* rewardMessage(int index) { return Rewards[index].message; }
 
 void showProgramMessage(const QString& text, const QString& caption) {
-    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, st().GameF);
+    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, vx::screens().GameF);
     box.exec();
 }
 
@@ -375,14 +377,14 @@ bool needMet(Need need, Directive d) {
     case Need::Sections: return instructionBox() != nullptr;
     case Need::Choice: return s.lesson.TopicFile != nullptr;
     case Need::PreBoxTitle: return true;  // an empty caption does no harm
-    case Need::Pre: return !s.PreBox.isNull();
-    case Need::WriteTopic: return !s.WritingNotepad.isNull();
+    case Need::Pre: return !vx::screens().PreBox.isNull();
+    case Need::WriteTopic: return !vx::screens().WritingNotepad.isNull();
     case Need::Loop:
         // Each goes back to the loop's start in the file it returns in:
         // "//goto loop" in the script, "//select write" in the topic file.
         if (d == Directive::GotoLoop) return !s.lesson.LoopScriptPos.isEmpty();
         return s.lesson.TopicFile && !s.lesson.LoopTopicPos.isEmpty();
-    case Need::Pick: return !s.ParagraphNotepad.isNull();
+    case Need::Pick: return !vx::screens().ParagraphNotepad.isNull();
     }
     return true;
 }
@@ -407,7 +409,7 @@ void openTopic(const std::string& name) {
     s.lesson.TopicFile = std::make_unique<TFileU>(s.settings.ProgramDir + name, reportFileError);
     s.lesson.TopicFileName = name;
     s.lesson.TopicText = s.lesson.TopicFile->CurrentLine();
-    if (TGameF* game = s.GameF) game->TopicB->setEnabled(true);
+    if (TGameF* game = vx::screens().GameF) game->TopicB->setEnabled(true);
     s.lesson.TopicFile->NextLine();
     s.lesson.TopicFile->NextLine();
 }
@@ -443,7 +445,7 @@ void readHelpLine() {
 Answer waitForAnswer(InstructionBox* box) {
     const Answer answer = lessonScreens().waitForBox(box);
     if (answer == Answer::Terminating) return answer;
-    if (st().HelpBox) {
+    if (vx::screens().HelpBox) {
         closeHelpBox();
         processPendingEvents();
     }
@@ -468,7 +470,7 @@ InstructionBox* createInputBox(int lines) {
 void closeInputBox() { closeBox(boxRef(BoxRole::Input)); }
 
 void playSound(const char* name) {
-    if (st().GameF) st().GameF->playSound(name);
+    if (vx::screens().GameF) vx::screens().GameF->playSound(name);
 }
 
 void returnToReviewPoint() {

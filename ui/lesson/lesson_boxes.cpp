@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "platform/wait.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 #include "ui/lesson/file_error_report.h"
 #include "ui/lesson/interpreter.h"
 #include "ui/lesson/lesson_screens.h"
@@ -22,18 +23,17 @@
 namespace vx {
 
 QPointer<InstructionBox>& boxRef(BoxRole role) {
-    auto& s = state();
     switch (role) {
-    case BoxRole::Instruction: return s.InstructionBox;
-    case BoxRole::Input: return s.InputBox;
-    case BoxRole::ItemInput: return s.ItemInputBox;
-    case BoxRole::Help: return s.HelpBox;
-    case BoxRole::Topic: return s.TopicBox;
-    case BoxRole::Draft: return s.DraftBox;
-    case BoxRole::Resume: return s.ResumeBox;
-    case BoxRole::HowToUse: return s.HowToUseBox;
+    case BoxRole::Instruction: return vx::screens().InstructionBox;
+    case BoxRole::Input: return vx::screens().InputBox;
+    case BoxRole::ItemInput: return vx::screens().ItemInputBox;
+    case BoxRole::Help: return vx::screens().HelpBox;
+    case BoxRole::Topic: return vx::screens().TopicBox;
+    case BoxRole::Draft: return vx::screens().DraftBox;
+    case BoxRole::Resume: return vx::screens().ResumeBox;
+    case BoxRole::HowToUse: return vx::screens().HowToUseBox;
     }
-    return s.InstructionBox;
+    return vx::screens().InstructionBox;
 }
 
 InstructionBox* newBox(BoxRole role) {
@@ -84,7 +84,7 @@ void bringBoxToFront(InstructionBox* box) {
 
 QWidget* focusInputBox(InstructionBox* box) {
     if (!box) return nullptr;
-    if (TGameF* game = state().GameF) game->mdiArea()->setActiveSubWindow(box);
+    if (TGameF* game = screens().GameF) game->mdiArea()->setActiveSubWindow(box);
     box->Memo->setFocus();
     return box->Memo;
 }
@@ -95,7 +95,7 @@ void closeBox(QPointer<InstructionBox>& ref) {
 }
 
 void closeHelpBox() {
-    if (InstructionBox* help = state().HelpBox) help->close();
+    if (InstructionBox* help = screens().HelpBox) help->close();
 }
 
 void closeAllBoxes() {
@@ -119,7 +119,7 @@ InstructionBox* createHelpLikeBox(BoxRole role, const QColor& colour, const QStr
 
 TopicPickerDialog* createTopicPicker() {
     auto* picker = new TopicPickerDialog(reportFileError);
-    state().TopicPicker = picker;
+    screens().TopicPicker = picker;
     return picker;
 }
 
@@ -136,31 +136,32 @@ void setPickerGeometry(TopicPickerDialog* picker, const QRect& geometry, int poi
 void focusPicker(TopicPickerDialog* picker) { picker->bringToFront(); }
 
 void closePicker() {
-    if (TopicPickerDialog* p = state().TopicPicker) p->close();
+    if (TopicPickerDialog* p = screens().TopicPicker) p->close();
 }
 
 // --- list workspaces ---
 
 void minimiseParagraphNotepad(bool minimise) {
-    ListWorkspace* pn = state().ParagraphNotepad;
+    ListWorkspace* pn = screens().ParagraphNotepad;
     if (!pn) return;
     if (minimise) pn->minimise();
     else pn->restore();
 }
 
 void prepareParagraphNotepadForEditing() {
-    ListWorkspace* pn = state().ParagraphNotepad;
+    ListWorkspace* pn = screens().ParagraphNotepad;
     if (!pn) return;
     pn->setButtonVisible(ListWorkspace::Remove, true);
     pn->setButtonVisible(ListWorkspace::Move, true);
     pn->setDraggable(true, 3);
 }
 
-void withdrawParagraphNotepadDone() { lessonScreens().withdrawDone(state().ParagraphNotepad); }
+void withdrawParagraphNotepadDone() { lessonScreens().withdrawDone(screens().ParagraphNotepad); }
 
 void closeWorkspaces() {
     auto& s = state();
-    for (QPointer<ListWorkspace>* ref : {&s.PreBox, &s.WritingNotepad, &s.ParagraphNotepad}) {
+    for (QPointer<ListWorkspace>* ref :
+         {&vx::screens().PreBox, &vx::screens().WritingNotepad, &vx::screens().ParagraphNotepad}) {
         if (*ref) (*ref)->CloseWorkspace();
         *ref = nullptr;
     }
@@ -170,10 +171,9 @@ void closeWorkspaces() {
 // --- publishing phase ---
 
 void showDraft() {
-    auto& s = state();
-    if (!s.DraftBox) newBox(BoxRole::Draft);
+    if (!vx::screens().DraftBox) newBox(BoxRole::Draft);
     ShowParagraphDraft();
-    setBoxCaption(s.DraftBox, "Paragraph");
+    setBoxCaption(vx::screens().DraftBox, "Paragraph");
 }
 
 bool openPublishing(const QRect& geometry) {
@@ -185,7 +185,7 @@ bool openPublishing(const QRect& geometry) {
 }
 
 void focusPublishingMenu() {
-    if (PublishingMenuWindow* m = state().PublishingMenu) {
+    if (PublishingMenuWindow* m = screens().PublishingMenu) {
         m->raise();
         m->setFocus();
     }

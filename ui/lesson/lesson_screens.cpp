@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "platform/wait.h"
+#include "ui/app/session.h"
 #include "ui/screens/instruction_box.h"
 #include "ui/screens/list_workspace.h"
 
@@ -51,7 +52,7 @@ Answer LessonScreens::waitForTopicChoice() {
     auto& s = state();
     // The picker clears its reference as it closes; that, not a button, is
     // the end of this wait.
-    if (waitWhile([&] { return !s.TopicPicker.isNull() && !s.lesson.Replaying; }) == WaitEnd::Terminating)
+    if (waitWhile([&] { return !vx::screens().TopicPicker.isNull() && !s.lesson.Replaying; }) == WaitEnd::Terminating)
         return Answer::of(Answer::Terminating);
     return Answer::of(Answer::Ok);
 }

@@ -11,6 +11,7 @@
 #include "core/script_lines.h"
 #include "core/text.h"
 #include "platform/wait.h"
+#include "ui/app/session.h"
 #include "ui/lesson/lesson_boxes.h"
 #include "ui/lesson/lesson_screens.h"
 #include "ui/lesson/resume.h"
@@ -73,21 +74,22 @@ ListWorkspace* newWorkspace(QPointer<ListWorkspace>& ref, ItemList& list, const 
 
 ListWorkspace* ensurePreBox() {
     auto& s = st();
-    if (s.PreBox) return s.PreBox;
-    ListWorkspace* pre = newWorkspace(s.PreBox, ideas(), s.lesson.PreBoxTitle, QColor(128, 255, 255), nullptr);
+    if (vx::screens().PreBox) return vx::screens().PreBox;
+    ListWorkspace* pre =
+        newWorkspace(vx::screens().PreBox, ideas(), s.lesson.PreBoxTitle, QColor(128, 255, 255), nullptr);
     pre->PlaceFullWidth();
-    if (InstructionBox* input = s.InputBox) {
+    if (InstructionBox* input = vx::screens().InputBox) {
         bringBoxToFront(input);
         focusInputBox(input);
     }
     processPendingEvents();
-    if (s.PreBox) replayPreBoxItems(ideas());
-    return s.PreBox;
+    if (vx::screens().PreBox) replayPreBoxItems(ideas());
+    return vx::screens().PreBox;
 }
 
 void endWritingLoop() {
     // Nothing waits on the pre box's Pick any more (a replay leaves it shown).
-    if (ListWorkspace* pre = st().PreBox) pre->setButtonVisible(ListWorkspace::Pick, false);
+    if (ListWorkspace* pre = vx::screens().PreBox) pre->setButtonVisible(ListWorkspace::Pick, false);
     forwardTo(topic(), BodyEnd);
     forwardTo(script(), "//goto loop");
     if (script() && !script()->CursorEmpty()) script()->NextLine();
@@ -134,8 +136,9 @@ StepEnd PreStep(const std::string& directive) {
         s.lesson.StepHelp = tail(topic()->NextLine());
         createInputBox(3);
         ensurePreBox();
-        if (waitForOk(s.InputBox) == StepEnd::Stop) return StepEnd::Stop;
-        if (!s.lesson.Replaying && s.InputBox && s.PreBox) ideas().append(inputText(s.InputBox));
+        if (waitForOk(vx::screens().InputBox) == StepEnd::Stop) return StepEnd::Stop;
+        if (!s.lesson.Replaying && vx::screens().InputBox && vx::screens().PreBox)
+            ideas().append(inputText(vx::screens().InputBox));
         closeInputBox();
         ++j;
     }
@@ -151,7 +154,7 @@ StepEnd PreStep(const std::string& directive) {
     if (j < s.lesson.PreCount) input->DoneB->setEnabled(false);
     else if (s.lesson.Replaying) input->DoneB->hide();
     do {
-        input = s.InputBox;
+        input = vx::screens().InputBox;
         if (!input) return terminating() ? StepEnd::Stop : missing("//pre", "its input box was closed");
         setInputText(input, "");
         bringBoxToFront(input);
@@ -160,7 +163,8 @@ StepEnd PreStep(const std::string& directive) {
         processPendingEvents();
         const Answer answer = waitForAnswer(input);
         if (answer == Answer::Terminating) return StepEnd::Stop;
-        if (!s.InputBox || !s.PreBox) return terminating() ? StepEnd::Stop : missing("//pre", "its lists were closed");
+        if (!vx::screens().InputBox || !vx::screens().PreBox)
+            return terminating() ? StepEnd::Stop : missing("//pre", "its lists were closed");
         const std::string text = inputText(input);
         if (!text.empty() && !s.lesson.Replaying) ideas().append(text);
         ++j;
@@ -192,12 +196,12 @@ static void offerSentenceBox() {
 
 static StepEnd askForSentence() {
     offerSentenceBox();
-    return waitForOk(st().InputBox);
+    return waitForOk(vx::screens().InputBox);
 }
 
 void keepListsBelowInputBox() {
-    auto& s = st();
-    for (ListWorkspace* w : {s.PreBox.data(), s.WritingNotepad.data(), s.ParagraphNotepad.data()}) {
+    for (ListWorkspace* w :
+         {vx::screens().PreBox.data(), vx::screens().WritingNotepad.data(), vx::screens().ParagraphNotepad.data()}) {
         if (!w || w->isMinimized() || w->isHidden()) continue;
         QRect g = w->geometry();
         const int top = boxesBottom();
@@ -210,20 +214,20 @@ void keepListsBelowInputBox() {
 StepEnd WriteTopicStep() {
     auto& s = st();
     if (askForSentence() == StepEnd::Stop) return StepEnd::Stop;
-    if (!s.lesson.Replaying && s.InputBox) {
-        s.lesson.TopicSentence = inputText(s.InputBox);
+    if (!s.lesson.Replaying && vx::screens().InputBox) {
+        s.lesson.TopicSentence = inputText(vx::screens().InputBox);
         if (ideas().isOpen()) ideas().insert(0, s.lesson.TopicSentence, 1);
     }
     restoreBar();
     closeInputBox();
-    if (!s.WritingNotepad) {
+    if (!vx::screens().WritingNotepad) {
         ListWorkspace* w =
-            newWorkspace(s.WritingNotepad, sentences(), "Writing Notepad", QColor(224, 224, 224), "WRITE");
+            newWorkspace(vx::screens().WritingNotepad, sentences(), "Writing Notepad", QColor(224, 224, 224), "WRITE");
         w->setGeometry(0, 339, 259, 164);
         w->minimise();
         w->sendToBack();
         processPendingEvents();
-        if (s.WritingNotepad) replayListItems(sentences());
+        if (vx::screens().WritingNotepad) replayListItems(sentences());
     }
     return StepEnd::Next;
 }
@@ -235,9 +239,9 @@ StepEnd PickInstStep() {
     s.lesson.PickHelp = tail(script()->CurrentLine());
     script()->NextLine();
     if (enforceNeeds(Directive::PickInst, Enforced::AfterOperands) == StepEnd::Stop) return StepEnd::Stop;
-    s.PreBox->setListEnabled(true);
-    s.PreBox->setButtonBarVisible(true);
-    s.PreBox->setButtonVisible(ListWorkspace::Remove, false);
+    vx::screens().PreBox->setListEnabled(true);
+    vx::screens().PreBox->setButtonBarVisible(true);
+    vx::screens().PreBox->setButtonVisible(ListWorkspace::Remove, false);
     return StepEnd::Next;
 }
 
@@ -253,7 +257,7 @@ StepEnd SelectWriteStep() {
     auto& s = st();
     progressCheckpoint();
     hideBar();
-    ListWorkspace* pre = s.PreBox;
+    ListWorkspace* pre = vx::screens().PreBox;
     bool offered = false;
     if (sentences().count() < s.lesson.PreCount) {
         showInstruction(s.lesson.PickDirections);
@@ -286,7 +290,7 @@ StepEnd SelectWriteStep() {
     const Answer answer = lessonScreens().waitForListAnswer(pre);
     if (answer == Answer::Terminating) return StepEnd::Stop;
     closeHelpBox();
-    if (!guard || !s.WritingNotepad) return missing("//select write", "its lists were closed");
+    if (!guard || !vx::screens().WritingNotepad) return missing("//select write", "its lists were closed");
     pre->restoreHowText();
     // Done, or a replay, which has filled the lists already: the writing ends.
     if (answer != Answer::Pick) {
@@ -331,8 +335,9 @@ StepEnd SelectWriteStep() {
     makeInputBox(input);
     setBoxLines(input, 3);
     if (waitForOk(input) == StepEnd::Stop) return StepEnd::Stop;
-    if (!s.InputBox || !guard || !s.WritingNotepad) return missing("//select write", "its lists were closed");
-    sentences().append(inputText(s.InputBox));
+    if (!vx::screens().InputBox || !guard || !vx::screens().WritingNotepad)
+        return missing("//select write", "its lists were closed");
+    sentences().append(inputText(vx::screens().InputBox));
     ideas().setPicked(k, 1);
     closeInputBox();
     restoreBar();
@@ -354,19 +359,20 @@ StepEnd GotoLoopStep() {
 StepEnd PickStep(bool all) {
     auto& s = st();
     const char* step = all ? "//pick all" : "//pick";
-    ListWorkspace* wn = s.WritingNotepad;
+    ListWorkspace* wn = vx::screens().WritingNotepad;
     wn->setHowText(MovingHowText);
     wn->setButtonVisible(ListWorkspace::How, true);
     hideBar();
-    if (!s.ParagraphNotepad) {
-        ListWorkspace* pn = newWorkspace(s.ParagraphNotepad, paragraph(), "Paragraph Notepad", Qt::white, "Para");
+    if (!vx::screens().ParagraphNotepad) {
+        ListWorkspace* pn =
+            newWorkspace(vx::screens().ParagraphNotepad, paragraph(), "Paragraph Notepad", Qt::white, "Para");
         pn->PlaceHalfWidth(ListWorkspace::Side::Left);
         // Saved items, where the hold file has them, already hold the topic sentence.
         replayListItems(paragraph());
         if (paragraph().count() == 0 && !s.lesson.Replaying) paragraph().append(s.lesson.TopicSentence);
         processPendingEvents();
     }
-    QPointer<ListWorkspace> pn = s.ParagraphNotepad;
+    QPointer<ListWorkspace> pn = vx::screens().ParagraphNotepad;
     QPointer<ListWorkspace> wguard = wn;
     if (!pn || !wguard) return missing(step, "its lists were closed");
     pn->setDraggable(true);
@@ -419,43 +425,42 @@ StepEnd PickStep(bool all) {
     wn->setDraggable(false);
     if (all) {
         wn->restoreHowText();
-        if (s.PreBox) s.PreBox->minimise();
+        if (vx::screens().PreBox) vx::screens().PreBox->minimise();
     }
     return StepEnd::Next;
 }
 
 StepEnd ShowParagraphStep() {
-    auto& s = st();
-    InstructionBox* ib = s.InstructionBox;
+    InstructionBox* ib = vx::screens().InstructionBox;
     if (QWidget* bar = buttonBar(ib)) bar->show();
     showInstruction(script()->CurrentLine());
     script()->NextLine();
     processPendingEvents();
     readHelpLine();
-    if (s.ParagraphNotepad) s.ParagraphNotepad->PlaceFullWidth();
-    if (!s.DraftBox) newBox(BoxRole::Draft);
+    if (vx::screens().ParagraphNotepad) vx::screens().ParagraphNotepad->PlaceFullWidth();
+    if (!vx::screens().DraftBox) newBox(BoxRole::Draft);
     processPendingEvents();
-    ShowParagraphDraft(s.DraftBox);
-    if (!s.InstructionBox) return terminating() ? StepEnd::Stop : missing("//show paragraph", "its \"//sections\"");
-    bringBoxToFront(s.InstructionBox);
-    if (QWidget* ok = okButton(s.InstructionBox)) ok->setFocus();
-    const StepEnd end = waitForOk(s.InstructionBox);
+    ShowParagraphDraft(vx::screens().DraftBox);
+    if (!vx::screens().InstructionBox)
+        return terminating() ? StepEnd::Stop : missing("//show paragraph", "its \"//sections\"");
+    bringBoxToFront(vx::screens().InstructionBox);
+    if (QWidget* ok = okButton(vx::screens().InstructionBox)) ok->setFocus();
+    const StepEnd end = waitForOk(vx::screens().InstructionBox);
     closeBox(boxRef(BoxRole::Draft));
     return end;
 }
 
 StepEnd EditParagraphStep() {
-    auto& s = st();
     hideBar();
     showInstruction(script()->CurrentLine());
     script()->NextLine();
     processPendingEvents();
     readHelpLine();
-    QPointer<ListWorkspace> pn = s.ParagraphNotepad;
+    QPointer<ListWorkspace> pn = vx::screens().ParagraphNotepad;
     if (!pn) return missing("//edit paragraph", "the paragraph is put together (\"//pick\")");
     pn->setButtonBarVisible(true);
     pn->ShowEditButtons();
-    if (ListWorkspace* wn = s.WritingNotepad) {
+    if (ListWorkspace* wn = vx::screens().WritingNotepad) {
         wn->ShowEditButtons();
         wn->minimise();
     }
@@ -477,8 +482,9 @@ StepEnd WriteConclusionStep() {
     auto& s = st();
     offerSentenceBox();
     keepListsBelowInputBox();
-    if (waitForOk(s.InputBox) == StepEnd::Stop) return StepEnd::Stop;
-    if (!s.lesson.Replaying && s.InputBox && s.ParagraphNotepad) paragraph().append(inputText(s.InputBox));
+    if (waitForOk(vx::screens().InputBox) == StepEnd::Stop) return StepEnd::Stop;
+    if (!s.lesson.Replaying && vx::screens().InputBox && vx::screens().ParagraphNotepad)
+        paragraph().append(inputText(vx::screens().InputBox));
     restoreBar();
     closeInputBox();
     return StepEnd::Next;

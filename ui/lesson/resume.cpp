@@ -11,6 +11,7 @@
 #include "ui/app/application.h"
 #include "ui/app/game_window.h"
 #include "ui/app/lesson_area.h"
+#include "ui/app/session.h"
 #include "ui/lesson/file_error_report.h"
 #include "ui/lesson/interpreter.h"
 #include "ui/lesson/lesson_boxes.h"
@@ -75,7 +76,7 @@ namespace {
 // over. Showing, activating and painting every screen on the way took most
 // of a resume's time, for screens nobody saw.
 void holdScreens(bool hold) {
-    TGameF* game = state().GameF;
+    TGameF* game = screens().GameF;
     if (!game) return;
     game->setUpdatesEnabled(!hold);
     if (auto* area = qobject_cast<LessonArea*>(game->mdiArea())) area->holdScreens(hold);
@@ -119,7 +120,7 @@ std::string savedHoldFile(const std::string& path) {
 // Cancel at the resume question throws the saved work away: asked once, as
 // New Topic asks; No goes back to the question.
 bool confirmStartAgain() {
-    return askConfirm(state().GameF, QStringLiteral("Start again? The work you saved will be lost."),
+    return askConfirm(screens().GameF, QStringLiteral("Start again? The work you saved will be lost."),
                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
@@ -136,10 +137,10 @@ void lessonStart() {
         InstructionBox* box = createHelpLikeBox(BoxRole::Resume, QColor(128, 0, 128), "Resume where you left off",
                                              ResumeQuestion);
         setBoxColours(box, QColor(128, 0, 128), QColor(255, 255, 255));
-        if (s.GameF) {
+        if (vx::screens().GameF) {
             const QRect g = boxGeometry(box);
-            setBoxGeometry(box, QRect((s.GameF->width() - g.width()) / 2, (s.GameF->clientHeight() - g.height()) / 3,
-                                      g.width(), g.height()));
+            setBoxGeometry(box, QRect((vx::screens().GameF->width() - g.width()) / 2,
+                                      (vx::screens().GameF->clientHeight() - g.height()) / 3, g.width(), g.height()));
         }
         setStayOnTop(box);
         showCancelButton(box);
@@ -150,7 +151,7 @@ void lessonStart() {
         QPointer<InstructionBox> resume(box);
         // Started with arguments, or with an import pending, the question
         // answers itself with OK.
-        const auto answersItself = [&] { return !s.settings.Arguments.empty() || !s.ImportForm.isNull(); };
+        const auto answersItself = [&] { return !s.settings.Arguments.empty() || !vx::screens().ImportForm.isNull(); };
         bool resumeWork = false;
         for (;;) {
             const Answer answer = lessonScreens().waitForQuestion(resume, answersItself);

@@ -15,6 +15,7 @@
 #include "core/record_file.h"
 #include "core/text.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 #include "ui/screens/instruction_box.h"
 
 namespace vx::draftaccess {
@@ -29,17 +30,17 @@ QStringList displayLinesOf(const QTextEdit* edit) { return documentLines(edit->d
 QStringList displayLinesOf(const QPlainTextEdit* edit) { return documentLines(edit->document()); }
 
 QString plainText() {
-    InstructionBox* box = state().DraftBox;
+    InstructionBox* box = screens().DraftBox;
     return box ? box->Memo->toPlainText() : QString();
 }
 
 QStringList displayLines() {
-    InstructionBox* box = state().DraftBox;
+    InstructionBox* box = screens().DraftBox;
     return box ? box->displayLines() : QStringList();
 }
 
 QFont font() {
-    InstructionBox* box = state().DraftBox;
+    InstructionBox* box = screens().DraftBox;
     if (!box) return QFont(QStringLiteral("MS Sans Serif"), 12, QFont::Bold);
     // The box sizes its type in screen pixels, and a printer's pixels are
     // tiny: the printout takes the same type by its size in points.
@@ -63,7 +64,7 @@ QFont font() {
     return f;
 }
 
-QString lessonTitle() { return state().GameF ? state().GameF->windowTitle() : QString(); }
+QString lessonTitle() { return screens().GameF ? screens().GameF->windowTitle() : QString(); }
 
 std::string studentName() { return record().name; }
 std::string classCode() { return record().classCode; }

@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "platform/regular_file.h"
 #include "platform/wait.h"
+#include "ui/app/session.h"
 #include "ui/lesson/file_error_report.h"
 #include "ui/publishing/dialogs.h"
 #include "ui/publishing/import_window.h"
@@ -25,7 +26,7 @@ std::string lower(std::string s) {
 }
 
 void closeImportWindow() {
-    if (TextImportWindow* form = state().ImportForm) {
+    if (TextImportWindow* form = screens().ImportForm) {
         form->close();
         delete form;
     }
@@ -104,7 +105,7 @@ ImportStart StartImportedLesson(bool NewStudent) {
     data.preBox.emplace();
     data.writingNotepad.emplace();
     std::vector<std::string> paragraph;
-    if (TextImportWindow* form = st.ImportForm) paragraph = form->SentenceList;
+    if (TextImportWindow* form = vx::screens().ImportForm) paragraph = form->SentenceList;
     while (!paragraph.empty() && paragraph.back().empty()) paragraph.pop_back();
     for (std::string& s : paragraph)
         if (s.empty()) s = std::string(1, static_cast<char>(ParagraphMarkerByte));

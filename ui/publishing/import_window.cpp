@@ -27,6 +27,7 @@
 #include "ui/screens/rtf_view.h"
 #include "platform/wait.h"
 #include "resources/resources.h"
+#include "ui/app/session.h"
 #include "ui/publishing/dialogs.h"
 #include "ui/publishing/draft_access.h"
 #include "ui/publishing/import_link.h"
@@ -42,7 +43,7 @@ QStringList importFilters() {
 namespace {
 
 QString chooseForReal(const QString& folder, const QString& defaultSuffix) {
-    QFileDialog dialog(state().ImportForm, QStringLiteral("Import Text file"), folder);
+    QFileDialog dialog(screens().ImportForm, QStringLiteral("Import Text file"), folder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(importFilters());
@@ -102,8 +103,8 @@ QString clipboardCutNotice(ClipboardText::Cut cut) {
 void setImportFileChooser(ImportFileChooser c) { chooser = c ? c : chooseForReal; }
 
 void openImportWindow() {
-    if (state().ImportForm) {
-        state().ImportForm->show();
+    if (screens().ImportForm) {
+        screens().ImportForm->show();
         return;
     }
     auto* form = new TextImportWindow;
@@ -143,7 +144,7 @@ TextImportWindow::TextImportWindow(QWidget* parent)
     connect(ClipB, &QPushButton::clicked, this, &TextImportWindow::ClipBClick);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(435 / 2, 300 / 2));
-    vx::state().ImportForm = this;
+    vx::screens().ImportForm = this;
     ClipB->setEnabled(vx::clipboardHasText());
 }
 

@@ -3,25 +3,24 @@
 #include <QMdiArea>
 #include <QPushButton>
 
-#include "core/app_state.h"
 #include "platform/wait.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 #include "ui/screens/instruction_box.h"
 
 namespace vx::lessonlink {
 
 void review() {
-    if (TGameF* game = state().GameF) game->ReviewBClick();
+    if (TGameF* game = screens().GameF) game->ReviewBClick();
 }
 
 void showHowToUse(const std::string& text) {
-    AppState& s = state();
-    if (s.HowToUseBox) {
-        s.HowToUseBox->close();
+    if (vx::screens().HowToUseBox) {
+        vx::screens().HowToUseBox->close();
         processPendingEvents();
     }
     auto* box = new InstructionBox;
-    s.HowToUseBox = box;
+    vx::screens().HowToUseBox = box;
     box->setBoxColor(QColor(255, 255, 0));
     box->setTextColor(Qt::black);
     box->setWindowTitle(QStringLiteral("How to use"));
@@ -30,7 +29,7 @@ void showHowToUse(const std::string& text) {
     QPointer<InstructionBox> alive(box);
     ShowBoxText(box, text);
     if (!alive) return;
-    const int clientHeight = s.GameF ? s.GameF->mdiArea()->viewport()->height() : 0;
+    const int clientHeight = vx::screens().GameF ? vx::screens().GameF->mdiArea()->viewport()->height() : 0;
     box->move(20, clientHeight - box->height() - 61);
 }
 

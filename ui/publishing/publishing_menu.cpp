@@ -24,6 +24,7 @@
 #include "platform/wait.h"
 #include "resources/resources.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 #include "ui/publishing/dialogs.h"
 #include "ui/publishing/draft_access.h"
 #include "ui/publishing/lesson_link.h"
@@ -34,7 +35,7 @@ namespace vx {
 namespace {
 
 QString runSaveDialogForReal(const QString& initialName, const QString& defaultSuffix) {
-    QFileDialog dialog(state().PublishingMenu);
+    QFileDialog dialog(screens().PublishingMenu);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);
@@ -81,7 +82,7 @@ void SaveParagraph(const QString& fileName) {
 }
 
 PublishingMenuWindow* openPublishingMenu(int width) {
-    TGameF* game = state().GameF;
+    TGameF* game = screens().GameF;
     if (game == nullptr) return nullptr;
     closePublishingMenu();
     auto* menu = new PublishingMenuWindow;
@@ -95,7 +96,7 @@ PublishingMenuWindow* openPublishingMenu(int width) {
 }
 
 void closePublishingMenu() {
-    PublishingMenuWindow* menu = state().PublishingMenu;
+    PublishingMenuWindow* menu = screens().PublishingMenu;
     if (menu == nullptr) return;
     QWidget* window = menu->parentWidget();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(window)) {
@@ -174,7 +175,7 @@ PublishingMenuWindow::PublishingMenuWindow(QWidget* parent) : QWidget(parent) {
     connect(HelpB, &QToolButton::clicked, this, &PublishingMenuWindow::HelpBClick);
     for (QToolButton* b : {SaveB, PrintB, WordB, ReviewB, NewPB, HelpB, SpellB}) b->installEventFilter(this);
 
-    vx::state().PublishingMenu = this;
+    vx::screens().PublishingMenu = this;
     FormCreate();
     StarT->start();
 }
@@ -208,14 +209,14 @@ void PublishingMenuWindow::closeEvent(QCloseEvent* event) {
 }
 
 void PublishingMenuWindow::keyPressEvent(QKeyEvent* event) {
-    if (vx::state().GameF && vx::state().GameF->FormKeyDown(event)) return;
+    if (vx::screens().GameF && vx::screens().GameF->FormKeyDown(event)) return;
     QWidget::keyPressEvent(event);
 }
 
 bool PublishingMenuWindow::eventFilter(QObject* watched, QEvent* event) {
     // The game window sees every key first, also while a button has the focus.
-    if (event->type() == QEvent::KeyPress && vx::state().GameF) {
-        if (vx::state().GameF->FormKeyDown(static_cast<QKeyEvent*>(event))) return true;
+    if (event->type() == QEvent::KeyPress && vx::screens().GameF) {
+        if (vx::screens().GameF->FormKeyDown(static_cast<QKeyEvent*>(event))) return true;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -315,7 +316,7 @@ void PublishingMenuWindow::WordBClick() {
     QPointer<PublishingMenuWindow> self(this);
     vx::tellStudent(this, QStringLiteral("Your paragraph is being opened in the word processor. Vexum will now close."));
     if (!self || vx::terminating()) return;
-    if (vx::state().GameF) vx::state().GameF->close();
+    if (vx::screens().GameF) vx::screens().GameF->close();
 }
 
 void PublishingMenuWindow::SpellBClick() {
@@ -334,13 +335,13 @@ void PublishingMenuWindow::SpellBClick() {
     vx::WaitForOtherForeground(before);
     if (vx::terminating()) return;
     if (self) self->setEnabled(false);
-    if (vx::state().GameF) vx::state().GameF->setEnabled(false);
+    if (vx::screens().GameF) vx::screens().GameF->setEnabled(false);
     vx::processPendingEvents();
     if (!vx::SendMenuKeys(vx::state().settings.SpellingStart)) {
         vx::tellStudent(nullptr, QStringLiteral("The spell checker could not be opened: this desktop does not let the "
                                                 "program type into the word processor. Your paragraph is open in it."));
     }
-    if (vx::state().GameF) vx::state().GameF->close();
+    if (vx::screens().GameF) vx::screens().GameF->close();
 }
 
 void PublishingMenuWindow::PrintBClick() {

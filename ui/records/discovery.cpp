@@ -11,6 +11,7 @@
 #include "platform/file_lock.h"
 #include "platform/save_file.h"
 #include "platform/wait.h"
+#include "ui/app/session.h"
 #include "ui/records/network_wait_box.h"
 #include "ui/records/signin_window.h"
 
@@ -193,8 +194,8 @@ void DiscoverRecords() {
         st.records.readStudentList(*f);
         CloseRecordFile(*f);
     }
-    if (waitWhile([] { return !state().NetWaitBox.isNull(); }) == WaitEnd::Terminating) return;
-    if (st.SignInForm) st.SignInForm->FillSignInLists();
+    if (waitWhile([] { return !screens().NetWaitBox.isNull(); }) == WaitEnd::Terminating) return;
+    if (vx::screens().SignInForm) vx::screens().SignInForm->FillSignInLists();
 }
 
 }  // namespace vx

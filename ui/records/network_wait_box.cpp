@@ -11,6 +11,7 @@
 #include "core/record_file.h"
 #include "core/text.h"
 #include "platform/wait.h"
+#include "ui/app/session.h"
 #include "ui/records/signin_window.h"
 
 NetworkWaitBox::NetworkWaitBox()
@@ -91,13 +92,12 @@ std::string problemOf(const OpenResult& attempt) {
 }
 
 void sayProblem() {
-    auto& st = state();
-    if (st.NetWaitBox && !waitBox().problem.empty()) st.NetWaitBox->ShowProblem(toQt(waitBox().problem));
+    if (vx::screens().NetWaitBox && !waitBox().problem.empty())
+        vx::screens().NetWaitBox->ShowProblem(toQt(waitBox().problem));
 }
 
 void showWaitBox(QWidget* behind, bool byWatch) {
-    auto& st = state();
-    if (st.NetWaitBox) return;
+    if (vx::screens().NetWaitBox) return;
     WaitBoxState& b = waitBox();
     b.byWatch = byWatch;
     b.disabled = nullptr;
@@ -105,17 +105,16 @@ void showWaitBox(QWidget* behind, bool byWatch) {
         enableWindowAndControls(behind, false);
         b.disabled = behind;
     }
-    st.NetWaitBox = new NetworkWaitBox;
+    vx::screens().NetWaitBox = new NetworkWaitBox;
     sayProblem();
-    st.NetWaitBox->show();
+    vx::screens().NetWaitBox->show();
 }
 
 void closeWaitBox() {
-    auto& st = state();
-    if (!st.NetWaitBox) return;
+    if (!vx::screens().NetWaitBox) return;
     WaitBoxState& b = waitBox();
-    st.NetWaitBox->close();
-    st.NetWaitBox.clear();
+    vx::screens().NetWaitBox->close();
+    vx::screens().NetWaitBox.clear();
     b.problem.clear();
     if (b.disabled) enableWindowAndControls(b.disabled, true);
     b.disabled = nullptr;
@@ -124,9 +123,8 @@ void closeWaitBox() {
 
 void recordFileRefused(const OpenResult& attempt) {
     waitBox().problem = problemOf(attempt);
-    auto& st = state();
-    if (st.NetWaitBox) sayProblem();
-    else showWaitBox(st.SignInForm.data(), false);
+    if (vx::screens().NetWaitBox) sayProblem();
+    else showWaitBox(vx::screens().SignInForm.data(), false);
 }
 
 }  // namespace
@@ -146,9 +144,9 @@ void enableWindowAndControls(QWidget* window, bool enabled) {
 
 void CheckNetworkWait(QWidget* signInForm) {
     auto& st = state();
-    if (st.RecordOpenError != 0 && !st.NetWaitBox) {
+    if (st.RecordOpenError != 0 && !vx::screens().NetWaitBox) {
         showWaitBox(signInForm, true);
-    } else if (st.RecordOpenError == 0 && st.NetWaitBox && waitBox().byWatch) {
+    } else if (st.RecordOpenError == 0 && vx::screens().NetWaitBox && waitBox().byWatch) {
         closeWaitBox();
     }
 }

@@ -14,6 +14,7 @@
 #include "core/app_state.h"
 #include "core/record_file.h"
 #include "core/text.h"
+#include "ui/app/session.h"
 #include "ui/records/enter_key.h"
 #include "ui/records/network_wait_box.h"
 #include "ui/records/signin_window.h"
@@ -63,7 +64,7 @@ std::string NewStudentClass(const QString& classCode) {
 
 NewStudentDialog::NewStudentDialog(std::function<void()> startLesson, QWidget* parent)
     : QWidget(parent), startLesson_(std::move(startLesson)) {
-    vx::state().NewStudentForm = this;
+    vx::screens().NewStudentForm = this;
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -184,7 +185,7 @@ void NewStudentDialog::BitBtn1Click() {
         field->setFocus();
         return;
     }
-    if (auto* signIn = vx::state().SignInForm.data()) signIn->setEnabled(true);
+    if (auto* signIn = vx::screens().SignInForm.data()) signIn->setEnabled(true);
     AddStudent();
 }
 
@@ -220,7 +221,7 @@ void NewStudentDialog::AddStudent() {
         // A known student may be signed in elsewhere; asked with the record
         // file closed, and the record read once the claim is settled.
         if (vx::ClaimStudent(known) == vx::Claim::Cancelled) {
-            if (auto* signIn = st.SignInForm.data()) signIn->SetControlsEnabled(true);
+            if (auto* signIn = vx::screens().SignInForm.data()) signIn->SetControlsEnabled(true);
             close();
             return;
         }
@@ -236,7 +237,7 @@ void NewStudentDialog::AddStudent() {
 void NewStudentDialog::BitBtn2Click() { close(); }
 
 void NewStudentDialog::closeEvent(QCloseEvent* event) {
-    if (auto* signIn = vx::state().SignInForm.data()) {
+    if (auto* signIn = vx::screens().SignInForm.data()) {
         signIn->SetControlsEnabled(true);
         signIn->activateWindow();
         signIn->setFocus();

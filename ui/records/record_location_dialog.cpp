@@ -27,6 +27,7 @@
 #include "platform/settings_dir.h"
 #include "platform/wait.h"
 #include "ui/app/application.h"
+#include "ui/app/session.h"
 #include "ui/records/discovery.h"
 #include "ui/records/enter_key.h"
 #include "ui/records/signin_window.h"
@@ -108,7 +109,7 @@ std::string EnvironmentRecordPath() {
 
 RecordLocationDialog::RecordLocationDialog(QWidget* parent) : QWidget(parent) {
     auto& st = vx::state();
-    st.RecordLocationForm = this;
+    vx::screens().RecordLocationForm = this;
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -383,8 +384,7 @@ void RecordLocationDialog::BitBtn1Click() {
     }
     vx::closeHelp();
     vx::processPendingEvents();
-    auto& st = vx::state();
-    if (st.SignInForm) st.SignInForm->setEnabled(true);
+    if (vx::screens().SignInForm) vx::screens().SignInForm->setEnabled(true);
     hide();
     Confirmed = true;
     SaveRecordLocation();
@@ -392,9 +392,9 @@ void RecordLocationDialog::BitBtn1Click() {
 
 void RecordLocationDialog::SaveRecordLocation() {
     auto& st = vx::state();
-    if (st.SignInForm) {
-        st.SignInForm->raise();
-        st.SignInForm->activateWindow();
+    if (vx::screens().SignInForm) {
+        vx::screens().SignInForm->raise();
+        vx::screens().SignInForm->activateWindow();
     }
     std::string value;
     std::string dir;
@@ -411,7 +411,7 @@ void RecordLocationDialog::SaveRecordLocation() {
     if (!tooLong.isEmpty()) {
         vx::showErrorMessage(tooLong);
         Confirmed = false;
-        if (st.SignInForm) st.SignInForm->setEnabled(false);
+        if (vx::screens().SignInForm) vx::screens().SignInForm->setEnabled(false);
         show();
         return;
     }
@@ -422,7 +422,7 @@ void RecordLocationDialog::SaveRecordLocation() {
         // start; the teacher sees why and chooses again (or cancels).
         vx::showErrorMessage(QString::fromLocal8Bit(e.what()));
         Confirmed = false;
-        if (st.SignInForm) st.SignInForm->setEnabled(false);
+        if (vx::screens().SignInForm) vx::screens().SignInForm->setEnabled(false);
         show();
         return;
     }

@@ -22,6 +22,7 @@
 #include "platform/front_window.h"
 #include "platform/wait.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 #include "ui/publishing/import_start.h"
 #include "ui/records/enter_key.h"
 #include "ui/records/network_wait_box.h"
@@ -89,7 +90,7 @@ void FinishSignIn(bool newStudent, const std::string& comment, std::function<voi
     }
     // A paragraph waiting to be imported: the import asks the student and
     // resets the record itself when it goes ahead.
-    if (!st.ImportForm.isNull() && StartImportedLesson(newStudent) == ImportStart::Ended) return;
+    if (!vx::screens().ImportForm.isNull() && StartImportedLesson(newStudent) == ImportStart::Ended) return;
     ++st.records.record().rounds;
     if (startLesson) startLesson();
 }
@@ -99,7 +100,7 @@ void FinishSignIn(bool newStudent, const std::string& comment, std::function<voi
 SignInWindow::SignInWindow(std::function<void()> startLesson, QWidget* parent)
     : QWidget(parent), startLesson_(std::move(startLesson)) {
     auto& st = vx::state();
-    st.SignInForm = this;
+    vx::screens().SignInForm = this;
     // Every record file access of the run starts from here: the wait box
     // comes in with this window.
     setAttribute(Qt::WA_DeleteOnClose);

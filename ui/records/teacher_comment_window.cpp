@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "core/app_state.h"
 #include "core/text.h"
 #include "platform/front_window.h"
 #include "platform/wait.h"
+#include "ui/app/session.h"
 #include "ui/records/signin_window.h"
 
 namespace {
@@ -19,7 +19,7 @@ constexpr int BarHeight = 41;
 }  // namespace
 
 TeacherCommentWindow::TeacherCommentWindow(QWidget* parent) : QWidget(parent) {
-    vx::state().TeacherCommentBox = this;
+    vx::screens().TeacherCommentBox = this;
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -53,15 +53,14 @@ void TeacherCommentWindow::keyPressEvent(QKeyEvent* event) {
 namespace vx {
 
 void ShowTeacherComment(const std::string& comment) {
-    auto& st = state();
     QPointer<TeacherCommentWindow> box = new TeacherCommentWindow;
     box->setWindowTitle(QStringLiteral("Comment from teacher"));
     box->Memo1->setPlainText(toQt(comment.substr(0, MaxComment)));
-    if (st.SignInForm) st.SignInForm->SetControlsEnabled(false);
+    if (vx::screens().SignInForm) vx::screens().SignInForm->SetControlsEnabled(false);
     vx::showInFront(box);
     box->BitBtn2->setFocus();
     waitWhile([&] { return box && box->isVisible(); });
-    if (st.SignInForm) st.SignInForm->SetControlsEnabled(true);
+    if (vx::screens().SignInForm) vx::screens().SignInForm->SetControlsEnabled(true);
 }
 
 }  // namespace vx

@@ -8,6 +8,7 @@
 #include "core/paragraph_model.h"
 #include "core/text.h"
 #include "platform/wait.h"
+#include "ui/app/session.h"
 #include "ui/screens/instruction_box.h"
 #include "ui/screens/workspace_boxes.h"
 
@@ -49,4 +50,4 @@ void ShowParagraphDraft(InstructionBox* box) {
     vx::processPendingEvents();
 }
 
-void ShowParagraphDraft() { ShowParagraphDraft(vx::state().DraftBox.data()); }
+void ShowParagraphDraft() { ShowParagraphDraft(vx::screens().DraftBox.data()); }

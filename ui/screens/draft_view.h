@@ -17,7 +17,7 @@ std::string paragraphDraftText(const std::vector<std::string>& items);
 
 }  // namespace vx
 
-// Lays out `box` (normally vx::state().DraftBox) under the boxes, two thirds
+// Lays out `box` (normally vx::screens().DraftBox) under the boxes, two thirds
 // of the game window wide, and shows the draft of the paragraph notepad in
 // it, scrolling when it is taller than the room below it.
 void ShowParagraphDraft(InstructionBox* box);

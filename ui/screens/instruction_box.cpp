@@ -19,12 +19,12 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "core/app_state.h"
 #include "core/text.h"
 #include "platform/fonts.h"
 #include "platform/wait.h"
 #include "resources/resources.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 #include "ui/screens/instruction_box_internal.h"
 #include "ui/screens/key_preview.h"
 #include "ui/screens/workspace_boxes.h"
@@ -56,10 +56,9 @@ constexpr int MarginWidth = 8;
 const QColor Navy(0, 0, 128);
 const QColor Aqua(0, 255, 255);
 
-QPointer<InstructionBox>* roleReferences(vx::AppState& s, int index) {
-    QPointer<InstructionBox>* refs[] = {&s.InstructionBox, &s.HelpBox,   &s.InputBox,
-                                     &s.ItemInputBox,   &s.TopicBox,  &s.DraftBox,
-                                     &s.ResumeBox,      &s.HowToUseBox};
+QPointer<InstructionBox>* roleReferences(vx::Screens& s, int index) {
+    QPointer<InstructionBox>* refs[] = {&s.InstructionBox, &s.HelpBox,  &s.InputBox,  &s.ItemInputBox,
+                                     &s.TopicBox,       &s.DraftBox, &s.ResumeBox, &s.HowToUseBox};
     return index < int(std::size(refs)) ? refs[index] : nullptr;
 }
 
@@ -194,7 +193,7 @@ InstructionBox::InstructionBox(QWidget* parent) : QMdiSubWindow(parent) {
     setTextColor(Qt::white);
     setFontPoints(12);
 
-    if (TGameF* game = vx::state().GameF) game->mdiArea()->addSubWindow(this);
+    if (TGameF* game = vx::screens().GameF) game->mdiArea()->addSubWindow(this);
     // Caption bar without system menu or close button.
     setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setSystemMenu(nullptr);
@@ -213,13 +212,13 @@ InstructionBox::~InstructionBox() { clearRoleReferences(); }
 void InstructionBox::FormCreate() { CloseAllowed = false; }
 
 void InstructionBox::clearRoleReferences() {
-    auto& s = vx::state();
+    auto& s = vx::session().screens;
     for (int i = 0; QPointer<InstructionBox>* ref = roleReferences(s, i); ++i)
         if (ref->data() == this) *ref = nullptr;
 }
 
 const char* InstructionBox::roleName() const {
-    auto& s = vx::state();
+    auto& s = vx::session().screens;
     for (int i = 0; QPointer<InstructionBox>* ref = roleReferences(s, i); ++i)
         if (ref->data() == this) return RoleNames[i];
     return "";
@@ -333,7 +332,7 @@ void InstructionBox::PressBClick() {
     HandlerScope scope(this);
     // The input box waits for the student's own words: a text the program
     // put there does not count until it has been changed.
-    if (this == vx::state().InputBox && !Memo->document()->isModified()) return;
+    if (this == vx::screens().InputBox && !Memo->document()->isModified()) return;
     const QStringList lines = displayLines();
     if (lines.isEmpty() || lines.first().isEmpty()) return;
     // Blanks alone are no answer either (they would make an empty item).
@@ -402,16 +401,15 @@ bool InstructionBox::eventFilter(QObject* watched, QEvent* event) {
 void InstructionBox::closeEvent(QCloseEvent* event) { FormClose(event); }
 
 void InstructionBox::FormClose(QCloseEvent* event) {
-    auto& s = vx::state();
     bool destroy = CloseAllowed || vx::terminating();
     QPointer<InstructionBox> focusBack;
-    if (this == s.HelpBox) {
+    if (this == vx::screens().HelpBox) {
         destroy = true;
-        focusBack = s.InputBox;
-    } else if (this == s.HowToUseBox) {
+        focusBack = vx::screens().InputBox;
+    } else if (this == vx::screens().HowToUseBox) {
         destroy = true;
-        focusBack = s.ItemInputBox;
-    } else if (this == s.DraftBox || this == s.TopicBox) {
+        focusBack = vx::screens().ItemInputBox;
+    } else if (this == vx::screens().DraftBox || this == vx::screens().TopicBox) {
         destroy = true;
     } else {
         // A box that waits for an answer is answered by closing it, and stays.

@@ -1,6 +1,6 @@
 #pragma once
 // The box: every lesson window that shows a text, asks for a typed answer or
-// waits for OK. One class serves every role (vx::state().InstructionBox,
+// waits for OK. One class serves every role (vx::screens().InstructionBox,
 // InputBox, ItemInputBox, HelpBox, HowToUseBox, TopicBox, ResumeBox,
 // DraftBox); which role a box plays is which of those references points at it.
 //

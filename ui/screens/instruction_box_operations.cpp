@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "platform/wait.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 #include "ui/screens/instruction_box_internal.h"
 #include "ui/screens/spell_check.h"
 #include "ui/screens/workspace_boxes.h"
@@ -28,7 +29,7 @@ void ShowBoxText(InstructionBox* box, const std::string& text) {
     if (!box) return;
     QPointer<InstructionBox> alive(box);
     auto& s = vx::state();
-    if (box == s.InstructionBox) box->move(0, 0);
+    if (box == vx::screens().InstructionBox) box->move(0, 0);
     if (vx::smallGameWindow()) {
         box->setFontPoints(10);
         vx::processPendingEvents();
@@ -51,7 +52,8 @@ void ShowBoxText(InstructionBox* box, const std::string& text) {
     box->layOutText();
 
     // The help box sits directly above the draft.
-    if (box == s.HelpBox && s.DraftBox) box->move(box->x(), s.DraftBox->y() - box->height());
+    if (box == vx::screens().HelpBox && vx::screens().DraftBox)
+        box->move(box->x(), vx::screens().DraftBox->y() - box->height());
 
     vx::bringToFront(box);
     vx::processPendingEvents();
@@ -75,8 +77,7 @@ void MakeInputBox(InstructionBox* box) {
     box->memoEnterActive_ = false;
     vx::attachSpellCheck(box->Memo);
 
-    auto& s = vx::state();
-    if (InstructionBox* ib = s.InstructionBox)
+    if (InstructionBox* ib = vx::screens().InstructionBox)
         box->setGeometry(0, ib->y() + ib->height(), ib->width(), ib->height() + ButtonBarHeight);
     else
         box->move(0, 0);
@@ -85,7 +86,7 @@ void MakeInputBox(InstructionBox* box) {
     box->setWindowTitle(QStringLiteral("Input"));
     vx::bringToFront(box);
     box->Memo->setFocus(Qt::OtherFocusReason);
-    if (box == s.ItemInputBox) box->CancelB->show();
+    if (box == vx::screens().ItemInputBox) box->CancelB->show();
 }
 
 void SetBoxLines(InstructionBox* box, int lines) {

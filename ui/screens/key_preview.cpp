@@ -4,8 +4,8 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-#include "core/app_state.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 
 namespace vx {
 
@@ -62,7 +62,7 @@ private:
 }  // namespace
 
 bool passKeyToGameWindow(QKeyEvent* event) {
-    TGameF* game = state().GameF;
+    TGameF* game = screens().GameF;
     if (!game || insideGameHandler > 0) return false;
     Depth depth(insideGameHandler);
     QWidget* before = QApplication::focusWidget();

@@ -19,6 +19,7 @@
 #include "platform/wait.h"
 #include "resources/resources.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 #include "ui/publishing/dialogs.h"
 #include "ui/screens/key_preview.h"
 #include "ui/screens/list_workspace_internal.h"
@@ -104,8 +105,8 @@ void ListWorkspace::setUp() {
     // current first and selects it afterwards.
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, &ListWorkspace::selectionChanged);
 
-    if (vx::state().GameF) {
-        QMdiArea* mdi = vx::state().GameF->mdiArea();
+    if (vx::screens().GameF) {
+        QMdiArea* mdi = vx::screens().GameF->mdiArea();
         mdi->addSubWindow(this);
         connect(mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
             // Only a change of the active child window counts: a message box
@@ -271,8 +272,8 @@ void ListWorkspace::closeEvent(QCloseEvent* event) {
 
 void ListWorkspace::CloseWorkspace() {
     CloseAllowed = true;
-    auto& s = vx::state();
-    for (QPointer<ListWorkspace>* ref : {&s.PreBox, &s.WritingNotepad, &s.ParagraphNotepad})
+    for (QPointer<ListWorkspace>* ref :
+         {&vx::screens().PreBox, &vx::screens().WritingNotepad, &vx::screens().ParagraphNotepad})
         if (*ref == this) *ref = nullptr;
     emit workspaceClosed();
     close();
@@ -300,7 +301,7 @@ bool ListWorkspace::FormKeyPress(QKeyEvent* event) {
 // ---------------------------------------------------------------- messages
 
 void ListWorkspace::refuse(const QString& text, const QString& caption, bool toList) {
-    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, vx::state().GameF);
+    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, vx::screens().GameF);
     box.exec();
     if (toList) focusList();
     else setFocus(Qt::OtherFocusReason);

@@ -4,7 +4,7 @@
 // markers), with the buttons through which the student picks, adds, edits,
 // removes and reorders them. The workspace never keeps items of its own: the
 // student's actions are operations on the list, and the rows follow what
-// the list announces. Three live during a lesson: vx::state().PreBox,
+// the list announces. Three live during a lesson: vx::screens().PreBox,
 // WritingNotepad and ParagraphNotepad. The script engine creates and
 // configures them; the student can never close one.
 #include <QColor>
@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/paragraph_model.h"
+#include "ui/app/session.h"
 
 class QDrag;
 class QFrame;

@@ -24,6 +24,7 @@
 #include "platform/wait.h"
 #include "resources/resources.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 #include "ui/screens/instruction_box.h"
 #include "ui/screens/key_preview.h"
 #include "ui/screens/workspace_boxes.h"
@@ -76,7 +77,7 @@ TopicPickerDialog::TopicPickerDialog(vx::FileErrorReporter reportFileError, QWid
     // In the MDI area it is given, else in the game window's.
     if (auto* area = qobject_cast<QMdiArea*>(parent)) area->addSubWindow(this);
     else if (!mdiArea())
-        if (TGameF* game = vx::state().GameF) game->mdiArea()->addSubWindow(this);
+        if (TGameF* game = vx::screens().GameF) game->mdiArea()->addSubWindow(this);
     // Dialog border without system menu or close button.
     setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setSystemMenu(nullptr);
@@ -86,13 +87,12 @@ TopicPickerDialog::TopicPickerDialog(vx::FileErrorReporter reportFileError, QWid
     resize(DesignClientWidth + m.left() + m.right(), DesignClientHeight + m.top() + m.bottom());
 
     keyPreview_ = new vx::KeyPreview(this, [this](QKeyEvent* e) { return FormKeyDown(e); });
-    vx::state().TopicPicker = this;
+    vx::screens().TopicPicker = this;
     show();
 }
 
 TopicPickerDialog::~TopicPickerDialog() {
-    auto& s = vx::state();
-    if (s.TopicPicker.data() == this) s.TopicPicker = nullptr;
+    if (vx::screens().TopicPicker.data() == this) vx::screens().TopicPicker = nullptr;
 }
 
 TopicPickerDialog::TopicPage TopicPickerDialog::makePage() {
@@ -177,18 +177,18 @@ void TopicPickerDialog::BitBtn1Click() {
 
 void TopicPickerDialog::BitBtn2Click() {
     auto& s = vx::state();
-    if (s.HelpBox) {
-        s.HelpBox->close();
+    if (vx::screens().HelpBox) {
+        vx::screens().HelpBox->close();
         vx::processPendingEvents();
     }
     auto* help = new InstructionBox;
-    s.HelpBox = help;
+    vx::screens().HelpBox = help;
     help->setBoxColor(QColor(255, 255, 0));
     help->setWindowTitle(QStringLiteral("Help"));
     help->resize(HelpBoxWidth, help->height());
     help->setTextColor(Qt::black);
     ShowBoxText(help, s.lesson.StepHelp);
-    if (!s.HelpBox) return;
+    if (!vx::screens().HelpBox) return;
     help->move((vx::gameWidth() - help->width()) / 2, (vx::gameClientHeight() - help->height()) / 2);
 }
 
@@ -238,9 +238,8 @@ bool TopicPickerDialog::FormKeyDown(QKeyEvent* event) {
 void TopicPickerDialog::closeEvent(QCloseEvent* event) { FormClose(event); }
 
 void TopicPickerDialog::FormClose(QCloseEvent* event) {
-    auto& s = vx::state();
-    if (s.TopicPicker.data() == this) s.TopicPicker = nullptr;
-    if (s.InstructionBox) s.InstructionBox->withdrawOk();
+    if (vx::screens().TopicPicker.data() == this) vx::screens().TopicPicker = nullptr;
+    if (vx::screens().InstructionBox) vx::screens().InstructionBox->withdrawOk();
     QMdiSubWindow::closeEvent(event);
     hide();
     deleteLater();

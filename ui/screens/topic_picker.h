@@ -2,7 +2,7 @@
 // The topic picker: one tab page per topic file of the program directory,
 // each showing the topic as the student reads it. Yes tells the lesson which
 // topic file was chosen; "Hel&p on topic" shows the step's help. Lives in
-// vx::state().TopicPicker; its closing, for whatever reason, clears that
+// vx::screens().TopicPicker; its closing, for whatever reason, clears that
 // reference (which ends the lesson's wait) and hides the instruction box's OK.
 #include <QMdiSubWindow>
 #include <string>
@@ -25,7 +25,7 @@ class TopicPickerDialog : public QMdiSubWindow {
     Q_OBJECT
 public:
     // Created inside the game window's MDI area (when the game window
-    // exists) and set as vx::state().TopicPicker, with no pages yet. A topic
+    // exists) and set as vx::screens().TopicPicker, with no pages yet. A topic
     // file that cannot be read goes to `reportFileError`.
     explicit TopicPickerDialog(vx::FileErrorReporter reportFileError = {}, QWidget* parent = nullptr);
     ~TopicPickerDialog() override;

@@ -7,29 +7,29 @@
 #include "core/text.h"
 #include "platform/wait.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 #include "ui/screens/instruction_box.h"
 
 namespace vx {
 
 int gameClientWidth() {
-    TGameF* g = state().GameF;
+    TGameF* g = screens().GameF;
     return g ? g->mdiArea()->viewport()->width() : 0;
 }
 
 int gameClientHeight() {
-    TGameF* g = state().GameF;
+    TGameF* g = screens().GameF;
     return g ? g->mdiArea()->viewport()->height() + GameChromeHeight : 0;
 }
 
 int gameWidth() {
-    TGameF* g = state().GameF;
+    TGameF* g = screens().GameF;
     return g ? g->frameGeometry().width() : 0;
 }
 
 int boxesBottom() {
-    auto& s = state();
-    if (InstructionBox* input = s.InputBox) return input->y() + input->height();
-    if (InstructionBox* instruction = s.InstructionBox) return instruction->y() + instruction->height();
+    if (InstructionBox* input = vx::screens().InputBox) return input->y() + input->height();
+    if (InstructionBox* instruction = vx::screens().InstructionBox) return instruction->y() + instruction->height();
     return 0;
 }
 
@@ -42,21 +42,21 @@ void toFront(InstructionBox* box) {
 }
 }  // namespace
 
-bool inputBoxOpen() { return !state().InputBox.isNull(); }
+bool inputBoxOpen() { return !screens().InputBox.isNull(); }
 
 void focusInputBoxText() {
-    if (InstructionBox* box = state().InputBox) toFront(box);
+    if (InstructionBox* box = screens().InputBox) toFront(box);
 }
 
-bool itemInputBoxOpen() { return !state().ItemInputBox.isNull(); }
+bool itemInputBoxOpen() { return !screens().ItemInputBox.isNull(); }
 
 void raiseItemInputBox() {
-    if (InstructionBox* box = state().ItemInputBox) toFront(box);
+    if (InstructionBox* box = screens().ItemInputBox) toFront(box);
 }
 
 void openItemInputBox(const std::string& caption, const std::string* text) {
     auto* box = new InstructionBox;
-    state().ItemInputBox = box;  // before MakeInputBox, which gives this role its Cancel button
+    screens().ItemInputBox = box;  // before MakeInputBox, which gives this role its Cancel button
     MakeInputBox(box);
     SetBoxLines(box, 3);
     box->setWindowTitle(toQt(caption));
@@ -66,7 +66,7 @@ void openItemInputBox(const std::string& caption, const std::string* text) {
 
 Answer waitItemInputBox() {
     if (terminating()) return Answer::of(Answer::Terminating);
-    InstructionBox* box = state().ItemInputBox;
+    InstructionBox* box = screens().ItemInputBox;
     if (!box) return Answer::of(Answer::Cancel);
     AnswerWait wait;
     wait.on(box, &InstructionBox::boxAnswered, answerOf);
@@ -75,31 +75,30 @@ Answer waitItemInputBox() {
 }
 
 std::string finishItemInputBox() {
-    InstructionBox* box = state().ItemInputBox;
+    InstructionBox* box = screens().ItemInputBox;
     if (!box) return std::string();
     const std::string text = GetInputText(box);
     CloseBox(box);
-    state().ItemInputBox = nullptr;
+    screens().ItemInputBox = nullptr;
     return text;
 }
 
 void showHowToUseBox(const std::string& text) {
-    auto& s = state();
-    if (InstructionBox* old = s.HowToUseBox) {
+    if (InstructionBox* old = vx::screens().HowToUseBox) {
         CloseBox(old);
-        s.HowToUseBox = nullptr;
+        vx::screens().HowToUseBox = nullptr;
     }
     processPendingEvents();
     auto* box = new InstructionBox;
-    s.HowToUseBox = box;
+    vx::screens().HowToUseBox = box;
     box->setBoxColor(QColor(255, 255, 0));
     box->setTextColor(Qt::black);
     box->setWindowTitle("How to use");
     box->resize(600, box->height());
     processPendingEvents();
-    if (!s.HowToUseBox) return;
+    if (!vx::screens().HowToUseBox) return;
     ShowBoxText(box, text);
-    if (!s.HowToUseBox) return;
+    if (!vx::screens().HowToUseBox) return;
     const int top = (gameClientHeight() - box->height()) / 3 * 2;
     const int left = (gameWidth() - box->width()) / 2;
     box->move(left, top);

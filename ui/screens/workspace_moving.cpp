@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/app_state.h"
 #include "resources/resources.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 #include "ui/publishing/dialogs.h"
 #include "ui/screens/list_workspace_internal.h"
 #include "ui/screens/workspace_boxes.h"
@@ -68,7 +68,7 @@ void ListWorkspace::ListBox1Click() {
     if (vx::inputBoxOpen()) {
         QMessageBox box(QMessageBox::NoIcon, vx::programTitle(),
                         "Close the input box first before trying to select another item.", QMessageBox::Ok,
-                        vx::state().GameF);
+                        vx::screens().GameF);
         box.exec();
         vx::focusInputBoxText();
         return;

@@ -18,6 +18,7 @@
 #include "support/wait_until.h"
 #include "ui/app/game_window.h"
 #include "ui/app/read_aloud.h"
+#include "ui/app/session.h"
 #include "ui/lesson/lesson_boxes.h"
 #include "ui/publishing/publishing_menu.h"
 #include "ui/screens/instruction_box.h"
@@ -52,7 +53,7 @@ private:
 class ReadAloud : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::resetState();
+        vx::resetSession();
         vx::resetTerminating();
         vx::state().settings.ProgramDir = dirs.programDir().toStdString();
         vx::setSpeechEngineFactory([this] {
@@ -70,7 +71,7 @@ protected:
         vx::processPendingEvents();
         vx::setSpeechEngineFactory(nullptr);
         vx::resetTerminating();
-        vx::resetState();
+        vx::resetSession();
     }
     InstructionBox* shownBox(vx::BoxRole role, const std::string& text) {
         InstructionBox* box = vx::newBox(role);

@@ -11,6 +11,7 @@
 #include "platform/wait.h"
 #include "support/testdirs.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 #include "ui/app/startup.h"
 
 namespace {
@@ -30,7 +31,7 @@ class StartupTest : public ::testing::Test {
 protected:
     void TearDown() override {
         vx::resetTerminating();
-        vx::resetState();
+        vx::resetSession();
     }
 
     vx::StartupHooks hooks(LoggingTaskbar& taskbar) {
@@ -39,7 +40,7 @@ protected:
         h.taskbar = &taskbar;
         h.showError = [this](const QString& text) { log.push_back("error: " + text.toStdString()); };
         h.showSplash = [this] {
-            log.push_back(vx::state().GameF ? "splash after the game window" : "splash");
+            log.push_back(vx::screens().GameF ? "splash after the game window" : "splash");
             auto splash = std::make_unique<QWidget>();
             QObject::connect(splash.get(), &QObject::destroyed, [this] { log.push_back("splash released"); });
             return splash;
@@ -55,7 +56,7 @@ TEST_F(StartupTest, RunsInOrderAndEndsWhenTheGameWindowCloses) {
     LoggingTaskbar taskbar(log, 640);
     vx::StartupHooks h = hooks(taskbar);
     h.createTitleScreen = [this] {
-        TGameF* game = vx::state().GameF;
+        TGameF* game = vx::screens().GameF;
         ASSERT_NE(game, nullptr);
         EXPECT_TRUE(game->isMinimized());
         EXPECT_TRUE(vx::state().settings.QuitOnTitleClose);  // settings came first
@@ -77,7 +78,7 @@ TEST_F(StartupTest, RunsInOrderAndEndsWhenTheGameWindowCloses) {
     EXPECT_EQ(log, (std::vector<std::string>{"task bar toggled", "splash", "title", "splash released",
                                              "game window closed", "task bar toggled"}));
     EXPECT_EQ(vx::state().settings.Arguments, (std::vector<std::string>{"12", "x"}));
-    EXPECT_TRUE(vx::state().GameF.isNull());
+    EXPECT_TRUE(vx::screens().GameF.isNull());
     EXPECT_TRUE(QFile::exists(dirs.programDir() + "Game.ini"));
     EXPECT_TRUE(vx::terminating());
 }
@@ -91,7 +92,7 @@ TEST_F(StartupTest, AProgramEndedBeforeTheLoopDoesNotHang) {
     };
     EXPECT_EQ(vx::runStartup({}, h), 0);
     EXPECT_EQ(log, (std::vector<std::string>{"splash", "title", "splash released"}));
-    EXPECT_TRUE(vx::state().GameF.isNull());  // freed on the way out
+    EXPECT_TRUE(vx::screens().GameF.isNull());  // freed on the way out
 }
 
 TEST_F(StartupTest, SettingsThatCannotBeWrittenEndTheProgram) {
@@ -103,7 +104,7 @@ TEST_F(StartupTest, SettingsThatCannotBeWrittenEndTheProgram) {
     vx::setWriteFaultInjector(nullptr);
     EXPECT_EQ(code, 1);
     EXPECT_EQ(log, (std::vector<std::string>{"error: Unable to write to " + h.programDir + "Game.ini"}));
-    EXPECT_TRUE(vx::state().GameF.isNull());
+    EXPECT_TRUE(vx::screens().GameF.isNull());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/app_state.h"
 #include "core/course_file.h"
 #include "platform/wait.h"
+#include "ui/app/session.h"
 #include "ui/app/title_screen.h"
 #include "ui/records/record_location_dialog.h"
 #include "ui/records/signin_window.h"
@@ -109,7 +110,7 @@ protected:
     }
     TitleWindow* create() {
         TitleWindow* t = vx::CreateTitleScreen({});  // a missing Title file goes to standard error
-        EXPECT_EQ(vx::state().MainF, t);
+        EXPECT_EQ(vx::screens().MainF, t);
         return t;
     }
 };
@@ -197,7 +198,7 @@ TEST_F(TitleScreen, ClosingBeforeStartEndsTheProgramAfterStartItDoesNot) {
     TitleWindow* t = create();
     t->close();
     EXPECT_TRUE(vx::terminating());
-    EXPECT_TRUE(vxtest::waitUntil([] { return vx::state().MainF.isNull(); }));
+    EXPECT_TRUE(vxtest::waitUntil([] { return vx::screens().MainF.isNull(); }));
 
     open("A\r\nB\r\n\r\nParagraph\r\n");
     world->writeSettings("[Records]\r\nPath=Current\r\n");
@@ -205,9 +206,9 @@ TEST_F(TitleScreen, ClosingBeforeStartEndsTheProgramAfterStartItDoesNot) {
     QTest::mouseClick(t->PressSpaceB, Qt::LeftButton);
     EXPECT_FALSE(vx::terminating());
     EXPECT_FALSE(vx::state().settings.QuitOnTitleClose);
-    EXPECT_TRUE(vxtest::waitUntil([] { return vx::state().MainF.isNull(); }));
-    ASSERT_FALSE(vx::state().SignInForm.isNull());
-    EXPECT_EQ(vx::state().SignInForm->windowTitle(), "Record keeping");
+    EXPECT_TRUE(vxtest::waitUntil([] { return vx::screens().MainF.isNull(); }));
+    ASSERT_FALSE(vx::screens().SignInForm.isNull());
+    EXPECT_EQ(vx::screens().SignInForm->windowTitle(), "Record keeping");
 }
 
 TEST_F(TitleScreen, ACommandLineArgumentPressesStartWithoutAnimation) {
@@ -217,7 +218,7 @@ TEST_F(TitleScreen, ACommandLineArgumentPressesStartWithoutAnimation) {
     TitleWindow* t = create();
     EXPECT_FALSE(t->IntroTimer->isActive());
     EXPECT_FALSE(t->Image1->isVisibleTo(t));
-    EXPECT_TRUE(vxtest::waitUntil([] { return vx::state().MainF.isNull() && !vx::state().SignInForm.isNull(); }));
+    EXPECT_TRUE(vxtest::waitUntil([] { return vx::screens().MainF.isNull() && !vx::screens().SignInForm.isNull(); }));
 }
 
 TEST_F(TitleScreen, ImportIsOfferedOnlyWhenAllowed) {

@@ -15,6 +15,7 @@
 #include "core/course_file.h"
 #include "platform/wait.h"
 #include "support/testdirs.h"
+#include "ui/app/session.h"
 #include "ui/lesson/file_error_report.h"
 
 namespace {
@@ -26,14 +27,14 @@ const QByteArray Contact =
 class FileErrorReport : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::resetState();
+        vx::resetSession();
         vx::resetTerminating();
         vx::state().settings.ProgramDir = dirs.programDir().toStdString();
     }
     void TearDown() override {
         qDeleteAll(reports());
         vx::resetTerminating();
-        vx::resetState();
+        vx::resetSession();
     }
     static QList<FileErrorWindow*> reports() {
         QList<FileErrorWindow*> found;

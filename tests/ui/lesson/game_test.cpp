@@ -20,6 +20,7 @@
 #include "support/testdirs.h"
 #include "support/wait_until.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 #include "ui/lesson/lesson_boxes.h"
 #include "ui/screens/instruction_box.h"
 
@@ -28,7 +29,7 @@ namespace {
 class Game : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::resetState();
+        vx::resetSession();
         vx::resetTerminating();
         vx::state().settings.ProgramDir = dirs.programDir().toStdString();
         game = new TGameF;
@@ -61,7 +62,7 @@ TEST_F(Game, PreparationFollowsTheSettings) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         delete game.data();
-        vx::resetState();
+        vx::resetSession();
         auto& s = vx::state();
         s.settings.SoundOn = c.soundOn;
         s.settings.GraphicsOn = c.graphicsOn;
@@ -117,17 +118,17 @@ TEST_F(Game, HelpShowsTheStepHelpInOneBox) {
     auto& s = vx::state();
     s.lesson.StepHelp = "Think first.";
     press(Qt::Key_F1);
-    ASSERT_TRUE(s.HelpBox);
-    EXPECT_EQ(vx::boxText(s.HelpBox), "Think first.");
-    EXPECT_EQ(vx::boxCaption(s.HelpBox), "Help");
-    EXPECT_EQ(vx::boxGeometry(s.HelpBox).width(), 600);
-    QPointer<InstructionBox> first = s.HelpBox;
+    ASSERT_TRUE(vx::screens().HelpBox);
+    EXPECT_EQ(vx::boxText(vx::screens().HelpBox), "Think first.");
+    EXPECT_EQ(vx::boxCaption(vx::screens().HelpBox), "Help");
+    EXPECT_EQ(vx::boxGeometry(vx::screens().HelpBox).width(), 600);
+    QPointer<InstructionBox> first = vx::screens().HelpBox;
     s.lesson.StepHelp = "Think again.";
     QTest::mouseClick(game->HelpB, Qt::LeftButton);
     press(Qt::Key_H, Qt::AltModifier);
     EXPECT_TRUE(vxtest::waitUntil([&] { return first.isNull(); }));
-    ASSERT_TRUE(s.HelpBox);
-    EXPECT_EQ(vx::boxText(s.HelpBox), "Think again.");
+    ASSERT_TRUE(vx::screens().HelpBox);
+    EXPECT_EQ(vx::boxText(vx::screens().HelpBox), "Think again.");
     EXPECT_EQ(game->mdiArea()->findChildren<InstructionBox*>().size(), 1);
 }
 
@@ -137,15 +138,15 @@ TEST_F(Game, TopicNeedsAChosenTopicAndOpensOnce) {
     s.lesson.TopicText = "Dogs.";
     QKeyEvent altT(QEvent::KeyPress, Qt::Key_T, Qt::AltModifier);
     EXPECT_FALSE(game->FormKeyDown(&altT));  // left alone while Topic is disabled
-    EXPECT_TRUE(s.TopicBox.isNull());
+    EXPECT_TRUE(vx::screens().TopicBox.isNull());
     game->TopicB->setEnabled(true);
     EXPECT_TRUE(game->FormKeyDown(&altT));
-    ASSERT_TRUE(s.TopicBox);
-    QPointer<InstructionBox> first = s.TopicBox;
+    ASSERT_TRUE(vx::screens().TopicBox);
+    QPointer<InstructionBox> first = vx::screens().TopicBox;
     QTest::mouseClick(game->TopicB, Qt::LeftButton);
     vx::processPendingEvents();
-    EXPECT_EQ(s.TopicBox.data(), first.data());
-    EXPECT_EQ(vx::boxText(s.TopicBox), "Dogs.");
+    EXPECT_EQ(vx::screens().TopicBox.data(), first.data());
+    EXPECT_EQ(vx::boxText(vx::screens().TopicBox), "Dogs.");
 }
 
 TEST_F(Game, TypingAnywhereGoesToTheInputBox) {
@@ -156,7 +157,7 @@ TEST_F(Game, TypingAnywhereGoesToTheInputBox) {
     vx::setBoxLines(input, 1);
     s.lesson.StepHelp = "Help.";
     press(Qt::Key_F1);  // the help box takes the front
-    ASSERT_TRUE(s.HelpBox);
+    ASSERT_TRUE(vx::screens().HelpBox);
     QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
     EXPECT_TRUE(game->FormKeyDown(&a));
     vx::processPendingEvents();
@@ -171,7 +172,7 @@ TEST_F(Game, DisabledWindowIgnoresKeys) {
     game->setEnabled(false);
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     EXPECT_FALSE(game->FormKeyDown(&f1));
-    EXPECT_TRUE(vx::state().HelpBox.isNull());
+    EXPECT_TRUE(vx::screens().HelpBox.isNull());
 }
 
 TEST_F(Game, ClosingWithoutAStudentClosesEveryBoxAndWritesNothing) {
@@ -184,9 +185,9 @@ TEST_F(Game, ClosingWithoutAStudentClosesEveryBoxAndWritesNothing) {
     game->HelpBClick();
     game->TopicBClick();
     game->close();
-    EXPECT_TRUE(s.InstructionBox.isNull());
-    EXPECT_TRUE(s.HelpBox.isNull());
-    EXPECT_TRUE(s.TopicBox.isNull());
+    EXPECT_TRUE(vx::screens().InstructionBox.isNull());
+    EXPECT_TRUE(vx::screens().HelpBox.isNull());
+    EXPECT_TRUE(vx::screens().TopicBox.isNull());
     EXPECT_TRUE(QDir(dirs.recordDir()).entryList(QDir::Files).isEmpty());
 }
 

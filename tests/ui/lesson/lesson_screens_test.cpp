@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <functional>
 
+#include "core/app_state.h"
+#include "ui/app/session.h"
 #include "ui/lesson/lesson_screens.h"
 #include "ui/screens/instruction_box.h"
 #include "ui/screens/list_workspace_support.h"
@@ -24,8 +26,8 @@ public:
 protected:
     void SetUp() override {
         Workspaces::SetUp();
-        wn = make(vx::state().WritingNotepad, {"One.", "Two.", "Three."}, {0, 0, 1});
-        pn = make(vx::state().ParagraphNotepad, {"Topic."});
+        wn = make(vx::screens().WritingNotepad, {"One.", "Two.", "Three."}, {0, 0, 1});
+        pn = make(vx::screens().ParagraphNotepad, {"Topic."});
         wn->setButtonBarVisible(true);
         for (auto b : {ListWorkspace::Pick, ListWorkspace::Done, ListWorkspace::Undo}) wn->setButtonVisible(b, true);
         wn->setDoneEnabled(true);
@@ -106,7 +108,7 @@ TEST_F(ListAnswers, ARefusedPickIsNoAnswer) {
 TEST_F(ListAnswers, AClosedWorkspaceCancelsAndAReplayAnswersDoneAtOnce) {
     EXPECT_EQ(answerTo([&] { wn->CloseWorkspace(); }).kind, Answer::Cancel);
 
-    wn = make(vx::state().WritingNotepad, {"One."});
+    wn = make(vx::screens().WritingNotepad, {"One."});
     vx::state().lesson.Replaying = true;
     bool ran = false;
     QTimer::singleShot(0, game, [&] { ran = true; });
@@ -136,7 +138,7 @@ TEST_F(ListAnswers, ABoxAnswersWithTheButtonThatEndedIt) {
         TearDown();
         SetUp();
         auto* box = new InstructionBox;
-        vx::state().InstructionBox = box;
+        vx::screens().InstructionBox = box;
         ShowBoxText(box, "Read this.");
         QTimer::singleShot(0, game, [&] { c.act(box); });
         EXPECT_EQ(vx::lessonScreens().waitForBox(box).kind, c.kind);
@@ -145,7 +147,7 @@ TEST_F(ListAnswers, ABoxAnswersWithTheButtonThatEndedIt) {
     SetUp();
     // An OK already hidden is an answer given before the wait: Ok at once.
     auto* box = new InstructionBox;
-    vx::state().InstructionBox = box;
+    vx::screens().InstructionBox = box;
     ShowBoxText(box, "Read this.");
     box->withdrawOk();
     EXPECT_EQ(vx::lessonScreens().waitForBox(box).kind, Answer::Ok);
@@ -172,19 +174,19 @@ TEST_F(ListAnswers, AQuestionAnswersWithItsButtonOrByItself) {
         TearDown();
         SetUp();
         auto* box = new InstructionBox;
-        vx::state().ResumeBox = box;
+        vx::screens().ResumeBox = box;
         ShowBoxText(box, "Resume?");
         box->CancelB->show();
         bool itself = false;
         QTimer::singleShot(0, game, [&] { c.act(box, itself); });
         EXPECT_EQ(vx::lessonScreens().waitForQuestion(box, [&] { return itself; }).kind, c.kind);
-        if (vx::state().ResumeBox) CloseBox(vx::state().ResumeBox);
+        if (vx::screens().ResumeBox) CloseBox(vx::screens().ResumeBox);
     }
     TearDown();
     SetUp();
     // Already answering itself: Ok before any event is handled.
     auto* box = new InstructionBox;
-    vx::state().ResumeBox = box;
+    vx::screens().ResumeBox = box;
     ShowBoxText(box, "Resume?");
     bool ran = false;
     QTimer::singleShot(0, game, [&] { ran = true; });

@@ -20,6 +20,7 @@
 #include "support/student.h"
 #include "support/testdirs.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 #include "ui/app/wave_player.h"
 #include "ui/lesson/interpreter.h"
 #include "ui/lesson/lesson_boxes.h"
@@ -38,7 +39,7 @@ void countRecordSave() { ++recordSaves; }
 class Lesson : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::resetState();
+        vx::resetSession();
         vx::resetTerminating();
         recordSaves = 0;
         vx::setRecordSaver(&countRecordSave);
@@ -86,7 +87,7 @@ protected:
     // A first lesson on the cats topic, left at its last direction line.
     void leaveAtTheLastWords();
     std::string caption() const {
-        InstructionBox* box = vx::state().InstructionBox;
+        InstructionBox* box = vx::screens().InstructionBox;
         return box ? vx::fromQt(vx::boxCaption(box)) : std::string();
     }
 
@@ -99,7 +100,7 @@ protected:
 vxtest::Action instructionShows(const std::string& text, vxtest::Action then) {
     return vxtest::checkThen(
         [text] {
-            InstructionBox* box = vx::state().InstructionBox;
+            InstructionBox* box = vx::screens().InstructionBox;
             ASSERT_TRUE(box);
             EXPECT_EQ(vx::boxText(box), text);
         },
@@ -127,7 +128,7 @@ TEST_F(Lesson, DirectionLineThenPublishingPhase) {
                                                        EXPECT_EQ(game->sectionText(), "Intro    Work");
                                                    }, vxtest::pressOk())))
         .expect("PublishingMenu", vxtest::checkThen([] {
-                    EXPECT_TRUE(vx::state().DraftBox);
+                    EXPECT_TRUE(vx::screens().DraftBox);
                 }, vxtest::exitGame()));
     run("basic");
     student.verify();
@@ -226,7 +227,7 @@ TEST_F(Lesson, UnlistedSectionOpensPublishingAndReviewGoesBack) {
     } cases[] = {
         {"the game window's Review", vxtest::pressReview()},
         {"the publishing menu's Review", [](QWidget*) {
-             PublishingMenuWindow* menu = vx::state().PublishingMenu;
+             PublishingMenuWindow* menu = vx::screens().PublishingMenu;
              ASSERT_TRUE(menu);
              QTest::mouseClick(menu->ReviewB, Qt::LeftButton);
          }},
@@ -243,7 +244,7 @@ TEST_F(Lesson, UnlistedSectionOpensPublishingAndReviewGoesBack) {
                                                        }, vxtest::pressOk())))
             .expect("PublishingMenu", vxtest::checkThen([] {
                         // The line after the unlisted section was never shown.
-                        EXPECT_EQ(vx::boxText(vx::state().InstructionBox), "Look at your work.");
+                        EXPECT_EQ(vx::boxText(vx::screens().InstructionBox), "Look at your work.");
                     }, c.review))
             .expect("InstructionBox", instructionShows("Look at your work.", vxtest::pressOk()))
             .expect("PublishingMenu", vxtest::exitGame());
@@ -262,7 +263,7 @@ TEST_F(Lesson, NewTopicStartsTheScriptAgain) {
         .expect("PublishingMenu", [](QWidget*) { vx::beginNewTopic(); }, "New Topic")
         .expect("InstructionBox", instructionShows("Welcome.", vxtest::checkThen([] {
                                                        EXPECT_FALSE(vx::state().lesson.TopicFile);
-                                                       EXPECT_TRUE(vx::state().PublishingMenu.isNull());
+                                                       EXPECT_TRUE(vx::screens().PublishingMenu.isNull());
                                                    }, vxtest::pressOk())))
         .expect("TopicPicker", vxtest::exitGame());
     run("topic");
@@ -281,7 +282,7 @@ TEST_F(Lesson, ACourseWithLineFeedsAloneRunsAsWithCrLf) {
     Student student;
     student.expect("InstructionBox", instructionShows("Welcome.", vxtest::pressOk()))
         .expect("TopicPicker", vxtest::checkThen([] {
-                    TopicPickerDialog* picker = vx::state().TopicPicker;
+                    TopicPickerDialog* picker = vx::screens().TopicPicker;
                     ASSERT_TRUE(picker);
                     ASSERT_EQ(picker->pageCount(), 2);
                     EXPECT_EQ(picker->page(0).topicText, "Cats are the topic.");
@@ -327,11 +328,11 @@ TEST_F(Lesson, ResumeDuringAnInputStepStartsThatSectionAgain) {
     second.expect("ResumeBox", vxtest::pressOk())
         .expect("InputBox", vxtest::checkThen([&] {
                     EXPECT_FALSE(s.lesson.Replaying);
-                    EXPECT_TRUE(s.ResumeBox.isNull());
+                    EXPECT_TRUE(vx::screens().ResumeBox.isNull());
                     EXPECT_EQ(s.lesson.TopicFileName, "dogs.thm");
                     EXPECT_EQ(s.lesson.Response, "they bark");
                     EXPECT_EQ(caption(), "Writing");
-                    EXPECT_EQ(vx::boxText(s.InstructionBox), "Complete this sentence about dogs.");
+                    EXPECT_EQ(vx::boxText(vx::screens().InstructionBox), "Complete this sentence about dogs.");
                     // The section line itself is worked through again, sound included.
                     EXPECT_EQ(sounds, QStringList{"VXNEXT.WAV"});
                     EXPECT_TRUE(game->TopicB->isEnabled());
@@ -359,7 +360,7 @@ TEST_F(Lesson, ResumeDuringADirectionLineShowsThatLineAgain) {
         second
             .expect("InstructionBox", instructionShows("Last words.", vxtest::checkThen([&] {
                                                            EXPECT_FALSE(s.lesson.Replaying);
-                                                           EXPECT_TRUE(s.ResumeBox.isNull());
+                                                           EXPECT_TRUE(vx::screens().ResumeBox.isNull());
                                                            EXPECT_EQ(s.lesson.Response, "they purr");
                                                            EXPECT_EQ(s.lesson.TopicFileName, "cats.thm");
                                                            EXPECT_EQ(s.lesson.StepHelp, "Help last.");
@@ -384,9 +385,10 @@ TEST_F(Lesson, AReplayPaintsNoScreenUntilItHandsOver) {
         bool eventFilter(QObject* o, QEvent* e) override {
             if (e->type() != QEvent::Paint || !o->isWidgetType()) return false;
             auto* w = static_cast<QWidget*>(o);
-            if (!vx::state().GameF || w->window() != vx::state().GameF.data()) return false;
+            if (!vx::screens().GameF || w->window() != vx::screens().GameF.data()) return false;
             if (vx::state().lesson.Replaying) ++whileReplaying;
-            else if (vx::state().InstructionBox && vx::state().InstructionBox->isAncestorOf(w)) ++instructionBoxAfter;
+            else if (vx::screens().InstructionBox && vx::screens().InstructionBox->isAncestorOf(w))
+                ++instructionBoxAfter;
             return false;
         }
     } paints;
@@ -467,8 +469,8 @@ TEST_F(Lesson, CancelAtTheResumeQuestionBeginsAgain) {
     student.expect("ResumeBox", vxtest::pressCancel())
         .expect("Message", vxtest::answerMessage(question, QMessageBox::No))
         .expect("ResumeBox", vxtest::checkThen([&] {
-                    ASSERT_TRUE(s.ResumeBox);
-                    EXPECT_EQ(vx::boxText(s.ResumeBox),
+                    ASSERT_TRUE(vx::screens().ResumeBox);
+                    EXPECT_EQ(vx::boxText(vx::screens().ResumeBox),
                               "To resume where you left off press OK. To begin again press Cancel.");
                     EXPECT_EQ(s.records.record().paragraphFile, "/somewhere/SMITH, ANN5A.DOC");
                     EXPECT_FALSE(s.records.saving());  // leaving now still writes nothing
@@ -477,7 +479,7 @@ TEST_F(Lesson, CancelAtTheResumeQuestionBeginsAgain) {
         .expect("InstructionBox", instructionShows("Welcome.", vxtest::checkThen([&] {
                                                        EXPECT_FALSE(s.lesson.Replaying);
                                                        EXPECT_TRUE(s.records.record().paragraphFile.empty());
-                                                       EXPECT_TRUE(s.ResumeBox.isNull());
+                                                       EXPECT_TRUE(vx::screens().ResumeBox.isNull());
                                                    }, vxtest::exitGame())));
     run("topic");
     student.verify();
@@ -553,7 +555,7 @@ TEST_F(Lesson, AMarkThatIsNotANumberStopsTheReplayAndKeepsTheSavedWork) {
     run("ideas");
     student.verify();
     EXPECT_FALSE(s.lesson.Replaying);
-    EXPECT_TRUE(s.ResumeBox.isNull());
+    EXPECT_TRUE(vx::screens().ResumeBox.isNull());
     game->close();
     EXPECT_EQ(recordSaves, 0);
     EXPECT_EQ(vxtest::readFile(QString::fromStdString(holdPath())), hold);

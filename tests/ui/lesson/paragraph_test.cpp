@@ -23,6 +23,7 @@
 #include "support/workspace_screens.h"
 #include "support/shown_items.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 #include "ui/lesson/interpreter.h"
 #include "ui/lesson/lesson_boxes.h"
 #include "ui/lesson/paragraph_steps.h"
@@ -69,7 +70,8 @@ void doubleClickRow(ListWorkspace* w) {
 // Drops the selected item of `w` on the other notepad through the list's
 // drag and drop handlers.
 void dragToOther(ListWorkspace* w) {
-    ListWorkspace* target = w == vx::state().WritingNotepad ? vx::state().ParagraphNotepad : vx::state().WritingNotepad;
+    ListWorkspace* target =
+        w == vx::screens().WritingNotepad ? vx::screens().ParagraphNotepad : vx::screens().WritingNotepad;
     QMimeData* mime = w->dragMimeData();
     QWidget* vp = target->list()->viewport();
     const Qt::DropActions all = Qt::MoveAction | Qt::CopyAction | Qt::LinkAction;
@@ -86,10 +88,9 @@ void dragToOther(ListWorkspace* w) {
 // view: the input box covers no notepad in view, and each shows its first
 // sentence.
 void expectNotepadsInView() {
-    const auto& s = vx::state();
-    ASSERT_TRUE(s.InputBox);
-    const QRect input = vx::boxGeometry(s.InputBox);
-    for (ListWorkspace* w : {s.WritingNotepad.data(), s.ParagraphNotepad.data()}) {
+    ASSERT_TRUE(vx::screens().InputBox);
+    const QRect input = vx::boxGeometry(vx::screens().InputBox);
+    for (ListWorkspace* w : {vx::screens().WritingNotepad.data(), vx::screens().ParagraphNotepad.data()}) {
         if (!w || w->isMinimized() || w->isHidden()) continue;
         const std::string name = w->windowTitle().toStdString();
         EXPECT_FALSE(input.intersects(w->geometry())) << "the input box covers the " << name;
@@ -114,7 +115,7 @@ class Paragraph : public ::testing::Test {
 protected:
     void SetUp() override {
         vxtest::addWorkspaceScreens();
-        vx::resetState();
+        vx::resetSession();
         vx::resetTerminating();
         vx::setRecordSaver(+[] {});
         auto& s = vx::state();
@@ -151,15 +152,15 @@ protected:
             .expect("TopicPicker", vxtest::pickTopic(1))
             .expect("InputBox", vxtest::typeAndOk("my dog Max"), "response")
             .expect("InputBox", vxtest::checkThen([] {
-                        ListWorkspace* pre = vx::state().PreBox;
+                        ListWorkspace* pre = vx::screens().PreBox;
                         ASSERT_TRUE(pre);
                         EXPECT_EQ(pre->windowTitle(), "My Ideas");
-                        EXPECT_EQ(vx::boxText(vx::state().InstructionBox), "How does my dog Max look?");
+                        EXPECT_EQ(vx::boxText(vx::screens().InstructionBox), "How does my dog Max look?");
                     }, vxtest::typeAndOk("brown fur")), "first idea")
             .expect("InputBox", vxtest::typeAndOk("chases balls"), "second idea")
             .expect("InputBox", vxtest::checkThen([] {
                         // Two ideas of three: Done is not offered yet.
-                        EXPECT_FALSE(vx::state().InputBox->DoneB->isEnabled());
+                        EXPECT_FALSE(vx::screens().InputBox->DoneB->isEnabled());
                     }, vxtest::typeAndOk("sleeps a lot")), "third idea")
             .expect("InputBox", pressInputDone(), "Done with the ideas")
             .expect("InputBox", vxtest::typeAndOk("Max is the best dog."), "topic sentence");
@@ -182,88 +183,125 @@ TEST_F(Paragraph, AWholeParagraphFromIdeasToThePublishingPhase) {
     Student student(30000);
     upToTheWritingLoop(student);
     student
-        .expect("PreBox", onRow(0, [](ListWorkspace* pre) {
+        .expect(
+            "PreBox",
+            onRow(
+                0,
+                [](ListWorkspace* pre) {
                     EXPECT_EQ(items(pre), Strings({"Max is the best dog.", "brown fur", "chases balls", "sleeps a lot"}));
                     EXPECT_EQ(pre->itemPicked(0), 1);
                     EXPECT_EQ(pre->HowText.substr(0, 9), "Keyboard:");
                     clickPick(pre);  // the grey topic sentence
-                }), "pick the topic sentence")
+                }),
+            "pick the topic sentence")
         .expect("Message", vxtest::answerMessage("That item was previously picked."))
         .expect("PreBox", onRow(1, pressEnter), "pick brown fur")
-        .expect("InputBox", vxtest::checkThen([] {
-                    InstructionBox* input = vx::state().InputBox;
-                    EXPECT_FALSE(input->Panel3->isHidden());
-                    EXPECT_EQ(input->Label1->text(), "brown fur");
-                    EXPECT_EQ(vx::boxText(vx::state().InstructionBox), "Write about how it looks.");
-                    EXPECT_EQ(vx::state().lesson.StepHelp, "Help writing looks.");
-                }, vxtest::typeAndOk("Max has brown fur.")))
+        .expect("InputBox", vxtest::checkThen(
+                                [] {
+                                    InstructionBox* input = vx::screens().InputBox;
+                                    EXPECT_FALSE(input->Panel3->isHidden());
+                                    EXPECT_EQ(input->Label1->text(), "brown fur");
+                                    EXPECT_EQ(vx::boxText(vx::screens().InstructionBox), "Write about how it looks.");
+                                    EXPECT_EQ(vx::state().lesson.StepHelp, "Help writing looks.");
+                                },
+                                vxtest::typeAndOk("Max has brown fur.")))
         .expect("PreBox", onRow(3, doubleClickRow), "pick sleeps a lot")
-        .expect("InputBox", vxtest::checkThen([] {
-                    // Beyond the last pair: the last pair's directions.
-                    EXPECT_EQ(vx::boxText(vx::state().InstructionBox), "Write about what it does.");
-                }, vxtest::typeAndOk("Max sleeps a lot.")))
+        .expect("InputBox", vxtest::checkThen(
+                                [] {
+                                    // Beyond the last pair: the last pair's directions.
+                                    EXPECT_EQ(vx::boxText(vx::screens().InstructionBox), "Write about what it does.");
+                                },
+                                vxtest::typeAndOk("Max sleeps a lot.")))
         .expect("PreBox", onRow(2, clickPick), "pick chases balls")
         .expect("InputBox", vxtest::typeAndOk("Max chases balls."))
         // Every idea is used: the loop is over. "//pick" moves one sentence.
-        .expect("WritingNotepad", onRow(1, [](ListWorkspace* wn) {
-                    EXPECT_EQ(items(wn), Strings({"Max has brown fur.", "Max sleeps a lot.", "Max chases balls."}));
-                    EXPECT_EQ(items(vx::state().ParagraphNotepad), Strings({"Max is the best dog."}));
-                    EXPECT_EQ(vx::boxText(vx::state().InstructionBox),
-                              "It begins with: Max is the best dog.\n\nPick the next sentence.");
-                    pressEnter(wn);
-                }), "pick by Enter")
-        .expect("WritingNotepad", onRow(1, [](ListWorkspace* wn) {
-                    EXPECT_EQ(items(vx::state().ParagraphNotepad), Strings({"Max is the best dog.", "Max sleeps a lot."}));
-                    dragToOther(wn);
-                }), "drag")
-        .expect("WritingNotepad", [](QWidget* screen) {
-                    auto* wn = qobject_cast<ListWorkspace*>(screen);
-                    EXPECT_EQ(items(wn), Strings({"Max has brown fur."}));
-                    focusOn(wn);
-                    QTest::keyClick(wn->list(), Qt::Key_Z, Qt::ControlModifier);
-                    EXPECT_EQ(items(wn), Strings({"Max has brown fur.", "Max chases balls."}));
-                    wn->setSelectedIndex(0);
-                    clickPick(wn);
-                }, "undo, then pick")
+        .expect(
+            "WritingNotepad",
+            onRow(1,
+                  [](ListWorkspace* wn) {
+                      EXPECT_EQ(items(wn), Strings({"Max has brown fur.", "Max sleeps a lot.", "Max chases balls."}));
+                      EXPECT_EQ(items(vx::screens().ParagraphNotepad), Strings({"Max is the best dog."}));
+                      EXPECT_EQ(vx::boxText(vx::screens().InstructionBox),
+                                "It begins with: Max is the best dog.\n\nPick the next sentence.");
+                      pressEnter(wn);
+                  }),
+            "pick by Enter")
+        .expect("WritingNotepad",
+                onRow(1,
+                      [](ListWorkspace* wn) {
+                          EXPECT_EQ(items(vx::screens().ParagraphNotepad),
+                                    Strings({"Max is the best dog.", "Max sleeps a lot."}));
+                          dragToOther(wn);
+                      }),
+                "drag")
+        .expect(
+            "WritingNotepad",
+            [](QWidget* screen) {
+                auto* wn = qobject_cast<ListWorkspace*>(screen);
+                EXPECT_EQ(items(wn), Strings({"Max has brown fur."}));
+                focusOn(wn);
+                QTest::keyClick(wn->list(), Qt::Key_Z, Qt::ControlModifier);
+                EXPECT_EQ(items(wn), Strings({"Max has brown fur.", "Max chases balls."}));
+                wn->setSelectedIndex(0);
+                clickPick(wn);
+            },
+            "undo, then pick")
         .expect("WritingNotepad", onRow(0, clickPick), "the last sentence")
-        .expect("InputBox", vxtest::checkThen([] {
-                    EXPECT_EQ(items(vx::state().ParagraphNotepad),
+        .expect(
+            "InputBox",
+            vxtest::checkThen(
+                [] {
+                    EXPECT_EQ(items(vx::screens().ParagraphNotepad),
                               Strings({"Max is the best dog.", "Max sleeps a lot.", "Max has brown fur.", "Max chases balls."}));
                     expectNotepadsInView();
                     // The ordering is over: its Undo and Done are gone, so
                     // no click takes a sentence back out of the paragraph.
-                    ListWorkspace* wn = vx::state().WritingNotepad;
+                    ListWorkspace* wn = vx::screens().WritingNotepad;
                     EXPECT_FALSE(wn->buttonVisible(ListWorkspace::Undo));
                     EXPECT_FALSE(wn->buttonVisible(ListWorkspace::Done));
-                }, vxtest::typeAndOk("I love Max.")), "conclusion")
-        .expect("InstructionBox", vxtest::checkThen([] {
-                    InstructionBox* draft = vx::state().DraftBox;
+                },
+                vxtest::typeAndOk("I love Max.")),
+            "conclusion")
+        .expect(
+            "InstructionBox",
+            vxtest::checkThen(
+                [] {
+                    InstructionBox* draft = vx::screens().DraftBox;
                     ASSERT_TRUE(draft);
                     EXPECT_EQ(draft->windowTitle(), "Paragraph Draft");
                     EXPECT_EQ(draft->textLines(),
                               QStringList({"     Max is the best dog. Max sleeps a lot. Max has brown fur. Max chases "
                                            "balls. I love Max."}));
-                }, vxtest::pressOk()), "the draft")
-        .expect("ParagraphNotepad", onRow(1, [](ListWorkspace* pn) {
-                    EXPECT_TRUE(pn->buttonVisible(ListWorkspace::Remove));
-                    EXPECT_TRUE(pn->buttonVisible(ListWorkspace::Move));
-                    EXPECT_TRUE(vx::state().WritingNotepad->isMinimized());
-                    QTest::mouseClick(pn->button(ListWorkspace::Move), Qt::LeftButton);
-                    QTest::keyClick(pn->list(), Qt::Key_Down);
-                    QTest::keyClick(pn->list(), Qt::Key_Return);
-                    pn->setSelectedIndex(4);
-                    QTest::mouseClick(pn->button(ListWorkspace::Remove), Qt::LeftButton);
-                    QTest::mouseClick(pn->button(ListWorkspace::Done), Qt::LeftButton);
-                }), "edit: move and remove")
+                },
+                vxtest::pressOk()),
+            "the draft")
+        .expect("ParagraphNotepad",
+                onRow(1,
+                      [](ListWorkspace* pn) {
+                          EXPECT_TRUE(pn->buttonVisible(ListWorkspace::Remove));
+                          EXPECT_TRUE(pn->buttonVisible(ListWorkspace::Move));
+                          EXPECT_TRUE(vx::screens().WritingNotepad->isMinimized());
+                          QTest::mouseClick(pn->button(ListWorkspace::Move), Qt::LeftButton);
+                          QTest::keyClick(pn->list(), Qt::Key_Down);
+                          QTest::keyClick(pn->list(), Qt::Key_Return);
+                          pn->setSelectedIndex(4);
+                          QTest::mouseClick(pn->button(ListWorkspace::Remove), Qt::LeftButton);
+                          QTest::mouseClick(pn->button(ListWorkspace::Done), Qt::LeftButton);
+                      }),
+                "edit: move and remove")
         .expect("InstructionBox", vxtest::pressOk(), "editing question")
-        .expect("PublishingMenu", vxtest::checkThen([] {
-                    EXPECT_EQ(items(vx::state().ParagraphNotepad),
+        .expect(
+            "PublishingMenu",
+            vxtest::checkThen(
+                [] {
+                    EXPECT_EQ(items(vx::screens().ParagraphNotepad),
                               Strings({"Max is the best dog.", "Max has brown fur.", "Max sleeps a lot.", "Max chases balls."}));
-                    EXPECT_EQ(items(vx::state().WritingNotepad), Strings({"I love Max."}));
-                    EXPECT_EQ(vx::state().DraftBox->textLines(),
+                    EXPECT_EQ(items(vx::screens().WritingNotepad), Strings({"I love Max."}));
+                    EXPECT_EQ(vx::screens().DraftBox->textLines(),
                               QStringList({"     Max is the best dog. Max has brown fur. Max sleeps a lot. Max chases "
                                            "balls."}));
-                }, vxtest::exitGame()));
+                },
+                vxtest::exitGame()));
     run();
     student.verify();
     const QByteArray expected =
@@ -295,8 +333,8 @@ TEST_F(Paragraph, ResumesAtTheWritingLoopWithTheListsAsTheyWere) {
                     EXPECT_EQ(pre->itemPicked(1), 1);
                     EXPECT_EQ(pre->itemPicked(2), 0);
                     EXPECT_EQ(pre->selectedIndex(), 2);  // the first idea not yet used
-                    EXPECT_EQ(items(vx::state().WritingNotepad), Strings({"Max has brown fur."}));
-                    EXPECT_FALSE(vx::state().ParagraphNotepad);
+                    EXPECT_EQ(items(vx::screens().WritingNotepad), Strings({"Max has brown fur."}));
+                    EXPECT_FALSE(vx::screens().ParagraphNotepad);
                     EXPECT_EQ(vx::state().lesson.TopicSentence, "Max is the best dog.");
                     vxtest::exitGame()(screen);
                 });
@@ -325,7 +363,7 @@ TEST_F(Paragraph, ResumesWhileTypingTheIdeasWithTheIdeasTyped) {
     student.expect("ResumeBox", vxtest::pressOk())
         .expect("InputBox", vxtest::checkThen([] {
                     EXPECT_FALSE(vx::state().lesson.Replaying);
-                    EXPECT_EQ(items(vx::state().PreBox), Strings({"brown fur", "chases balls"}));
+                    EXPECT_EQ(items(vx::screens().PreBox), Strings({"brown fur", "chases balls"}));
                 }, vxtest::exitGame()), "the ideas step again");
     run();
     student.verify();
@@ -397,7 +435,7 @@ TEST_F(Paragraph, FoldersOutsideAsciiRunSaveAndResume) {
     Student student(30000);
     student.expect("ResumeBox", vxtest::pressOk())
         .expect("PreBox", vxtest::checkThen([] {
-                    EXPECT_EQ(items(vx::state().PreBox),
+                    EXPECT_EQ(items(vx::screens().PreBox),
                               Strings({"Max is the best dog.", "brown fur", "chases balls", "sleeps a lot"}));
                 }, vxtest::exitGame()));
     run();
@@ -465,7 +503,7 @@ TEST_F(Paragraph, ResumesAtTheEditingStep) {
         .expect("ParagraphNotepad", [](QWidget* screen) {
                     auto* pn = qobject_cast<ListWorkspace*>(screen);
                     EXPECT_EQ(items(pn), Strings({"Max is the best dog.", "Sentence 1.", "Sentence 2.", "The end."}));
-                    EXPECT_EQ(items(vx::state().WritingNotepad), Strings({"Sentence 3."}));
+                    EXPECT_EQ(items(vx::screens().WritingNotepad), Strings({"Sentence 3."}));
                     EXPECT_TRUE(pn->buttonVisible(ListWorkspace::Move));
                     vxtest::exitGame()(screen);
                 });
@@ -496,7 +534,7 @@ TEST_F(Paragraph, ResumedParagraphOfMoreThanFourStillOffersDone) {
         // One with "//pick", three with "//pick all": five in the paragraph.
         for (int i = 0; i < 4; ++i) student.expect("WritingNotepad", onRow(0, pressEnter));
         student.expect("WritingNotepad", vxtest::checkThen([] {
-                           EXPECT_EQ(vx::state().ParagraphNotepad->count(), 5);
+                           EXPECT_EQ(vx::screens().ParagraphNotepad->count(), 5);
                        }, vxtest::exitGame()), "leave while ordering");
         run();
         student.verify();
@@ -504,7 +542,7 @@ TEST_F(Paragraph, ResumedParagraphOfMoreThanFourStillOffersDone) {
     Student student(30000);
     student.expect("ResumeBox", vxtest::pressOk())
         .expect("WritingNotepad", onRow(0, [](ListWorkspace* wn) {
-                    EXPECT_EQ(vx::state().ParagraphNotepad->count(), 5);
+                    EXPECT_EQ(vx::screens().ParagraphNotepad->count(), 5);
                     EXPECT_TRUE(wn->buttonVisible(ListWorkspace::Done));
                     pressEnter(wn);
                 }), "\"//pick all\" with five")
@@ -514,7 +552,7 @@ TEST_F(Paragraph, ResumedParagraphOfMoreThanFourStillOffersDone) {
                     QTest::mouseClick(wn->button(ListWorkspace::Done), Qt::LeftButton);
                 }, "Done with one sentence left")
         .expect("InputBox", vxtest::checkThen([] {
-                    EXPECT_EQ(vx::state().ParagraphNotepad->count(), 6);
+                    EXPECT_EQ(vx::screens().ParagraphNotepad->count(), 6);
                 }, vxtest::exitGame()), "conclusion");
     run();
     student.verify();
@@ -526,7 +564,7 @@ TEST_F(Paragraph, FreeIdeasAreTypedWhereTheFocusIs) {
     const auto typeAtFocus = [](const QString& text) -> Action {
         return [text](QWidget* screen) {
             QWidget* focus = screen->window()->focusWidget();
-            if (focus != vx::state().InputBox->Memo) {
+            if (focus != vx::screens().InputBox->Memo) {
                 Student::fail(QString("the focus is on %1, not in the input box's text")
                                   .arg(focus ? focus->metaObject()->className() : "nothing"));
                 return;
@@ -564,8 +602,8 @@ TEST_F(Paragraph, AStepBeforeItsListStopsTheLessonWithOurMessage) {
                                                     "typed (\"//pre\").\n\nThe lesson cannot go on."));
     run();
     student.verify();
-    EXPECT_TRUE(vx::state().PreBox.isNull());
-    EXPECT_TRUE(vx::state().InputBox.isNull());
+    EXPECT_TRUE(vx::screens().PreBox.isNull());
+    EXPECT_TRUE(vx::screens().InputBox.isNull());
 }
 
 TEST(PickDirections, FormatTemplate) {

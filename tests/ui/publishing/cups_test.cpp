@@ -18,6 +18,7 @@
 #include "pubtest.h"
 #include "support/testdirs.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 #include "ui/publishing/publishing_menu.h"
 
 namespace {
@@ -69,7 +70,7 @@ protected:
         vx::setSaveDialogRunner(nullptr);
         vx::setPrintDialogRunner(nullptr);
         delete game_.data();
-        vx::resetState();
+        vx::resetSession();
         qunsetenv("CUPS_SERVER");
         if (server_.state() != QProcess::NotRunning) {
             server_.terminate();

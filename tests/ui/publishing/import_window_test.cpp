@@ -19,6 +19,7 @@
 #include "platform/launch.h"
 #include "pubtest.h"
 #include "support/testdirs.h"
+#include "ui/app/session.h"
 #include "ui/publishing/import_start.h"
 #include "ui/publishing/import_window.h"
 #include "ui/publishing/text_error_dialog.h"
@@ -30,7 +31,7 @@ using pubtest::MessageAnswerer;
 class ImportWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::resetState();
+        vx::resetSession();
         vx::resetTerminating();
         vx::state().settings.RecordDir = vx::fromQt(dirs_.recordDir() + "STUDENTS.TLN");
         vx::state().settings.WordProcessorExtension = "DOC";
@@ -39,12 +40,12 @@ protected:
     void TearDown() override {
         vx::setImportFileChooser(nullptr);
         vx::setDesktopWindows(nullptr);
-        delete vx::state().ImportForm.data();
-        vx::resetState();
+        delete vx::screens().ImportForm.data();
+        vx::resetSession();
     }
     TextImportWindow* open() {
         vx::openImportWindow();
-        TextImportWindow* form = vx::state().ImportForm;
+        TextImportWindow* form = vx::screens().ImportForm;
         EXPECT_NE(form, nullptr);
         return form;
     }
@@ -110,7 +111,7 @@ TEST_F(ImportWindow, PlainFileSplitsAndIsConfirmed) {
     EXPECT_EQ(answers.seen()[0].caption, "Confirm");
     EXPECT_EQ(form->SentenceList, (std::vector<std::string>{"First line.", "Second line", "", "Third."}));
     // Import is pending: the window stays, hidden.
-    EXPECT_EQ(vx::state().ImportForm, form);
+    EXPECT_EQ(vx::screens().ImportForm, form);
     EXPECT_FALSE(form->isVisible());
 }
 
@@ -142,9 +143,9 @@ TEST_F(ImportWindow, NoAtTheConfirmationClosesTheWindow) {
     chooseFile("Just this.");
     open();
     MessageAnswerer answers({QMessageBox::No});
-    vx::state().ImportForm->BitBtn1->click();
+    vx::screens().ImportForm->BitBtn1->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(vx::state().ImportForm.isNull());
+    EXPECT_TRUE(vx::screens().ImportForm.isNull());
 }
 
 TEST_F(ImportWindow, TooLongSentenceStopsTheImportAndKeepsTheWindow) {
@@ -306,7 +307,7 @@ protected:
 
 TEST_F(Conversion, CancelKeepsTheLoadedText) {
     importAnd([](TextErrorDialog* help) { help->BitBtn2->click(); });
-    TextImportWindow* form = vx::state().ImportForm;
+    TextImportWindow* form = vx::screens().ImportForm;
     EXPECT_TRUE(form->RichEdit1->toPlainText().startsWith("Converted\ttext"));
     EXPECT_TRUE(form->BitBtn1->isEnabled());
     EXPECT_EQ(helpWindow(), nullptr);
@@ -317,12 +318,12 @@ TEST_F(Conversion, ClipboardLeftByTheWordProcessorIsImported) {
     importAnd([this](TextErrorDialog* help) {
         help->BitBtn1->click();
         QTimer::singleShot(50, [this] {
-            EXPECT_EQ(vx::state().ImportForm->RichEdit1->toPlainText(), "Waiting for word processor to close.");
+            EXPECT_EQ(vx::screens().ImportForm->RichEdit1->toPlainText(), "Waiting for word processor to close.");
             QGuiApplication::clipboard()->setText("Copied in the word processor. Yes.");
             desktop_->open = false;
         });
     });
-    TextImportWindow* form = vx::state().ImportForm;
+    TextImportWindow* form = vx::screens().ImportForm;
     ASSERT_TRUE(vxtest::waitUntil([&] { return !answers.seen().empty(); }));
     EXPECT_EQ(form->SentenceList, (std::vector<std::string>{"Copied in the word processor.", "Yes."}));
     EXPECT_EQ(helpWindow(), nullptr);
@@ -333,8 +334,8 @@ TEST_F(Conversion, EmptyClipboardIsSaidInTheView) {
         help->BitBtn1->click();
         QTimer::singleShot(50, [this] { desktop_->open = false; });
     });
-    EXPECT_EQ(vx::state().ImportForm->RichEdit1->toPlainText(), "No text is in the clipboard.");
-    EXPECT_TRUE(vx::state().ImportForm->BitBtn1->isEnabled());
+    EXPECT_EQ(vx::screens().ImportForm->RichEdit1->toPlainText(), "No text is in the clipboard.");
+    EXPECT_TRUE(vx::screens().ImportForm->BitBtn1->isEnabled());
 }
 
 TEST_F(Conversion, CancelWhileWaitingAsksTheWordProcessorToClose) {
@@ -359,7 +360,7 @@ TEST_F(Conversion, MissingWordProcessorIsReported) {
     ASSERT_EQ(answers.seen().size(), 1u);
     EXPECT_EQ(answers.seen()[0].caption, "Program not found");
     EXPECT_EQ(answers.seen()[0].text, "no-such-program");
-    EXPECT_TRUE(vx::state().ImportForm->RichEdit1->toPlainText().startsWith("Converted"));
+    EXPECT_TRUE(vx::screens().ImportForm->RichEdit1->toPlainText().startsWith("Converted"));
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "support/workspace_screens.h"
 #include "support/shown_items.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 #include "ui/app/startup.h"
 #include "ui/app/title_screen.h"
 #include "ui/lesson/file_error_report.h"
@@ -61,19 +62,19 @@ void addStartScreens() {
             return qobject_cast<QMenu*>(QApplication::activePopupWidget());
         });
         Student::addScreen("NewStudent", 27, []() -> QWidget* {
-            NewStudentDialog* w = vx::state().NewStudentForm;
+            NewStudentDialog* w = vx::screens().NewStudentForm;
             return w && w->isVisible() ? w : nullptr;
         });
         Student::addScreen("ImportWindow", 26, []() -> QWidget* {
-            TextImportWindow* w = vx::state().ImportForm;
+            TextImportWindow* w = vx::screens().ImportForm;
             return w && w->isVisible() && w->BitBtn1->isEnabled() ? w : nullptr;
         });
         Student::addScreen("SignIn", 25, []() -> QWidget* {
-            SignInWindow* w = vx::state().SignInForm;
+            SignInWindow* w = vx::screens().SignInForm;
             return w && w->isVisible() && w->isEnabled() && !vx::state().lesson.GameStarted ? w : nullptr;
         });
         Student::addScreen("TitleScreen", 20, []() -> QWidget* {
-            TitleWindow* w = vx::state().MainF;
+            TitleWindow* w = vx::screens().MainF;
             return w && w->isVisible() ? w : nullptr;
         });
         return true;
@@ -171,7 +172,7 @@ const std::string Marker(1, '\xB6');
 class ImportLesson : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::resetState();
+        vx::resetSession();
         vx::resetTerminating();
         const QDir course(vxtest::sourceDir() + "course");
         for (const QString& name : course.entryList(QDir::Files)) {
@@ -194,7 +195,7 @@ protected:
         // The sign-in and the pending import live until the program ends.
         for (QWidget* w : QApplication::topLevelWidgets()) w->deleteLater();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        vx::resetState();
+        vx::resetSession();
         vx::resetTerminating();
     }
 
@@ -250,7 +251,7 @@ protected:
         hold.write(ownHold);
         hold.close();
         recordBefore = vxtest::readFile(recordPath());
-        vx::resetState();
+        vx::resetSession();
     }
     std::string storedRecord() const {
         return vxtest::readFile(recordPath()).mid(2 * recordSize, recordSize).toStdString();
@@ -261,7 +262,7 @@ protected:
         student.expect("TitleScreen", rightClickTitle())
             .expect("PopupMenu", chooseMenuItem("Import"))
             .expect("ImportWindow", vxtest::checkThen([] {
-                        EXPECT_FALSE(vx::state().MainF->isVisible());
+                        EXPECT_FALSE(vx::screens().MainF->isVisible());
                     }, pressImportFromFile()))
             .expect("OpenDialog", openFile(file))
             .expect("Message", answer("Import this file?", QMessageBox::Yes));
@@ -274,11 +275,11 @@ protected:
         return vxtest::checkThen(
             [this, paragraph] {
                 auto& st = vx::state();
-                EXPECT_EQ(items(st.ParagraphNotepad), paragraph);
-                EXPECT_EQ(items(st.WritingNotepad), std::vector<std::string>{});
-                ASSERT_TRUE(st.InstructionBox);
-                EXPECT_EQ(vx::boxText(st.InstructionBox).rfind("Now you are the editor!", 0), 0u)
-                    << vx::boxText(st.InstructionBox);
+                EXPECT_EQ(items(vx::screens().ParagraphNotepad), paragraph);
+                EXPECT_EQ(items(vx::screens().WritingNotepad), std::vector<std::string>{});
+                ASSERT_TRUE(vx::screens().InstructionBox);
+                EXPECT_EQ(vx::boxText(vx::screens().InstructionBox).rfind("Now you are the editor!", 0), 0u)
+                    << vx::boxText(vx::screens().InstructionBox);
                 EXPECT_EQ(st.lesson.TopicFileName, "food.thm");
                 const std::string r = storedRecord();
                 EXPECT_EQ(vx::RecordNumber(r, vx::ProgressField), scriptOffset("//Editing"));
@@ -357,13 +358,13 @@ TEST_F(ImportLesson, KnownStudentWhoDeclinesKeepsTheOwnWork) {
     student.expect("SignIn", signInAs("5B", "SMITH, JOHN"))
         .expect("Message", answer("Are you sure you want to lose your current paragraph?", QMessageBox::No))
         .expect("ResumeBox", vxtest::checkThen([&] {
-                    EXPECT_TRUE(vx::state().ImportForm.isNull());
+                    EXPECT_TRUE(vx::screens().ImportForm.isNull());
                     EXPECT_EQ(vxtest::readFile(recordPath()), recordBefore);
                     EXPECT_EQ(vxtest::readFile(holdPath()), ownHold);
                 }, vxtest::pressOk()))
         // The own work resumes at the topic choice where it was left.
         .expect("TopicPicker", vxtest::checkThen([] {
-                    EXPECT_TRUE(vx::state().ParagraphNotepad.isNull());
+                    EXPECT_TRUE(vx::screens().ParagraphNotepad.isNull());
                 }, vxtest::exitGame()));
     runProgram();
     student.verify();
@@ -394,12 +395,12 @@ protected:
     void leaveThen(Student& student) {
         student
             .expect("TitleScreen", vxtest::checkThen([] {
-                        EXPECT_TRUE(vx::state().ImportForm.isNull());
+                        EXPECT_TRUE(vx::screens().ImportForm.isNull());
                     }, [](QWidget* screen) {
                         QTest::mouseClick(qobject_cast<TitleWindow*>(screen)->PressSpaceB, Qt::LeftButton);
                     }))
             .expect("SignIn", [](QWidget* screen) {
-                EXPECT_TRUE(vx::state().ImportForm.isNull());
+                EXPECT_TRUE(vx::screens().ImportForm.isNull());
                 QTest::mouseClick(qobject_cast<SignInWindow*>(screen)->BitBtn2, Qt::LeftButton);
             });
         runProgram();

@@ -12,6 +12,7 @@
 #include "platform/wait.h"
 #include "pubtest.h"
 #include "support/testdirs.h"
+#include "ui/app/session.h"
 #include "ui/publishing/import_start.h"
 #include "ui/publishing/import_window.h"
 
@@ -28,7 +29,7 @@ const QByteArray Script =
 class ImportedLesson : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::resetState();
+        vx::resetSession();
         vx::resetTerminating();
         auto& st = vx::state();
         st.settings.ProgramDir = vx::fromQt(dirs_.programDir());
@@ -62,7 +63,7 @@ protected:
     }
     void TearDown() override {
         delete form_.data();
-        vx::resetState();
+        vx::resetSession();
     }
     QString holdFile() const { return dirs_.recordDir() + "O'NEIL%2FANN_5A.HLD"; }
     qint32 storedProgress() {

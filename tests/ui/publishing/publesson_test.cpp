@@ -16,6 +16,7 @@
 #include "support/student.h"
 #include "support/testdirs.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 #include "ui/lesson/lesson_boxes.h"
 #include "ui/lesson/resume.h"
 #include "ui/publishing/printout.h"
@@ -31,7 +32,7 @@ void noRecordSave() {}
 class PublishingLesson : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::resetState();
+        vx::resetSession();
         vx::resetTerminating();
         vx::setRecordSaver(&noRecordSave);
         auto& s = vx::state();
@@ -69,7 +70,7 @@ protected:
     }
     static vxtest::Action press(QToolButton* PublishingMenuWindow::*button) {
         return [button](QWidget*) {
-            PublishingMenuWindow* menu = vx::state().PublishingMenu;
+            PublishingMenuWindow* menu = vx::screens().PublishingMenu;
             if (!menu) return Student::fail("there is no publishing menu");
             (menu->*button)->click();
         };
@@ -90,16 +91,16 @@ TEST_F(PublishingLesson, SaveEnablesNewTopicWhichStartsTheLessonAgain) {
     Student student;
     student.expect("InstructionBox", vxtest::pressOk())
         .expect("PublishingMenu", vxtest::checkThen([] {
-                    EXPECT_FALSE(vx::state().PublishingMenu->NewPB->isEnabled());
-                    EXPECT_EQ(vx::state().DraftBox->windowTitle(), "Paragraph");
+                    EXPECT_FALSE(vx::screens().PublishingMenu->NewPB->isEnabled());
+                    EXPECT_EQ(vx::screens().DraftBox->windowTitle(), "Paragraph");
                 }, press(&PublishingMenuWindow::SaveB)), "Save")
         .expect("PublishingMenu", vxtest::checkThen([] {
-                    EXPECT_TRUE(vx::state().PublishingMenu->NewPB->isEnabled());
+                    EXPECT_TRUE(vx::screens().PublishingMenu->NewPB->isEnabled());
                     EXPECT_EQ(vx::state().records.record().paragraphFile, vx::fromQt(saveAnswer()));
                 }, vxtest::newTopic()))
         .expect("Message", vxtest::answerMessage("Are you sure you want to start again?"))
         .expect("InstructionBox", vxtest::checkThen([] {
-                    EXPECT_TRUE(vx::state().PublishingMenu.isNull());
+                    EXPECT_TRUE(vx::screens().PublishingMenu.isNull());
                     EXPECT_TRUE(vx::state().records.record().paragraphFile.empty());
                 }, vxtest::exitGame()));
     run("basic");
@@ -114,8 +115,8 @@ TEST_F(PublishingLesson, ReviewGoesBackToTheEditingQuestions) {
         .expect("InstructionBox", vxtest::pressOk())
         .expect("PublishingMenu", press(&PublishingMenuWindow::ReviewB), "Review")
         .expect("InstructionBox", vxtest::checkThen([] {
-                    EXPECT_TRUE(vx::state().PublishingMenu.isNull());
-                    EXPECT_EQ(vx::boxText(vx::state().InstructionBox), "Look at your work.");
+                    EXPECT_TRUE(vx::screens().PublishingMenu.isNull());
+                    EXPECT_EQ(vx::boxText(vx::screens().InstructionBox), "Look at your work.");
                 }, vxtest::pressOk()))
         .expect("PublishingMenu", vxtest::exitGame());
     run("review");

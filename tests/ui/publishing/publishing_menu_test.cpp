@@ -27,6 +27,7 @@
 #include "pubtest.h"
 #include "support/testdirs.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 #include "ui/lesson/lesson_boxes.h"
 #include "ui/publishing/printing.h"
 #include "ui/publishing/printout.h"
@@ -64,11 +65,11 @@ protected:
         vx::setPrintPluginDirs({vxtest::builtProgramDir()});
         vx::setWriteFaultInjector(nullptr);
         delete game_.data();
-        vx::resetState();
+        vx::resetSession();
     }
     PublishingMenuWindow* open() {
         PublishingMenuWindow* menu = vx::openPublishingMenu(632);
-        EXPECT_EQ(vx::state().PublishingMenu, menu);
+        EXPECT_EQ(vx::screens().PublishingMenu, menu);
         return menu;
     }
     std::string wp() const { return vx::state().records.record().paragraphFile; }
@@ -108,7 +109,7 @@ TEST_F(PublishingMenu, LayoutWithAndWithoutSpellCheck) {
         EXPECT_FALSE(menu->NewPB->isEnabled());
         EXPECT_EQ(menu->WordB->toolTip(), "Move your paragraph to a word processor");
         vx::closePublishingMenu();
-        EXPECT_TRUE(vx::state().PublishingMenu.isNull());
+        EXPECT_TRUE(vx::screens().PublishingMenu.isNull());
     }
 }
 
@@ -328,7 +329,7 @@ TEST_F(PublishingMenu, MissingWordProcessorIsReportedAndTheMenuStays) {
         EXPECT_EQ(answers.seen().back().text, "no-such-word-processor -x");
         EXPECT_EQ(answers.seen().back().icon, QMessageBox::NoIcon);
         EXPECT_FALSE(gameClosed());
-        EXPECT_EQ(vx::state().PublishingMenu, menu);
+        EXPECT_EQ(vx::screens().PublishingMenu, menu);
     }
     // The paragraph was saved all the same, and New Topic is enabled.
     EXPECT_TRUE(QFile::exists(defaultFile()));
@@ -409,7 +410,7 @@ TEST_F(PublishingMenu, PrintShowsPressedWhilePrintingAndPrintsTheCopiesChosen) {
     static bool pressedDuringDialog = false;
     vx::setPrintQueueProbe([] { return true; });
     vx::setPrintDialogRunner([](QPrintDialog& dialog) {
-        pressedDuringDialog = vx::state().PublishingMenu->PrintB->isChecked();
+        pressedDuringDialog = vx::screens().PublishingMenu->PrintB->isChecked();
         dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
         return copies;
     });
@@ -513,12 +514,11 @@ class PublishingWithDraft : public PublishingMenu {
 protected:
     void SetUp() override {
         PublishingMenu::SetUp();
-        auto& s = vx::state();
-        s.InstructionBox = new InstructionBox;
-        ShowBoxText(s.InstructionBox, "Print or save your paragraph.");
-        s.DraftBox = new InstructionBox;
+        vx::screens().InstructionBox = new InstructionBox;
+        ShowBoxText(vx::screens().InstructionBox, "Print or save your paragraph.");
+        vx::screens().DraftBox = new InstructionBox;
         // Two paragraphs as the draft view builds them.
-        ShowBoxText(s.DraftBox, "     The sun rose. It was warm.\\\\     We went out.");
+        ShowBoxText(vx::screens().DraftBox, "     The sun rose. It was warm.\\\\     We went out.");
     }
 };
 
@@ -532,17 +532,16 @@ TEST_F(PublishingWithDraft, SavedFileIsTheDraftAsPlainText) {
 }
 
 TEST_F(PublishingWithDraft, PrintoutTakesTheDraftsDisplayLinesAndFont) {
-    auto& s = vx::state();
     game_->setWindowTitle("My lesson");
-    s.DraftBox->resize(200, s.DraftBox->height());
-    ShowBoxText(s.DraftBox, "     The sun rose. It was warm.\\\\     We went out.");
+    vx::screens().DraftBox->resize(200, vx::screens().DraftBox->height());
+    ShowBoxText(vx::screens().DraftBox, "     The sun rose. It was warm.\\\\     We went out.");
     const vx::PrintContent narrow = vx::currentPrintContent();
-    EXPECT_EQ(narrow.lines, s.DraftBox->displayLines());
-    EXPECT_EQ(narrow.font.bold(), s.DraftBox->Memo->font().bold());
+    EXPECT_EQ(narrow.lines, vx::screens().DraftBox->displayLines());
+    EXPECT_EQ(narrow.font.bold(), vx::screens().DraftBox->Memo->font().bold());
     EXPECT_EQ(narrow.name, "SMITH, JOHN");
     EXPECT_EQ(narrow.title, "My lesson");
-    s.DraftBox->resize(700, s.DraftBox->height());
-    ShowBoxText(s.DraftBox, "     The sun rose. It was warm.\\\\     We went out.");
+    vx::screens().DraftBox->resize(700, vx::screens().DraftBox->height());
+    ShowBoxText(vx::screens().DraftBox, "     The sun rose. It was warm.\\\\     We went out.");
     const vx::PrintContent wide = vx::currentPrintContent();
     // The printout follows the screen's line breaks: a wider box, fewer lines.
     EXPECT_LT(wide.lines.size(), narrow.lines.size());
@@ -555,11 +554,11 @@ TEST_F(PublishingWithDraft, PrintoutTakesTheDraftsDisplayLinesAndFont) {
 // block is no wider on paper than on the screen, so it fits the page.
 TEST_F(PublishingWithDraft, PrintoutTypeHasTheDraftsSizeOnPaper) {
     vx::setUpDesignedFonts();
-    auto& s = vx::state();
-    s.DraftBox->setFontPoints(12);
-    s.DraftBox->resize(680, s.DraftBox->height());
-    ShowBoxText(s.DraftBox, "     Max is the best dog in the world. At night Max sleeps on my bed every night. Max "
-                            "licks my face when I come home. Max chases balls in the park every day.");
+    vx::screens().DraftBox->setFontPoints(12);
+    vx::screens().DraftBox->resize(680, vx::screens().DraftBox->height());
+    ShowBoxText(vx::screens().DraftBox,
+                "     Max is the best dog in the world. At night Max sleeps on my bed every night. Max "
+                "licks my face when I come home. Max chases balls in the park every day.");
     const vx::PrintContent content = vx::currentPrintContent();
     ASSERT_GT(content.lines.size(), 1);
     EXPECT_TRUE(content.font.bold());
@@ -568,7 +567,7 @@ TEST_F(PublishingWithDraft, PrintoutTypeHasTheDraftsSizeOnPaper) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QFontMetricsF onPaper(content.font, &printer);
-    const QFontMetricsF onScreen(s.DraftBox->Memo->font());
+    const QFontMetricsF onScreen(vx::screens().DraftBox->Memo->font());
     const double toPoints = 72.0 / printer.resolution();
     EXPECT_GT(onPaper.capHeight() * toPoints, 6.0);
     EXPECT_LT(onPaper.capHeight() * toPoints, 12.0);
@@ -590,8 +589,8 @@ TEST_F(PublishingWithDraft, AfterTheHelpBoxTheMenusLettersWork) {
     menu->SaveB->setFocus();
     vx::state().lesson.StepHelp = "Save or print it.";
     QTest::keyClick(menu->SaveB, Qt::Key_F1);
-    ASSERT_FALSE(vx::state().HelpBox.isNull());
-    QPointer<InstructionBox> help = vx::state().HelpBox;
+    ASSERT_FALSE(vx::screens().HelpBox.isNull());
+    QPointer<InstructionBox> help = vx::screens().HelpBox;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(vxtest::waitUntil([&] { return help.isNull(); }));
     EXPECT_EQ(game_->mdiArea()->activeSubWindow(), menu->parentWidget());
@@ -608,11 +607,11 @@ TEST_F(PublishingWithDraft, AfterTheHelpBoxTheMenusLettersWork) {
 TEST_F(PublishingWithDraft, HelpTwiceLeavesOneHowToUseBox) {
     PublishingMenuWindow* menu = open();
     menu->HelpB->click();
-    QPointer<InstructionBox> first = vx::state().HowToUseBox;
+    QPointer<InstructionBox> first = vx::screens().HowToUseBox;
     ASSERT_FALSE(first.isNull());
     menu->HelpB->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    InstructionBox* box = vx::state().HowToUseBox;
+    InstructionBox* box = vx::screens().HowToUseBox;
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(first.isNull() || first == box);
     int boxes = 0;
@@ -640,11 +639,11 @@ TEST_F(PublishingWithDraft, NewTopicReleasesTheInterpreterAtTheScriptsStart) {
     s.records.record().paragraphFile = vx::fromQt(defaultFile());
     // Opened as the lesson opens it, with its New Topic going to the lesson.
     ASSERT_TRUE(vx::openPublishing(QRect(0, 0, 632, 99)));
-    PublishingMenuWindow* menu = s.PublishingMenu;
-    ASSERT_TRUE(s.InstructionBox->PressB->isVisible());
+    PublishingMenuWindow* menu = vx::screens().PublishingMenu;
+    ASSERT_TRUE(vx::screens().InstructionBox->PressB->isVisible());
     MessageAnswerer answers({QMessageBox::Yes});
     menu->NewPB->click();
-    EXPECT_FALSE(s.InstructionBox->PressB->isVisible());
+    EXPECT_FALSE(vx::screens().InstructionBox->PressB->isVisible());
     EXPECT_EQ(s.lesson.ScriptFile->Position(), 0);
     EXPECT_TRUE(s.lesson.TopicFile == nullptr);
     EXPECT_TRUE(wp().empty());
@@ -660,9 +659,9 @@ TEST_F(PublishingMenu, AltHIsTheGameWindowsHelp) {
     menu->SaveB->setFocus();
     QTest::keyClick(menu->SaveB, Qt::Key_H, Qt::AltModifier);
     // A button's letter presses it as a click shown for a moment.
-    ASSERT_TRUE(vxtest::waitUntil([] { return !vx::state().HelpBox.isNull(); }));
-    EXPECT_EQ(vx::state().HelpBox->textLines(), QStringList({"Save or print it."}));
-    EXPECT_TRUE(vx::state().HowToUseBox.isNull());
+    ASSERT_TRUE(vxtest::waitUntil([] { return !vx::screens().HelpBox.isNull(); }));
+    EXPECT_EQ(vx::screens().HelpBox->textLines(), QStringList({"Save or print it."}));
+    EXPECT_TRUE(vx::screens().HowToUseBox.isNull());
     EXPECT_TRUE(menu->HelpB->text().contains("&H"));
 }
 

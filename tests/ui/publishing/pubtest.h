@@ -13,6 +13,7 @@
 #include "core/text.h"
 #include "platform/wait.h"
 #include "support/wait_until.h"
+#include "ui/app/session.h"
 
 // Readable strings in the tests' failure messages.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -22,7 +23,7 @@ namespace pubtest {
 // A fresh program state with SMITH, JOHN of class 5A signed in, records in
 // `recordDir` (ending in '/'), paragraphs saved as ".DOC".
 inline void signInJohnSmith(const QString& recordDir) {
-    vx::resetState();
+    vx::resetSession();
     vx::resetTerminating();
     auto& s = vx::state();
     s.settings.RecordDir = vx::fromQt(recordDir + "STUDENTS.TLN");

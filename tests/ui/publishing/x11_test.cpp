@@ -12,6 +12,7 @@
 #include "platform/launch.h"
 #include "pubtest.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 #include "ui/publishing/import_window.h"
 #include "ui/publishing/publishing_menu.h"
 #include "ui/publishing/text_error_dialog.h"
@@ -29,14 +30,14 @@ class X11Desktop : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!x11test::haveServer) GTEST_SKIP() << "Xvfb is not installed";
-        vx::resetState();
+        vx::resetSession();
         vx::setDesktopWindows(nullptr);
         log_ = dir_.filePath("keys.log");
         qputenv("VEXUM_KEYLOG", log_.toLocal8Bit());
     }
     void TearDown() override {
         if (receiver_ != 0) vx::desktopWindows().requestClose(receiver_);
-        vx::resetState();
+        vx::resetSession();
     }
     QStringList logLines() {
         QFile f(log_);
@@ -125,7 +126,7 @@ TEST_F(X11Desktop, ImportTakesTheTextCopiedBeforeTheWordProcessorCloses) {
     vx::setImportFileChooser([](const QString&, const QString&) { return document; });
 
     vx::openImportWindow();
-    QPointer<TextImportWindow> form = vx::state().ImportForm.data();
+    QPointer<TextImportWindow> form = vx::screens().ImportForm.data();
     ASSERT_TRUE(form);
     std::vector<std::string> sentences;
     bool asked = false;

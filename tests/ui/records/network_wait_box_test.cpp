@@ -16,6 +16,7 @@
 #include "platform/file_lock.h"
 #include "platform/wait.h"
 #include "support/testdirs.h"
+#include "ui/app/session.h"
 #include "ui/records/network_wait_box.h"
 #include "ui/records/signin_window.h"
 
@@ -24,7 +25,7 @@ namespace {
 class NetWait : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::resetState();
+        vx::resetSession();
         vx::resetTerminating();
         path = dirs.recordDir() + "UNIT1.TLN";
         QFile f(path);
@@ -36,7 +37,7 @@ protected:
     }
     void TearDown() override {
         vx::resetTerminating();
-        vx::resetState();
+        vx::resetSession();
     }
     vx::OpenResult hold() { return vx::openSharedFile(path.toStdString(), vx::FileAccess::Writer); }
     static int waitBoxes() {
@@ -53,7 +54,7 @@ protected:
 TEST_F(NetWait, AFreeFileShowsNoBox) {
     auto f = vx::openRecordFile();
     EXPECT_TRUE(f->isOpen());
-    EXPECT_TRUE(vx::state().NetWaitBox.isNull());
+    EXPECT_TRUE(vx::screens().NetWaitBox.isNull());
     EXPECT_EQ(waitBoxes(), 0);
 }
 
@@ -63,14 +64,14 @@ TEST_F(NetWait, TheBoxComesUpWhileTheFileIsHeldAndGoesWhenItOpens) {
     QPointer<NetworkWaitBox> seen;
     bool shownWhileHeld = false;
     QTimer::singleShot(300, [&] {
-        seen = vx::state().NetWaitBox;
+        seen = vx::screens().NetWaitBox;
         shownWhileHeld = seen && seen->isVisible() && waitBoxes() == 1;
         holder.file.reset();
     });
     auto f = vx::openRecordFile();
     ASSERT_TRUE(f->isOpen());
     EXPECT_TRUE(shownWhileHeld);
-    EXPECT_TRUE(vx::state().NetWaitBox.isNull());
+    EXPECT_TRUE(vx::screens().NetWaitBox.isNull());
     // The box the holder's release found was the one box, and it is gone.
     vx::waitWhile([&] { return !seen.isNull(); });
     EXPECT_TRUE(seen.isNull());
@@ -82,7 +83,7 @@ TEST_F(NetWait, TheBoxLooksAsDesigned) {
     NetworkWaitBox* box = nullptr;
     bool visible = false;
     QTimer::singleShot(250, [&] {
-        box = vx::state().NetWaitBox.data();
+        box = vx::screens().NetWaitBox.data();
         if (box) {
             visible = box->isVisible();
             EXPECT_EQ(box->windowTitle(), "Waiting on network clearance");
@@ -108,8 +109,8 @@ TEST_F(NetWait, AbortEndsTheWaitWithoutAStudent) {
     vx::state().records.signIn(1, {});
     vx::state().records.studentCount = 2;
     QTimer::singleShot(250, [&] {
-        ASSERT_FALSE(vx::state().NetWaitBox.isNull());
-        QTest::mouseClick(vx::state().NetWaitBox->BitBtn1, Qt::LeftButton);
+        ASSERT_FALSE(vx::screens().NetWaitBox.isNull());
+        QTest::mouseClick(vx::screens().NetWaitBox->BitBtn1, Qt::LeftButton);
     });
     const QByteArray before = vxtest::readFile(path);
     auto f = vx::openRecordFile();
@@ -133,7 +134,7 @@ TEST_F(NetWait, ALongWaitAtSignInKeepsOneBoxOverADisabledWindow) {
     int samples = 0, enabledBehindBox = 0;
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
-        NetworkWaitBox* box = vx::state().NetWaitBox.data();
+        NetworkWaitBox* box = vx::screens().NetWaitBox.data();
         if (!box) return;
         ++samples;
         boxes.insert(box);
@@ -147,7 +148,7 @@ TEST_F(NetWait, ALongWaitAtSignInKeepsOneBoxOverADisabledWindow) {
     EXPECT_GT(samples, 30);
     EXPECT_EQ(boxes.size(), 1u) << "the box was made again while the sign-in waited";
     EXPECT_EQ(enabledBehindBox, 0);
-    EXPECT_TRUE(vx::state().NetWaitBox.isNull());
+    EXPECT_TRUE(vx::screens().NetWaitBox.isNull());
     EXPECT_TRUE(signIn->isEnabled());
     EXPECT_TRUE(signIn->BitBtn1->isEnabled());
     signIn->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -162,7 +163,7 @@ TEST_F(NetWait, AShareWithoutLocksIsNamedInTheBox) {
     QString said;
     bool shown = false;
     QTimer::singleShot(300, [&] {
-        NetworkWaitBox* box = vx::state().NetWaitBox.data();
+        NetworkWaitBox* box = vx::screens().NetWaitBox.data();
         ASSERT_NE(box, nullptr);
         shown = box->isVisible() && box->Label3->isVisible();
         said = box->Label3->text();
@@ -186,26 +187,26 @@ TEST_F(NetWait, TheSignInWatchFollowsDiscoverysLatestOpen) {
 
     st.RecordOpenError = 11;
     vx::CheckNetworkWait(&form);
-    QPointer<NetworkWaitBox> box = st.NetWaitBox;
+    QPointer<NetworkWaitBox> box = vx::screens().NetWaitBox;
     ASSERT_FALSE(box.isNull());
     EXPECT_TRUE(box->isVisible());
     EXPECT_FALSE(form.isEnabled());
     EXPECT_FALSE(button->isEnabled());
 
     vx::CheckNetworkWait(&form);  // still failing: the same box
-    EXPECT_EQ(st.NetWaitBox.data(), box.data());
+    EXPECT_EQ(vx::screens().NetWaitBox.data(), box.data());
     EXPECT_EQ(waitBoxes(), 1);
 
     st.RecordOpenError = 0;
     vx::CheckNetworkWait(&form);
-    EXPECT_TRUE(st.NetWaitBox.isNull());
+    EXPECT_TRUE(vx::screens().NetWaitBox.isNull());
     EXPECT_TRUE(form.isEnabled());
     EXPECT_TRUE(button->isEnabled());
     vx::waitWhile([&] { return !box.isNull(); });
     EXPECT_TRUE(box.isNull());
 
     vx::CheckNetworkWait(&form);  // succeeded and no box: nothing
-    EXPECT_TRUE(st.NetWaitBox.isNull());
+    EXPECT_TRUE(vx::screens().NetWaitBox.isNull());
     EXPECT_TRUE(form.isEnabled());
 }
 

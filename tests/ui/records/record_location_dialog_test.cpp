@@ -20,6 +20,7 @@
 #include "platform/save_file.h"
 #include "platform/wait.h"
 #include "support.h"
+#include "ui/app/session.h"
 #include "ui/app/title_screen.h"
 #include "ui/records/record_location_dialog.h"
 #include "ui/records/signin_window.h"
@@ -134,8 +135,8 @@ protected:
     RecordLocationDialog* start() {
         TitleWindow* title = vx::CreateTitleScreen({});
         QTest::mouseClick(title->PressSpaceB, Qt::LeftButton);
-        EXPECT_TRUE(vxtest::waitUntil([] { return vx::state().MainF.isNull(); }));
-        return vx::state().RecordLocationForm.data();
+        EXPECT_TRUE(vxtest::waitUntil([] { return vx::screens().MainF.isNull(); }));
+        return vx::screens().RecordLocationForm.data();
     }
     QByteArray settings() const { return vxtest::readFile(world->settingsFile()); }
     std::string dir(const QString& path) const { return vxtest::bytes(path); }
@@ -155,9 +156,9 @@ TEST_F(FirstStart, ShowsTheDialogWithCurrentChosenAndKeepsItAsCurrent) {
         EXPECT_FALSE(d->Edit1->isEnabled());
         EXPECT_FALSE(d->BitBtn3->isEnabled());
         EXPECT_EQ(d->width(), vx::NarrowWidth);
-        ASSERT_FALSE(vx::state().SignInForm.isNull());
-        EXPECT_FALSE(vx::state().SignInForm->isEnabled());
-        EXPECT_FALSE(vx::state().SignInForm->BitBtn1->isEnabled());
+        ASSERT_FALSE(vx::screens().SignInForm.isNull());
+        EXPECT_FALSE(vx::screens().SignInForm->isEnabled());
+        EXPECT_FALSE(vx::screens().SignInForm->BitBtn1->isEnabled());
 
         world->messages.answer(QMessageBox::Yes);
         QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
@@ -172,10 +173,10 @@ TEST_F(FirstStart, ShowsTheDialogWithCurrentChosenAndKeepsItAsCurrent) {
         EXPECT_TRUE(settings().contains("Path=Current"));
         EXPECT_EQ(vx::state().settings.RecordDir, dir(world->recordFile(world->dirs.programDir())));
         EXPECT_TRUE(QFile::exists(world->recordFile(world->dirs.programDir())));
-        EXPECT_TRUE(vxtest::waitUntil([] { return vx::state().RecordLocationForm.isNull(); }));
+        EXPECT_TRUE(vxtest::waitUntil([] { return vx::screens().RecordLocationForm.isNull(); }));
         EXPECT_EQ(vx::helpWindow(), nullptr);
         EXPECT_FALSE(vx::terminating());
-        SignInWindow* signIn = vx::state().SignInForm;
+        SignInWindow* signIn = vx::screens().SignInForm;
         EXPECT_TRUE(signIn->BitBtn1->isEnabled());
         ASSERT_EQ(signIn->ListBox1->count(), 1);
         EXPECT_EQ(signIn->ListBox1->item(0)->text(), "[NONE]");
@@ -190,8 +191,8 @@ TEST_F(FirstStart, ASystemFileNamesTheRecordsWithoutTheDialog) {
     EXPECT_EQ(start(), nullptr) << "the record location dialog was shown";
     EXPECT_EQ(vx::state().settings.RecordDir, dir(world->recordFile(world->dirs.recordDir())));
     EXPECT_TRUE(QFile::exists(world->recordFile(world->dirs.recordDir())));
-    ASSERT_FALSE(vx::state().SignInForm.isNull());
-    EXPECT_TRUE(vx::state().SignInForm->isEnabled());
+    ASSERT_FALSE(vx::screens().SignInForm.isNull());
+    EXPECT_TRUE(vx::screens().SignInForm->isEnabled());
     EXPECT_FALSE(QFile::exists(world->settingsFile())) << "the system setting was copied to the user's";
 }
 
@@ -362,7 +363,7 @@ TEST_F(FirstStart, SettingsFileThatCannotBeWrittenIsShownAndAskedAgain) {
         << world->messages.seen()[1].text.toStdString();
     EXPECT_TRUE(d->isVisible());
     EXPECT_FALSE(d->Confirmed);
-    EXPECT_FALSE(vx::state().SignInForm->isEnabled());
+    EXPECT_FALSE(vx::screens().SignInForm->isEnabled());
     EXPECT_FALSE(QFile::exists(world->recordFile(world->dirs.programDir())));
 
     vx::setWriteFaultInjector(nullptr);

@@ -14,6 +14,7 @@
 #include "platform/file_lock.h"
 #include "platform/wait.h"
 #include "support.h"
+#include "ui/app/session.h"
 #include "ui/records/discovery.h"
 #include "ui/records/new_student_dialog.h"
 #include "ui/records/signin_window.h"
@@ -63,7 +64,7 @@ protected:
     }
     NewStudentDialog* openNewStudent() {
         QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
-        NewStudentDialog* add = vx::state().NewStudentForm;
+        NewStudentDialog* add = vx::screens().NewStudentForm;
         if (!add) return nullptr;
         add->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(add));
@@ -198,7 +199,7 @@ TEST_F(SignIn, NewStudentTypedWithBlanksAndSmallLettersIsStoredInCapitals) {
     EXPECT_EQ(st.records.record().rounds, 1);
     EXPECT_EQ(world.lessonStarts, 1);
     EXPECT_FALSE(add->isVisible());
-    EXPECT_EQ(vx::state().NewStudentForm, add);  // hidden, not destroyed
+    EXPECT_EQ(vx::screens().NewStudentForm, add);  // hidden, not destroyed
     // The file holds the record and the raised count.
     const QByteArray r = record(1);
     EXPECT_EQ(r.left(30), QByteArray("SMITH, JOHN").leftJustified(30, ' '));
@@ -351,7 +352,7 @@ TEST_F(SignIn, NewStudentFormLimitsAndRefusals) {
     QTest::mouseClick(add->BitBtn1, Qt::LeftButton);
     EXPECT_EQ(add->ClassE->currentText(), "[NONE]");
     QTest::mouseClick(add->BitBtn2, Qt::LeftButton);
-    EXPECT_TRUE(vxtest::waitUntil([] { return vx::state().NewStudentForm.isNull(); }));
+    EXPECT_TRUE(vxtest::waitUntil([] { return vx::screens().NewStudentForm.isNull(); }));
     EXPECT_TRUE(form->isEnabled());
     EXPECT_TRUE(form->BitBtn1->isEnabled());
     EXPECT_EQ(vx::state().records.studentCount, 0);
@@ -363,14 +364,15 @@ TEST_F(SignIn, TeacherCommentIsShownOnceBeforeTheLesson) {
     choose("5A", "ADAMS, KIM");
     bool disabledWhileShown = false;
     QString shown;
-    vxtest::whenReady([] { return !vx::state().TeacherCommentBox.isNull() && vx::state().TeacherCommentBox->isVisible(); },
-                      [&] {
-                          TeacherCommentWindow* box = vx::state().TeacherCommentBox;
-                          shown = box->Memo1->toPlainText();
-                          disabledWhileShown = !form->isEnabled() && world.lessonStarts == 0;
-                          EXPECT_EQ(box->windowTitle(), "Comment from teacher");
-                          QTest::keyClick(box, Qt::Key_Return);
-                      });
+    vxtest::whenReady(
+        [] { return !vx::screens().TeacherCommentBox.isNull() && vx::screens().TeacherCommentBox->isVisible(); },
+        [&] {
+            TeacherCommentWindow* box = vx::screens().TeacherCommentBox;
+            shown = box->Memo1->toPlainText();
+            disabledWhileShown = !form->isEnabled() && world.lessonStarts == 0;
+            EXPECT_EQ(box->windowTitle(), "Comment from teacher");
+            QTest::keyClick(box, Qt::Key_Return);
+        });
     QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
     EXPECT_EQ(shown, "Lovely work on your last paragraph.");
     EXPECT_TRUE(disabledWhileShown);
@@ -386,7 +388,7 @@ TEST_F(SignIn, TeacherCommentIsShownOnceBeforeTheLesson) {
     choose("5A", "ADAMS, KIM");
     QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
     EXPECT_EQ(world.lessonStarts, 2);
-    EXPECT_TRUE(vx::state().TeacherCommentBox.isNull());
+    EXPECT_TRUE(vx::screens().TeacherCommentBox.isNull());
 }
 
 class SlotArgument : public SignIn {};

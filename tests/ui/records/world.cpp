@@ -8,12 +8,13 @@
 #include "core/app_state.h"
 #include "platform/help_viewer.h"
 #include "platform/wait.h"
+#include "ui/app/session.h"
 #include "ui/records/signin_window.h"
 
 namespace vxtest {
 
 SignInWorld::SignInWorld(const QByteArray& title) {
-    vx::resetState();
+    vx::resetSession();
     vx::resetTerminating();
     // The program always has its game window; these tests do without it, so
     // closing a dialog must not look like closing the last window.
@@ -33,7 +34,7 @@ SignInWorld::~SignInWorld() {
         if (w->isWindow()) w->deleteLater();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    vx::resetState();
+    vx::resetSession();
     vx::resetTerminating();
 }
 

@@ -5,10 +5,10 @@
 #include <QTest>
 #include <functional>
 
-#include "core/app_state.h"
 #include "platform/wait.h"
 #include "support/wait_until.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 #include "ui/screens/instruction_box.h"
 
 namespace vxtest {
@@ -16,7 +16,7 @@ namespace vxtest {
 class GameWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::resetState();
+        vx::resetSession();
         vx::resetTerminating();
         game = new TGameF;
         game->resize(1024, 768);
@@ -25,7 +25,7 @@ protected:
     }
     void TearDown() override {
         delete game;
-        vx::resetState();
+        vx::resetSession();
         vx::resetTerminating();
     }
     // A new box in the given role.

@@ -4,6 +4,7 @@
 #include <QScrollBar>
 
 #include "list_workspace_support.h"
+#include "ui/app/session.h"
 #include "ui/screens/draft_view.h"
 #include "ui/screens/instruction_box.h"
 
@@ -40,21 +41,21 @@ protected:
     void SetUp() override {
         Workspaces::SetUp();
         auto* ib = new InstructionBox;
-        vx::state().InstructionBox = ib;
+        vx::screens().InstructionBox = ib;
         ib->setGeometry(0, 0, game->mdiArea()->viewport()->width(), 125);
     }
     InstructionBox* draftBox() {
         auto* box = new InstructionBox;
-        vx::state().DraftBox = box;
+        vx::screens().DraftBox = box;
         return box;
     }
 };
 
 TEST_F(DraftView, ShowsTheParagraphsUnderTheBoxesTwoThirdsWide) {
-    make(vx::state().ParagraphNotepad, {"A.", M, "B.", M});
+    make(vx::screens().ParagraphNotepad, {"A.", M, "B.", M});
     InstructionBox* box = draftBox();
     ShowParagraphDraft(box);
-    InstructionBox* ib = vx::state().InstructionBox;
+    InstructionBox* ib = vx::screens().InstructionBox;
     EXPECT_EQ(box->windowTitle(), "Paragraph Draft");
     EXPECT_EQ(box->boxColor(), QColor(0, 128, 128));
     EXPECT_TRUE(box->Panel1->isHidden());
@@ -69,7 +70,7 @@ TEST_F(DraftView, ALongDraftIsCutToTheRoomAndScrolls) {
         many.push_back("Sentence number " + std::to_string(i) + ".");
         many.push_back(M);
     }
-    make(vx::state().ParagraphNotepad, many);
+    make(vx::screens().ParagraphNotepad, many);
     InstructionBox* box = draftBox();
     ShowParagraphDraft(box);
     const int room = game->mdiArea()->viewport()->height() - box->y();

@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 
 #include "boxes_support.h"
+#include "core/app_state.h"
+#include "ui/app/session.h"
 #include "ui/screens/key_preview.h"
 
 using vxtest::waitUntil;
@@ -30,7 +32,7 @@ QStringList qlines(std::initializer_list<const char*> l) {
 TEST_F(Boxes, InstructionBoxShowsFormattedLinesAtTopLeft) {
     auto& s = vx::state();
     s.lesson.Response = "the dog barks";
-    InstructionBox* ib = box(s.InstructionBox);
+    InstructionBox* ib = box(vx::screens().InstructionBox);
     ib->move(40, 30);
     ShowBoxText(ib, "%S.\\\\Why? %S");
     EXPECT_EQ(ib->textLines(), qlines({"The dog barks.", "", "Why? the dog barks"}));
@@ -41,14 +43,14 @@ TEST_F(Boxes, InstructionBoxShowsFormattedLinesAtTopLeft) {
 }
 
 TEST_F(Boxes, OtherBoxesKeepTheirPlace) {
-    InstructionBox* help = box(vx::state().HelpBox);
+    InstructionBox* help = box(vx::screens().HelpBox);
     help->move(200, 150);
     ShowBoxText(help, "Some help");
     EXPECT_EQ(help->pos(), QPoint(200, 150));
 }
 
 TEST_F(Boxes, SingleByteTextReachesTheScreen) {
-    InstructionBox* b = box(vx::state().TopicBox);
+    InstructionBox* b = box(vx::screens().TopicBox);
     ShowBoxText(b, "Caf\xE9 \x93quoted\x94");
     EXPECT_EQ(b->textLines(), QStringList{QString::fromUtf8("Café “quoted”")});
 }
@@ -68,7 +70,7 @@ class BoxSize : public vxtest::GameWindowTest, public ::testing::WithParamInterf
 
 TEST_P(BoxSize, ClientHeightFollowsTheLineCount) {
     const auto& c = GetParam();
-    InstructionBox* b = box(vx::state().InstructionBox);
+    InstructionBox* b = box(vx::screens().InstructionBox);
     b->Panel1->setVisible(c.barShown);
     ShowBoxText(b, c.text);
     EXPECT_EQ(b->clientHeight(), c.clientHeight);
@@ -83,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Boxes, BoxSize,
                                            SizeCase{"NothingAtAll", "", true, 45}));
 
 TEST_F(Boxes, WrappedLinesAreCountedAtTheBoxWidth) {
-    InstructionBox* b = box(vx::state().HelpBox);
+    InstructionBox* b = box(vx::screens().HelpBox);
     const std::string text =
         "Think of three reasons why your topic matters to you, and write each of them as a "
         "short idea in the box below before you go on to the sentences.";
@@ -105,10 +107,9 @@ TEST_F(Boxes, WrappedLinesAreCountedAtTheBoxWidth) {
 }
 
 TEST_F(Boxes, HelpBoxSitsDirectlyAboveTheDraft) {
-    auto& s = vx::state();
-    InstructionBox* draft = box(s.DraftBox);
+    InstructionBox* draft = box(vx::screens().DraftBox);
     draft->move(0, 400);
-    InstructionBox* help = box(s.HelpBox);
+    InstructionBox* help = box(vx::screens().HelpBox);
     help->move(100, 20);
     ShowBoxText(help, "Read your draft.\\Then press OK.");
     EXPECT_EQ(help->y() + help->height(), 400);
@@ -131,19 +132,18 @@ class TypeSize : public vxtest::GameWindowTest, public ::testing::WithParamInter
 // A game window 648 pixels wide or less stands for a 640 x 480 screen.
 TEST_P(TypeSize, SmallGameWindowUsesTenPointText) {
     const auto& c = GetParam();
-    auto& s = vx::state();
     // The width that counts includes the window's borders.
     const int borders = game->frameGeometry().width() - game->width();
     game->resize(c.gameWidth - borders, 480);
     ASSERT_TRUE(waitUntil([&] { return game->frameGeometry().width() == c.gameWidth; }));
 
-    InstructionBox* ib = box(s.InstructionBox);
+    InstructionBox* ib = box(vx::screens().InstructionBox);
     ShowBoxText(ib, "Directions");
     EXPECT_EQ(ib->fontPoints(), c.points);
     EXPECT_EQ(ib->lineStep(), c.lineStep);
     EXPECT_EQ(ib->Memo->font().pixelSize(), c.points == 10 ? 13 : 16);
 
-    InstructionBox* in = box(s.InputBox);
+    InstructionBox* in = box(vx::screens().InputBox);
     MakeInputBox(in);
     EXPECT_EQ(in->fontPoints(), c.points);
     SetBoxLines(in, 3);
@@ -162,11 +162,10 @@ INSTANTIATE_TEST_SUITE_P(Boxes, TypeSize,
 // ---------------------------------------------------------------- input box
 
 TEST_F(Boxes, InputBoxLiesUnderTheInstructionBox) {
-    auto& s = vx::state();
-    InstructionBox* ib = box(s.InstructionBox);
+    InstructionBox* ib = box(vx::screens().InstructionBox);
     ib->resize(game->mdiArea()->viewport()->width(), ib->height());
     ShowBoxText(ib, "Write your topic sentence.");
-    InstructionBox* in = box(s.InputBox);
+    InstructionBox* in = box(vx::screens().InputBox);
     MakeInputBox(in);
     EXPECT_EQ(in->geometry(), QRect(0, ib->y() + ib->height(), ib->width(), ib->height() + 41));
     EXPECT_EQ(in->windowTitle(), "Input");
@@ -178,13 +177,13 @@ TEST_F(Boxes, InputBoxLiesUnderTheInstructionBox) {
 }
 
 TEST_F(Boxes, ItemInputBoxOffersCancel) {
-    InstructionBox* in = box(vx::state().ItemInputBox);
+    InstructionBox* in = box(vx::screens().ItemInputBox);
     MakeInputBox(in);
     EXPECT_FALSE(in->CancelB->isHidden());
 }
 
 TEST_F(Boxes, TypingStopsAtFiveHundredTwelveCharacters) {
-    InstructionBox* in = box(vx::state().InputBox);
+    InstructionBox* in = box(vx::screens().InputBox);
     MakeInputBox(in);
     SetBoxLines(in, 3);
     QTest::keyClicks(in->Memo, QString(520, QLatin1Char('a')));
@@ -197,7 +196,7 @@ TEST_F(Boxes, TypingStopsAtFiveHundredTwelveCharacters) {
 }
 
 TEST_F(Boxes, PastedTextIsOneLineWithinTheLimit) {
-    InstructionBox* in = box(vx::state().InputBox);
+    InstructionBox* in = box(vx::screens().InputBox);
     MakeInputBox(in);
     QApplication::clipboard()->setText("first line\nsecond line\r\n" + QString(600, QLatin1Char('x')));
     in->Memo->paste();
@@ -208,7 +207,7 @@ TEST_F(Boxes, PastedTextIsOneLineWithinTheLimit) {
 }
 
 TEST_F(Boxes, GetInputTextJoinsWrappedLinesAndTrims) {
-    InstructionBox* in = box(vx::state().InputBox);
+    InstructionBox* in = box(vx::screens().InputBox);
     MakeInputBox(in);
     in->resize(250, in->height());
     SetBoxLines(in, 3);
@@ -219,7 +218,7 @@ TEST_F(Boxes, GetInputTextJoinsWrappedLinesAndTrims) {
 }
 
 TEST_F(Boxes, SetInputTextIsTheProgramsOwn) {
-    InstructionBox* in = box(vx::state().InputBox);
+    InstructionBox* in = box(vx::screens().InputBox);
     MakeInputBox(in);
     SetInputText(in, "My favourite place is ");
     EXPECT_FALSE(in->Memo->document()->isModified());
@@ -231,7 +230,7 @@ TEST_F(Boxes, SetInputTextIsTheProgramsOwn) {
 // ---------------------------------------------------------------- OK, Done, Cancel
 
 TEST_F(Boxes, OkNeedsAFirstLine) {
-    InstructionBox* ib = box(vx::state().InstructionBox);
+    InstructionBox* ib = box(vx::screens().InstructionBox);
     ShowBoxText(ib, "\\Second line");
     QTest::mouseClick(ib->PressB, Qt::LeftButton);
     EXPECT_FALSE(ib->answered());
@@ -244,7 +243,7 @@ TEST_F(Boxes, OkNeedsAFirstLine) {
 }
 
 TEST_F(Boxes, InputBoxAcceptsOnlyAChangedNonEmptyText) {
-    InstructionBox* in = box(vx::state().InputBox);
+    InstructionBox* in = box(vx::screens().InputBox);
     MakeInputBox(in);
     SetBoxLines(in, 3);
     QTest::keyClick(in->Memo, Qt::Key_Return);
@@ -268,7 +267,7 @@ TEST_F(Boxes, InputBoxAcceptsOnlyAChangedNonEmptyText) {
 
 TEST_F(Boxes, ItemInputBoxAcceptsTheUnchangedText) {
     // Edit offers the item's own text: OK keeps it.
-    InstructionBox* in = box(vx::state().ItemInputBox);
+    InstructionBox* in = box(vx::screens().ItemInputBox);
     MakeInputBox(in);
     SetInputText(in, "A sentence already in the list.");
     QTest::mouseClick(in->PressB, Qt::LeftButton);
@@ -277,7 +276,7 @@ TEST_F(Boxes, ItemInputBoxAcceptsTheUnchangedText) {
 }
 
 TEST_F(Boxes, DoneHidesItselfAndOk) {
-    InstructionBox* in = box(vx::state().InputBox);
+    InstructionBox* in = box(vx::screens().InputBox);
     MakeInputBox(in);
     in->DoneB->show();
     in->DoneB->setEnabled(false);
@@ -291,7 +290,7 @@ TEST_F(Boxes, DoneHidesItselfAndOk) {
 }
 
 TEST_F(Boxes, EscapeInTheItemInputBoxCancels) {
-    InstructionBox* in = box(vx::state().ItemInputBox);
+    InstructionBox* in = box(vx::screens().ItemInputBox);
     MakeInputBox(in);
     QTest::keyClicks(in->Memo, "An idea");
     QTest::keyClick(in->Memo, Qt::Key_Escape);
@@ -301,7 +300,7 @@ TEST_F(Boxes, EscapeInTheItemInputBoxCancels) {
 }
 
 TEST_F(Boxes, ResumeBoxCancelClearsItsText) {
-    InstructionBox* rb = box(vx::state().ResumeBox);
+    InstructionBox* rb = box(vx::screens().ResumeBox);
     ShowBoxText(rb, "To resume where you left off press OK. To begin again press Cancel.");
     rb->CancelB->show();
     QTest::mouseClick(rb->CancelB, Qt::LeftButton);
@@ -310,7 +309,7 @@ TEST_F(Boxes, ResumeBoxCancelClearsItsText) {
 }
 
 TEST_F(Boxes, EnterPressesAFocusedCancelInsteadOfOk) {
-    InstructionBox* rb = box(vx::state().ResumeBox);
+    InstructionBox* rb = box(vx::screens().ResumeBox);
     ShowBoxText(rb, "To resume where you left off press OK. To begin again press Cancel.");
     rb->CancelB->show();
     rb->CancelB->setFocus();
@@ -320,7 +319,7 @@ TEST_F(Boxes, EnterPressesAFocusedCancelInsteadOfOk) {
 }
 
 TEST_F(Boxes, EnterDoesNothingWhileTheBarIsHidden) {
-    InstructionBox* ib = box(vx::state().InstructionBox);
+    InstructionBox* ib = box(vx::screens().InstructionBox);
     ib->Panel1->hide();
     ShowBoxText(ib, "Read the draft.");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -330,7 +329,7 @@ TEST_F(Boxes, EnterDoesNothingWhileTheBarIsHidden) {
 // ---------------------------------------------------------------- focus
 
 TEST_F(Boxes, ClickingReadOnlyTextLeavesTheFocusOnOk) {
-    InstructionBox* ib = box(vx::state().InstructionBox);
+    InstructionBox* ib = box(vx::screens().InstructionBox);
     ShowBoxText(ib, "Press OK when you are ready.");
     QTest::mouseClick(ib->Memo->viewport(), Qt::LeftButton, {}, QPoint(20, 8));
     EXPECT_EQ(QApplication::focusWidget(), ib->PressB);
@@ -341,7 +340,7 @@ TEST_F(Boxes, ClickingReadOnlyTextLeavesTheFocusOnOk) {
 }
 
 TEST_F(Boxes, ReadOnlyTextWithoutBarNeverKeepsTheFocus) {
-    InstructionBox* draft = box(vx::state().DraftBox);
+    InstructionBox* draft = box(vx::screens().DraftBox);
     draft->Panel1->hide();
     ShowBoxText(draft, "The draft.");
     EXPECT_NE(QApplication::focusWidget(), draft->Memo);
@@ -352,7 +351,7 @@ TEST_F(Boxes, ReadOnlyTextWithoutBarNeverKeepsTheFocus) {
 
 struct CloseCase {
     const char* role;
-    QPointer<InstructionBox> vx::AppState::*ref;
+    QPointer<InstructionBox> vx::Screens::*ref;
     bool destroyed;
 };
 
@@ -362,7 +361,7 @@ class CloseRule : public vxtest::GameWindowTest, public ::testing::WithParamInte
 
 TEST_P(CloseRule, CloseDestroysHelpLikeBoxesAndAnswersTheOthers) {
     const auto& c = GetParam();
-    auto& role = vx::state().*c.ref;
+    auto& role = vx::screens().*c.ref;
     QPointer<InstructionBox> b = box(role);
     ShowBoxText(b, "Some text");
     EXPECT_EQ(b->roleName(), std::string(c.role));
@@ -381,57 +380,53 @@ TEST_P(CloseRule, CloseDestroysHelpLikeBoxesAndAnswersTheOthers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, CloseRule,
-    ::testing::Values(CloseCase{"HelpBox", &vx::AppState::HelpBox, true},
-                      CloseCase{"DraftBox", &vx::AppState::DraftBox, true},
-                      CloseCase{"HowToUseBox", &vx::AppState::HowToUseBox, true},
-                      CloseCase{"TopicBox", &vx::AppState::TopicBox, true},
-                      CloseCase{"InputBox", &vx::AppState::InputBox, false},
-                      CloseCase{"ItemInputBox", &vx::AppState::ItemInputBox, false},
-                      CloseCase{"InstructionBox", &vx::AppState::InstructionBox, false},
-                      CloseCase{"ResumeBox", &vx::AppState::ResumeBox, false}),
+    ::testing::Values(CloseCase{"HelpBox", &vx::Screens::HelpBox, true},
+                      CloseCase{"DraftBox", &vx::Screens::DraftBox, true},
+                      CloseCase{"HowToUseBox", &vx::Screens::HowToUseBox, true},
+                      CloseCase{"TopicBox", &vx::Screens::TopicBox, true},
+                      CloseCase{"InputBox", &vx::Screens::InputBox, false},
+                      CloseCase{"ItemInputBox", &vx::Screens::ItemInputBox, false},
+                      CloseCase{"InstructionBox", &vx::Screens::InstructionBox, false},
+                      CloseCase{"ResumeBox", &vx::Screens::ResumeBox, false}),
     [](const auto& info) { return std::string(info.param.role); });
 
 TEST_F(Boxes, CloseBoxDestroysAtOnce) {
-    auto& s = vx::state();
-    QPointer<InstructionBox> in = box(s.InputBox);
+    QPointer<InstructionBox> in = box(vx::screens().InputBox);
     MakeInputBox(in);
     CloseBox(in);
     EXPECT_TRUE(in.isNull());
-    EXPECT_TRUE(s.InputBox.isNull());
+    EXPECT_TRUE(vx::screens().InputBox.isNull());
 }
 
 TEST_F(Boxes, AnyBoxCloseDestroysWhileTerminating) {
-    auto& s = vx::state();
-    QPointer<InstructionBox> ib = box(s.InstructionBox);
+    QPointer<InstructionBox> ib = box(vx::screens().InstructionBox);
     ShowBoxText(ib, "Directions");
     vx::terminateApplication();
     ib->close();
-    EXPECT_TRUE(s.InstructionBox.isNull());
+    EXPECT_TRUE(vx::screens().InstructionBox.isNull());
     vx::resetTerminating();
     EXPECT_TRUE(waitUntil([&] { return ib.isNull(); }));
 }
 
 TEST_F(Boxes, ClosingTheHelpBoxReturnsTheFocusToTheInput) {
-    auto& s = vx::state();
-    InstructionBox* in = box(s.InputBox);
+    InstructionBox* in = box(vx::screens().InputBox);
     MakeInputBox(in);
-    InstructionBox* help = box(s.HelpBox);
+    InstructionBox* help = box(vx::screens().HelpBox);
     ShowBoxText(help, "Type your answer.");
     ASSERT_EQ(QApplication::focusWidget(), help->PressB);
     QTest::mouseClick(help->PressB, Qt::LeftButton);
-    EXPECT_TRUE(s.HelpBox.isNull());
+    EXPECT_TRUE(vx::screens().HelpBox.isNull());
     EXPECT_EQ(game->mdiArea()->activeSubWindow(), in);
     EXPECT_EQ(QApplication::focusWidget(), in->Memo);
 }
 
 TEST_F(Boxes, ClosingHowToUseReturnsTheFocusToTheItemInput) {
-    auto& s = vx::state();
-    InstructionBox* in = box(s.ItemInputBox);
+    InstructionBox* in = box(vx::screens().ItemInputBox);
     MakeInputBox(in);
-    InstructionBox* how = box(s.HowToUseBox);
+    InstructionBox* how = box(vx::screens().HowToUseBox);
     ShowBoxText(how, "Type an idea and press OK.");
     QTest::keyClick(how->PressB, Qt::Key_Return);
-    EXPECT_TRUE(s.HowToUseBox.isNull());
+    EXPECT_TRUE(vx::screens().HowToUseBox.isNull());
     EXPECT_EQ(QApplication::focusWidget(), in->Memo);
 }
 
@@ -469,7 +464,7 @@ TEST(KeyPreview, HandlerSeesEachKeyOnceBeforeTheControl) {
 TEST_F(Boxes, KeysReachTheBoxThroughItsPreview) {
     // Escape aimed at the OK button still presses Done: the box sees keys
     // before its controls.
-    InstructionBox* in = box(vx::state().InputBox);
+    InstructionBox* in = box(vx::screens().InputBox);
     MakeInputBox(in);
     in->DoneB->show();
     in->PressB->setFocus();
@@ -481,30 +476,29 @@ TEST_F(Boxes, KeysReachTheBoxThroughItsPreview) {
 TEST_F(Boxes, F1InABoxShowsTheStepHelp) {
     auto& s = vx::state();
     s.lesson.StepHelp = "Write one sentence about your topic.";
-    InstructionBox* ib = box(s.InstructionBox);
+    InstructionBox* ib = box(vx::screens().InstructionBox);
     ShowBoxText(ib, "Directions");
     // The focus arrives with the window's activation, which a loaded machine
     // may deliver late.
     ASSERT_TRUE(waitUntil([] { return QApplication::focusWidget() != nullptr; }));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
-    ASSERT_TRUE(s.HelpBox);
-    EXPECT_EQ(s.HelpBox->textLines(), QStringList{"Write one sentence about your topic."});
+    ASSERT_TRUE(vx::screens().HelpBox);
+    EXPECT_EQ(vx::screens().HelpBox->textLines(), QStringList{"Write one sentence about your topic."});
     EXPECT_FALSE(ib->answered()) << "the game window used the key";
 
     // F1 again from inside the help box replaces the box it was pressed in.
-    QPointer<InstructionBox> first = s.HelpBox;
+    QPointer<InstructionBox> first = vx::screens().HelpBox;
     ASSERT_TRUE(waitUntil([&] { return first->isAncestorOf(QApplication::focusWidget()); }));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
-    ASSERT_TRUE(s.HelpBox);
-    EXPECT_NE(s.HelpBox.data(), first.data());
+    ASSERT_TRUE(vx::screens().HelpBox);
+    EXPECT_NE(vx::screens().HelpBox.data(), first.data());
     EXPECT_TRUE(waitUntil([&] { return first.isNull(); }));
 }
 
 TEST_F(Boxes, TypingInAnotherBoxGoesToTheInputBoxOnce) {
-    auto& s = vx::state();
-    InstructionBox* ib = box(s.InstructionBox);
+    InstructionBox* ib = box(vx::screens().InstructionBox);
     ShowBoxText(ib, "Directions");
-    InstructionBox* in = box(s.InputBox);
+    InstructionBox* in = box(vx::screens().InputBox);
     MakeInputBox(in);
     ShowBoxText(ib, "More directions");  // the instruction box has the focus again
     ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == ib->PressB; }));

@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "list_workspace_support.h"
+#include "ui/app/session.h"
 #include "ui/screens/instruction_box.h"
 
 using vxtest::items;
@@ -21,7 +22,7 @@ void whenItemInputBoxOpens(std::function<void(InstructionBox*)> answer) {
     auto* timer = new QTimer;
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-        if (InstructionBox* box = vx::state().ItemInputBox) {
+        if (InstructionBox* box = vx::screens().ItemInputBox) {
             timer->stop();
             timer->deleteLater();
             answer(box);
@@ -40,13 +41,13 @@ protected:
     void SetUp() override {
         Workspaces::SetUp();
         auto* ib = new InstructionBox;
-        vx::state().InstructionBox = ib;
+        vx::screens().InstructionBox = ib;
         ib->setGeometry(0, 0, game->mdiArea()->viewport()->width(), 125);
     }
 };
 
 TEST_F(WithBoxes, AddAppendsTheTrimmedTextAndASecondAddOnlyRaisesTheBox) {
-    ListWorkspace* w = make(vx::state().PreBox, {"Topic."}, {1});
+    ListWorkspace* w = make(vx::screens().PreBox, {"Topic."}, {1});
     w->setWindowTitle("Supporting ideas");
     std::string caption;
     bool secondOpenedNothing = false;
@@ -54,7 +55,7 @@ TEST_F(WithBoxes, AddAppendsTheTrimmedTextAndASecondAddOnlyRaisesTheBox) {
         caption = box->windowTitle().toStdString();
         QPointer<InstructionBox> first(box);
         w->AddBClick();  // returns at once: the one box is brought forward
-        secondOpenedNothing = vx::state().ItemInputBox == first;
+        secondOpenedNothing = vx::screens().ItemInputBox == first;
         typeAndPressOK(box, " x ");
     });
     w->AddBClick();
@@ -62,11 +63,11 @@ TEST_F(WithBoxes, AddAppendsTheTrimmedTextAndASecondAddOnlyRaisesTheBox) {
     EXPECT_TRUE(secondOpenedNothing);
     EXPECT_EQ(items(w), Strings({"Topic.", "x"}));
     EXPECT_EQ(w->itemPicked(1), 0);
-    EXPECT_TRUE(vx::state().ItemInputBox.isNull());
+    EXPECT_TRUE(vx::screens().ItemInputBox.isNull());
 }
 
 TEST_F(WithBoxes, EscapeInTheItemInputBoxAddsNothing) {
-    ListWorkspace* w = make(vx::state().PreBox, {"Topic."});
+    ListWorkspace* w = make(vx::screens().PreBox, {"Topic."});
     whenItemInputBoxOpens([](InstructionBox* box) {
         QTest::keyClicks(box->Memo, "idea");
         QTest::keyClick(box->Memo, Qt::Key_Escape);
@@ -76,7 +77,7 @@ TEST_F(WithBoxes, EscapeInTheItemInputBoxAddsNothing) {
 }
 
 TEST_F(WithBoxes, EditOfAPickedItemChangesItsTextAndKeepsItPicked) {
-    ListWorkspace* w = make(vx::state().PreBox, {"Topic.", "idea"}, {1, 0});
+    ListWorkspace* w = make(vx::screens().PreBox, {"Topic.", "idea"}, {1, 0});
     w->setWindowTitle("Ideas");
     w->setSelectedIndex(0);
     std::string shownText, caption;
@@ -96,8 +97,8 @@ TEST_F(WithBoxes, EditOfAPickedItemChangesItsTextAndKeepsItPicked) {
 // While the box is open the list stays usable; the answer goes to the item
 // that was edited, wherever it went, and nowhere once it is gone.
 TEST_F(WithBoxes, EditFollowsTheEditedItemAndDropsTheAnswerWhenItIsGone) {
-    ListWorkspace* wn = make(vx::state().WritingNotepad, {"W."});
-    ListWorkspace* pn = make(vx::state().ParagraphNotepad, {"A.", "B.", "C."});
+    ListWorkspace* wn = make(vx::screens().WritingNotepad, {"W."});
+    ListWorkspace* pn = make(vx::screens().ParagraphNotepad, {"A.", "B.", "C."});
     pn->setButtonBarVisible(true);
     pn->setButtonVisible(ListWorkspace::Move, true);
     pn->setSelectedIndex(0);
@@ -137,14 +138,14 @@ TEST_F(WithBoxes, AfterAddOrEditTheKeysGoToTheListAgain) {
         {"Edit, OK", true, [](InstructionBox* box) { typeAndPressOK(box, " too"); }},
         {"Edit, Escape", true, [](InstructionBox* box) { QTest::keyClick(box->Memo, Qt::Key_Escape); }},
     };
-    ListWorkspace* w = make(vx::state().ParagraphNotepad, {"A.", "B."});
+    ListWorkspace* w = make(vx::screens().ParagraphNotepad, {"A.", "B."});
     for (const Case& c : cases) {
         w->setSelectedIndex(1);
         w->focusList();
         whenItemInputBoxOpens(c.answer);
         if (c.edit) w->EditBClick();
         else w->AddBClick();
-        EXPECT_TRUE(vx::state().ItemInputBox.isNull()) << c.name;
+        EXPECT_TRUE(vx::screens().ItemInputBox.isNull()) << c.name;
         EXPECT_EQ(game->mdiArea()->activeSubWindow(), w) << c.name;
         EXPECT_EQ(game->focusWidget(), w->list()) << c.name;
     }
@@ -152,7 +153,7 @@ TEST_F(WithBoxes, AfterAddOrEditTheKeysGoToTheListAgain) {
 }
 
 TEST_F(WithBoxes, EditRefusesNoSelectionAndMarkers) {
-    ListWorkspace* w = make(vx::state().ParagraphNotepad, {"A.", M});
+    ListWorkspace* w = make(vx::screens().ParagraphNotepad, {"A.", M});
     MessageCatcher messages;
     w->EditBClick();
     w->setSelectedIndex(1);
@@ -161,16 +162,16 @@ TEST_F(WithBoxes, EditRefusesNoSelectionAndMarkers) {
     EXPECT_EQ(messages.seen()[0], std::make_pair(std::string("Select an item to edit."), std::string("No text selected")));
     // Captioned with the program's title, not its file's name.
     EXPECT_EQ(messages.seen()[1], std::make_pair(std::string("You cannot edit a paragraph marker."), std::string("Vexum")));
-    EXPECT_TRUE(vx::state().ItemInputBox.isNull());
+    EXPECT_TRUE(vx::screens().ItemInputBox.isNull());
 }
 
 TEST_F(WithBoxes, HowShowsItsTextInOneYellowBoxSplitAtBackslashes) {
-    ListWorkspace* w = make(vx::state().PreBox, {"Topic."});
+    ListWorkspace* w = make(vx::screens().PreBox, {"Topic."});
     w->setButtonBarVisible(true);
     w->setHowText("Keyboard: arrows.\\\\Mouse: double-click.");
     w->UsingBClick();
     w->UsingBClick();  // a second press replaces the box
-    InstructionBox* how = vx::state().HowToUseBox;
+    InstructionBox* how = vx::screens().HowToUseBox;
     ASSERT_TRUE(how);
     EXPECT_EQ(how->windowTitle(), "How to use");
     EXPECT_EQ(how->boxColor(), QColor(255, 255, 0));
@@ -183,9 +184,9 @@ TEST_F(WithBoxes, HowShowsItsTextInOneYellowBoxSplitAtBackslashes) {
 }
 
 TEST_F(WithBoxes, ChoosingWhileTheInputBoxIsOpenIsRefusedOncePerChange) {
-    ListWorkspace* w = make(vx::state().PreBox, {"One.", "Two.", "Three."});
+    ListWorkspace* w = make(vx::screens().PreBox, {"One.", "Two.", "Three."});
     auto* input = new InstructionBox;
-    vx::state().InputBox = input;
+    vx::screens().InputBox = input;
     MakeInputBox(input);
     w->setSelectedIndex(0);
     w->focusList();
@@ -199,14 +200,14 @@ TEST_F(WithBoxes, ChoosingWhileTheInputBoxIsOpenIsRefusedOncePerChange) {
 }
 
 TEST_F(WithBoxes, PlacementStartsUnderTheInputBoxWhenThereIsOne) {
-    ListWorkspace* w = make(vx::state().PreBox, {"A."});
-    InstructionBox* ib = vx::state().InstructionBox;
+    ListWorkspace* w = make(vx::screens().PreBox, {"A."});
+    InstructionBox* ib = vx::screens().InstructionBox;
     const int clientHeight = game->mdiArea()->viewport()->height();
     w->PlaceFullWidth();
     EXPECT_EQ(w->y(), ib->y() + ib->height());
     EXPECT_EQ(w->height(), clientHeight - w->y());
     auto* input = new InstructionBox;
-    vx::state().InputBox = input;
+    vx::screens().InputBox = input;
     MakeInputBox(input);
     SetBoxLines(input, 3);
     w->PlaceFullWidth();

@@ -3,6 +3,7 @@
 #include <QToolButton>
 
 #include "list_workspace_support.h"
+#include "ui/app/session.h"
 
 using vxtest::items;
 using vxtest::M;
@@ -17,8 +18,8 @@ class Editing : public vxtest::Workspaces {
 protected:
     // The two notepads of the pick steps.
     void notepads(const Strings& writing, const Strings& paragraph) {
-        wn = make(vx::state().WritingNotepad, writing);
-        pn = make(vx::state().ParagraphNotepad, paragraph);
+        wn = make(vx::screens().WritingNotepad, writing);
+        pn = make(vx::screens().ParagraphNotepad, paragraph);
         wn->setButtonBarVisible(true);
         for (auto b : {ListWorkspace::Undo, ListWorkspace::Pick, ListWorkspace::How}) wn->setButtonVisible(b, true);
     }
@@ -78,7 +79,7 @@ TEST_F(Editing, DoubleClickPicksOnlyWhilePickIsShown) {
 }
 
 TEST_F(Editing, PickRefusesAPickedItemAndAMissingSelection) {
-    ListWorkspace* pre = make(vx::state().PreBox, {"Topic.", "idea"}, {1, 0});
+    ListWorkspace* pre = make(vx::screens().PreBox, {"Topic.", "idea"}, {1, 0});
     pre->setButtonBarVisible(true);
     pre->setButtonVisible(ListWorkspace::Pick, true);
     MessageCatcher messages;
@@ -137,7 +138,7 @@ TEST_F(Editing, RemoveWithoutSelectionIsRefusedAndElsewhereDoesNothing) {
     MessageCatcher messages;
     pn->DeleteBClick();
     EXPECT_EQ(messages.texts(), Strings({NoItem}));
-    ListWorkspace* pre = make(vx::state().PreBox, {"idea"});
+    ListWorkspace* pre = make(vx::screens().PreBox, {"idea"});
     pre->setSelectedIndex(0);
     pre->DeleteBClick();
     EXPECT_EQ(items(pre), Strings({"idea"}));
@@ -153,7 +154,7 @@ TEST_F(Editing, RemoveInTheWritingNotepadCarriesTheSentenceToTheParagraph) {
 }
 
 TEST_F(Editing, DoneAndEscapeHidePickAndDone) {
-    ListWorkspace* pre = make(vx::state().PreBox, {"Topic.", "idea"}, {1, 0});
+    ListWorkspace* pre = make(vx::screens().PreBox, {"Topic.", "idea"}, {1, 0});
     pre->setButtonBarVisible(true);
     pre->setButtonVisible(ListWorkspace::Pick, true);
     pre->setButtonVisible(ListWorkspace::Done, true);

@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "list_workspace_support.h"
+#include "ui/app/session.h"
 
 using vxtest::items;
 using vxtest::M;
@@ -16,7 +17,7 @@ namespace {
 class Moving : public vxtest::Workspaces {
 protected:
     ListWorkspace* editing(const Strings& texts) {
-        ListWorkspace* w = make(vx::state().ParagraphNotepad, texts);
+        ListWorkspace* w = make(vx::screens().ParagraphNotepad, texts);
         w->setButtonBarVisible(true);
         w->setButtonVisible(ListWorkspace::Remove, true);
         w->setButtonVisible(ListWorkspace::Move, true);
@@ -98,7 +99,7 @@ TEST_F(Moving, PressingMoveAgainRestartsAtTheSelectedItem) {
 }
 
 TEST_F(Moving, ActivationEndsAMoveAltogether) {
-    ListWorkspace* other = make(vx::state().WritingNotepad, {"x"});
+    ListWorkspace* other = make(vx::screens().WritingNotepad, {"x"});
     ListWorkspace* w = editing({"A", "B"});
     w->bringToFront();
     w->setSelectedIndex(0);
@@ -116,8 +117,8 @@ class Dragging : public vxtest::Workspaces {
 protected:
     void SetUp() override {
         Workspaces::SetUp();
-        wn = make(vx::state().WritingNotepad, {"One.", "Two.", "Three."});
-        pn = make(vx::state().ParagraphNotepad, {"Topic."});
+        wn = make(vx::screens().WritingNotepad, {"One.", "Two.", "Three."});
+        pn = make(vx::screens().ParagraphNotepad, {"Topic."});
         wn->setGeometry(0, 0, 300, 300);
         pn->setGeometry(300, 0, 300, 300);
         wn->setButtonBarVisible(true);
@@ -191,7 +192,7 @@ TEST_F(Dragging, BackIntoTheWritingNotepadAndOwnListWithoutMoveChangesNothing) {
 }
 
 TEST_F(Dragging, APickedItemIsRefused) {
-    ListWorkspace* pre = make(vx::state().PreBox, {"Topic."}, {1});
+    ListWorkspace* pre = make(vx::screens().PreBox, {"Topic."}, {1});
     pre->setDraggable(true);
     pre->setSelectedIndex(0);
     MessageCatcher messages;
@@ -215,7 +216,7 @@ TEST_F(Dragging, FromAnEmptyPartOfTheListNothingStartsOrChanges) {
 }
 
 TEST_F(Dragging, ListsNotSetUpForDraggingAndForeignDataAreRefused) {
-    ListWorkspace* pre = make(vx::state().PreBox, {"idea"});
+    ListWorkspace* pre = make(vx::screens().PreBox, {"idea"});
     wn->setSelectedIndex(0);
     EXPECT_EQ(deliver(pre, wn->dragMimeData(), QPoint(5, 5)), Qt::IgnoreAction);
     QMimeData foreign;

@@ -12,11 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/app_state.h"
 #include "platform/wait.h"
 #include "support/shown_items.h"
 #include "support/wait_until.h"
 #include "ui/app/game_window.h"
+#include "core/app_state.h"
+#include "ui/app/session.h"
 #include "ui/screens/list_workspace.h"
 
 namespace vxtest {
@@ -54,7 +55,7 @@ inline const std::string M = "\xB6";  // the paragraph marker
 class Workspaces : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::resetState();
+        vx::resetSession();
         vx::resetTerminating();
         game = new TGameF;
         game->resize(900, 640);
@@ -63,15 +64,15 @@ protected:
     }
     void TearDown() override {
         delete game;
-        vx::resetState();
+        vx::resetSession();
     }
     // The lesson's list that the workspace of a window reference shows.
     static vx::ItemList& listOf(const QPointer<ListWorkspace>& ref) {
         auto& s = vx::state();
         vx::ParagraphModel& model = s.lesson.paragraph;
-        if (&ref == &s.WritingNotepad) return model.sentences();
-        if (&ref == &s.ParagraphNotepad) return model.paragraph();
-        EXPECT_EQ(&ref, &s.PreBox) << "not a list workspace's reference";
+        if (&ref == &vx::screens().WritingNotepad) return model.sentences();
+        if (&ref == &vx::screens().ParagraphNotepad) return model.paragraph();
+        EXPECT_EQ(&ref, &vx::screens().PreBox) << "not a list workspace's reference";
         return model.ideas();
     }
     // A shown workspace put into the given window reference, its list of

@@ -16,6 +16,7 @@
 #include "platform/spell_dictionary.h"
 #include "platform/wait.h"
 #include "support/testdirs.h"
+#include "ui/app/session.h"
 #include "ui/screens/instruction_box.h"
 #include "ui/screens/spell_check.h"
 #include "ui/screens/workspace_boxes.h"
@@ -30,7 +31,7 @@ QString smallDictionary() { return vxtest::sourceDir() + "tests/fixtures/spellin
 class SpellCheck : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::resetState();
+        vx::resetSession();
         wordList = dirs.recordDir() + "JaneDoe4B.WDS";
         vx::spellChecker().configure(smallDictionary(), wordList);
         ASSERT_TRUE(vx::spellChecker().active());
@@ -39,12 +40,12 @@ protected:
         for (InstructionBox* b : boxes) CloseBox(b);
         vx::spellChecker().configure(QString(), QString());
         vx::setWriteFaultInjector(nullptr);
-        vx::resetState();
+        vx::resetSession();
     }
     // An input box as the lesson makes one.
     InstructionBox* inputBox() {
         auto* box = new InstructionBox;
-        vx::state().InputBox = box;
+        vx::screens().InputBox = box;
         MakeInputBox(box);
         box->show();
         boxes.push_back(box);
@@ -219,7 +220,7 @@ TEST_F(SpellCheck, AWordListThatCannotBeWrittenSaysSoAndKeepsTheWordMarked) {
 TEST_F(SpellCheck, TheItemEditorIsCheckedAndGivesBackTheItemAsItWas) {
     const std::string item = "teh cst sat on the mat";
     vx::openItemInputBox("Edit", &item);
-    InstructionBox* box = vx::state().ItemInputBox;
+    InstructionBox* box = vx::screens().ItemInputBox;
     ASSERT_NE(box, nullptr);
     ASSERT_NE(highlighter(box), nullptr);
     box->Memo->moveCursor(QTextCursor::Start);

@@ -15,6 +15,8 @@
 #include "core/course_file.h"
 #include "core/text.h"
 #include "support/testdirs.h"
+#include "core/app_state.h"
+#include "ui/app/session.h"
 #include "ui/lesson/interpreter.h"
 #include "ui/screens/topic_picker.h"
 #include "ui/screens/workspace_boxes.h"
@@ -29,7 +31,7 @@ protected:
         vxtest::GameWindowTest::SetUp();
         vx::state().settings.ProgramDir = dirs.programDir().toStdString();
         // The lesson's instruction box, whose OK the picker's closing hides.
-        instruction = box(vx::state().InstructionBox);
+        instruction = box(vx::screens().InstructionBox);
         ShowBoxText(instruction, "Pick the topic you like best.");
         // The game window's Topic button, enabled by the choice.
         topicButton = game->TopicB;
@@ -59,7 +61,7 @@ protected:
 
 TEST_F(TopicPicker, WindowAsDesigned) {
     auto* picker = new TopicPickerDialog;
-    EXPECT_EQ(vx::state().TopicPicker.data(), picker);
+    EXPECT_EQ(vx::screens().TopicPicker.data(), picker);
     EXPECT_EQ(picker->windowTitle(), "Pick a topic");
     EXPECT_EQ(picker->widget()->size(), QSize(492, 311));
     EXPECT_FALSE(picker->windowFlags() & Qt::WindowCloseButtonHint);
@@ -107,7 +109,7 @@ TEST_F(TopicPicker, EnterOnTheSecondPageLoadsItsFile) {
     EXPECT_EQ(s.lesson.TopicText, "My best friend");
     EXPECT_EQ(s.lesson.TopicFile->CurrentLine(), "line three");
     EXPECT_TRUE(topicButton->isEnabled());
-    EXPECT_TRUE(s.TopicPicker.isNull());
+    EXPECT_TRUE(vx::screens().TopicPicker.isNull());
     EXPECT_TRUE(instruction->answered());
     EXPECT_TRUE(waitUntil([&] { return alive.isNull(); }));
 }
@@ -119,17 +121,17 @@ TEST_F(TopicPicker, ClickingTheTopicTextThenEnterPressesYes) {
     EXPECT_NE(QApplication::focusWidget(), memo);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(vx::state().lesson.TopicFileName, "a.thm");
-    EXPECT_TRUE(vx::state().TopicPicker.isNull());
+    EXPECT_TRUE(vx::screens().TopicPicker.isNull());
 }
 
 TEST_F(TopicPicker, HelpOnTopicTwiceLeavesOneCentredHelpBox) {
     TopicPickerDialog* picker = threeTopics();
     vx::state().lesson.StepHelp = "Choose the topic you know most about.";
     QTest::mouseClick(picker->BitBtn2, Qt::LeftButton);
-    QPointer<InstructionBox> first = vx::state().HelpBox;
+    QPointer<InstructionBox> first = vx::screens().HelpBox;
     picker->BitBtn2->setFocus();
     QTest::keyClick(picker->BitBtn2, Qt::Key_Return);
-    InstructionBox* help = vx::state().HelpBox;
+    InstructionBox* help = vx::screens().HelpBox;
     ASSERT_TRUE(help);
     EXPECT_NE(help, first.data());
     EXPECT_TRUE(waitUntil([&] { return first.isNull(); }));
@@ -143,13 +145,13 @@ TEST_F(TopicPicker, HelpOnTopicTwiceLeavesOneCentredHelpBox) {
     EXPECT_EQ(help->boxColor(), QColor(255, 255, 0));
     EXPECT_EQ(help->textColor(), QColor(Qt::black));
     EXPECT_EQ(help->textLines(), QStringList{"Choose the topic you know most about."});
-    EXPECT_FALSE(vx::state().TopicPicker.isNull()) << "help leaves the picker open";
+    EXPECT_FALSE(vx::screens().TopicPicker.isNull()) << "help leaves the picker open";
 }
 
 TEST_F(TopicPicker, ClosingByTheProgramEndsTheWaitWithoutATopic) {
     QPointer<TopicPickerDialog> picker = threeTopics();
     picker->close();
-    EXPECT_TRUE(vx::state().TopicPicker.isNull());
+    EXPECT_TRUE(vx::screens().TopicPicker.isNull());
     EXPECT_TRUE(instruction->answered());
     EXPECT_FALSE(vx::state().lesson.TopicFile);
     EXPECT_TRUE(waitUntil([&] { return picker.isNull(); }));

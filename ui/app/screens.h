@@ -1,0 +1,45 @@
+#pragma once
+// One reference per window role, empty while that window does not exist:
+// creating a window sets its reference and its destruction clears it.
+#include <QPointer>
+
+class TGameF;
+class TitleWindow;
+class InstructionBox;
+class TopicPickerDialog;
+class ListWorkspace;
+class PublishingMenuWindow;
+class TextImportWindow;
+class SignInWindow;
+class NewStudentDialog;
+class TeacherCommentWindow;
+class RecordLocationDialog;
+class NetworkWaitBox;
+
+namespace vx {
+
+struct Screens {
+    QPointer<TGameF> GameF;
+    QPointer<TitleWindow> MainF;
+    QPointer<::InstructionBox> InstructionBox;
+    QPointer<::InstructionBox> HelpBox;
+    QPointer<::InstructionBox> InputBox;
+    QPointer<::InstructionBox> ItemInputBox;
+    QPointer<::InstructionBox> TopicBox;
+    QPointer<::InstructionBox> DraftBox;
+    QPointer<::InstructionBox> ResumeBox;
+    QPointer<::InstructionBox> HowToUseBox;
+    QPointer<TopicPickerDialog> TopicPicker;
+    QPointer<ListWorkspace> PreBox;
+    QPointer<ListWorkspace> WritingNotepad;
+    QPointer<ListWorkspace> ParagraphNotepad;
+    QPointer<PublishingMenuWindow> PublishingMenu;
+    QPointer<TextImportWindow> ImportForm;
+    QPointer<SignInWindow> SignInForm;
+    QPointer<NewStudentDialog> NewStudentForm;
+    QPointer<TeacherCommentWindow> TeacherCommentBox;
+    QPointer<RecordLocationDialog> RecordLocationForm;
+    QPointer<NetworkWaitBox> NetWaitBox;
+};
+
+}  // namespace vx
