@@ -15,6 +15,7 @@
 #include "core/app_state.h"
 #include "core/record_file.h"
 #include "platform/file_lock.h"
+#include "system/system_storage.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ struct FullFile {
         f.write(QByteArray::fromStdString(vx::NewRecordHeader("/opt/vexum/")));
         f.close();
         use();
-        auto rf = vx::state().records.open(vx::state().settings.RecordDir);
+        auto rf = vx::state().records.open(vx::systemStorage(), vx::state().settings.RecordDir);
         for (int s = 0; s < vx::MaxStudents; ++s) {
             vx::state().records.takeNextSlot("STUDENT, NUMBER" + std::to_string(s), "CLASS" + std::to_string(s % 30));
             vx::state().records.createRecord(*rf);
@@ -52,7 +53,7 @@ void BM_OpenLoadSaveClose(benchmark::State& state) {
     fullFile().use();
     int slot = 0;
     for (auto _ : state) {
-        auto f = vx::state().records.open(vx::state().settings.RecordDir);
+        auto f = vx::state().records.open(vx::systemStorage(), vx::state().settings.RecordDir);
         vx::state().records.loadStudent(*f, slot);
         vx::state().records.record().progress += 1;
         vx::state().records.saveStudent(*f);
@@ -64,7 +65,7 @@ BENCHMARK(BM_OpenLoadSaveClose);
 
 void BM_ReadStudentList(benchmark::State& state) {
     fullFile().use();
-    auto f = vx::state().records.open(vx::state().settings.RecordDir);
+    auto f = vx::state().records.open(vx::systemStorage(), vx::state().settings.RecordDir);
     for (auto _ : state) {
         vx::state().records.readStudentList(*f);
         benchmark::DoNotOptimize(vx::state().records.classCodes.size());
@@ -78,7 +79,7 @@ BENCHMARK(BM_ReadStudentList);
 void BM_OpenReadStudentListClose(benchmark::State& state) {
     fullFile().use();
     for (auto _ : state) {
-        auto f = vx::state().records.open(vx::state().settings.RecordDir);
+        auto f = vx::state().records.open(vx::systemStorage(), vx::state().settings.RecordDir);
         vx::state().records.readStudentList(*f);
         CloseRecordFile(*f);
     }
@@ -92,7 +93,7 @@ void BM_OpenReadStudentListCloseFirstTime(benchmark::State& state) {
     for (auto _ : state) {
         vx::RecordStore records;
         records.recordSize = vx::state().records.recordSize;
-        auto f = records.open(vx::state().settings.RecordDir);
+        auto f = records.open(vx::systemStorage(), vx::state().settings.RecordDir);
         records.readStudentList(*f);
         CloseRecordFile(*f);
     }
@@ -122,17 +123,17 @@ BENCHMARK(BM_RawPreadOfTheStudentRecords);
 
 // A second writer's attempt while the file is held: it must fail at once.
 void BM_SecondWriterRefused(benchmark::State& state) {
-    vx::setLockKind(state.range(0) ? vx::LockKind::ClassicOnly : vx::LockKind::Automatic);
-    vx::OpenResult holder = vx::openSharedFile(fullFile().path, vx::FileAccess::Writer);
+    vx::os::setLockKind(state.range(0) ? vx::os::LockKind::ClassicOnly : vx::os::LockKind::Automatic);
+    vx::OpenResult holder = vx::systemStorage().openShared(fullFile().path, vx::FileAccess::Writer);
     for (auto _ : state) {
-        vx::OpenResult second = vx::openSharedFile(fullFile().path, vx::FileAccess::Writer);
+        vx::OpenResult second = vx::systemStorage().openShared(fullFile().path, vx::FileAccess::Writer);
         if (second.outcome != vx::OpenOutcome::Refused) {
             state.SkipWithError(("not refused: " + second.error).c_str());
             break;
         }
     }
     holder.file.reset();
-    vx::setLockKind(vx::LockKind::Automatic);
+    vx::os::setLockKind(vx::os::LockKind::Automatic);
     state.SetLabel(state.range(0) ? "classic locks" : "open-file-description locks");
 }
 BENCHMARK(BM_SecondWriterRefused)->Arg(0)->Arg(1);
@@ -142,14 +143,14 @@ void BM_OpenAfterHolderCloses(benchmark::State& state) {
     fullFile().use();
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
-        vx::OpenResult holder = vx::openSharedFile(fullFile().path, vx::FileAccess::Writer);
+        vx::OpenResult holder = vx::systemStorage().openShared(fullFile().path, vx::FileAccess::Writer);
         Clock::time_point released;
         std::thread other([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
             released = Clock::now();
             holder.file.reset();
         });
-        auto f = vx::state().records.open(vx::state().settings.RecordDir);
+        auto f = vx::state().records.open(vx::systemStorage(), vx::state().settings.RecordDir);
         const Clock::time_point opened = Clock::now();
         other.join();
         CloseRecordFile(*f);

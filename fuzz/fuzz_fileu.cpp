@@ -6,6 +6,7 @@
 #include "core/coded_format.h"
 #include "core/course_file.h"
 #include "fuzz_input.h"
+#include "system/system_storage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (data[0] & 1) bytes = std::string(vx::CodedSignature) + bytes;
 
     // Quiet: a failure is no finding.
-    TFileU file(vxfuzz::writeInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+    TFileU file(vx::systemStorage(), vxfuzz::writeInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
                 [](const std::string&, int) {});
     if (file.HasText() && file.Size() > bytes.size() && !(data[0] & 1)) __builtin_trap();
 

@@ -15,6 +15,7 @@
 #include "core/record_file.h"
 #include "core/script_lines.h"
 #include "core/text.h"
+#include "system/system_storage.h"
 
 namespace vx::report {
 
@@ -81,7 +82,7 @@ CourseOutline readCourseOutline(const std::string& dirIn) {
     LoadFailure failure;
     const FileErrorReporter report = [&failure](const std::string& name, int code) { failure = {name, code}; };
 
-    TFileU title(dir + "Title", report);
+    TFileU title(vx::systemStorage(), dir + "Title", report);
     if (!title.HasText()) throw VxError(fileProblem(dir + "Title", title, failure) + ": the course's Title file is needed");
     const std::string firstLine = title.CurrentLine();
     const std::string secondLine = title.NextLine();
@@ -92,7 +93,7 @@ CourseOutline readCourseOutline(const std::string& dirIn) {
     CourseOutline c;
     c.title = firstLine + (firstLine.empty() || secondLine.empty() ? "" : " ") + secondLine;
     c.scriptName = base + ".scr";
-    TFileU script(dir + c.scriptName, report);
+    TFileU script(vx::systemStorage(), dir + c.scriptName, report);
     if (!script.HasText()) throw VxError(fileProblem(dir + c.scriptName, script, failure));
     c.scriptSize = qint32(script.Size());
 

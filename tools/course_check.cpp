@@ -10,6 +10,7 @@
 
 #include "core/course_file.h"
 #include "core/script_lines.h"
+#include "system/system_storage.h"
 
 namespace vx::course {
 namespace {
@@ -122,7 +123,7 @@ private:
         const bool coded = bytes.startsWith("!!TALORIN");
         if (!coded) checkRawBytes(name, bytes);
 
-        TFileU buffer(path, [&](const std::string&, int code) {
+        TFileU buffer(vx::systemStorage(), path, [&](const std::string&, int code) {
             problem(name, 1, "cannot be loaded by the program (error code " + std::to_string(code) + ")");
         });
         if (buffer.ErrorReported()) return f;

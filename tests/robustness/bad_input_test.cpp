@@ -37,6 +37,7 @@
 #include "platform/wait.h"
 #include "support/student.h"
 #include "support/testdirs.h"
+#include "system/system_storage.h"
 #include "ui/app/game_window.h"
 #include "ui/app/session.h"
 #include "ui/lesson/resume.h"
@@ -105,7 +106,7 @@ TEST(BadInput, CourseFiles) {
         SCOPED_TRACE(c.name);
         int reports = 0;
         const QString path = dirs.writeProgramFile("course.scr", QByteArray(c.bytes.data(), qsizetype(c.bytes.size())));
-        TFileU f(path.toStdString(), [&](const std::string&, int) { ++reports; });
+        TFileU f(vx::systemStorage(), path.toStdString(), [&](const std::string&, int) { ++reports; });
         EXPECT_EQ(reports, c.reported ? 1 : 0);
         int lines = f.CursorEmpty() ? 0 : 1;
         while (!f.CursorEmpty() && lines <= c.maxLines) {
@@ -134,7 +135,7 @@ TEST(BadInput, SettingsFiles) {
         SCOPED_TRACE(c.name);
         vxtest::TestDirs dirs;
         dirs.writeProgramFile("Game.ini", c.bytes);
-        const vx::Settings settings = vx::loadSettings(dirs.programDir().toStdString());
+        const vx::Settings settings = vx::loadSettings(vx::systemStorage(), dirs.programDir().toStdString());
         EXPECT_LE(settings.WordProcessor.size(), vx::IniFile::MaxStringLength);
         EXPECT_TRUE(settings.QuitOnTitleClose);
         // An existing file is the teacher's: it is read, never rewritten.
@@ -202,7 +203,7 @@ TEST(BadInput, HostileShare) {
              makeFifo(hold);
              Watchdog dog("hold file FIFO");
              try {
-                 vx::HoldReader::open(bytes(hold), bytes(d.recordDir()));
+                 vx::HoldReader::open(vx::systemStorage(), bytes(hold), bytes(d.recordDir()));
                  ADD_FAILURE() << "read a named pipe as saved work";
              } catch (const vx::VxError& e) {
                  EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
@@ -216,7 +217,7 @@ TEST(BadInput, HostileShare) {
              ASSERT_TRUE(f.resize(20 << 20));
              f.close();
              try {
-                 vx::HoldReader::open(bytes(hold), bytes(d.recordDir()));
+                 vx::HoldReader::open(vx::systemStorage(), bytes(hold), bytes(d.recordDir()));
                  ADD_FAILURE() << "read a 20 MB hold file";
              } catch (const vx::VxError& e) {
                  EXPECT_NE(std::string(e.what()).find("too long"), std::string::npos) << e.what();
@@ -228,7 +229,7 @@ TEST(BadInput, HostileShare) {
              Watchdog dog("Game.ini FIFO");
              vx::resetSession();
              try {
-                 vx::loadSettings(bytes(d.programDir()));
+                 vx::loadSettings(vx::systemStorage(), bytes(d.programDir()));
                  ADD_FAILURE() << "started on a named pipe as Game.ini";
              } catch (const vx::VxError& e) {
                  EXPECT_NE(std::string(e.what()).find("Game.ini: it is not a regular file"), std::string::npos)
@@ -249,7 +250,7 @@ TEST(BadInput, HostileShare) {
              makeFifo(d.programDir() + "Paragraph.scr");
              Watchdog dog("course file FIFO");
              int reported = 0;
-             TFileU f(bytes(d.programDir() + "Paragraph.scr"), [&](const std::string&, int code) {
+             TFileU f(vx::systemStorage(), bytes(d.programDir() + "Paragraph.scr"), [&](const std::string&, int code) {
                  ++reported;
                  EXPECT_NE(code, 0);
              });
@@ -273,8 +274,8 @@ TEST(BadInput, HostileShare) {
              } catch (const vx::VxError& e) {
                  EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
              }
-             EXPECT_THROW(vx::IsPlainText(pipe), vx::VxError);
-             EXPECT_FALSE(vx::readRtfFile(pipe));
+             EXPECT_THROW(vx::IsPlainText(vx::systemStorage(), pipe), vx::VxError);
+             EXPECT_FALSE(vx::readRtfFile(vx::systemStorage(), pipe));
              vx::setImportFileChooser(nullptr);
              delete form.data();
          }},
@@ -303,7 +304,7 @@ TEST(BadInput, HostileShare) {
              ASSERT_TRUE(QFile::link(outside, hold));
              vx::HoldData data;
              data.topicFileName = "pet.thm";
-             vx::writeHoldFile(bytes(hold), data);
+             vx::writeHoldFile(vx::systemStorage(), bytes(hold), data);
              EXPECT_EQ(vxtest::readFile(outside), QByteArray("not yours"));
              EXPECT_FALSE(QFileInfo(hold).isSymLink());
              EXPECT_EQ(vxtest::readFile(hold), QByteArray("pet.thm\r\n\r\n\r\n"));
@@ -314,12 +315,12 @@ TEST(BadInput, HostileShare) {
              ASSERT_TRUE(vxtest::writeFile(outside, "pet.thm\r\n\r\n\r\n"));
              const QString hold = d.recordDir() + "ANN_5A.HLD";
              ASSERT_TRUE(QFile::link(outside, hold));
-             EXPECT_THROW(vx::HoldReader::open(bytes(hold), bytes(d.recordDir())), vx::VxError);
+             EXPECT_THROW(vx::HoldReader::open(vx::systemStorage(), bytes(hold), bytes(d.recordDir())), vx::VxError);
              // A link that stays in the folder is read as the file it names.
              const QString inside = d.recordDir() + "BO_5A.HLD";
              ASSERT_TRUE(QFile::copy(outside, d.recordDir() + "real.HLD"));
              ASSERT_TRUE(QFile::link(d.recordDir() + "real.HLD", inside));
-             EXPECT_EQ(vx::HoldReader::open(bytes(inside), bytes(d.recordDir())).readLine(), "pet.thm");
+             EXPECT_EQ(vx::HoldReader::open(vx::systemStorage(), bytes(inside), bytes(d.recordDir())).readLine(), "pet.thm");
          }},
         {"record folder outside ASCII: the hold file lands under the folder's own bytes",
          [](const vxtest::TestDirs& d) {
@@ -330,9 +331,9 @@ TEST(BadInput, HostileShare) {
              EXPECT_EQ(hold, bytes(folder) + "M%DCLLER, ANN_5A.HLD");
              vx::HoldData data;
              data.topicFileName = "pet.thm";
-             vx::writeHoldFile(hold, data);
+             vx::writeHoldFile(vx::systemStorage(), hold, data);
              EXPECT_TRUE(QFile::exists(folder + "M%DCLLER, ANN_5A.HLD"));
-             EXPECT_EQ(vx::HoldReader::open(hold, vx::recordFolder(recordFile)).readLine(), "pet.thm");
+             EXPECT_EQ(vx::HoldReader::open(vx::systemStorage(), hold, vx::recordFolder(recordFile)).readLine(), "pet.thm");
          }},
         {"classes 5/A and 5_A: two files",
          [](const vxtest::TestDirs& d) {
@@ -441,7 +442,7 @@ TEST(BadInput, FullShare) {
     } unmount{bytes(share)};
     const std::string hold = bytes(share) + "/SMITH, ANN_5A.HLD";
     const QByteArray before(172, 'h');
-    vx::saveFileWhole(hold, before);
+    vx::systemStorage().replaceWhole(hold, before);
     // Fill what is left.
     {
         QFile fill(share + "/fill");
@@ -463,7 +464,7 @@ TEST(BadInput, FullShare) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         try {
-            vx::saveFileWhole(c.path, c.bytes);
+            vx::systemStorage().replaceWhole(c.path, c.bytes);
             ADD_FAILURE() << "a save on a full share reported success";
         } catch (const vx::VxError& e) {
             EXPECT_EQ(std::string(e.what()).rfind("Unable to write to " + c.path, 0), 0u) << e.what();
@@ -518,7 +519,7 @@ TEST(BadInput, HostileRecordFile) {
         st.records.recordSize = vx::ParseRecordHeader(header(c.recordSize)).recordSize;
         ASSERT_EQ(st.records.recordSize, c.recordSize);
         Watchdog dog(c.name);
-        auto f = vx::state().records.open(vx::state().settings.RecordDir);
+        auto f = vx::state().records.open(vx::systemStorage(), vx::state().settings.RecordDir);
         ASSERT_TRUE(f->isOpen());
         vx::state().records.readStudentList(*f);
         EXPECT_EQ(st.records.studentCount, c.studentCount);

@@ -8,6 +8,7 @@
 #include "core/app_state.h"
 #include "core/hold_file.h"
 #include "core/record_file.h"
+#include "system/system_storage.h"
 
 namespace vxrobust {
 
@@ -43,7 +44,7 @@ inline int createRecordFile(const QString& path, const std::string& programDir, 
     vx::state().settings.RecordDir = path.toStdString();
     vx::state().records.recordSize = vx::ParseRecordHeader(header).recordSize;
     if (firstStudent) {
-        std::unique_ptr<TRecFile> rf = vx::state().records.open(vx::state().settings.RecordDir);
+        std::unique_ptr<TRecFile> rf = vx::state().records.open(vx::systemStorage(), vx::state().settings.RecordDir);
         vx::state().records.readStudentList(*rf);
         vx::state().records.takeNextSlot("ANNE", "5B");
         vx::state().records.createRecord(*rf);

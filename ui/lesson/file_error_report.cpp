@@ -15,9 +15,10 @@
 #include "core/course_file.h"
 #include "core/rtf_reader.h"
 #include "platform/fonts.h"
-#include "ui/screens/rtf_view.h"
 #include "platform/wait.h"
 #include "resources/resources.h"
+#include "system/system_storage.h"
+#include "ui/screens/rtf_view.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ FileErrorWindow* openFileErrorReport(const std::string& fileName, int code) {
     // file system names them.
     cursor.insertText(QFile::decodeName(QByteArray::fromStdString(fileErrorText(fileName, code))));
     // The contact details, when they can be read; the report stands without.
-    if (const auto contact = readRtfFile(programDir() + QStringLiteral("Contact.rtf"))) {
+    if (const auto contact = readRtfFile(vx::systemStorage(), programDir() + QStringLiteral("Contact.rtf"))) {
         cursor.insertBlock();
         insertRtf(cursor, *contact);
     }

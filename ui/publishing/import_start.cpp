@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "platform/regular_file.h"
 #include "platform/wait.h"
+#include "system/system_storage.h"
 #include "ui/app/session.h"
 #include "ui/lesson/file_error_report.h"
 #include "ui/publishing/dialogs.h"
@@ -35,7 +36,7 @@ void closeImportWindow() {
 }  // namespace
 
 int findEditingSection(const std::string& scriptFile, const FileErrorReporter& reportFileError) {
-    TFileU script(scriptFile, reportFileError);
+    TFileU script(vx::systemStorage(), scriptFile, reportFileError);
     if (!script.HasText()) return -1;
     // The search starts by moving: the first line is never the one.
     do {
@@ -113,7 +114,7 @@ ImportStart StartImportedLesson(bool NewStudent) {
     // The hold file is written before the record names it: if the write
     // fails, the record stays reset and never points the next sign-in at a
     // hold file that does not hold the import.
-    writeHoldFile(hold, data);
+    writeHoldFile(vx::systemStorage(), hold, data);
     if (st.records.saving()) {
         std::unique_ptr<TRecFile> records = openRecordFile();
         if (!records->isOpen()) return ImportStart::Ended;

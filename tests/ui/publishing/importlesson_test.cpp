@@ -26,6 +26,7 @@
 #include "support/testdirs.h"
 #include "support/workspace_screens.h"
 #include "support/shown_items.h"
+#include "system/system_storage.h"
 #include "ui/app/game_window.h"
 #include "ui/app/session.h"
 #include "ui/app/startup.h"
@@ -236,7 +237,7 @@ protected:
         st.settings.RecordDir = vx::fromQt(recordPath());
         st.records.recordSize = int(header.size());
         vx::state().records.takeNextSlot("SMITH, JOHN", "5B");
-        auto rec = vx::state().records.open(vx::state().settings.RecordDir);
+        auto rec = vx::state().records.open(vx::systemStorage(), vx::state().settings.RecordDir);
         vx::state().records.writeCounters(*rec);
         vx::state().records.createRecord(*rec);
         st.records.record().rounds = 3;

@@ -12,6 +12,7 @@
 #include "platform/wait.h"
 #include "pubtest.h"
 #include "support/testdirs.h"
+#include "system/system_storage.h"
 #include "ui/app/session.h"
 #include "ui/publishing/import_start.h"
 #include "ui/publishing/import_window.h"
@@ -47,7 +48,7 @@ protected:
         st.records.recordSize = int(header.size());
         vx::state().records.takeNextSlot("O'NEIL/ANN", "5A");
         {
-            auto rec = vx::state().records.open(vx::state().settings.RecordDir);
+            auto rec = vx::state().records.open(vx::systemStorage(), vx::state().settings.RecordDir);
             vx::state().records.writeCounters(*rec);
             vx::state().records.createRecord(*rec);
             st.records.record().progress = 4321;
@@ -67,7 +68,7 @@ protected:
     }
     QString holdFile() const { return dirs_.recordDir() + "O'NEIL%2FANN_5A.HLD"; }
     qint32 storedProgress() {
-        auto rec = vx::state().records.open(vx::state().settings.RecordDir);
+        auto rec = vx::state().records.open(vx::systemStorage(), vx::state().settings.RecordDir);
         vx::state().records.loadStudent(*rec, 0);
         CloseRecordFile(*rec);
         return vx::state().records.record().progress;
@@ -160,7 +161,7 @@ TEST_F(ImportedLesson, FailedHoldWriteLeavesTheRecordResetWithoutTheHoldFile) {
     // The record is the reset one: the next sign-in starts afresh instead of
     // resuming at the editing with a hold file that was never written.
     EXPECT_EQ(storedProgress(), 0);
-    auto rec = vx::state().records.open(vx::state().settings.RecordDir);
+    auto rec = vx::state().records.open(vx::systemStorage(), vx::state().settings.RecordDir);
     vx::state().records.loadStudent(*rec, 0);
     CloseRecordFile(*rec);
     EXPECT_TRUE(vx::state().records.record().holdFile.empty());
