@@ -23,7 +23,6 @@
 #include "core/app_state.h"
 #include "core/hold_file.h"
 #include "core/record_file.h"
-#include "platform/file_lock.h"
 #include "robust_versions.h"
 #include "support/testdirs.h"
 

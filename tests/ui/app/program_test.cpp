@@ -11,7 +11,6 @@
 
 #include "core/app_state.h"
 #include "core/record_file.h"
-#include "platform/file_lock.h"
 #include "support/programrun.h"
 #include "support/testdirs.h"
 #include "system/system_storage.h"

@@ -11,7 +11,6 @@
 
 #include "core/app_state.h"
 #include "core/record_file.h"
-#include "platform/file_lock.h"
 #include "platform/wait.h"
 #include "support.h"
 #include "system/system_storage.h"
