@@ -49,7 +49,7 @@ protected:
     void open() {
         auto& st = vx::state();
         st.settings.ScriptBase = st.settings.ProgramDir + "Paragraph";
-        form = new SignInWindow;
+        form = new SignInWindow([this] { ++world.lessonStarts; });
         form->show();
         st.settings.RecordDir = vxtest::bytes(world.dirs.recordDir());
         vx::DiscoverRecords();
