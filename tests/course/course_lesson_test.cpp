@@ -13,7 +13,6 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include "core/app_state.h"
 #include "core/text.h"
 #include "platform/wait.h"
 #include "support/student.h"
@@ -80,7 +79,7 @@ protected:
                 if (name != "CMakeLists.txt") dirs.writeProgramFile(name, vxtest::readFile(course + name));
             programDir = dirs.programDir();
         }
-        auto& s = vx::state();
+        auto& s = vx::session();
         s.settings.ProgramDir = programDir.toStdString();
         s.settings.ScriptBase = s.settings.ProgramDir + "Paragraph";
         s.settings.RecordDir = dirs.recordDir().toStdString() + "PARAGRAPH.TLN";
@@ -102,7 +101,7 @@ protected:
 
 TEST_F(BundledLesson, PetTopicFromStartToPublishing) {
     // The topic pages come in name order: food, game, hero, pet, ...
-    const QDir course(QFile::decodeName(vx::state().settings.ProgramDir.c_str()));
+    const QDir course(QFile::decodeName(vx::session().settings.ProgramDir.c_str()));
     const int petPage = course.entryList({"*.thm"}, QDir::Files, QDir::Name).indexOf("pet.thm") + 1;
     ASSERT_GT(petPage, 0);
 

@@ -21,7 +21,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/app_state.h"
 #include "core/coded_format.h"
 #include "core/course_file.h"
 #include "core/error.h"
@@ -397,7 +396,7 @@ TEST(BadInput, MainScriptsThatCannotRebuildTheSavedWork) {
         static int saves;
         saves = 0;
         vx::setRecordSaver(+[] { ++saves; });
-        auto& st = vx::state();
+        auto& st = vx::session();
         st.settings.ProgramDir = bytes(dirs.programDir());
         st.settings.RecordDir = bytes(dirs.recordDir()) + "TALORIN.TLN";
         st.settings.ScriptBase = st.settings.ProgramDir + "para";
@@ -517,16 +516,16 @@ TEST(BadInput, HostileRecordFile) {
             ASSERT_TRUE(f.resize(c.fileSize));
         }
         vx::resetSession();
-        auto& st = vx::state();
+        auto& st = vx::session();
         st.settings.RecordDir = bytes(path);
         st.records.recordSize = vx::ParseRecordHeader(header(c.recordSize)).recordSize;
         ASSERT_EQ(st.records.recordSize, c.recordSize);
         Watchdog dog(c.name);
-        auto f = vx::state().records.open(vx::state().settings.RecordDir);
+        auto f = vx::session().records.open(vx::session().settings.RecordDir);
         ASSERT_TRUE(f->isOpen());
-        vx::state().records.readStudentList(*f);
+        vx::session().records.readStudentList(*f);
         EXPECT_EQ(st.records.studentCount, c.studentCount);
-        vx::state().records.takeNextSlot("NEW, ONE", "5A");
+        vx::session().records.takeNextSlot("NEW, ONE", "5A");
         EXPECT_EQ(st.records.student(), c.newStudentSlot);
         CloseRecordFile(*f);
     }

@@ -11,10 +11,10 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "core/app_state.h"
 #include "core/course_file.h"
 #include "core/rtf_reader.h"
 #include "platform/fonts.h"
+#include "ui/app/session.h"
 #include "ui/screens/rtf_view.h"
 #include "platform/wait.h"
 #include "resources/resources.h"
@@ -22,7 +22,7 @@
 namespace {
 
 QString programDir() {
-    const std::string& dir = vx::state().settings.ProgramDir;
+    const std::string& dir = vx::session().settings.ProgramDir;
     if (!dir.empty()) return QFile::decodeName(QByteArray::fromStdString(dir));
     return QCoreApplication::applicationDirPath() + QLatin1Char('/');
 }

@@ -18,16 +18,15 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include "core/app_state.h"
 #include "core/error.h"
 #include "core/text.h"
 #include "core/text_split.h"
 #include "platform/launch.h"
 #include "platform/regular_file.h"
+#include "ui/app/session.h"
 #include "ui/screens/rtf_view.h"
 #include "platform/wait.h"
 #include "resources/resources.h"
-#include "ui/app/session.h"
 #include "ui/publishing/dialogs.h"
 #include "ui/publishing/draft_access.h"
 #include "ui/publishing/import_link.h"
@@ -75,7 +74,7 @@ void holdCopiedText() {
 }
 
 QString recordFolder() {
-    const std::string& dir = state().settings.RecordDir;
+    const std::string& dir = session().settings.RecordDir;
     const size_t slash = dir.rfind('/');
     // Before the first sign-in no record folder is known yet: the student's
     // own folder is where a paragraph written elsewhere is most likely kept,
@@ -197,7 +196,7 @@ void TextImportWindow::loadFile(const QString& path) {
 }
 
 void TextImportWindow::BitBtn1Click() {
-    const QString path = vx::chooser(vx::recordFolder(), vx::toQt(vx::state().settings.WordProcessorExtension));
+    const QString path = vx::chooser(vx::recordFolder(), vx::toQt(vx::session().settings.WordProcessorExtension));
     if (path.isEmpty()) return;
     loadFile(path);
     if (!vx::IsPlainText(path)) {
@@ -218,8 +217,8 @@ void TextImportWindow::Conversion(const QString& path) {
     bool importClipboard = false;
     if (help && help->okPressed() && self) {
         const vx::WindowRef before = vx::foregroundWindow();
-        if (!vx::LaunchWordProcessor(vx::toQt(vx::state().settings.WordProcessor), path)) {
-            vx::tellStudent(this, vx::toQt(vx::state().settings.WordProcessor), QStringLiteral("Program not found"));
+        if (!vx::LaunchWordProcessor(vx::toQt(vx::session().settings.WordProcessor), path)) {
+            vx::tellStudent(this, vx::toQt(vx::session().settings.WordProcessor), QStringLiteral("Program not found"));
         } else {
             RichEdit1->clear();
             RichEdit1->append(QStringLiteral("Waiting for word processor to close."));

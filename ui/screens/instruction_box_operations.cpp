@@ -6,7 +6,6 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
-#include "core/app_state.h"
 #include "core/box_text.h"
 #include "core/text.h"
 #include "platform/wait.h"
@@ -28,7 +27,7 @@ constexpr int InputLimit = 512;
 void ShowBoxText(InstructionBox* box, const std::string& text) {
     if (!box) return;
     QPointer<InstructionBox> alive(box);
-    auto& s = vx::state();
+    auto& s = vx::session();
     if (box == vx::screens().InstructionBox) box->move(0, 0);
     if (vx::smallGameWindow()) {
         box->setFontPoints(10);

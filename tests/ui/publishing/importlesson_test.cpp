@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "core/app_state.h"
 #include "core/hold_file.h"
 #include "core/record_file.h"
 #include "core/text.h"
@@ -70,7 +69,7 @@ void addStartScreens() {
         });
         Student::addScreen("SignIn", 25, []() -> QWidget* {
             SignInWindow* w = vx::screens().SignInForm;
-            return w && w->isVisible() && w->isEnabled() && !vx::state().lesson.GameStarted ? w : nullptr;
+            return w && w->isVisible() && w->isEnabled() && !vx::session().lesson.GameStarted ? w : nullptr;
         });
         Student::addScreen("TitleScreen", 20, []() -> QWidget* {
             TitleWindow* w = vx::screens().MainF;
@@ -225,7 +224,7 @@ protected:
     // A record file with SMITH, JOHN of 5B, three rounds done, the lesson
     // left at the topic choice and a paragraph saved elsewhere.
     void knownStudent() {
-        auto& st = vx::state();
+        auto& st = vx::session();
         st.settings.ProgramDir = vx::fromQt(dirs.programDir());
         const std::string header = vx::NewRecordHeader(st.settings.ProgramDir);
         QFile f(recordPath());
@@ -234,16 +233,16 @@ protected:
         f.close();
         st.settings.RecordDir = vx::fromQt(recordPath());
         st.records.recordSize = int(header.size());
-        vx::state().records.takeNextSlot("SMITH, JOHN", "5B");
-        auto rec = vx::state().records.open(vx::state().settings.RecordDir);
-        vx::state().records.writeCounters(*rec);
-        vx::state().records.createRecord(*rec);
+        vx::session().records.takeNextSlot("SMITH, JOHN", "5B");
+        auto rec = vx::session().records.open(vx::session().settings.RecordDir);
+        vx::session().records.writeCounters(*rec);
+        vx::session().records.createRecord(*rec);
         st.records.record().rounds = 3;
         st.records.record().progress = scriptOffset("//Topic");
         st.records.record().holdFile = vx::fromQt(holdPath());
         st.records.record().paragraphFile = vx::fromQt(dirs.recordDir() + "mine.DOC");
-        vx::state().records.saveStudent(*rec);
-        vx::state().records.writeCounters(*rec);
+        vx::session().records.saveStudent(*rec);
+        vx::session().records.writeCounters(*rec);
         CloseRecordFile(*rec);
         QFile hold(holdPath());
         ASSERT_TRUE(hold.open(QIODevice::WriteOnly));
@@ -273,7 +272,7 @@ protected:
     Action atTheEditing(std::vector<std::string> paragraph, Action then) {
         return vxtest::checkThen(
             [this, paragraph] {
-                auto& st = vx::state();
+                auto& st = vx::session();
                 EXPECT_EQ(items(vx::screens().ParagraphNotepad), paragraph);
                 EXPECT_EQ(items(vx::screens().WritingNotepad), std::vector<std::string>{});
                 ASSERT_TRUE(vx::screens().InstructionBox);
@@ -382,7 +381,7 @@ TEST_F(ImportLesson, KnownStudentWhoCancelsEndsTheProgramLeavingTheRecord) {
     runProgram();  // returns once the program has ended
     student.verify();
     EXPECT_EQ(signInWindows(), 1);
-    EXPECT_FALSE(vx::state().lesson.GameStarted);
+    EXPECT_FALSE(vx::session().lesson.GameStarted);
     EXPECT_EQ(vxtest::readFile(recordPath()), recordBefore);
     EXPECT_EQ(vxtest::readFile(holdPath()), ownHold);
 }
@@ -404,7 +403,7 @@ protected:
             });
         runProgram();
         student.verify();
-        EXPECT_FALSE(vx::state().lesson.GameStarted);
+        EXPECT_FALSE(vx::session().lesson.GameStarted);
     }
 };
 

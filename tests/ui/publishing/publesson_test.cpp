@@ -9,7 +9,6 @@
 #include <QStandardPaths>
 #include <QToolButton>
 
-#include "core/app_state.h"
 #include "core/record_file.h"
 #include "core/text.h"
 #include "platform/wait.h"
@@ -35,7 +34,7 @@ protected:
         vx::resetSession();
         vx::resetTerminating();
         vx::setRecordSaver(&noRecordSave);
-        auto& s = vx::state();
+        auto& s = vx::session();
         s.settings.ProgramDir = vx::fromQt(dirs.programDir());
         s.settings.RecordDir = vx::fromQt(dirs.recordDir()) + "TALORIN.TLN";
         s.settings.WordProcessorExtension = "DOC";
@@ -61,7 +60,7 @@ protected:
     }
     void run(const QString& script) {
         copyFixture(script + ".scr");
-        vx::state().settings.ScriptBase = vx::state().settings.ProgramDir + script.toStdString();
+        vx::session().settings.ScriptBase = vx::session().settings.ProgramDir + script.toStdString();
         game = new TGameF;
         game->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(game, &QObject::destroyed, [] { vx::terminateApplication(); });
@@ -96,12 +95,12 @@ TEST_F(PublishingLesson, SaveEnablesNewTopicWhichStartsTheLessonAgain) {
                 }, press(&PublishingMenuWindow::SaveB)), "Save")
         .expect("PublishingMenu", vxtest::checkThen([] {
                     EXPECT_TRUE(vx::screens().PublishingMenu->NewPB->isEnabled());
-                    EXPECT_EQ(vx::state().records.record().paragraphFile, vx::fromQt(saveAnswer()));
+                    EXPECT_EQ(vx::session().records.record().paragraphFile, vx::fromQt(saveAnswer()));
                 }, vxtest::newTopic()))
         .expect("Message", vxtest::answerMessage("Are you sure you want to start again?"))
         .expect("InstructionBox", vxtest::checkThen([] {
                     EXPECT_TRUE(vx::screens().PublishingMenu.isNull());
-                    EXPECT_TRUE(vx::state().records.record().paragraphFile.empty());
+                    EXPECT_TRUE(vx::session().records.record().paragraphFile.empty());
                 }, vxtest::exitGame()));
     run("basic");
     student.verify();
