@@ -28,11 +28,17 @@ void ShowBoxText(InstructionBox* box, const std::string& text) {
     if (!box) return;
     QPointer<InstructionBox> alive(box);
     auto& s = vx::session();
+    // While a replay catches up, nobody sees the box: its pending events wait
+    // for the replay's next pass, and it is sized once.
+    const bool offScreen = s.lesson.Replaying;
+    auto passEvents = [&] {
+        if (!offScreen) vx::processPendingEvents();
+        return !alive.isNull();
+    };
     if (box == vx::screens().InstructionBox) box->move(0, 0);
     if (vx::smallGameWindow()) {
         box->setFontPoints(10);
-        vx::processPendingEvents();
-        if (!alive) return;
+        if (!passEvents()) return;
     }
 
     QStringList lines;
@@ -41,22 +47,19 @@ void ShowBoxText(InstructionBox* box, const std::string& text) {
     box->Memo->document()->setModified(false);
     box->Memo->moveCursor(QTextCursor::Start);
     if (box->isMinimized()) box->showNormal();
-    vx::processPendingEvents();
-    if (!alive) return;
+    if (!passEvents()) return;
 
     // Sized twice: the second time the wrapping is that of the final size.
     box->layOutText();
-    vx::processPendingEvents();
-    if (!alive) return;
-    box->layOutText();
+    if (!passEvents()) return;
+    if (!offScreen) box->layOutText();
 
     // The help box sits directly above the draft.
     if (box == vx::screens().HelpBox && vx::screens().DraftBox)
         box->move(box->x(), vx::screens().DraftBox->y() - box->height());
 
     vx::bringToFront(box);
-    vx::processPendingEvents();
-    if (!alive) return;
+    if (!passEvents()) return;
     box->Memo->viewport()->update();
     box->PressB->show();
     if (!box->Panel1->isHidden()) box->PressB->setFocus(Qt::OtherFocusReason);
