@@ -8,6 +8,7 @@
 
 #include "core/coded_format.h"
 #include "core/course_file.h"
+#include "system/system_storage.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ Files& files() {
 
 void LoadPlain64K(benchmark::State& state) {
     for (auto _ : state) {
-        TFileU f(files().plain);
+        TFileU f(vx::systemStorage(), files().plain);
         benchmark::DoNotOptimize(f.Size());
     }
     state.SetBytesProcessed(state.iterations() * 65535);
@@ -53,7 +54,7 @@ BENCHMARK(LoadPlain64K);
 
 void LoadCoded64K(benchmark::State& state) {
     for (auto _ : state) {
-        TFileU f(files().coded);
+        TFileU f(vx::systemStorage(), files().coded);
         benchmark::DoNotOptimize(f.Size());
     }
     state.SetBytesProcessed(state.iterations() * 65535);
@@ -62,7 +63,7 @@ BENCHMARK(LoadCoded64K);
 
 // Walking every line of the 64 KB text forward, then back to the start.
 void WalkAllLines(benchmark::State& state) {
-    TFileU f(files().plain);
+    TFileU f(vx::systemStorage(), files().plain);
     std::size_t lines = 0;
     for (auto _ : state) {
         f.ResetCursor();

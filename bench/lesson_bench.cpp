@@ -22,6 +22,7 @@
 #include "platform/wait.h"
 #include "support/student.h"
 #include "support/workspace_screens.h"
+#include "system/system_storage.h"
 #include "ui/app/application.h"
 #include "ui/app/game_window.h"
 #include "ui/app/session.h"
@@ -113,7 +114,7 @@ void BM_ReplayTo100thStep(benchmark::State& state) {
     course.write("BENCH1.HLD", "\r\n\r\n\r\n");
     // Progress: just after the last direction line, so the replay hands over
     // on reading it.
-    TFileU f(course.programDir() + "replay.scr");
+    TFileU f(vx::systemStorage(), course.programDir() + "replay.scr");
     while (!f.CursorEmpty() && f.CurrentLine() != "Direction number 100.") f.NextLine();
     f.NextLine();
     const qint32 progress = f.Position();

@@ -14,6 +14,7 @@
 
 #include "core/record_file.h"
 #include "platform/file_lock.h"
+#include "system/system_storage.h"
 #include "ui/app/session.h"
 
 namespace {
@@ -29,7 +30,7 @@ struct FullFile {
         f.write(QByteArray::fromStdString(vx::NewRecordHeader("/opt/vexum/")));
         f.close();
         use();
-        auto rf = vx::session().records.open(vx::session().settings.RecordDir);
+        auto rf = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
         for (int s = 0; s < vx::MaxStudents; ++s) {
             vx::session().records.takeNextSlot("STUDENT, NUMBER" + std::to_string(s), "CLASS" + std::to_string(s % 30));
             vx::session().records.createRecord(*rf);
@@ -52,7 +53,7 @@ void BM_OpenLoadSaveClose(benchmark::State& state) {
     fullFile().use();
     int slot = 0;
     for (auto _ : state) {
-        auto f = vx::session().records.open(vx::session().settings.RecordDir);
+        auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
         vx::session().records.loadStudent(*f, slot);
         vx::session().records.record().progress += 1;
         vx::session().records.saveStudent(*f);
@@ -64,7 +65,7 @@ BENCHMARK(BM_OpenLoadSaveClose);
 
 void BM_ReadStudentList(benchmark::State& state) {
     fullFile().use();
-    auto f = vx::session().records.open(vx::session().settings.RecordDir);
+    auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
     for (auto _ : state) {
         vx::session().records.readStudentList(*f);
         benchmark::DoNotOptimize(vx::session().records.classCodes.size());
@@ -78,7 +79,7 @@ BENCHMARK(BM_ReadStudentList);
 void BM_OpenReadStudentListClose(benchmark::State& state) {
     fullFile().use();
     for (auto _ : state) {
-        auto f = vx::session().records.open(vx::session().settings.RecordDir);
+        auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
         vx::session().records.readStudentList(*f);
         CloseRecordFile(*f);
     }
@@ -92,7 +93,7 @@ void BM_OpenReadStudentListCloseFirstTime(benchmark::State& state) {
     for (auto _ : state) {
         vx::RecordStore records;
         records.recordSize = vx::session().records.recordSize;
-        auto f = records.open(vx::session().settings.RecordDir);
+        auto f = records.open(vx::systemStorage(), vx::session().settings.RecordDir);
         records.readStudentList(*f);
         CloseRecordFile(*f);
     }
@@ -122,17 +123,17 @@ BENCHMARK(BM_RawPreadOfTheStudentRecords);
 
 // A second writer's attempt while the file is held: it must fail at once.
 void BM_SecondWriterRefused(benchmark::State& state) {
-    vx::setLockKind(state.range(0) ? vx::LockKind::ClassicOnly : vx::LockKind::Automatic);
-    vx::OpenResult holder = vx::openSharedFile(fullFile().path, vx::FileAccess::Writer);
+    vx::os::setLockKind(state.range(0) ? vx::os::LockKind::ClassicOnly : vx::os::LockKind::Automatic);
+    vx::OpenResult holder = vx::systemStorage().openShared(fullFile().path, vx::FileAccess::Writer);
     for (auto _ : state) {
-        vx::OpenResult second = vx::openSharedFile(fullFile().path, vx::FileAccess::Writer);
+        vx::OpenResult second = vx::systemStorage().openShared(fullFile().path, vx::FileAccess::Writer);
         if (second.outcome != vx::OpenOutcome::Refused) {
             state.SkipWithError(("not refused: " + second.error).c_str());
             break;
         }
     }
     holder.file.reset();
-    vx::setLockKind(vx::LockKind::Automatic);
+    vx::os::setLockKind(vx::os::LockKind::Automatic);
     state.SetLabel(state.range(0) ? "classic locks" : "open-file-description locks");
 }
 BENCHMARK(BM_SecondWriterRefused)->Arg(0)->Arg(1);
@@ -142,14 +143,14 @@ void BM_OpenAfterHolderCloses(benchmark::State& state) {
     fullFile().use();
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
-        vx::OpenResult holder = vx::openSharedFile(fullFile().path, vx::FileAccess::Writer);
+        vx::OpenResult holder = vx::systemStorage().openShared(fullFile().path, vx::FileAccess::Writer);
         Clock::time_point released;
         std::thread other([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
             released = Clock::now();
             holder.file.reset();
         });
-        auto f = vx::session().records.open(vx::session().settings.RecordDir);
+        auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
         const Clock::time_point opened = Clock::now();
         other.join();
         CloseRecordFile(*f);

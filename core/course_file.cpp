@@ -1,10 +1,8 @@
 #include "core/course_file.h"
 
 #include "core/coded_format.h"
-#include "platform/regular_file.h"
+#include "core/storage.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <iostream>
 
@@ -24,68 +22,57 @@ void setFileErrorReporter(FileErrorReporter reporter) { reporterSlot() = std::mo
 namespace {
 
 // Reads a coded file in blocks of this size after its signature.
-constexpr std::size_t CodedBlock = 2046;
+constexpr qint64 CodedBlock = 2046;
 
-struct FileCloser {
-    std::FILE* f;
-    ~FileCloser() {
-        if (f) std::fclose(f);
-    }
-    void close() {
-        if (f) std::fclose(f);
-        f = nullptr;
-    }
-};
+// What a failed call of the file gives as the report's code.
+int failureCode(const vx::InputFile& file) { return file.error() ? file.error() : -1; }
 
 }  // namespace
 
-TFileU::TFileU(const std::string& fileName) : fileName_(fileName) { load(); }
+TFileU::TFileU(const vx::Storage& storage, const std::string& fileName) : fileName_(fileName) { load(storage); }
 
 TFileU::~TFileU() = default;
 
-void TFileU::load() {
+void TFileU::load(const vx::Storage& storage) {
     errorReported_ = false;
-    errno = 0;
     // Opened for reading only: other readers and writers may keep it open.
     // Only a regular file is read: a named pipe would hold the start for ever.
     int openError = 0;
-    FileCloser file{vx::openRegularFile(fileName_, openError)};
-    if (!file.f) {
-        const int code = openError ? openError : -1;
-        Report(fileName_, code);
+    const std::unique_ptr<vx::InputFile> file = storage.openInput(fileName_, openError);
+    if (!file) {
+        Report(fileName_, openError ? openError : -1);
         return;
     }
-    // Unbuffered, so that loading a plain file is one read of the whole text.
-    std::setvbuf(file.f, nullptr, _IONBF, 0);
 
     char head[9];
-    const std::size_t got = std::fread(head, 1, sizeof head, file.f);
-    if (std::ferror(file.f)) {  // a directory opens but cannot be read
-        const int code = errno ? errno : -1;
-        file.close();
-        Report(fileName_, code);
+    const qint64 got = file->readAt(0, head, sizeof head);
+    if (got < 0) {
+        Report(fileName_, failureCode(*file));
         return;
     }
 
-    if (got == sizeof head && std::memcmp(head, vx::CodedSignature.data(), sizeof head) == 0) {
+    if (got == qint64(sizeof head) && std::memcmp(head, vx::CodedSignature.data(), sizeof head) == 0) {
         vx::CodedDecoder decoder;
         char block[CodedBlock];
+        qint64 offset = sizeof head;
+        bool readFailed = false;
         for (;;) {
-            const std::size_t n = std::fread(block, 1, CodedBlock, file.f);
-            decoder.feed(block, n);
+            const qint64 n = file->readAt(offset, block, CodedBlock);
+            if (n < 0) {
+                readFailed = true;
+                break;
+            }
+            decoder.feed(block, std::size_t(n));
+            offset += n;
             if (n < CodedBlock || decoder.failed()) break;
         }
-        const bool readFailed = std::ferror(file.f) != 0;
-        const int readErrno = errno ? errno : -1;
-        decoder.finish();
-        const int handle = fileno(file.f);
-        file.close();
         if (readFailed) {
-            Report(fileName_, readErrno);
+            Report(fileName_, failureCode(*file));
             return;
         }
+        decoder.finish();
         if (decoder.failed()) {
-            Report(fileName_ + (decoder.fault() == vx::CodedFault::Table ? " [Table]" : " [Size]"), handle);
+            Report(fileName_ + (decoder.fault() == vx::CodedFault::Table ? " [Table]" : " [Size]"), file->handle());
             return;
         }
         size_ = decoder.declaredSize();
@@ -93,33 +80,27 @@ void TFileU::load() {
         text_.assign(std::size_t(size_) + 1, '\0');
         std::memcpy(text_.data(), decoder.text().data(), decoder.text().size());
     } else {
-        long length = -1;
-        if (std::fseek(file.f, 0, SEEK_END) == 0) length = std::ftell(file.f);
-        if (length < 0 || std::fseek(file.f, 0, SEEK_SET) != 0) {
-            const int code = errno ? errno : -1;
-            file.close();
-            Report(fileName_, code);
+        const qint64 length = file->size();
+        if (length < 0) {
+            Report(fileName_, failureCode(*file));
             return;
         }
         // The size is kept in 16 bits: of a longer file only length modulo
         // 65536 bytes are loaded, as course files have always been read.
         size_ = static_cast<quint16>(length & 0xFFFF);
         text_.assign(std::size_t(size_) + 1, '\0');
-        const std::size_t n = size_ ? std::fread(text_.data(), 1, size_, file.f) : 0;
+        const qint64 n = size_ ? file->readAt(0, text_.data(), size_) : 0;
+        if (n < 0) {
+            text_.clear();
+            size_ = 0;
+            Report(fileName_, failureCode(*file));
+            return;
+        }
         if (n < size_) {
-            if (std::ferror(file.f)) {
-                const int code = errno ? errno : -1;
-                file.close();
-                text_.clear();
-                size_ = 0;
-                Report(fileName_, code);
-                return;
-            }
             size_ = static_cast<quint16>(n);  // the file shrank meanwhile
             text_.resize(std::size_t(size_) + 1);
             text_[size_] = '\0';
         }
-        file.close();
     }
     splitLines();
     cursor_ = 0;

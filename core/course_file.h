@@ -12,6 +12,8 @@
 
 namespace vx {
 
+class Storage;
+
 // A cursor saved from a buffer and set back on it later (the interpreter's
 // loop and review points). Default-constructed it is empty.
 struct SavedCursor {
@@ -36,9 +38,9 @@ constexpr int MaxTextSize = 65535;
 
 class TFileU {
 public:
-    // Loads the file; never throws. After a failure the buffer has no text,
-    // its cursor is empty and ErrorReported() is true.
-    explicit TFileU(const std::string& fileName);
+    // Loads the file from `storage`; never throws. After a failure the
+    // buffer has no text, its cursor is empty and ErrorReported() is true.
+    TFileU(const vx::Storage& storage, const std::string& fileName);
     virtual ~TFileU();
     TFileU(const TFileU&) = delete;
     TFileU& operator=(const TFileU&) = delete;
@@ -72,7 +74,7 @@ public:
     const std::string& FileName() const { return fileName_; }
 
 private:
-    void load();
+    void load(const vx::Storage& storage);
     bool inside(qint32 offset) const { return offset >= 0 && offset < qint32(size_); }
     void splitLines();
     bool startsLine(qint32 offset) const;

@@ -1,9 +1,8 @@
 #include "core/hold_file.h"
 
 #include "core/error.h"
+#include "core/storage.h"
 #include "core/text.h"
-#include "platform/regular_file.h"
-#include "platform/save_file.h"
 
 namespace vx {
 
@@ -130,23 +129,23 @@ void HoldData::takeLists(const ParagraphModel& model) {
     paragraphNotepad = model.paragraph().texts();
 }
 
-void writeHoldFile(const std::string& path, const HoldData& data) {
-    saveFileWhole(path, encodeHold(data));
+void writeHoldFile(const Storage& storage, const std::string& path, const HoldData& data) {
+    storage.replaceWhole(path, encodeHold(data));
 }
 
 HoldReader::HoldReader(QByteArray bytes) : bytes_(std::move(bytes)) {}
 
-HoldReader HoldReader::open(const std::string& path, const std::string& folder) {
+HoldReader HoldReader::open(const Storage& storage, const std::string& path, const std::string& folder) {
     // Students can write the record folder: a link planted there must not
     // feed the lesson (and, at the next save, the hold file) from elsewhere.
-    if (!folder.empty() && !staysInside(path, folder))
+    if (!folder.empty() && !storage.staysInside(path, folder))
         throw VxError("Unable to read the saved work " + path + ": it leads out of the record folder");
     QByteArray bytes;
     std::string error;
     // Far beyond any lesson's lists; a larger file planted on the share is
     // not read into memory.
     constexpr qint64 MaxHoldBytes = 16 << 20;
-    if (!readRegularFile(path, bytes, error, MaxHoldBytes))
+    if (!storage.readWhole(path, bytes, error, MaxHoldBytes, -1))
         throw VxError("Unable to read the saved work " + path + ": " + error);
     return HoldReader(bytes);
 }

@@ -17,6 +17,8 @@
 
 namespace vx {
 
+class Storage;
+
 struct HoldItem {
     std::string text;
     int picked = 0;
@@ -79,7 +81,7 @@ QByteArray encodeHold(const HoldData& data);
 
 // Writes the hold file as a whole (temporary file and rename); throws VxError
 // when it cannot be written.
-void writeHoldFile(const std::string& path, const HoldData& data);
+void writeHoldFile(const Storage& storage, const std::string& path, const HoldData& data);
 
 // Reads a hold file line by line for the replay. Lines past the end read as
 // empty, so a file that ends early leaves the remaining lists empty.
@@ -88,7 +90,7 @@ public:
     explicit HoldReader(QByteArray bytes);
     // Throws VxError naming the file when it is missing or unreadable, not
     // a regular file, or a symbolic link that leads out of `folder`.
-    static HoldReader open(const std::string& path, const std::string& folder = std::string());
+    static HoldReader open(const Storage& storage, const std::string& path, const std::string& folder = std::string());
 
     std::string readLine();
     // Text and mark pairs up to the empty line; a mark that is not a number

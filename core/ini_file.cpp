@@ -1,10 +1,8 @@
 #include "core/ini_file.h"
 
 #include "core/error.h"
-#include "platform/regular_file.h"
-#include "platform/save_file.h"
+#include "core/storage.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -29,12 +27,13 @@ bool sameName(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-IniFile::IniFile(const QString& path) : path_(path) {
-    existed_ = QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+IniFile::IniFile(const Storage& storage, const QString& path) : storage_(&storage), path_(path) {
+    const std::string bytePath = QFile::encodeName(path).toStdString();
+    existed_ = storage.entryExists(bytePath);
     if (!existed_) return;
     // Never a wait on open: a named pipe in its place would hold the start.
     QByteArray data;
-    if (!readRegularFile(pathBytes(path), data, readError_)) {
+    if (!storage.readWhole(bytePath, data, readError_)) {
         unreadable_ = true;
         return;
     }
@@ -186,9 +185,8 @@ QByteArray IniFile::bytes() const {
 void IniFile::save() const {
     // Replacing a file that could not be read would lose what it held.
     if (unreadable_) throw VxError(("Unable to write to " + path_ + ": the file could not be read").toLocal8Bit().toStdString());
-    const QString dir = QFileInfo(path_).absolutePath();
-    if (!QDir(dir).exists()) QDir().mkpath(dir);
-    saveFileWhole(path_, bytes());
+    storage_->makeFolders(QFile::encodeName(QFileInfo(path_).absolutePath()).toStdString());
+    storage_->replaceWhole(QFile::encodeName(path_).toStdString(), bytes());
 }
 
 }  // namespace vx

@@ -14,11 +14,14 @@
 
 namespace vx {
 
+class Storage;
+
 class IniFile {
 public:
-    // Opens the store on path and reads the file when it exists; opening
-    // never creates it.
-    explicit IniFile(const QString& path);
+    // Opens the store on path and reads the file from `storage` when it
+    // exists; opening never creates it. The storage is kept for save() and
+    // must outlive the store.
+    IniFile(const Storage& storage, const QString& path);
 
     const QString& path() const { return path_; }
     // The file existed when the store was opened.
@@ -63,6 +66,7 @@ private:
     // such key (npos when the section is missing).
     std::size_t findEntry(std::string_view section, std::string_view key, std::size_t* sectionEnd) const;
 
+    const Storage* storage_;
     QString path_;
     bool existed_ = false;
     bool unreadable_ = false;

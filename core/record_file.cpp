@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "core/error.h"
-#include "platform/wait.h"
 
 namespace vx {
 
@@ -148,14 +147,14 @@ std::string StudentLockPath(const std::string& recordFile) {
     return recordFile + ".LCK";
 }
 
-OpenResult OpenWithRetry(const std::string& path, FileAccess access,
+OpenResult OpenWithRetry(const Storage& storage, const std::string& path, FileAccess access,
                          const std::function<void(const OpenResult&)>& afterAttempt) {
     for (;;) {
-        OpenResult r = openSharedFile(path, access);
+        OpenResult r = storage.openShared(path, access);
         if (afterAttempt) afterAttempt(r);
         if (r.outcome == OpenOutcome::Opened) return r;
         // No limit and no time-out: the wait box's Abort is the way out.
-        if (pauseEvents(100) == WaitEnd::Terminating) return r;
+        if (!storage.pause(100)) return r;
     }
 }
 

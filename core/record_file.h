@@ -20,8 +20,8 @@
 #include <optional>
 #include <string>
 
+#include "core/storage.h"
 #include "core/student_record.h"
-#include "platform/file_lock.h"
 
 namespace vx {
 
@@ -77,11 +77,12 @@ struct RecordWait {
     std::function<void()> opened;
 };
 
-// The retry loop of every wait for the record file: tries the open, and after
-// each failure calls `afterAttempt` (if set), waits 100 ms while processing
-// events and tries again; `afterAttempt` also sees the successful attempt.
-// Returns an unopened result only when the program is ending.
-OpenResult OpenWithRetry(const std::string& path, FileAccess access,
+// The retry loop of every wait for the record file: tries the open in
+// `storage`, and after each failure calls `afterAttempt` (if set), pauses
+// 100 ms while events are processed and tries again; `afterAttempt` also
+// sees the successful attempt. Returns an unopened result only when the
+// program is ending.
+OpenResult OpenWithRetry(const Storage& storage, const std::string& path, FileAccess access,
                          const std::function<void(const OpenResult&)>& afterAttempt);
 
 }  // namespace vx

@@ -159,13 +159,13 @@ void RecordStore::signOut() {
     savingHeld_ = false;
 }
 
-std::unique_ptr<TRecFile> RecordStore::open(const std::string& path, const RecordWait& wait) {
+std::unique_ptr<TRecFile> RecordStore::open(const Storage& storage, const std::string& path, const RecordWait& wait) {
     if (recordSize < FieldWidthSum || recordSize > MaxRecordSize) throw VxError("No record file is in use");
     auto f = std::make_unique<TRecFile>();
     f->recordSize = recordSize;
     f->buffer.assign(static_cast<size_t>(f->recordSize) + 1, '\0');
 
-    OpenResult r = OpenWithRetry(path, FileAccess::Writer, [&wait](const OpenResult& attempt) {
+    OpenResult r = OpenWithRetry(storage, path, FileAccess::Writer, [&wait](const OpenResult& attempt) {
         if (attempt.outcome == OpenOutcome::Opened) {
             if (wait.opened) wait.opened();
         } else if (wait.refused) {

@@ -13,8 +13,6 @@
 
 namespace vx {
 
-class ByteLock;
-
 // The class code of a student who gave none.
 constexpr const char* NoClass = "[NONE]";
 
@@ -73,12 +71,12 @@ public:
 
     // --- actions -------------------------------------------------------------
     // Waits (100 ms steps, telling `wait` of every attempt) until the file
-    // at `path` opens for writing, then reads the counter record into
+    // at `path` opens for writing in `storage`, then reads the counter record into
     // nextSlot and studentCount, writing "0,0" when there is none. Throws
     // vx::VxError when no record file is in use or the counter record does
     // not hold two integers (the file is closed again). The opening is not
     // open when the program is ending.
-    std::unique_ptr<TRecFile> open(const std::string& path, const RecordWait& wait = {});
+    std::unique_ptr<TRecFile> open(const Storage& storage, const std::string& path, const RecordWait& wait = {});
     // Fills students and classCodes from all studentCount records.
     void readStudentList(TRecFile& f);
     // A new student takes slot nextSlot and is signed in there; nextSlot

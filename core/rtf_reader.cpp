@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QString>
 
+#include "core/storage.h"
 #include "core/text.h"
-#include "platform/regular_file.h"
 
 namespace vx {
 namespace {
@@ -301,10 +301,10 @@ RtfDocument parseRtf(const QByteArray& bytes) {
     return Reader(bytes).read();
 }
 
-std::optional<RtfDocument> readRtfFile(const QString& path) {
+std::optional<RtfDocument> readRtfFile(const Storage& storage, const QString& path) {
     QByteArray bytes;
     std::string error;
-    if (!readRegularFile(pathBytes(path), bytes, error)) return std::nullopt;
+    if (!storage.readWhole(QFile::encodeName(path).toStdString(), bytes, error)) return std::nullopt;
     return parseRtf(bytes);
 }
 

@@ -19,6 +19,8 @@
 
 namespace vx {
 
+class Storage;
+
 struct RtfRun {
     std::string text;
     bool bold = false;
@@ -48,6 +50,6 @@ struct RtfDocument {
 RtfDocument parseRtf(const QByteArray& bytes);
 
 // Reads an RTF file; nothing when it cannot be read.
-std::optional<RtfDocument> readRtfFile(const QString& path);
+std::optional<RtfDocument> readRtfFile(const Storage& storage, const QString& path);
 
 }  // namespace vx

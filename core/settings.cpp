@@ -14,15 +14,15 @@ std::string programDirOfExecutable() {
     return dir;
 }
 
-Settings loadSettings() { return loadSettings(programDirOfExecutable()); }
+Settings loadSettings(const Storage& storage) { return loadSettings(storage, programDirOfExecutable()); }
 
-Settings loadSettings(const std::string& programDir) {
+Settings loadSettings(const Storage& storage, const std::string& programDir) {
     Settings s;
     s.ProgramDir = programDir;
     s.HelpFile = programDir + "Davaruro.hlp";
 
     const QString path = QFile::decodeName(QByteArray::fromStdString(programDir + "Game.ini"));
-    IniFile ini(path);
+    IniFile ini(storage, path);
     // Defaults in place of the teacher's settings would go unnoticed.
     if (!ini.readError().empty()) throw VxError("Unable to read " + programDir + "Game.ini: " + ini.readError());
     s.SoundOn = ini.readBool("Multimedia", "Sound", true);
@@ -38,7 +38,7 @@ Settings loadSettings(const std::string& programDir) {
     s.SpellingWhileTyping = ini.readBool("Spelling", "Check While Typing", true);
     s.SpellingDictionary = ini.readString("Spelling", "Dictionary", "");
 
-    if (!QFile::exists(path)) {
+    if (!ini.existed()) {
         // A fresh program folder gets a file the teacher can edit; the
         // spelling keys stay out of it until someone adds them.
         ini.writeBool("Multimedia", "Sound", s.SoundOn);

@@ -9,6 +9,8 @@
 
 namespace vx {
 
+class Storage;
+
 struct Settings {
     // --- program ---
     std::string ProgramDir;  // ends in the path separator
@@ -40,14 +42,14 @@ struct Settings {
     bool QuitOnTitleClose = false;
 };
 
-// Reads Game.ini of the program file's folder: ProgramDir, HelpFile, the
-// Game.ini options and QuitOnTitleClose (true) are set, the other paths are
-// empty. Throws VxError "Unable to write to <path>" when Game.ini is missing
-// and cannot be created.
-Settings loadSettings();
+// Reads Game.ini of the program file's folder from `storage`: ProgramDir,
+// HelpFile, the Game.ini options and QuitOnTitleClose (true) are set, the
+// other paths are empty. Throws VxError "Unable to write to <path>" when
+// Game.ini is missing and cannot be created.
+Settings loadSettings(const Storage& storage);
 // The same for a given program folder (ending in the path separator), in the
 // file system's own bytes.
-Settings loadSettings(const std::string& programDir);
+Settings loadSettings(const Storage& storage, const std::string& programDir);
 
 // The folder of the running program's file, ending in '/'.
 std::string programDirOfExecutable();

@@ -1,11 +1,12 @@
 #include "core/text_split.h"
 
+#include <QFile>
 #include <QStringDecoder>
 #include <string_view>
 
 #include "core/error.h"
+#include "core/storage.h"
 #include "core/text.h"
-#include "platform/regular_file.h"
 
 namespace vx {
 
@@ -33,13 +34,14 @@ QString replacedCharactersNotice() {
     return QStringLiteral("Some characters of this text cannot be kept in your paragraph. They are shown as \"?\".");
 }
 
-bool IsPlainText(const QString& fileName) {
+bool IsPlainText(const Storage& storage, const QString& fileName) {
     constexpr qint64 BlockSize = 128;
     constexpr int MaxBlocks = 32;
     QByteArray head;
     std::string error;
-    if (!readRegularFile(pathBytes(fileName), head, error, -1, BlockSize * MaxBlocks))
-        throw VxError("Unable to read " + pathBytes(fileName) + ": " + error);
+    const std::string path = QFile::encodeName(fileName).toStdString();
+    if (!storage.readWhole(path, head, error, -1, BlockSize * MaxBlocks))
+        throw VxError("Unable to read " + path + ": " + error);
     for (int b = 0; b < MaxBlocks; ++b) {
         const QByteArray block = head.mid(b * BlockSize, BlockSize);
         if (block.size() < BlockSize) break;

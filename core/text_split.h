@@ -7,11 +7,13 @@
 
 namespace vx {
 
+class Storage;
+
 // True unless one of the full 128-byte blocks among the first 4096 bytes
 // holds a byte below 32 other than CR and LF (a tab counts against it). A
 // shorter last block is not looked at. Throws VxError when the file cannot
 // be read.
-bool IsPlainText(const QString& fileName);
+bool IsPlainText(const Storage& storage, const QString& fileName);
 
 // The text of a plain file as the student's paragraph can hold it: UTF-8
 // when the bytes are valid UTF-8 (a byte-order mark dropped), Windows-1252

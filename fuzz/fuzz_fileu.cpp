@@ -6,6 +6,7 @@
 #include "core/coded_format.h"
 #include "core/course_file.h"
 #include "fuzz_input.h"
+#include "system/system_storage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = [] {
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     if (data[0] & 1) bytes = std::string(vx::CodedSignature) + bytes;
 
-    TFileU file(vxfuzz::writeInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    TFileU file(vx::systemStorage(), vxfuzz::writeInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     if (file.HasText() && file.Size() > bytes.size() && !(data[0] & 1)) __builtin_trap();
 
     vx::SavedCursor middle;

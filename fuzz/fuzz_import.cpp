@@ -7,9 +7,10 @@
 
 #include "core/text_split.h"
 #include "fuzz_input.h"
+#include "system/system_storage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    (void)vx::IsPlainText(QString::fromStdString(vxfuzz::writeInput(data, size)));
+    (void)vx::IsPlainText(vx::systemStorage(), QString::fromStdString(vxfuzz::writeInput(data, size)));
     // The clipboard's text cut at a limit the input chooses: always a
     // beginning of the text, never longer than the limit, whole when it fits.
     if (size > 0) {

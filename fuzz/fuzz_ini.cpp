@@ -4,9 +4,10 @@
 
 #include "core/ini_file.h"
 #include "fuzz_input.h"
+#include "system/system_storage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    vx::IniFile ini(QString::fromStdString(vxfuzz::writeInput(data, size)));
+    vx::IniFile ini(vx::systemStorage(), QString::fromStdString(vxfuzz::writeInput(data, size)));
     const char* keys[][2] = {{"Multimedia", "Sound"},           {"multimedia", "GRAPHICS"},
                              {"Extras", "Allow Import"},        {"External Programs", "Word Processor"},
                              {"Spelling", "Start"},             {"Records", "Path"}};

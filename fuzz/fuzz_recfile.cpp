@@ -7,6 +7,7 @@
 #include "core/record_file.h"
 #include "core/record_store.h"
 #include "fuzz_input.h"
+#include "system/system_storage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
@@ -20,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vx::RecordStore records;
     records.recordSize = header.valid ? header.recordSize : fallbackSize;
     try {
-        std::unique_ptr<TRecFile> f = records.open(path);
+        std::unique_ptr<TRecFile> f = records.open(vx::systemStorage(), path);
         if (records.nextSlot < 0 || records.nextSlot >= vx::MaxStudents) __builtin_trap();
         if (records.studentCount < 0 || records.studentCount > vx::MaxStudents) __builtin_trap();
         records.readStudentList(*f);

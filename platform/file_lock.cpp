@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace vx {
+namespace vx::os {
 namespace {
 
 // The two lock bytes lie far beyond the largest record file (1002 records of
@@ -503,4 +503,4 @@ OpenResult openSharedFile(const std::string& path, FileAccess access) {
                                               access != FileAccess::Reader));
 }
 
-}  // namespace vx
+}  // namespace vx::os

@@ -18,7 +18,9 @@
 #include <memory>
 #include <string>
 
-namespace vx {
+// In a namespace of its own, apart from the program's own names for the same
+// roles, which system/ binds to these.
+namespace vx::os {
 
 enum class FileAccess { Writer, Sole, Reader };
 
@@ -119,4 +121,4 @@ void setLockFaultInjector(LockFaultInjector injector);
 using FileFaultInjector = std::function<int(bool writing, qint64 offset, qint64 length)>;
 void setFileFaultInjector(FileFaultInjector injector);
 
-}  // namespace vx
+}  // namespace vx::os

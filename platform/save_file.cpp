@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/error.h"
 #include "platform/regular_file.h"
 
 namespace vx {
@@ -16,10 +15,6 @@ namespace {
 WriteFaultInjector& injector() {
     static WriteFaultInjector f;
     return f;
-}
-
-[[noreturn]] void fail(const std::string& path, int err) {
-    throw VxError("Unable to write to " + path + ": " + std::strerror(err));
 }
 
 int injected(WriteStep step, const std::string& path) {
@@ -54,15 +49,16 @@ int writeAll(int fd, const char* data, size_t length) {
 
 void setWriteFaultInjector(WriteFaultInjector f) { injector() = std::move(f); }
 
-void saveFileWhole(const QString& path, const QByteArray& bytes) { saveFileWhole(pathBytes(path), bytes); }
+namespace {
 
-void saveFileWhole(const std::string& path, const QByteArray& bytes) {
-    if (int err = injected(WriteStep::Open, path)) fail(path, err);
+// 0 once the bytes are in place, else the error number of the step that failed.
+int replaceWhole(const std::string& path, const QByteArray& bytes) {
+    if (int err = injected(WriteStep::Open, path)) return err;
     // The old file's permissions go over to the new one; a new file gets
     // the usual ones (the umask applies).
     struct stat old;
     const bool replacing = ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    if (::lstat(path.c_str(), &old) == 0 && S_ISDIR(old.st_mode)) fail(path, EISDIR);
+    if (::lstat(path.c_str(), &old) == 0 && S_ISDIR(old.st_mode)) return EISDIR;
 
     Temporary tmp;
     for (unsigned attempt = 0; tmp.fd < 0; ++attempt) {
@@ -72,26 +68,40 @@ void saveFileWhole(const std::string& path, const QByteArray& bytes) {
             tmp.fd = fd;
             tmp.path = candidate;
         } else if (errno != EEXIST || attempt > 100) {
-            fail(path, errno);
+            return errno;
         }
     }
     if (replacing) ::fchmod(tmp.fd, old.st_mode & 07777);
 
-    if (int err = injected(WriteStep::Write, path)) fail(path, err);
-    if (int err = writeAll(tmp.fd, bytes.constData(), size_t(bytes.size()))) fail(path, err);
+    if (int err = injected(WriteStep::Write, path)) return err;
+    if (int err = writeAll(tmp.fd, bytes.constData(), size_t(bytes.size()))) return err;
 
     // A full disk or a share gone away may show only now: the rename waits
     // until the bytes are known to be on the disk.
-    if (int err = injected(WriteStep::Commit, path)) fail(path, err);
-    if (::fsync(tmp.fd) != 0 && errno != EINVAL && errno != EROFS) fail(path, errno);
+    if (int err = injected(WriteStep::Commit, path)) return err;
+    if (::fsync(tmp.fd) != 0 && errno != EINVAL && errno != EROFS) return errno;
     const int fd = tmp.fd;
     tmp.fd = -1;
-    if (::close(fd) != 0 && errno != EINTR) fail(path, errno);
+    if (::close(fd) != 0 && errno != EINTR) return errno;
     struct stat written;
-    if (::stat(tmp.path.c_str(), &written) != 0) fail(path, errno);
-    if (written.st_size != bytes.size()) fail(path, ENOSPC);
-    if (::rename(tmp.path.c_str(), path.c_str()) != 0) fail(path, errno);
+    if (::stat(tmp.path.c_str(), &written) != 0) return errno;
+    if (written.st_size != bytes.size()) return ENOSPC;
+    if (::rename(tmp.path.c_str(), path.c_str()) != 0) return errno;
     tmp.path.clear();
+    return 0;
+}
+
+}  // namespace
+
+bool saveFileWhole(const std::string& path, const QByteArray& bytes, std::string& error) {
+    const int err = replaceWhole(path, bytes);
+    if (err == 0) return true;
+    error = "Unable to write to " + path + ": " + std::strerror(err);
+    return false;
+}
+
+bool saveFileWhole(const QString& path, const QByteArray& bytes, std::string& error) {
+    return saveFileWhole(pathBytes(path), bytes, error);
 }
 
 }  // namespace vx

@@ -15,11 +15,10 @@ namespace vx {
 
 enum class WriteStep { Open, Write, Commit };
 
-// Writes `bytes` to `path` (the file system's own bytes). Throws VxError with
-// the message "Unable to write to <path>" followed by the reason when any
-// step fails.
-void saveFileWhole(const std::string& path, const QByteArray& bytes);
-void saveFileWhole(const QString& path, const QByteArray& bytes);
+// Writes `bytes` to `path` (the file system's own bytes). False when any step
+// fails, with `error` set to "Unable to write to <path>: " and the reason.
+[[nodiscard]] bool saveFileWhole(const std::string& path, const QByteArray& bytes, std::string& error);
+[[nodiscard]] bool saveFileWhole(const QString& path, const QByteArray& bytes, std::string& error);
 
 // Tests inject faults here: the injector is asked before each step and returns
 // 0 to let it run or an errno value (ENOSPC, EIO, EACCES) to make it fail.

@@ -15,6 +15,7 @@
 #include "core/record_file.h"
 #include "core/script_lines.h"
 #include "core/text.h"
+#include "system/system_storage.h"
 
 namespace vx::report {
 
@@ -84,7 +85,7 @@ CourseOutline readCourseOutline(const std::string& dirIn) {
         ~ReporterReset() { setFileErrorReporter(nullptr); }
     } reset;
 
-    TFileU title(dir + "Title");
+    TFileU title(vx::systemStorage(), dir + "Title");
     if (!title.HasText()) throw VxError(fileProblem(dir + "Title", title, failure) + ": the course's Title file is needed");
     const std::string firstLine = title.CurrentLine();
     const std::string secondLine = title.NextLine();
@@ -95,7 +96,7 @@ CourseOutline readCourseOutline(const std::string& dirIn) {
     CourseOutline c;
     c.title = firstLine + (firstLine.empty() || secondLine.empty() ? "" : " ") + secondLine;
     c.scriptName = base + ".scr";
-    TFileU script(dir + c.scriptName);
+    TFileU script(vx::systemStorage(), dir + c.scriptName);
     if (!script.HasText()) throw VxError(fileProblem(dir + c.scriptName, script, failure));
     c.scriptSize = qint32(script.Size());
 

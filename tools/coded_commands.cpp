@@ -6,6 +6,7 @@
 #include "core/course_file.h"
 #include "core/error.h"
 #include "platform/save_file.h"
+#include "system/system_storage.h"
 
 #include <QFile>
 #include <ostream>
@@ -28,14 +29,7 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::string& err
 }
 
 bool writeWholeFile(const std::string& path, const std::string& bytes, std::string& error) {
-    try {
-        saveFileWhole(QFile::decodeName(QByteArray::fromStdString(path)),
-                      QByteArray(bytes.data(), qsizetype(bytes.size())));
-        return true;
-    } catch (const VxError& e) {
-        error = e.what();
-        return false;
-    }
+    return saveFileWhole(path, QByteArray(bytes.data(), qsizetype(bytes.size())), error);
 }
 
 int linesCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -46,7 +40,7 @@ int linesCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         failure = name;
         failureCode = code;
     });
-    TFileU file(path);
+    TFileU file(vx::systemStorage(), path);
     setFileErrorReporter(nullptr);
     if (file.ErrorReported()) {
         if (failure.size() > path.size()) {

@@ -10,6 +10,7 @@
 
 #include "core/course_file.h"
 #include "core/script_lines.h"
+#include "system/system_storage.h"
 
 namespace vx::course {
 namespace {
@@ -125,7 +126,7 @@ private:
         vx::setFileErrorReporter([&](const std::string&, int code) {
             problem(name, 1, "cannot be loaded by the program (error code " + std::to_string(code) + ")");
         });
-        TFileU buffer(path);
+        TFileU buffer(vx::systemStorage(), path);
         vx::setFileErrorReporter(nullptr);
         if (buffer.ErrorReported()) return f;
         f.loaded = true;

@@ -3,11 +3,12 @@
 #include "core/error.h"
 #include "core/record_file.h"
 #include "platform/file_lock.h"
+#include "system/system_storage.h"
 
 namespace vx::tool {
 
 RecordSnapshot readRecordSnapshot(const std::string& path) {
-    OpenResult r = openSharedFile(path, FileAccess::Reader);
+    OpenResult r = vx::systemStorage().openShared(path, FileAccess::Reader);
     if (r.outcome != OpenOutcome::Opened) throw VxError("cannot open " + path + ": " + r.error);
     RecordHeader h = ReadRecordHeader(*r.file);
     if (!h.valid) throw VxError(path + " is not a record file: " + h.problem);

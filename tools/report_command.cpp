@@ -12,7 +12,8 @@
 #include "core/error.h"
 #include "core/record_file.h"
 #include "core/text.h"
-#include "platform/save_file.h"
+#include "platform/regular_file.h"
+#include "system/system_storage.h"
 #include "tools/class_report.h"
 
 namespace vx::report {
@@ -41,7 +42,7 @@ void checkOutput(const std::string& out, const std::string& recordFile) {
 }
 
 void write(const std::string& out, const std::string& bytes) {
-    saveFileWhole(QString::fromLocal8Bit(out.c_str()), QByteArray(bytes.data(), qsizetype(bytes.size())));
+    systemStorage().replaceWhole(pathBytes(QString::fromLocal8Bit(out.c_str())), QByteArray(bytes.data(), qsizetype(bytes.size())));
 }
 
 }  // namespace

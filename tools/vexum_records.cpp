@@ -25,6 +25,7 @@
 #include "core/text.h"
 #include "platform/file_lock.h"
 #include "platform/wait.h"
+#include "system/system_storage.h"
 #include "tools/class_report.h"
 #include "tools/record_snapshot.h"
 
@@ -156,7 +157,7 @@ int comment(const std::string& path, const Recipients& to, const std::string& te
         }
         if (clock.elapsed() >= WaitLimitSeconds * 1000) vx::terminateApplication();
     };
-    auto f = records.open(path, wait);
+    auto f = records.open(vx::systemStorage(), path, wait);
     if (!f->isOpen())
         fail("gave up after " + std::to_string(WaitLimitSeconds) + " seconds: " + path + " is still in use");
     // A whole class is written under this one hold, so no sign-in sees the

@@ -6,6 +6,7 @@
 #include "core/hold_file.h"
 #include "platform/save_file.h"
 #include "support/testdirs.h"
+#include "system/system_storage.h"
 
 namespace {
 
@@ -160,7 +161,7 @@ TEST(HoldFile, MissingFileIsAnErrorNamingIt) {
     vxtest::TestDirs dirs;
     const std::string path = dirs.recordDir().toStdString() + "NOBODY5A.HLD";
     try {
-        HoldReader::open(path);
+        HoldReader::open(vx::systemStorage(), path);
         ADD_FAILURE() << "opened a missing hold file";
     } catch (const vx::VxError& e) {
         EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
@@ -172,14 +173,14 @@ TEST(HoldFile, AFailedWriteLeavesTheOldFileWholeAndIsReported) {
     const std::string path = dirs.recordDir().toStdString() + "ANN5A.HLD";
     HoldData first;
     first.topicFileName = "a.thm";
-    vx::writeHoldFile(path, first);
+    vx::writeHoldFile(vx::systemStorage(), path, first);
     const QByteArray before = vxtest::readFile(QString::fromStdString(path));
     EXPECT_EQ(before, QByteArray("a.thm\r\n\r\n\r\n"));
 
     vx::setWriteFaultInjector([](vx::WriteStep step, const QString&) { return step == vx::WriteStep::Write ? 28 : 0; });
     HoldData second;
     second.topicFileName = "b.thm";
-    EXPECT_THROW(vx::writeHoldFile(path, second), vx::VxError);
+    EXPECT_THROW(vx::writeHoldFile(vx::systemStorage(), path, second), vx::VxError);
     vx::setWriteFaultInjector(nullptr);
     EXPECT_EQ(vxtest::readFile(QString::fromStdString(path)), before);
 }

@@ -9,6 +9,7 @@
 #include "platform/save_file.h"
 #include "platform/settings_dir.h"
 #include "support/testdirs.h"
+#include "system/system_storage.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ protected:
 };
 
 TEST_F(IniTest, FindsSectionsAndKeysWithoutRegardToCase) {
-    vx::IniFile ini(file("; a comment\r\n[Multimedia]\r\nSound=0\r\n  Ask About Sound = 1\r\n"
+    vx::IniFile ini(vx::systemStorage(), file("; a comment\r\n[Multimedia]\r\nSound=0\r\n  Ask About Sound = 1\r\n"
                          "[EXTRAS]\r\nAllow Import=1\r\n[multimedia]\r\nSound=1\r\nGraphics=0\n"));
     EXPECT_TRUE(ini.existed());
     EXPECT_EQ(ini.value("multimedia", "SOUND"), "0");  // the first section of a name is the one
@@ -33,7 +34,7 @@ TEST_F(IniTest, FindsSectionsAndKeysWithoutRegardToCase) {
 TEST_F(IniTest, TrimsValuesAndKeepsTheRestByteForByteUpTo1023) {
     const std::string odd = "C:\\Program Files\\x=y \xE9\xB6\x80";
     const std::string longValue(1500, 'w');
-    vx::IniFile ini(file(QByteArray::fromStdString("[S]\r\nodd= \t" + odd + " \t\r\nlong=" + longValue +
+    vx::IniFile ini(vx::systemStorage(), file(QByteArray::fromStdString("[S]\r\nodd= \t" + odd + " \t\r\nlong=" + longValue +
                                                    "\r\nempty=  \r\nspaced = DOC \r\n")));
     EXPECT_EQ(ini.readString("S", "odd", "-"), odd);
     EXPECT_EQ(ini.readString("S", "spaced", "-"), "DOC");
@@ -61,7 +62,7 @@ TEST(IniNumbers, DecimalOrHexadecimalElseNothing) {
 }
 
 TEST_F(IniTest, BooleansAreNumbersOtherThanZero) {
-    vx::IniFile ini(file("[S]\r\nhex0=0x0\r\nyes=yes\r\nminus=-1\r\nhex=0x10\r\nzero=0\r\n"));
+    vx::IniFile ini(vx::systemStorage(), file("[S]\r\nhex0=0x0\r\nyes=yes\r\nminus=-1\r\nhex=0x10\r\nzero=0\r\n"));
     struct Case {
         const char* key;
         bool fallback;
@@ -81,7 +82,7 @@ TEST_F(IniTest, BooleansAreNumbersOtherThanZero) {
 
 TEST_F(IniTest, WritingChangesOnlyWhatItTouches) {
     const QString path = file("; teacher's note\r\n[Records]\r\nPath=old\r\n\r\n[Other]\r\nkeep = as it was \r\n");
-    vx::IniFile ini(path);
+    vx::IniFile ini(vx::systemStorage(), path);
     ini.writeString("records", "path", "G:\\records\\");  // the existing key, its spelling kept
     ini.writeString("Other", "Added", "v");
     ini.writeBool("New Section", "Flag", true);
@@ -90,14 +91,14 @@ TEST_F(IniTest, WritingChangesOnlyWhatItTouches) {
     EXPECT_EQ(vxtest::readFile(path), QByteArray("; teacher's note\r\n[Records]\r\nPath=G:\\records\\\r\n\r\n"
                                                  "[Other]\r\nkeep = as it was \r\nAdded=v\r\n\r\n"
                                                  "[New Section]\r\nFlag=1\r\nCount=-12\r\n"));
-    vx::IniFile again(path);
+    vx::IniFile again(vx::systemStorage(), path);
     EXPECT_EQ(again.value("Records", "Path"), "G:\\records\\");
     EXPECT_EQ(again.readBool("new section", "flag", false), true);
 }
 
 TEST_F(IniTest, SavingCreatesTheFileAndItsFolder) {
     const QString path = dirs.settingsDir() + "deeper/Talorin.ini";
-    vx::IniFile ini(path);
+    vx::IniFile ini(vx::systemStorage(), path);
     EXPECT_FALSE(ini.existed());
     EXPECT_FALSE(QFile::exists(path));  // opening does not create
     ini.writeString("Records", "Path", "here");
@@ -107,7 +108,7 @@ TEST_F(IniTest, SavingCreatesTheFileAndItsFolder) {
 
 TEST_F(IniTest, AFailedSaveLeavesTheOldFileAndSaysWhere) {
     const QString path = file("[S]\r\nk=old\r\n");
-    vx::IniFile ini(path);
+    vx::IniFile ini(vx::systemStorage(), path);
     ini.writeString("S", "k", "new");
     vx::setWriteFaultInjector([](vx::WriteStep step, const QString&) { return step == vx::WriteStep::Write ? ENOSPC : 0; });
     try {

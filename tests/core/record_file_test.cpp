@@ -13,6 +13,7 @@
 #include "layout.h"
 #include "platform/file_lock.h"
 #include "support/testdirs.h"
+#include "system/system_storage.h"
 
 namespace {
 
@@ -25,8 +26,8 @@ protected:
         path = dirs.recordDir() + "UNIT1.TLN";
         store.recordSize = 826;
     }
-    void TearDown() override { vx::setFileFaultInjector(nullptr); }
-    std::unique_ptr<TRecFile> open() { return store.open(path.toStdString()); }
+    void TearDown() override { vx::os::setFileFaultInjector(nullptr); }
+    std::unique_ptr<TRecFile> open() { return store.open(vx::systemStorage(), path.toStdString()); }
 
     void write(const std::string& bytes) {
         QFile f(path);
@@ -203,7 +204,7 @@ TEST_F(RecordFile, ACounterRecordWithoutTwoIntegersAbandonsTheOpenAndClosesTheFi
         }
         EXPECT_EQ(store.nextSlot, 42) << c.text;
         // The file is free again at once.
-        vx::OpenResult again = vx::openSharedFile(path.toStdString(), vx::FileAccess::Writer);
+        vx::OpenResult again = vx::systemStorage().openShared(path.toStdString(), vx::FileAccess::Writer);
         EXPECT_EQ(again.outcome, vx::OpenOutcome::Opened) << c.text;
         EXPECT_EQ(record(1), layout::counter(c.text)) << c.text;
     }
@@ -459,12 +460,12 @@ TEST_F(RecordFile, WithAllSlotsUsedANewStudentReplacesSlotZero) {
     writeFile("0,1000", all);
     auto f = open();
     int reads = 0;
-    vx::setFileFaultInjector([&](bool writing, qint64, qint64) {
+    vx::os::setFileFaultInjector([&](bool writing, qint64, qint64) {
         reads += !writing;
         return 0;
     });
     store.readStudentList(*f);
-    vx::setFileFaultInjector(nullptr);
+    vx::os::setFileFaultInjector(nullptr);
     EXPECT_EQ(reads, 1) << "the whole list in one read";
     EXPECT_EQ(store.students[999].name, "S999");
     store.takeNextSlot("NEWEST", "D");
@@ -507,7 +508,7 @@ TEST_F(RecordFile, AFailedReadOrWriteIsReportedAndAbandonsTheAction) {
         auto f = open();
         store.signIn(0, vx::StudentRecord{"T", "T", "T", 5, 5, 5, 5, "T", "T"});
         const int countBefore = store.studentCount;
-        vx::setFileFaultInjector([&](bool writing, qint64, qint64) { return writing == c.writing ? c.err : 0; });
+        vx::os::setFileFaultInjector([&](bool writing, qint64, qint64) { return writing == c.writing ? c.err : 0; });
         try {
             c.action(store, *f);
             ADD_FAILURE() << c.what << ": no error";
@@ -517,7 +518,7 @@ TEST_F(RecordFile, AFailedReadOrWriteIsReportedAndAbandonsTheAction) {
             EXPECT_NE(m.find(path.toStdString()), std::string::npos) << m;
             EXPECT_NE(m.find(std::strerror(c.err)), std::string::npos) << m;
         }
-        vx::setFileFaultInjector(nullptr);
+        vx::os::setFileFaultInjector(nullptr);
         EXPECT_EQ(store.studentCount, countBefore) << c.what;
         CloseRecordFile(*f);
         EXPECT_EQ(contents(), original) << c.what;

@@ -23,16 +23,17 @@
 #include "core/error.h"
 #include "core/record_file.h"
 #include "platform/file_lock.h"
+#include "system/system_storage.h"
 #include "ui/app/session.h"
 
 namespace {
 
 int tryOpen(const std::string& path, const std::string& mode, bool classic) {
-    if (classic) vx::setLockKind(vx::LockKind::ClassicOnly);
+    if (classic) vx::os::setLockKind(vx::os::LockKind::ClassicOnly);
     vx::FileAccess access = mode == "writer" ? vx::FileAccess::Writer
                             : mode == "sole" ? vx::FileAccess::Sole
                                              : vx::FileAccess::Reader;
-    vx::OpenResult r = vx::openSharedFile(path, access);
+    vx::OpenResult r = vx::systemStorage().openShared(path, access);
     switch (r.outcome) {
     case vx::OpenOutcome::Opened: return 0;
     case vx::OpenOutcome::Refused: return 3;
@@ -42,7 +43,7 @@ int tryOpen(const std::string& path, const std::string& mode, bool classic) {
 }
 
 bool useFile(const std::string& path) {
-    vx::OpenResult r = vx::openSharedFile(path, vx::FileAccess::Reader);
+    vx::OpenResult r = vx::systemStorage().openShared(path, vx::FileAccess::Reader);
     if (r.outcome != vx::OpenOutcome::Opened) return false;
     vx::RecordHeader h = vx::ReadRecordHeader(*r.file);
     if (!h.valid) return false;
@@ -68,7 +69,7 @@ int addStudents(const std::string& path, int seconds, int id) {
     clock.start();
     std::vector<int> mine;
     for (int k = 0; k < most && clock.elapsed() < seconds * 1000; ++k) {
-        auto f = vx::session().records.open(vx::session().settings.RecordDir);
+        auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
         vx::session().records.takeNextSlot("P" + std::to_string(id) + " N" + std::to_string(k),
                                            "C" + std::to_string(id));
         vx::session().records.writeCounters(*f);
@@ -98,7 +99,7 @@ int listStudents(const std::string& path, int seconds) {
     int listings = 0;
     std::string data;
     while (clock.elapsed() < seconds * 1000) {
-        vx::OpenResult r = vx::openSharedFile(path, vx::FileAccess::Reader);
+        vx::OpenResult r = vx::systemStorage().openShared(path, vx::FileAccess::Reader);
         if (r.outcome != vx::OpenOutcome::Opened) return 5;
         vx::RecordHeader h = vx::ReadRecordHeader(*r.file);
         if (!h.valid) return 6;
@@ -122,7 +123,7 @@ int main(int argc, char** argv) {
         if (a.size() == 4 && a[0] == "add") return addStudents(a[1], std::stoi(a[2]), std::stoi(a[3]));
         if (a.size() == 3 && a[0] == "list") return listStudents(a[1], std::stoi(a[2]));
         if (a.size() == 3 && a[0] == "byte") {
-            const vx::ByteLockResult r = vx::lockByte(a[1], std::stoll(a[2]));
+            const vx::ByteLockResult r = vx::systemStorage().lockByte(a[1], std::stoll(a[2]));
             return r.outcome == vx::ByteLockOutcome::Locked ? 0 : r.outcome == vx::ByteLockOutcome::HeldElsewhere ? 3 : 4;
         }
     } catch (const vx::VxError& e) {

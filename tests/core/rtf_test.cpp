@@ -8,6 +8,7 @@
 
 #include "core/rtf_reader.h"
 #include "support/testdirs.h"
+#include "system/system_storage.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ TEST(Rtf, RandomInputIsReadSafely) {
 }
 
 TEST(Rtf, BundledContactFileReads) {
-    const auto doc = vx::readRtfFile(vxtest::sourceDir() + "course/Contact.rtf");
+    const auto doc = vx::readRtfFile(vx::systemStorage(), vxtest::sourceDir() + "course/Contact.rtf");
     ASSERT_TRUE(doc.has_value());
     ASSERT_GE(doc->paragraphs.size(), 3u);
     bool boldHeading = false;
@@ -155,7 +156,7 @@ TEST(Rtf, BundledContactFileReads) {
 
 TEST(Rtf, MissingFileReadsAsNothing) {
     vxtest::TestDirs dirs;
-    EXPECT_FALSE(vx::readRtfFile(dirs.programDir() + "Contact.rtf").has_value());
+    EXPECT_FALSE(vx::readRtfFile(vx::systemStorage(), dirs.programDir() + "Contact.rtf").has_value());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "platform/save_file.h"
 #include "support/testdirs.h"
+#include "system/system_storage.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ protected:
 };
 
 TEST_F(SettingsTest, AMissingFileIsCreatedWithTheSevenKeys) {
-    const vx::Settings s = vx::loadSettings(programDir());
+    const vx::Settings s = vx::loadSettings(vx::systemStorage(), programDir());
     EXPECT_EQ(s.ProgramDir, programDir());
     EXPECT_EQ(s.HelpFile, programDir() + "Davaruro.hlp");
     EXPECT_TRUE(s.SoundOn);
@@ -44,7 +45,7 @@ TEST_F(SettingsTest, AMissingFileIsCreatedWithTheSevenKeys) {
 // The installed program folder is read-only, so the package ships the file a
 // first start would have written there: the same bytes, the same settings.
 TEST_F(SettingsTest, TheInstalledGameIniIsTheOneAFirstStartWrites) {
-    vx::loadSettings(programDir());
+    vx::loadSettings(vx::systemStorage(), programDir());
     const QByteArray shipped = vxtest::readFile(vxtest::sourceDir() + "packaging/Game.ini");
     ASSERT_FALSE(shipped.isEmpty());
     EXPECT_EQ(shipped, vxtest::readFile(gameIni()));
@@ -99,7 +100,7 @@ TEST_F(SettingsTest, AnExistingFileIsReadAndNeverRewritten) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         dirs.writeProgramFile("Game.ini", c.ini);
-        const vx::Settings s = vx::loadSettings(programDir());
+        const vx::Settings s = vx::loadSettings(vx::systemStorage(), programDir());
         c.check(s);
         EXPECT_TRUE(s.QuitOnTitleClose);
         // Only the start-up's own paths come from here.
@@ -110,17 +111,17 @@ TEST_F(SettingsTest, AnExistingFileIsReadAndNeverRewritten) {
 }
 
 TEST_F(SettingsTest, ChangesDuringARunStayOutOfTheFile) {
-    vx::Settings run = vx::loadSettings(programDir());
+    vx::Settings run = vx::loadSettings(vx::systemStorage(), programDir());
     const QByteArray written = vxtest::readFile(gameIni());
     run.SoundOn = false;  // the Sound button
-    EXPECT_TRUE(vx::loadSettings(programDir()).SoundOn);
+    EXPECT_TRUE(vx::loadSettings(vx::systemStorage(), programDir()).SoundOn);
     EXPECT_EQ(vxtest::readFile(gameIni()), written);
 }
 
 TEST_F(SettingsTest, AFileThatCannotBeWrittenSaysWhere) {
     vx::setWriteFaultInjector([](vx::WriteStep step, const QString&) { return step == vx::WriteStep::Open ? EACCES : 0; });
     try {
-        vx::loadSettings(programDir());
+        vx::loadSettings(vx::systemStorage(), programDir());
         ADD_FAILURE() << "no error";
     } catch (const vx::VxError& e) {
         EXPECT_EQ(std::string(e.what()), "Unable to write to " + programDir() + "Game.ini");

@@ -5,6 +5,7 @@
 
 #include "core/error.h"
 #include "core/text_split.h"
+#include "system/system_storage.h"
 
 namespace {
 
@@ -133,11 +134,11 @@ TEST_F(PlainTextTest, OnlyFullBlocksOfTheFirst4096BytesAreExamined) {
         {"127 bytes with a tab", "\t" + QByteArray(126, 'a'), true},
         {"empty file", QByteArray(), true},
     };
-    for (const Case& c : cases) EXPECT_EQ(vx::IsPlainText(write(c.bytes)), c.plain) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(vx::IsPlainText(vx::systemStorage(), write(c.bytes)), c.plain) << c.name;
 }
 
 TEST_F(PlainTextTest, UnreadableFileIsAnError) {
-    EXPECT_THROW(vx::IsPlainText(dir_.filePath(QStringLiteral("missing.txt"))), vx::VxError);
+    EXPECT_THROW(vx::IsPlainText(vx::systemStorage(), dir_.filePath(QStringLiteral("missing.txt"))), vx::VxError);
 }
 
 TEST(PlainFileText, Utf8WhenValidElseWindows1252) {

@@ -14,6 +14,7 @@
 #include "platform/file_lock.h"
 #include "platform/wait.h"
 #include "support/testdirs.h"
+#include "system/system_storage.h"
 #include "ui/app/session.h"
 
 namespace {
@@ -42,18 +43,18 @@ int otherProcessTries(const QString& path, FileAccess access, bool classic) {
 
 int codeOf(OpenOutcome o) { return o == OpenOutcome::Opened ? 0 : o == OpenOutcome::Refused ? 3 : 4; }
 
-class FileLock : public ::testing::TestWithParam<vx::LockKind> {
+class FileLock : public ::testing::TestWithParam<vx::os::LockKind> {
 protected:
     void SetUp() override {
-        vx::setLockKind(GetParam());
+        vx::os::setLockKind(GetParam());
         path = dirs.recordDir() + "UNIT1.TLN";
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray::fromStdString(layout::header("/p/")));
     }
-    void TearDown() override { vx::setLockKind(vx::LockKind::Automatic); }
-    bool classic() const { return GetParam() == vx::LockKind::ClassicOnly; }
-    vx::OpenResult open(FileAccess a) const { return vx::openSharedFile(path.toStdString(), a); }
+    void TearDown() override { vx::os::setLockKind(vx::os::LockKind::Automatic); }
+    bool classic() const { return GetParam() == vx::os::LockKind::ClassicOnly; }
+    vx::OpenResult open(FileAccess a) const { return vx::systemStorage().openShared(path.toStdString(), a); }
 
     vxtest::TestDirs dirs;
     QString path;
@@ -122,7 +123,7 @@ TEST_P(FileLock, RetriesWhileTheFileIsHeldLeaveNoDescriptorsBehind) {
 TEST_P(FileLock, AMissingFileFailsAndIsNotCreated) {
     const QString missing = dirs.recordDir() + "NONE.TLN";
     for (FileAccess a : {FileAccess::Writer, FileAccess::Sole, FileAccess::Reader}) {
-        vx::OpenResult r = vx::openSharedFile(missing.toStdString(), a);
+        vx::OpenResult r = vx::systemStorage().openShared(missing.toStdString(), a);
         EXPECT_EQ(r.outcome, OpenOutcome::Failed) << name(a);
         EXPECT_FALSE(r.error.empty());
         EXPECT_NE(r.code, 0);
@@ -144,9 +145,9 @@ TEST_P(FileLock, ReadsStopAtTheEndAndWritesLandWhole) {
     EXPECT_EQ(vxtest::readFile(path), QByteArray("Talorin\r\n/"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, FileLock, ::testing::Values(vx::LockKind::Automatic, vx::LockKind::ClassicOnly),
+INSTANTIATE_TEST_SUITE_P(Kinds, FileLock, ::testing::Values(vx::os::LockKind::Automatic, vx::os::LockKind::ClassicOnly),
                          [](const auto& info) {
-                             return info.param == vx::LockKind::Automatic ? "OpenFileDescription" : "Classic";
+                             return info.param == vx::os::LockKind::Automatic ? "OpenFileDescription" : "Classic";
                          });
 
 // --- waiting for the file ---------------------------------------------------
@@ -177,7 +178,7 @@ protected:
 };
 
 TEST_F(RecordWait, AFreeFileOpensAtTheFirstAttemptWithoutTheWaitBox) {
-    auto f = vx::session().records.open(vx::session().settings.RecordDir, wait);
+    auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir, wait);
     EXPECT_TRUE(f->isOpen());
     EXPECT_EQ(refusals, 0);
     EXPECT_EQ(opens, 1);
@@ -185,7 +186,7 @@ TEST_F(RecordWait, AFreeFileOpensAtTheFirstAttemptWithoutTheWaitBox) {
 }
 
 TEST_F(RecordWait, ASecondWriterWaitsUntilTheHolderLetsGo) {
-    vx::OpenResult holder = vx::openSharedFile(path.toStdString(), vx::FileAccess::Writer);
+    vx::OpenResult holder = vx::systemStorage().openShared(path.toStdString(), vx::FileAccess::Writer);
     ASSERT_EQ(holder.outcome, vx::OpenOutcome::Opened);
     bool released = false;
     int refusalsWhenReleased = -1;
@@ -194,7 +195,7 @@ TEST_F(RecordWait, ASecondWriterWaitsUntilTheHolderLetsGo) {
         holder.file.reset();
         released = true;
     });
-    auto f = vx::session().records.open(vx::session().settings.RecordDir, wait);
+    auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir, wait);
     ASSERT_TRUE(f->isOpen());
     EXPECT_TRUE(released);
     // The box came up with the first refusal and was closed once, by the
@@ -207,14 +208,14 @@ TEST_F(RecordWait, ASecondWriterWaitsUntilTheHolderLetsGo) {
 }
 
 TEST_F(RecordWait, TheProgramEndingWhileWaitingLeavesFileAndCountersAlone) {
-    vx::OpenResult holder = vx::openSharedFile(path.toStdString(), vx::FileAccess::Writer);
+    vx::OpenResult holder = vx::systemStorage().openShared(path.toStdString(), vx::FileAccess::Writer);
     ASSERT_EQ(holder.outcome, vx::OpenOutcome::Opened);
     vx::session().records.nextSlot = 7;
     vx::session().records.studentCount = 9;
     vx::session().records.signIn(2, {});
     QTimer::singleShot(250, [] { vx::terminateApplication(); });
     const QByteArray before = vxtest::readFile(path);
-    auto f = vx::session().records.open(vx::session().settings.RecordDir, wait);
+    auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir, wait);
     EXPECT_FALSE(f->isOpen());
     EXPECT_GE(refusals, 1);
     EXPECT_EQ(vx::session().records.nextSlot, 7);
@@ -239,7 +240,7 @@ TEST_F(RecordWait, TheRetryLoopReportsEveryAttempt) {
         QFile f(QString::fromStdString(missing));
         (void)f.open(QIODevice::WriteOnly);
     });
-    vx::OpenResult r = vx::OpenWithRetry(missing, vx::FileAccess::Sole,
+    vx::OpenResult r = vx::OpenWithRetry(vx::systemStorage(), missing, vx::FileAccess::Sole,
                                          [&](const vx::OpenResult& a) { codes.push_back(a.code); });
     EXPECT_EQ(r.outcome, vx::OpenOutcome::Opened);
     ASSERT_GE(codes.size(), 2u);
@@ -264,22 +265,22 @@ TEST(LocklessShare, FallsBackToClassicLocksOrSaysTheShareHasNone) {
         f.write(QByteArray::fromStdString(layout::header("/p/")));
         f.close();
 
-        vx::setLockKind(vx::LockKind::Automatic);
-        vx::setLockFaultInjector([err](bool classic) { return classic ? 0 : err; });
-        vx::OpenResult held = vx::openSharedFile(path.toStdString(), FileAccess::Writer);
+        vx::os::setLockKind(vx::os::LockKind::Automatic);
+        vx::os::setLockFaultInjector([err](bool classic) { return classic ? 0 : err; });
+        vx::OpenResult held = vx::systemStorage().openShared(path.toStdString(), FileAccess::Writer);
         EXPECT_EQ(held.outcome, OpenOutcome::Opened) << held.error;
         EXPECT_EQ(otherProcessTries(path, FileAccess::Writer, true), 3) << "the classic lock keeps nobody out";
         held.file.reset();
 
-        vx::setLockKind(vx::LockKind::Automatic);
-        vx::setLockFaultInjector([err](bool) { return err; });
-        vx::OpenResult none = vx::openSharedFile(path.toStdString(), FileAccess::Writer);
+        vx::os::setLockKind(vx::os::LockKind::Automatic);
+        vx::os::setLockFaultInjector([err](bool) { return err; });
+        vx::OpenResult none = vx::systemStorage().openShared(path.toStdString(), FileAccess::Writer);
         EXPECT_EQ(none.outcome, OpenOutcome::Failed);
         EXPECT_TRUE(none.locksUnsupported);
         EXPECT_EQ(none.error, std::strerror(err));
     }
-    vx::setLockFaultInjector(nullptr);
-    vx::setLockKind(vx::LockKind::Automatic);
+    vx::os::setLockFaultInjector(nullptr);
+    vx::os::setLockKind(vx::os::LockKind::Automatic);
 }
 
 }  // namespace
@@ -293,12 +294,12 @@ TEST(CreateFileWhole, MakesTheFileOnceAndKeepsAnyOther) {
     const std::string path = (dirs.recordDir() + "UNIT1.TLN").toStdString();
     const std::string first(5000, 'a');
     std::string error;
-    EXPECT_EQ(vx::createFileWhole(path, first, &error), vx::CreateOutcome::Created) << error;
-    EXPECT_EQ(vx::createFileWhole(path, std::string(10, 'b'), &error), vx::CreateOutcome::Exists);
+    EXPECT_EQ(vx::os::createFileWhole(path, first, &error), vx::os::CreateOutcome::Created) << error;
+    EXPECT_EQ(vx::os::createFileWhole(path, std::string(10, 'b'), &error), vx::os::CreateOutcome::Exists);
     EXPECT_EQ(vxtest::readFile(QString::fromStdString(path)).toStdString(), first);
     EXPECT_EQ(QDir(dirs.recordDir()).entryList(QDir::Files | QDir::Hidden), QStringList{"UNIT1.TLN"});
-    EXPECT_EQ(vx::createFileWhole((dirs.recordDir() + "none/X.TLN").toStdString(), first, &error),
-              vx::CreateOutcome::Failed);
+    EXPECT_EQ(vx::os::createFileWhole((dirs.recordDir() + "none/X.TLN").toStdString(), first, &error),
+              vx::os::CreateOutcome::Failed);
     EXPECT_FALSE(error.empty());
 }
 
@@ -318,22 +319,22 @@ int otherProcessTakesByte(const QString& path, int index) {
 TEST(ByteLock, KeepsOtherProcessesOffThatByteUntilReleased) {
     vxtest::TestDirs dirs;
     const QString path = dirs.recordDir() + "UNIT1.LCK";
-    vx::ByteLockResult held = vx::lockByte(path.toStdString(), 7);
+    vx::ByteLockResult held = vx::systemStorage().lockByte(path.toStdString(), 7);
     ASSERT_EQ(held.outcome, vx::ByteLockOutcome::Locked) << held.error;
     EXPECT_EQ(QFileInfo(path).size(), 0);
     EXPECT_EQ(otherProcessTakesByte(path, 7), 3);
     EXPECT_EQ(otherProcessTakesByte(path, 8), 0);
     // That process has ended, and its hold with it.
-    EXPECT_EQ(vx::lockByte(path.toStdString(), 8).outcome, vx::ByteLockOutcome::Locked);
+    EXPECT_EQ(vx::systemStorage().lockByte(path.toStdString(), 8).outcome, vx::ByteLockOutcome::Locked);
     // A second opening in this process is kept off too, as a second
     // workstation is.
-    EXPECT_EQ(vx::lockByte(path.toStdString(), 7).outcome, vx::ByteLockOutcome::HeldElsewhere);
+    EXPECT_EQ(vx::systemStorage().lockByte(path.toStdString(), 7).outcome, vx::ByteLockOutcome::HeldElsewhere);
     held.lock.reset();
     EXPECT_EQ(otherProcessTakesByte(path, 7), 0);
 
     QFile::remove(path);
     ASSERT_TRUE(QDir().mkpath(path));  // not a regular file: nothing is held
-    EXPECT_EQ(vx::lockByte(path.toStdString(), 7).outcome, vx::ByteLockOutcome::Unavailable);
+    EXPECT_EQ(vx::systemStorage().lockByte(path.toStdString(), 7).outcome, vx::ByteLockOutcome::Unavailable);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <cerrno>
+#include <cstring>
 
-#include "core/error.h"
 #include "platform/save_file.h"
 #include "support/testdirs.h"
 
@@ -13,8 +13,9 @@ namespace {
 TEST(SaveFileWhole, WritesAndReplaces) {
     vxtest::TestDirs dirs;
     const QString path = dirs.recordDir() + "a.txt";
-    vx::saveFileWhole(path, "first");
-    vx::saveFileWhole(path, "second");
+    std::string error;
+    ASSERT_TRUE(vx::saveFileWhole(path, "first", error)) << error;
+    ASSERT_TRUE(vx::saveFileWhole(path, "second", error)) << error;
     EXPECT_EQ(vxtest::readFile(path), QByteArray("second"));
 }
 
@@ -26,14 +27,16 @@ TEST(SaveFileWhole, AFaultAtAnyStepLeavesThePreviousFileWhole) {
         for (int err : errors) {
             vxtest::TestDirs dirs;
             const QString path = dirs.recordDir() + "hold.HLD";
-            vx::saveFileWhole(path, "old contents");
+            std::string error;
+            ASSERT_TRUE(vx::saveFileWhole(path, "old contents", error)) << error;
             vx::setWriteFaultInjector([&](vx::WriteStep s, const QString&) { return s == step ? err : 0; });
-            EXPECT_THROW(vx::saveFileWhole(path, "new contents that never land"), vx::VxError);
+            EXPECT_FALSE(vx::saveFileWhole(path, "new contents that never land", error));
             vx::setWriteFaultInjector(nullptr);
+            EXPECT_EQ(error, "Unable to write to " + path.toStdString() + ": " + std::strerror(err));
             EXPECT_EQ(vxtest::readFile(path), QByteArray("old contents"));
             // No temporary file is left behind.
             EXPECT_EQ(QDir(dirs.recordDir()).entryList(QDir::Files).size(), 1);
-            vx::saveFileWhole(path, "next");
+            EXPECT_TRUE(vx::saveFileWhole(path, "next", error)) << error;
             EXPECT_EQ(vxtest::readFile(path), QByteArray("next"));
             ++tried;
         }
@@ -42,12 +45,9 @@ TEST(SaveFileWhole, AFaultAtAnyStepLeavesThePreviousFileWhole) {
 }
 
 TEST(SaveFileWhole, AnUnwritableDirectoryGivesTheMessage) {
-    try {
-        vx::saveFileWhole(std::string("/nonexistent-dir/x.ini"), "x");
-        FAIL() << "no error";
-    } catch (const vx::VxError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Unable to write to /nonexistent-dir/x.ini", 0), 0u) << e.what();
-    }
+    std::string error;
+    EXPECT_FALSE(vx::saveFileWhole(std::string("/nonexistent-dir/x.ini"), "x", error));
+    EXPECT_EQ(error.rfind("Unable to write to /nonexistent-dir/x.ini", 0), 0u) << error;
 }
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "platform/wait.h"
 #include "support/student.h"
 #include "support/testdirs.h"
+#include "system/system_storage.h"
 #include "ui/app/game_window.h"
 #include "ui/app/session.h"
 #include "ui/lesson/resume.h"
@@ -105,7 +106,7 @@ TEST(BadInput, CourseFiles) {
         int reports = 0;
         vx::setFileErrorReporter([&](const std::string&, int) { ++reports; });
         const QString path = dirs.writeProgramFile("course.scr", QByteArray(c.bytes.data(), qsizetype(c.bytes.size())));
-        TFileU f(path.toStdString());
+        TFileU f(vx::systemStorage(), path.toStdString());
         EXPECT_EQ(reports, c.reported ? 1 : 0);
         int lines = f.CursorEmpty() ? 0 : 1;
         while (!f.CursorEmpty() && lines <= c.maxLines) {
@@ -135,7 +136,7 @@ TEST(BadInput, SettingsFiles) {
         SCOPED_TRACE(c.name);
         vxtest::TestDirs dirs;
         dirs.writeProgramFile("Game.ini", c.bytes);
-        const vx::Settings settings = vx::loadSettings(dirs.programDir().toStdString());
+        const vx::Settings settings = vx::loadSettings(vx::systemStorage(), dirs.programDir().toStdString());
         EXPECT_LE(settings.WordProcessor.size(), vx::IniFile::MaxStringLength);
         EXPECT_TRUE(settings.QuitOnTitleClose);
         // An existing file is the teacher's: it is read, never rewritten.
@@ -203,7 +204,7 @@ TEST(BadInput, HostileShare) {
              makeFifo(hold);
              Watchdog dog("hold file FIFO");
              try {
-                 vx::HoldReader::open(bytes(hold), bytes(d.recordDir()));
+                 vx::HoldReader::open(vx::systemStorage(), bytes(hold), bytes(d.recordDir()));
                  ADD_FAILURE() << "read a named pipe as saved work";
              } catch (const vx::VxError& e) {
                  EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
@@ -217,7 +218,7 @@ TEST(BadInput, HostileShare) {
              ASSERT_TRUE(f.resize(20 << 20));
              f.close();
              try {
-                 vx::HoldReader::open(bytes(hold), bytes(d.recordDir()));
+                 vx::HoldReader::open(vx::systemStorage(), bytes(hold), bytes(d.recordDir()));
                  ADD_FAILURE() << "read a 20 MB hold file";
              } catch (const vx::VxError& e) {
                  EXPECT_NE(std::string(e.what()).find("too long"), std::string::npos) << e.what();
@@ -229,7 +230,7 @@ TEST(BadInput, HostileShare) {
              Watchdog dog("Game.ini FIFO");
              vx::resetSession();
              try {
-                 vx::loadSettings(bytes(d.programDir()));
+                 vx::loadSettings(vx::systemStorage(), bytes(d.programDir()));
                  ADD_FAILURE() << "started on a named pipe as Game.ini";
              } catch (const vx::VxError& e) {
                  EXPECT_NE(std::string(e.what()).find("Game.ini: it is not a regular file"), std::string::npos)
@@ -254,7 +255,7 @@ TEST(BadInput, HostileShare) {
                  ++reported;
                  EXPECT_NE(code, 0);
              });
-             TFileU f(bytes(d.programDir() + "Paragraph.scr"));
+             TFileU f(vx::systemStorage(), bytes(d.programDir() + "Paragraph.scr"));
              vx::setFileErrorReporter(nullptr);
              EXPECT_EQ(reported, 1);
              EXPECT_TRUE(f.CursorEmpty());
@@ -276,8 +277,8 @@ TEST(BadInput, HostileShare) {
              } catch (const vx::VxError& e) {
                  EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
              }
-             EXPECT_THROW(vx::IsPlainText(pipe), vx::VxError);
-             EXPECT_FALSE(vx::readRtfFile(pipe));
+             EXPECT_THROW(vx::IsPlainText(vx::systemStorage(), pipe), vx::VxError);
+             EXPECT_FALSE(vx::readRtfFile(vx::systemStorage(), pipe));
              vx::setImportFileChooser(nullptr);
              delete form.data();
          }},
@@ -306,7 +307,7 @@ TEST(BadInput, HostileShare) {
              ASSERT_TRUE(QFile::link(outside, hold));
              vx::HoldData data;
              data.topicFileName = "pet.thm";
-             vx::writeHoldFile(bytes(hold), data);
+             vx::writeHoldFile(vx::systemStorage(), bytes(hold), data);
              EXPECT_EQ(vxtest::readFile(outside), QByteArray("not yours"));
              EXPECT_FALSE(QFileInfo(hold).isSymLink());
              EXPECT_EQ(vxtest::readFile(hold), QByteArray("pet.thm\r\n\r\n\r\n"));
@@ -317,12 +318,12 @@ TEST(BadInput, HostileShare) {
              ASSERT_TRUE(vxtest::writeFile(outside, "pet.thm\r\n\r\n\r\n"));
              const QString hold = d.recordDir() + "ANN_5A.HLD";
              ASSERT_TRUE(QFile::link(outside, hold));
-             EXPECT_THROW(vx::HoldReader::open(bytes(hold), bytes(d.recordDir())), vx::VxError);
+             EXPECT_THROW(vx::HoldReader::open(vx::systemStorage(), bytes(hold), bytes(d.recordDir())), vx::VxError);
              // A link that stays in the folder is read as the file it names.
              const QString inside = d.recordDir() + "BO_5A.HLD";
              ASSERT_TRUE(QFile::copy(outside, d.recordDir() + "real.HLD"));
              ASSERT_TRUE(QFile::link(d.recordDir() + "real.HLD", inside));
-             EXPECT_EQ(vx::HoldReader::open(bytes(inside), bytes(d.recordDir())).readLine(), "pet.thm");
+             EXPECT_EQ(vx::HoldReader::open(vx::systemStorage(), bytes(inside), bytes(d.recordDir())).readLine(), "pet.thm");
          }},
         {"record folder outside ASCII: the hold file lands under the folder's own bytes",
          [](const vxtest::TestDirs& d) {
@@ -333,9 +334,9 @@ TEST(BadInput, HostileShare) {
              EXPECT_EQ(hold, bytes(folder) + "M%DCLLER, ANN_5A.HLD");
              vx::HoldData data;
              data.topicFileName = "pet.thm";
-             vx::writeHoldFile(hold, data);
+             vx::writeHoldFile(vx::systemStorage(), hold, data);
              EXPECT_TRUE(QFile::exists(folder + "M%DCLLER, ANN_5A.HLD"));
-             EXPECT_EQ(vx::HoldReader::open(hold, vx::recordFolder(recordFile)).readLine(), "pet.thm");
+             EXPECT_EQ(vx::HoldReader::open(vx::systemStorage(), hold, vx::recordFolder(recordFile)).readLine(), "pet.thm");
          }},
         {"classes 5/A and 5_A: two files",
          [](const vxtest::TestDirs& d) {
@@ -444,7 +445,7 @@ TEST(BadInput, FullShare) {
     } unmount{bytes(share)};
     const std::string hold = bytes(share) + "/SMITH, ANN_5A.HLD";
     const QByteArray before(172, 'h');
-    vx::saveFileWhole(hold, before);
+    vx::systemStorage().replaceWhole(hold, before);
     // Fill what is left.
     {
         QFile fill(share + "/fill");
@@ -466,7 +467,7 @@ TEST(BadInput, FullShare) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         try {
-            vx::saveFileWhole(c.path, c.bytes);
+            vx::systemStorage().replaceWhole(c.path, c.bytes);
             ADD_FAILURE() << "a save on a full share reported success";
         } catch (const vx::VxError& e) {
             EXPECT_EQ(std::string(e.what()).rfind("Unable to write to " + c.path, 0), 0u) << e.what();
@@ -521,7 +522,7 @@ TEST(BadInput, HostileRecordFile) {
         st.records.recordSize = vx::ParseRecordHeader(header(c.recordSize)).recordSize;
         ASSERT_EQ(st.records.recordSize, c.recordSize);
         Watchdog dog(c.name);
-        auto f = vx::session().records.open(vx::session().settings.RecordDir);
+        auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
         ASSERT_TRUE(f->isOpen());
         vx::session().records.readStudentList(*f);
         EXPECT_EQ(st.records.studentCount, c.studentCount);

@@ -14,6 +14,7 @@
 #include "platform/file_lock.h"
 #include "robust_versions.h"
 #include "support/testdirs.h"
+#include "system/system_storage.h"
 #include "ui/app/session.h"
 
 namespace {
@@ -80,7 +81,7 @@ TEST(KilledWriters, RecordIsNeverMixedAndTheLockComesBackAtOnce) {
         ASSERT_GE(reported, first);
 
         // The next writer is let in at once: a killed holder keeps no lock.
-        vx::OpenResult next = vx::openSharedFile(path.toStdString(), vx::FileAccess::Writer);
+        vx::OpenResult next = vx::systemStorage().openShared(path.toStdString(), vx::FileAccess::Writer);
         ASSERT_EQ(next.outcome, vx::OpenOutcome::Opened) << next.error;
         next.file.reset();
 

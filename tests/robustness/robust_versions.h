@@ -7,6 +7,7 @@
 
 #include "core/hold_file.h"
 #include "core/record_file.h"
+#include "system/system_storage.h"
 #include "ui/app/session.h"
 
 namespace vxrobust {
@@ -43,7 +44,8 @@ inline int createRecordFile(const QString& path, const std::string& programDir, 
     vx::session().settings.RecordDir = path.toStdString();
     vx::session().records.recordSize = vx::ParseRecordHeader(header).recordSize;
     if (firstStudent) {
-        std::unique_ptr<TRecFile> rf = vx::session().records.open(vx::session().settings.RecordDir);
+        std::unique_ptr<TRecFile> rf =
+            vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
         vx::session().records.readStudentList(*rf);
         vx::session().records.takeNextSlot("ANNE", "5B");
         vx::session().records.createRecord(*rf);

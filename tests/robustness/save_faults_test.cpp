@@ -20,6 +20,7 @@
 #include "platform/save_file.h"
 #include "robust_versions.h"
 #include "support/testdirs.h"
+#include "system/system_storage.h"
 #include "ui/app/session.h"
 #include "ui/publishing/import_start.h"
 #include "ui/publishing/import_window.h"
@@ -63,7 +64,7 @@ void prepareRecordFile(const vxtest::TestDirs& d) {
 
 void saveRecordVersion(int v) {
     vx::Session& st = vx::session();
-    std::unique_ptr<TRecFile> rf = vx::session().records.open(vx::session().settings.RecordDir);
+    std::unique_ptr<TRecFile> rf = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
     vx::session().records.loadStudent(*rf, 0);
     st.records.record().comment = "version " + std::to_string(v);
     st.records.record().progress = v;
@@ -102,7 +103,7 @@ void prepareImport(const vxtest::TestDirs& d) {
     st.settings.ScriptBase = st.settings.ProgramDir + "lesson";
     d.writeProgramFile("lesson.scr", ImportScript);
     d.writeProgramFile("pet.thm", "Pets\r\n");
-    std::unique_ptr<TRecFile> rf = vx::session().records.open(vx::session().settings.RecordDir);
+    std::unique_ptr<TRecFile> rf = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
     vx::session().records.loadStudent(*rf, 0);
     CloseRecordFile(*rf);
     auto* form = new TextImportWindow;
@@ -132,12 +133,12 @@ QByteArray importedHold(int v) {
 
 const SaveKind Kinds[] = {
     {"hold file", [](const vxtest::TestDirs&) {},
-     [](const vxtest::TestDirs& d, int v) { vx::writeHoldFile(holdPath(d), holdVersion(v)); },
+     [](const vxtest::TestDirs& d, int v) { vx::writeHoldFile(vx::systemStorage(), holdPath(d), holdVersion(v)); },
      [](const vxtest::TestDirs& d) { return vxtest::readFile(QString::fromStdString(holdPath(d))); },
      [](int v) { return vx::encodeHold(holdVersion(v)); }, false, false},
     {"Talorin.ini", [](const vxtest::TestDirs&) {},
      [](const vxtest::TestDirs& d, int v) {
-         vx::IniFile ini(talorinPath(d));
+         vx::IniFile ini(vx::systemStorage(), talorinPath(d));
          ini.writeString("Records", "Path", "/school/records/" + std::to_string(v) + "/");
          ini.save();
      },
@@ -151,7 +152,7 @@ const SaveKind Kinds[] = {
      [](const vxtest::TestDirs& d, int) {
          // Created only when missing: each version starts from no file.
          QFile::remove(d.programDir() + "Game.ini");
-         vx::loadSettings(d.programDir().toStdString());
+         vx::loadSettings(vx::systemStorage(), d.programDir().toStdString());
      },
      [](const vxtest::TestDirs& d) { return vxtest::readFile(d.programDir() + "Game.ini"); },
      [](int) { return QByteArray(); }, false, true},
@@ -179,7 +180,7 @@ struct Fault {
 void injectFault(const SaveKind& kind, const Fault& fault, bool persistent) {
     auto remaining = std::make_shared<int>(persistent ? 1 << 30 : 1);
     if (kind.recordWrite) {
-        vx::setFileFaultInjector([=](bool writing, qint64, qint64) {
+        vx::os::setFileFaultInjector([=](bool writing, qint64, qint64) {
             if (!writing || *remaining == 0) return 0;
             --*remaining;
             return fault.error;
@@ -200,7 +201,7 @@ void closeWindows() {
 
 void clearFaults() {
     vx::setWriteFaultInjector(nullptr);
-    vx::setFileFaultInjector(nullptr);
+    vx::os::setFileFaultInjector(nullptr);
 }
 
 TEST(SaveFaults, EverySaveSurvivesAFaultAtEveryStep) {

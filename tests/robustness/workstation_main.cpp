@@ -29,6 +29,7 @@
 #include "core/record_file.h"
 #include "platform/file_lock.h"
 #include "robust_versions.h"
+#include "system/system_storage.h"
 #include "ui/app/session.h"
 
 namespace {
@@ -41,7 +42,7 @@ void say(const std::string& line) {
 std::unique_ptr<TRecFile> openTimed() {
     QElapsedTimer waited;
     waited.start();
-    std::unique_ptr<TRecFile> f = vx::session().records.open(vx::session().settings.RecordDir);
+    std::unique_ptr<TRecFile> f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
     if (waited.elapsed() >= 100) say("wait " + std::to_string(waited.elapsed()));
     return f;
 }
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
 
     vx::Session& st = vx::session();
     {
-        vx::OpenResult r = vx::openSharedFile(path, vx::FileAccess::Reader);
+        vx::OpenResult r = vx::systemStorage().openShared(path, vx::FileAccess::Reader);
         if (r.outcome != vx::OpenOutcome::Opened) return 3;
         st.records.recordSize = vx::ReadRecordHeader(*r.file).recordSize;
         st.settings.RecordDir = path;
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
             // Sign-in of a known student: held for this workstation, then
             // loaded; a waiting comment is taken as the sign-in shows it.
             who = &known[QRandomGenerator::global()->bounded(int(known.size()))];
-            claim = vx::lockByte(vx::StudentLockPath(path), who->slot).lock;
+            claim = vx::systemStorage().lockByte(vx::StudentLockPath(path), who->slot).lock;
             std::unique_ptr<TRecFile> f = openTimed();
             const std::string comment = st.records.loadStudent(*f, who->slot);
             CloseRecordFile(*f);
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
         ++version;
         const std::string which = std::to_string(version) + " " + std::to_string(who->slot) + " " + hold;
         say("holding " + which);
-        vx::writeHoldFile(hold, vxrobust::holdVersion(version));
+        vx::writeHoldFile(vx::systemStorage(), hold, vxrobust::holdVersion(version));
         say("hold " + which);
         {
             ++who->progress;

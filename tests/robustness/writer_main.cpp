@@ -14,6 +14,7 @@
 #include "core/record_file.h"
 #include "platform/file_lock.h"
 #include "robust_versions.h"
+#include "system/system_storage.h"
 #include "ui/app/session.h"
 
 int main(int argc, char** argv) {
@@ -23,15 +24,16 @@ int main(int argc, char** argv) {
     const std::string path = argv[2];
     for (long v = std::atol(argv[3]);; ++v) {
         if (mode == "hold") {
-            vx::writeHoldFile(path, vxrobust::holdVersion(int(v)));
+            vx::writeHoldFile(vx::systemStorage(), path, vxrobust::holdVersion(int(v)));
         } else {
-            vx::OpenResult r = vx::openSharedFile(path, vx::FileAccess::Reader);
+            vx::OpenResult r = vx::systemStorage().openShared(path, vx::FileAccess::Reader);
             if (r.outcome != vx::OpenOutcome::Opened) return 3;
             const vx::RecordHeader h = vx::ReadRecordHeader(*r.file);
             r.file.reset();
             vx::session().settings.RecordDir = path;
             vx::session().records.recordSize = h.recordSize;
-            std::unique_ptr<TRecFile> f = vx::session().records.open(vx::session().settings.RecordDir);
+            std::unique_ptr<TRecFile> f =
+                vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
             vx::session().records.loadStudent(*f, 0);
             vxrobust::fillRecordVersion(int(v));
             vx::session().records.saveStudent(*f);

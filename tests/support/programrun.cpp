@@ -9,6 +9,7 @@
 
 #include "core/record_file.h"
 #include "support/testdirs.h"
+#include "system/system_storage.h"
 #include "ui/app/session.h"
 
 namespace vxtest {
@@ -28,7 +29,7 @@ void writeRecordWithStudent(const QString& programDir, const QString& recordFile
     file.write(header.data(), qint64(header.size()));
     file.close();
     st.records.recordSize = vx::ParseRecordHeader(header).recordSize;
-    auto f = vx::session().records.open(vx::session().settings.RecordDir);
+    auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
     ASSERT_TRUE(f && f->isOpen());
     vx::session().records.takeNextSlot("LOPEZ, MIA", "5B");
     vx::session().records.writeCounters(*f);
@@ -49,7 +50,7 @@ void loadFirstStudent(const QString& programDir, const QString& recordFile) {
     st.settings.ProgramDir = bytes(programDir);
     st.settings.RecordDir = bytes(recordFile);
     st.records.recordSize = vx::ParseRecordHeader(readFile(recordFile).toStdString()).recordSize;
-    auto f = vx::session().records.open(vx::session().settings.RecordDir);
+    auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
     ASSERT_TRUE(f && f->isOpen());
     // The record as stored, the comment waiting in it included.
     const std::string comment = st.records.loadStudent(*f, 0);

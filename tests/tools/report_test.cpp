@@ -17,6 +17,7 @@
 #include "platform/file_lock.h"
 #include "platform/wait.h"
 #include "support/testdirs.h"
+#include "system/system_storage.h"
 #include "tool_run.h"
 
 namespace {
@@ -397,7 +398,7 @@ TEST_F(ClassReport, RefusesWhatItCannotReportAndWritesNothing) {
 // at once, and a comment for the whole class waits for the hold, with a
 // report running meanwhile, then reaches every student of that class alone.
 TEST_F(ClassReport, ACommentForAClassWaitsForTheWriterWithoutBlockingReaders) {
-    vx::OpenResult holder = vx::openSharedFile(path.toStdString(), vx::FileAccess::Writer);
+    vx::OpenResult holder = vx::systemStorage().openShared(path.toStdString(), vx::FileAccess::Writer);
     ASSERT_EQ(holder.outcome, vx::OpenOutcome::Opened);
 
     QProcess comment;

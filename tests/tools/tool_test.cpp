@@ -9,6 +9,7 @@
 #include "platform/file_lock.h"
 #include "platform/wait.h"
 #include "support/testdirs.h"
+#include "system/system_storage.h"
 #include "tool_run.h"
 #include "ui/app/session.h"
 
@@ -89,7 +90,7 @@ TEST_F(RecordsTool, ACommentIsStoredCutToItsWidthAndShownOnceAtSignIn) {
     vx::session().settings.RecordDir = path.toStdString();
     vx::session().records.recordSize = 826;
     std::vector<std::string> shown;
-    auto f = vx::session().records.open(vx::session().settings.RecordDir);
+    auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
     shown.push_back(vx::session().records.loadStudent(*f, 0));
     vx::session().records.saveStudent(*f);
     CloseRecordFile(*f);
@@ -107,13 +108,13 @@ TEST_F(RecordsTool, ACommentWrittenDuringTheLessonSurvivesItsSaves) {
     vx::session().records.recordSize = 826;
     std::vector<std::string> shown;
     auto save = [](int progress) {
-        auto f = vx::session().records.open(vx::session().settings.RecordDir);
+        auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
         vx::session().records.record().progress = progress;
         vx::session().records.saveStudent(*f);
         CloseRecordFile(*f);
     };
     {
-        auto f = vx::session().records.open(vx::session().settings.RecordDir);
+        auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
         shown.push_back(vx::session().records.loadStudent(*f, 1));  // SMITH's "See me", shown at sign-in
         CloseRecordFile(*f);
     }
@@ -128,7 +129,7 @@ TEST_F(RecordsTool, ACommentWrittenDuringTheLessonSurvivesItsSaves) {
 
     // The next sign-in shows it, and the save after that writes it blank.
     {
-        auto f = vx::session().records.open(vx::session().settings.RecordDir);
+        auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
         shown.push_back(vx::session().records.loadStudent(*f, 1));
         CloseRecordFile(*f);
     }
@@ -154,7 +155,7 @@ TEST_F(RecordsTool, ACommentSentAgainWithTheSameTextIsShownAgain) {
         vx::session().settings.RecordDir = path.toStdString();
         vx::session().records.recordSize = 826;
         {
-            auto f = vx::session().records.open(vx::session().settings.RecordDir);
+            auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
             EXPECT_EQ(vx::session().records.loadStudent(*f, 1), text);
             CloseRecordFile(*f);
         }
@@ -163,7 +164,7 @@ TEST_F(RecordsTool, ACommentSentAgainWithTheSameTextIsShownAgain) {
         const std::string expected = text.size() < 255 ? text : text.substr(0, 254);
         EXPECT_NE(runTool({"show", path, "1"}).out.find("Comment for student\t" + expected + "\n"), std::string::npos);
         {
-            auto f = vx::session().records.open(vx::session().settings.RecordDir);
+            auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
             vx::session().records.saveStudent(*f);  // the lesson's save
             EXPECT_EQ(vx::session().records.loadStudent(*f, 1), expected);  // the next sign-in
             CloseRecordFile(*f);
@@ -173,7 +174,7 @@ TEST_F(RecordsTool, ACommentSentAgainWithTheSameTextIsShownAgain) {
 }
 
 TEST_F(RecordsTool, ReadingNeverWaitsButACommentWaitsForTheWriter) {
-    vx::OpenResult holder = vx::openSharedFile(path.toStdString(), vx::FileAccess::Writer);
+    vx::OpenResult holder = vx::systemStorage().openShared(path.toStdString(), vx::FileAccess::Writer);
     ASSERT_EQ(holder.outcome, vx::OpenOutcome::Opened);
     EXPECT_EQ(runTool({"list", path}).status, 0);
     EXPECT_EQ(runTool({"show", path, "1"}).status, 0);

@@ -5,6 +5,7 @@
 #include "platform/fonts.h"
 #include "platform/taskbar.h"
 #include "platform/wait.h"
+#include "system/system_storage.h"
 #include "ui/app/application.h"
 #include "ui/app/designedstyle.h"
 #include "ui/app/game_window.h"
@@ -52,7 +53,7 @@ int runStartup(const std::vector<std::string>& arguments, const StartupHooks& ho
     resetSession();
     Session& s = session();
     try {
-        s.settings = hooks.programDir.empty() ? loadSettings() : loadSettings(hooks.programDir);
+        s.settings = hooks.programDir.empty() ? loadSettings(vx::systemStorage()) : loadSettings(vx::systemStorage(), hooks.programDir);
     } catch (const VxError& e) {
         const QString text = QString::fromLocal8Bit(e.what());
         if (hooks.showError) hooks.showError(text);

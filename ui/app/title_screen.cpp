@@ -23,6 +23,7 @@
 #include "platform/front_window.h"
 #include "platform/wait.h"
 #include "resources/resources.h"
+#include "system/system_storage.h"
 #include "ui/app/application.h"
 #include "ui/app/game_window.h"
 #include "ui/app/session.h"
@@ -221,7 +222,7 @@ void TitleWindow::FormCreate() {
     auto& st = vx::session();
     LogoP->hide();
     vx::showInFront(this);
-    st.TitleFile = std::make_unique<TFileU>(st.settings.ProgramDir + "Title");
+    st.TitleFile = std::make_unique<TFileU>(vx::systemStorage(), st.settings.ProgramDir + "Title");
     TFileU& title = *st.TitleFile;
     if (title.ErrorReported()) return;
 

@@ -14,10 +14,11 @@
 #include "core/course_file.h"
 #include "core/rtf_reader.h"
 #include "platform/fonts.h"
-#include "ui/app/session.h"
-#include "ui/screens/rtf_view.h"
 #include "platform/wait.h"
 #include "resources/resources.h"
+#include "system/system_storage.h"
+#include "ui/app/session.h"
+#include "ui/screens/rtf_view.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ FileErrorWindow* openFileErrorReport(const std::string& fileName, int code) {
     // file system names them.
     cursor.insertText(QFile::decodeName(QByteArray::fromStdString(fileErrorText(fileName, code))));
     // The contact details, when they can be read; the report stands without.
-    if (const auto contact = readRtfFile(programDir() + QStringLiteral("Contact.rtf"))) {
+    if (const auto contact = readRtfFile(vx::systemStorage(), programDir() + QStringLiteral("Contact.rtf"))) {
         cursor.insertBlock();
         insertRtf(cursor, *contact);
     }

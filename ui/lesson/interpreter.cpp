@@ -14,6 +14,7 @@
 #include "core/text.h"
 #include "platform/regular_file.h"
 #include "platform/wait.h"
+#include "system/system_storage.h"
 #include "ui/app/application.h"
 #include "ui/app/game_window.h"
 #include "ui/app/session.h"
@@ -155,7 +156,7 @@ StepEnd chooseFromStep() {
     s.lesson.TopicCount = 0;
     for (const std::string& name : topicFiles()) {
         ++s.lesson.TopicCount;
-        TFileU topic(s.settings.ProgramDir + name);
+        TFileU topic(vx::systemStorage(), s.settings.ProgramDir + name);
         const std::string text = topic.CurrentLine();
         const std::string help = topic.NextLine();
         addTopicPage(picker, s.lesson.TopicCount, name, text, help.empty() ? help : help.substr(1));
@@ -404,7 +405,7 @@ StepEnd stopLesson(const QString& reason) {
 
 void openTopic(const std::string& name) {
     auto& s = st();
-    s.lesson.TopicFile = std::make_unique<TFileU>(s.settings.ProgramDir + name);
+    s.lesson.TopicFile = std::make_unique<TFileU>(vx::systemStorage(), s.settings.ProgramDir + name);
     s.lesson.TopicFileName = name;
     s.lesson.TopicText = s.lesson.TopicFile->CurrentLine();
     if (TGameF* game = vx::screens().GameF) game->TopicB->setEnabled(true);

@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "platform/regular_file.h"
 #include "platform/wait.h"
+#include "system/system_storage.h"
 #include "ui/app/application.h"
 #include "ui/app/game_window.h"
 #include "ui/app/lesson_area.h"
@@ -126,7 +127,7 @@ bool confirmStartAgain() {
 
 void lessonStart() {
     auto& s = session();
-    s.lesson.ScriptFile = std::make_unique<TFileU>(s.settings.ScriptBase + ".scr");
+    s.lesson.ScriptFile = std::make_unique<TFileU>(vx::systemStorage(), s.settings.ScriptBase + ".scr");
     setPT(qint32(s.lesson.ScriptFile->Size()));
     holdHolder().reset();
     s.lesson.Replaying = false;
@@ -171,7 +172,7 @@ void lessonStart() {
             showBoxText(resume, "Please wait...");
             try {
                 holdHolder() = std::make_unique<HoldReader>(
-                    HoldReader::open(savedHoldFile(currentHoldFilePath()), recordFolder(s.settings.RecordDir)));
+                    HoldReader::open(vx::systemStorage(), savedHoldFile(currentHoldFilePath()), recordFolder(s.settings.RecordDir)));
             } catch (const VxError& e) {
                 // Running on without the saved work would overwrite it at
                 // the next save; keep it as it is and do not start.
@@ -222,7 +223,7 @@ void saveProgress() {
     // hold file is the student's work and stays.
     if (holdsWork) {
         try {
-            writeHoldFile(path, data);
+            writeHoldFile(vx::systemStorage(), path, data);
         } catch (const VxError& e) {
             showErrorMessage(errorText(e) + "\n\nYour work could not be saved.");
             return;

@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "platform/regular_file.h"
 #include "platform/wait.h"
+#include "system/system_storage.h"
 #include "ui/app/session.h"
 #include "ui/publishing/dialogs.h"
 #include "ui/publishing/import_window.h"
@@ -33,7 +34,7 @@ void closeImportWindow() {
 }  // namespace
 
 int findEditingSection(const std::string& scriptFile) {
-    TFileU script(scriptFile);
+    TFileU script(vx::systemStorage(), scriptFile);
     if (!script.HasText()) return -1;
     // The search starts by moving: the first line is never the one.
     do {
@@ -111,7 +112,7 @@ ImportStart StartImportedLesson(bool NewStudent) {
     // The hold file is written before the record names it: if the write
     // fails, the record stays reset and never points the next sign-in at a
     // hold file that does not hold the import.
-    writeHoldFile(hold, data);
+    writeHoldFile(vx::systemStorage(), hold, data);
     if (st.records.saving()) {
         std::unique_ptr<TRecFile> records = openRecordFile();
         if (!records->isOpen()) return ImportStart::Ended;

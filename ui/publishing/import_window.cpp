@@ -23,14 +23,15 @@
 #include "core/text_split.h"
 #include "platform/launch.h"
 #include "platform/regular_file.h"
-#include "ui/app/session.h"
-#include "ui/screens/rtf_view.h"
 #include "platform/wait.h"
 #include "resources/resources.h"
+#include "system/system_storage.h"
+#include "ui/app/session.h"
 #include "ui/publishing/dialogs.h"
 #include "ui/publishing/draft_access.h"
 #include "ui/publishing/import_link.h"
 #include "ui/publishing/text_error_dialog.h"
+#include "ui/screens/rtf_view.h"
 
 namespace vx {
 
@@ -199,7 +200,7 @@ void TextImportWindow::BitBtn1Click() {
     const QString path = vx::chooser(vx::recordFolder(), vx::toQt(vx::session().settings.WordProcessorExtension));
     if (path.isEmpty()) return;
     loadFile(path);
-    if (!vx::IsPlainText(path)) {
+    if (!vx::IsPlainText(vx::systemStorage(), path)) {
         Conversion(path);
         return;
     }

@@ -19,9 +19,9 @@
 #include "core/text.h"
 #include "platform/launch.h"
 #include "platform/regular_file.h"
-#include "platform/save_file.h"
 #include "platform/wait.h"
 #include "resources/resources.h"
+#include "system/system_storage.h"
 #include "ui/app/game_window.h"
 #include "ui/app/session.h"
 #include "ui/publishing/dialogs.h"
@@ -77,7 +77,7 @@ void SaveParagraph(const QString& fileName) {
     // The record names the file before it is written, so that even a failed
     // save is retried under the same name.
     draftaccess::setParagraphPath(pathBytes(fileName));
-    saveFileWhole(fileName, paragraphFileBytes(fromQt(draftaccess::plainText())));
+    systemStorage().replaceWhole(pathBytes(fileName), paragraphFileBytes(fromQt(draftaccess::plainText())));
 }
 
 PublishingMenuWindow* openPublishingMenu(int width) {

@@ -8,8 +8,8 @@
 #include "core/record_file.h"
 #include "core/text.h"
 #include "platform/file_lock.h"
-#include "platform/save_file.h"
 #include "platform/wait.h"
+#include "system/system_storage.h"
 #include "ui/app/session.h"
 #include "ui/records/network_wait_box.h"
 #include "ui/records/signin_window.h"
@@ -44,7 +44,7 @@ enum class Created { Done, Retry, Stop };
 // Every open discovery makes waits the same way, and tells the sign-in
 // window's timer whether the latest attempt failed.
 std::unique_ptr<SharedFile> openWaiting(const std::string& path, FileAccess access) {
-    OpenResult r = OpenWithRetry(path, access, [](const OpenResult& attempt) {
+    OpenResult r = OpenWithRetry(vx::systemStorage(), path, access, [](const OpenResult& attempt) {
         session().RecordOpenError = attempt.outcome == OpenOutcome::Opened ? 0 : (attempt.code ? attempt.code : 1);
         NoteRecordOpenAttempt(attempt);
     });
@@ -66,13 +66,13 @@ Created createRecordFile(const std::string& path) {
     auto& st = session();
     const std::string bytes = newRecordFileBytes(st.settings.ProgramDir);
     std::string error;
-    switch (createFileWhole(path, bytes, &error)) {
-    case CreateOutcome::Created:
+    switch (vx::os::createFileWhole(path, bytes, &error)) {
+    case vx::os::CreateOutcome::Created:
         st.records.recordSize = ParseRecordHeader(bytes).recordSize;
         return Created::Done;
-    case CreateOutcome::Exists:
+    case vx::os::CreateOutcome::Exists:
         return Created::Retry;  // another workstation made it first: check that one
-    case CreateOutcome::Failed:
+    case vx::os::CreateOutcome::Failed:
         break;
     }
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Can not create:"), pathText(path),
@@ -116,7 +116,7 @@ bool validateRecordFile(const std::string& path) {
             if (cutShortCreation(start, st.settings.ProgramDir)) {
                 // Replaced while this opening keeps everyone else out; the
                 // file at the path is then whole and is checked again.
-                saveFileWhole(path, QByteArray::fromStdString(newRecordFileBytes(st.settings.ProgramDir)));
+                systemStorage().replaceWhole(path, QByteArray::fromStdString(newRecordFileBytes(st.settings.ProgramDir)));
                 file.reset();
                 return validateRecordFile(path);
             }

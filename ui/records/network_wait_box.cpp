@@ -10,6 +10,7 @@
 #include "core/record_file.h"
 #include "core/text.h"
 #include "platform/wait.h"
+#include "system/system_storage.h"
 #include "ui/app/session.h"
 #include "ui/records/signin_window.h"
 
@@ -132,7 +133,7 @@ RecordWait recordFileWait() { return {recordFileRefused, closeWaitBox}; }
 
 std::unique_ptr<TRecFile> openRecordFile() {
     auto& st = session();
-    return st.records.open(st.settings.RecordDir, recordFileWait());
+    return st.records.open(vx::systemStorage(), st.settings.RecordDir, recordFileWait());
 }
 
 void enableWindowAndControls(QWidget* window, bool enabled) {

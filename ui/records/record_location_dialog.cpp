@@ -25,6 +25,7 @@
 #include "platform/help_viewer.h"
 #include "platform/settings_dir.h"
 #include "platform/wait.h"
+#include "system/system_storage.h"
 #include "ui/app/application.h"
 #include "ui/app/session.h"
 #include "ui/records/discovery.h"
@@ -58,14 +59,14 @@ QString RecordSettingsPath() { return sharedSettingsPath(QString::fromLatin1(Rec
 std::string ReadRecordLocation() {
     // Whole, not cut to the reader's 1023 bytes: a longer path is refused,
     // never shortened into another folder.
-    const std::string own = IniFile(RecordSettingsPath()).value("Records", "Path").value_or(NoLocationSet);
+    const std::string own = IniFile(vx::systemStorage(), RecordSettingsPath()).value("Records", "Path").value_or(NoLocationSet);
     if (own != NoLocationSet) return own;
     // A lab's workstations are set up once for every user: the technician's
     // file in the system settings folders names the share, so no student
     // meets the record location dialog.
     const QString system = systemSettingsPath(QString::fromLatin1(RecordSettingsName));
     if (system.isEmpty()) return own;
-    return IniFile(system).value("Records", "Path").value_or(NoLocationSet);
+    return IniFile(vx::systemStorage(), system).value("Records", "Path").value_or(NoLocationSet);
 }
 
 QString RecordPathTooLong(const std::string& path) {
@@ -78,7 +79,7 @@ QString RecordPathTooLong(const std::string& path) {
 }
 
 void WriteRecordLocation(const std::string& value) {
-    IniFile ini(RecordSettingsPath());
+    IniFile ini(vx::systemStorage(), RecordSettingsPath());
     ini.writeString("Records", "Path", value);
     ini.save();
 }

@@ -20,6 +20,7 @@
 #include "platform/file_lock.h"
 #include "platform/front_window.h"
 #include "platform/wait.h"
+#include "system/system_storage.h"
 #include "ui/app/game_window.h"
 #include "ui/app/session.h"
 #include "ui/publishing/import_start.h"
@@ -58,7 +59,7 @@ Claim ClaimStudent(int slot) {
     records.readOnlyLesson = false;
     records.studentClaim.reset();
     for (;;) {
-        ByteLockResult r = lockByte(StudentLockPath(st.settings.RecordDir), slot);
+        ByteLockResult r = vx::systemStorage().lockByte(StudentLockPath(st.settings.RecordDir), slot);
         // Where no lock can be had (a read-only folder, a share without
         // locks) nothing can be told, and sign-in goes on as it always did.
         if (r.outcome != ByteLockOutcome::HeldElsewhere) {

@@ -10,8 +10,9 @@
 
 #include "core/error.h"
 #include "core/text.h"
-#include "platform/save_file.h"
+#include "platform/regular_file.h"
 #include "platform/spell_dictionary.h"
+#include "system/system_storage.h"
 #include "ui/app/session.h"
 #include "ui/screens/instruction_box.h"
 
@@ -143,7 +144,7 @@ void SpellChecker::addToWordList(const QString& word) {
     QStringList words = readWordList(wordListPath_);
     if (!words.contains(w)) {
         words << w;
-        saveFileWhole(wordListPath_, encodeWordList(words));
+        systemStorage().replaceWhole(pathBytes(wordListPath_), encodeWordList(words));
     }
     dictionary_->accept(w);
     cache_.insert(w, true);

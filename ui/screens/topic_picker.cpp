@@ -22,6 +22,7 @@
 #include "platform/fonts.h"
 #include "platform/wait.h"
 #include "resources/resources.h"
+#include "system/system_storage.h"
 #include "ui/app/game_window.h"
 #include "ui/app/session.h"
 #include "ui/screens/instruction_box.h"
@@ -145,7 +146,7 @@ int TopicPickerDialog::LoadTopics() {
     const std::string& dir = vx::session().settings.ProgramDir;
     int n = 0;
     for (const std::string& name : vx::topicFileNames(dir)) {
-        TFileU topic(dir + name);
+        TFileU topic(vx::systemStorage(), dir + name);
         const std::string text = topic.CurrentLine();
         const std::string help = topic.NextLine();
         addTopicPage(++n, name, text, help.empty() ? help : help.substr(1));

@@ -13,6 +13,7 @@
 #include "platform/file_lock.h"
 #include "support/programrun.h"
 #include "support/testdirs.h"
+#include "system/system_storage.h"
 #include "ui/app/session.h"
 
 namespace {
@@ -101,7 +102,7 @@ TEST_F(Program, WhileTheTeachersCommentShowsTheRecordFileIsFreeAndEndingKeepsThe
     loadStudent();
     {
         auto& st = vx::session();
-        auto f = vx::session().records.open(vx::session().settings.RecordDir);
+        auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
         ASSERT_TRUE(f && f->isOpen());
         st.records.record().comment = "Well done on your last paragraph.";
         st.records.record().progress = 40;
@@ -116,7 +117,7 @@ TEST_F(Program, WhileTheTeachersCommentShowsTheRecordFileIsFreeAndEndingKeepsThe
         f.write(work);
     }
     startAndLetItWait({"0"});  // signed in, the comment window open
-    vx::OpenResult writer = vx::openSharedFile(recordFile().toLocal8Bit().toStdString(), vx::FileAccess::Writer);
+    vx::OpenResult writer = vx::systemStorage().openShared(recordFile().toLocal8Bit().toStdString(), vx::FileAccess::Writer);
     EXPECT_EQ(writer.outcome, vx::OpenOutcome::Opened) << "the comment window holds the record file";
     writer.file.reset();
     ASSERT_NO_FATAL_FAILURE(requestEnd());
@@ -131,7 +132,7 @@ TEST_F(Program, WhileTheTeachersCommentShowsTheRecordFileIsFreeAndEndingKeepsThe
 // 0: once the file is free, the student of slot 0 is signed in and the lesson
 // runs, instead of the sign-in finding no name before the list was read.
 TEST_F(Program, StartedForASlotWhileTheFileIsBusySignsInOnceItIsFree) {
-    vx::OpenResult other = vx::openSharedFile(recordFile().toLocal8Bit().toStdString(), vx::FileAccess::Writer);
+    vx::OpenResult other = vx::systemStorage().openShared(recordFile().toLocal8Bit().toStdString(), vx::FileAccess::Writer);
     ASSERT_EQ(other.outcome, vx::OpenOutcome::Opened);
     startAndLetItWait({"0"});
     other.file.reset();

@@ -14,6 +14,7 @@
 #include "core/course_file.h"
 #include "platform/wait.h"
 #include "support/testdirs.h"
+#include "system/system_storage.h"
 #include "ui/app/session.h"
 #include "ui/lesson/file_error_report.h"
 
@@ -136,7 +137,7 @@ TEST_F(FileErrorReport, FailedCourseFileWaitsForExit) {
     });
     exitPresser.start(10);
 
-    TFileU title(missing);  // returns once the report's wait has ended
+    TFileU title(vx::systemStorage(), missing);  // returns once the report's wait has ended
 
     EXPECT_TRUE(clicked);
     EXPECT_TRUE(vx::terminating());

@@ -18,6 +18,7 @@
 #include "platform/wait.h"
 #include "support/student.h"
 #include "support/testdirs.h"
+#include "system/system_storage.h"
 #include "ui/app/game_window.h"
 #include "ui/app/session.h"
 #include "ui/app/wave_player.h"
@@ -313,7 +314,7 @@ TEST_F(Lesson, ResumeDuringAnInputStepStartsThatSectionAgain) {
     auto& s = vx::session();
     const qint32 left = s.records.record().progress;
     // Progress went back to just after the "//Writing" section line.
-    TFileU script(s.settings.ScriptBase + ".scr");
+    TFileU script(vx::systemStorage(), s.settings.ScriptBase + ".scr");
     while (!script.CursorEmpty() && script.CurrentLine() != "//Writing") script.NextLine();
     script.NextLine();
     EXPECT_EQ(left, script.Position());

@@ -25,6 +25,7 @@
 #include "support/testdirs.h"
 #include "support/workspace_screens.h"
 #include "support/shown_items.h"
+#include "system/system_storage.h"
 #include "ui/app/game_window.h"
 #include "ui/app/session.h"
 #include "ui/app/startup.h"
@@ -234,7 +235,7 @@ protected:
         st.settings.RecordDir = vx::fromQt(recordPath());
         st.records.recordSize = int(header.size());
         vx::session().records.takeNextSlot("SMITH, JOHN", "5B");
-        auto rec = vx::session().records.open(vx::session().settings.RecordDir);
+        auto rec = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
         vx::session().records.writeCounters(*rec);
         vx::session().records.createRecord(*rec);
         st.records.record().rounds = 3;

@@ -11,6 +11,7 @@
 #include "platform/wait.h"
 #include "pubtest.h"
 #include "support/testdirs.h"
+#include "system/system_storage.h"
 #include "ui/app/session.h"
 #include "ui/publishing/import_start.h"
 #include "ui/publishing/import_window.h"
@@ -46,7 +47,7 @@ protected:
         st.records.recordSize = int(header.size());
         vx::session().records.takeNextSlot("O'NEIL/ANN", "5A");
         {
-            auto rec = vx::session().records.open(vx::session().settings.RecordDir);
+            auto rec = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
             vx::session().records.writeCounters(*rec);
             vx::session().records.createRecord(*rec);
             st.records.record().progress = 4321;
@@ -66,7 +67,7 @@ protected:
     }
     QString holdFile() const { return dirs_.recordDir() + "O'NEIL%2FANN_5A.HLD"; }
     qint32 storedProgress() {
-        auto rec = vx::session().records.open(vx::session().settings.RecordDir);
+        auto rec = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
         vx::session().records.loadStudent(*rec, 0);
         CloseRecordFile(*rec);
         return vx::session().records.record().progress;
@@ -159,7 +160,7 @@ TEST_F(ImportedLesson, FailedHoldWriteLeavesTheRecordResetWithoutTheHoldFile) {
     // The record is the reset one: the next sign-in starts afresh instead of
     // resuming at the editing with a hold file that was never written.
     EXPECT_EQ(storedProgress(), 0);
-    auto rec = vx::session().records.open(vx::session().settings.RecordDir);
+    auto rec = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
     vx::session().records.loadStudent(*rec, 0);
     CloseRecordFile(*rec);
     EXPECT_TRUE(vx::session().records.record().holdFile.empty());

@@ -25,6 +25,7 @@
 #include "platform/save_file.h"
 #include "pubtest.h"
 #include "support/testdirs.h"
+#include "system/system_storage.h"
 #include "ui/app/game_window.h"
 #include "ui/app/session.h"
 #include "ui/publishing/printing.h"
@@ -207,7 +208,7 @@ TEST_F(PublishingMenu, TheFileHandedOverHasTheWordProcessorExtensionOfGameIni) {
                                            " \r\nWord Processor Extension = txt \r\n");
     vx::Settings& settings = vx::session().settings;
     const std::string records = settings.RecordDir;
-    settings = vx::loadSettings(vx::fromQt(dirs_.programDir()));
+    settings = vx::loadSettings(vx::systemStorage(), vx::fromQt(dirs_.programDir()));
     settings.RecordDir = records;
     PublishingMenuWindow* menu = open();
     MessageAnswerer answers({QMessageBox::Ok});
@@ -631,10 +632,10 @@ TEST_F(PublishingWithDraft, HelpTwiceLeavesOneHowToUseBox) {
 TEST_F(PublishingWithDraft, NewTopicReleasesTheInterpreterAtTheScriptsStart) {
     auto& s = vx::session();
     const QString script = dirs_.writeProgramFile("lesson.scr", "//title\r\nT\r\nline\r\n");
-    s.lesson.ScriptFile = std::make_unique<TFileU>(vx::fromQt(script));
+    s.lesson.ScriptFile = std::make_unique<TFileU>(vx::systemStorage(), vx::fromQt(script));
     s.lesson.ScriptFile->NextLine();
     s.lesson.ScriptFile->NextLine();
-    s.lesson.TopicFile = std::make_unique<TFileU>(vx::fromQt(script));
+    s.lesson.TopicFile = std::make_unique<TFileU>(vx::systemStorage(), vx::fromQt(script));
     s.records.record().paragraphFile = vx::fromQt(defaultFile());
     PublishingMenuWindow* menu = open();
     ASSERT_TRUE(vx::screens().InstructionBox->PressB->isVisible());

@@ -15,6 +15,7 @@
 #include "platform/file_lock.h"
 #include "platform/wait.h"
 #include "support/testdirs.h"
+#include "system/system_storage.h"
 #include "ui/app/session.h"
 #include "ui/records/network_wait_box.h"
 #include "ui/records/signin_window.h"
@@ -38,7 +39,7 @@ protected:
         vx::resetTerminating();
         vx::resetSession();
     }
-    vx::OpenResult hold() { return vx::openSharedFile(path.toStdString(), vx::FileAccess::Writer); }
+    vx::OpenResult hold() { return vx::systemStorage().openShared(path.toStdString(), vx::FileAccess::Writer); }
     static int waitBoxes() {
         int n = 0;
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -158,7 +159,7 @@ TEST_F(NetWait, ALongWaitAtSignInKeepsOneBoxOverADisabledWindow) {
 // A share mounted without lock support refuses every lock: the box says so
 // at once, and Abort is the way out instead of a wait without end.
 TEST_F(NetWait, AShareWithoutLocksIsNamedInTheBox) {
-    vx::setLockFaultInjector([](bool) { return ENOSYS; });
+    vx::os::setLockFaultInjector([](bool) { return ENOSYS; });
     QString said;
     bool shown = false;
     QTimer::singleShot(300, [&] {
@@ -170,8 +171,8 @@ TEST_F(NetWait, AShareWithoutLocksIsNamedInTheBox) {
         QTest::mouseClick(box->BitBtn1, Qt::LeftButton);
     });
     auto f = vx::openRecordFile();
-    vx::setLockFaultInjector(nullptr);
-    vx::setLockKind(vx::LockKind::Automatic);
+    vx::os::setLockFaultInjector(nullptr);
+    vx::os::setLockKind(vx::os::LockKind::Automatic);
     EXPECT_FALSE(f->isOpen());
     EXPECT_TRUE(vx::terminating());
     EXPECT_TRUE(shown);

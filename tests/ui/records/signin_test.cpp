@@ -13,6 +13,7 @@
 #include "platform/file_lock.h"
 #include "platform/wait.h"
 #include "support.h"
+#include "system/system_storage.h"
 #include "ui/app/session.h"
 #include "ui/records/discovery.h"
 #include "ui/records/new_student_dialog.h"
@@ -76,7 +77,7 @@ protected:
         return v;
     }
     void save() {
-        auto f = vx::session().records.open(vx::session().settings.RecordDir);
+        auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
         vx::session().records.saveStudent(*f);
         CloseRecordFile(*f);
     }
@@ -259,7 +260,7 @@ TEST_F(SignIn, AStudentSignedInElsewhereIsToldSo) {
     prepare({{"5A", "SMITH, ANN", "", 3}});
     open();
     const std::string lockFile = vx::StudentLockPath(vx::session().settings.RecordDir);
-    vx::ByteLockResult elsewhere = vx::lockByte(lockFile, 0);
+    vx::ByteLockResult elsewhere = vx::systemStorage().lockByte(lockFile, 0);
     ASSERT_EQ(elsewhere.outcome, vx::ByteLockOutcome::Locked);
     auto& st = vx::session();
 
@@ -287,7 +288,7 @@ TEST_F(SignIn, AStudentSignedInElsewhereIsToldSo) {
     EXPECT_FALSE(st.records.readOnlyLesson);
     ASSERT_NE(st.records.studentClaim, nullptr);
     // Now this workstation keeps the others off the student.
-    EXPECT_EQ(vx::lockByte(lockFile, 0).outcome, vx::ByteLockOutcome::HeldElsewhere);
+    EXPECT_EQ(vx::systemStorage().lockByte(lockFile, 0).outcome, vx::ByteLockOutcome::HeldElsewhere);
     st.records.studentClaim.reset();
 }
 
