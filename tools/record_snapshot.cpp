@@ -2,7 +2,6 @@
 
 #include "core/error.h"
 #include "core/record_file.h"
-#include "platform/file_lock.h"
 #include "system/system_storage.h"
 
 namespace vx::tool {

@@ -23,7 +23,6 @@
 #include "core/record_file.h"
 #include "core/record_store.h"
 #include "core/text.h"
-#include "platform/file_lock.h"
 #include "platform/wait.h"
 #include "system/system_storage.h"
 #include "tools/class_report.h"

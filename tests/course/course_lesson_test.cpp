@@ -15,6 +15,7 @@
 
 #include "core/text.h"
 #include "platform/wait.h"
+#include "support/signed_in.h"
 #include "support/student.h"
 #include "support/testdirs.h"
 #include "support/workspace_screens.h"
@@ -35,9 +36,6 @@ using vxtest::pickItem;
 using vxtest::pressBoxDone;
 using vxtest::pressWorkspaceDone;
 using vxtest::Student;
-
-void noRecordSave() {}
-
 
 // The lists the student writes about stay clear of the input box.
 void expectListsClearOfInputBox() {
@@ -65,38 +63,24 @@ std::vector<std::string> items(const ListWorkspace* w) { return vxtest::shownIte
 
 class BundledLesson : public ::testing::Test {
 protected:
-    void SetUp() override {
-        vx::resetSession();
-        vx::resetTerminating();
-        vx::setRecordSaver(&noRecordSave);
-        vxtest::addWorkspaceScreens();
-        // An installed course is used where it is, read-only, as the
-        // installed program uses it; otherwise the sources' course is copied.
-        QString programDir = qEnvironmentVariable("VEXUM_COURSE_DIR");
-        if (programDir.isEmpty()) {
-            const QString course = vxtest::sourceDir() + "course/";
-            for (const QString& name : QDir(course).entryList(QDir::Files))
-                if (name != "CMakeLists.txt") dirs.writeProgramFile(name, vxtest::readFile(course + name));
-            programDir = dirs.programDir();
-        }
-        auto& s = vx::session();
-        s.settings.ProgramDir = programDir.toStdString();
-        s.settings.ScriptBase = s.settings.ProgramDir + "Paragraph";
-        s.settings.RecordDir = dirs.recordDir().toStdString() + "PARAGRAPH.TLN";
-        s.settings.SoundOn = false;
-        s.records.signIn(0, {});
-        s.records.record().name = "LEE, SAM";
-        s.records.record().classCode = "6B";
+    // An installed course is used where it is, read-only, as the installed
+    // program uses it; otherwise the sources' course is copied.
+    static vxtest::SignedInStudent::Options leeOfSixB() {
+        vxtest::SignedInStudent::Options o;
+        o.name = "LEE, SAM";
+        o.classCode = "6B";
+        o.recordFile = "PARAGRAPH.TLN";
+        o.programDir = qEnvironmentVariable("VEXUM_COURSE_DIR");
+        return o;
     }
-    void TearDown() override {
-        delete game.data();
-        vx::processPendingEvents();
-        vx::setRecordSaver(nullptr);
-        vx::resetTerminating();
+    void SetUp() override {
+        vxtest::addWorkspaceScreens();
+        if (signedIn.options().programDir.isEmpty()) signedIn.copyBundledCourse();
+        signedIn.useScript("Paragraph");
+        vx::session().settings.SoundOn = false;
     }
 
-    vxtest::TestDirs dirs;
-    QPointer<TGameF> game;
+    vxtest::SignedInStudent signedIn{leeOfSixB()};
 };
 
 TEST_F(BundledLesson, PetTopicFromStartToPublishing) {
@@ -172,13 +156,7 @@ TEST_F(BundledLesson, PetTopicFromStartToPublishing) {
                               "     " + topicSentence + " " + looks + " " + sleeps + " " + plays + " " + ending);
                 }, vxtest::exitGame()));
 
-    // As in the program, closing the game window ends the application.
-    game = new TGameF;
-    game->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(game, &QObject::destroyed, [] { vx::terminateApplication(); });
-    game->resize(1024, 740);
-    game->show();
-    game->LessonStart();
+    signedIn.runLesson(QSize(1024, 740));
     student.verify();
 }
 

@@ -34,6 +34,7 @@
 #include "platform/regular_file.h"
 #include "platform/save_file.h"
 #include "platform/wait.h"
+#include "support/signed_in.h"
 #include "support/student.h"
 #include "support/testdirs.h"
 #include "system/system_storage.h"
@@ -391,23 +392,12 @@ TEST(BadInput, MainScriptsThatCannotRebuildTheSavedWork) {
                             "Max has brown fur.\r\n\r\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        vxtest::TestDirs dirs;
-        vx::resetSession();
-        vx::resetTerminating();
-        static int saves;
-        saves = 0;
-        vx::setRecordSaver(+[] { ++saves; });
-        auto& st = vx::session();
-        st.settings.ProgramDir = bytes(dirs.programDir());
-        st.settings.RecordDir = bytes(dirs.recordDir()) + "TALORIN.TLN";
-        st.settings.ScriptBase = st.settings.ProgramDir + "para";
-        st.records.signIn(0, {});
-        st.records.record().name = "SMITH, ANN";
-        st.records.record().classCode = "5A";
-        st.records.record().progress = script.indexOf("//loop") + 8;
-        dirs.writeProgramFile("para.scr", c.script);
-        dirs.writeProgramFile("pets.thm", vxtest::readFile(vxtest::sourceDir() + "tests/fixtures/paragraph/pets.thm"));
-        const QString holdFile = dirs.recordDir() + "SMITH, ANN_5A.HLD";
+        vxtest::SignedInStudent signedIn;
+        signedIn.useScript("para");
+        vx::session().records.record().progress = script.indexOf("//loop") + 8;
+        signedIn.dirs.writeProgramFile("para.scr", c.script);
+        signedIn.copyFixtures("paragraph", {"pets.thm"});
+        const QString holdFile = signedIn.holdPath();
         ASSERT_TRUE(vxtest::writeFile(holdFile, hold));
         vxtest::Student student(30000);
         student.expect("ResumeBox", vxtest::pressOk())
@@ -426,8 +416,7 @@ TEST(BadInput, MainScriptsThatCannotRebuildTheSavedWork) {
         game->close();
         vx::processPendingEvents();
         EXPECT_EQ(vxtest::readFile(holdFile), hold);
-        EXPECT_EQ(saves, 0);
-        vx::setRecordSaver(nullptr);
+        EXPECT_EQ(signedIn.recordSaves, 0);
     }
 }
 

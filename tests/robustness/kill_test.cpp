@@ -11,7 +11,6 @@
 
 #include "core/hold_file.h"
 #include "core/record_file.h"
-#include "platform/file_lock.h"
 #include "robust_versions.h"
 #include "support/testdirs.h"
 #include "system/system_storage.h"

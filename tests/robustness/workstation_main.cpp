@@ -27,7 +27,6 @@
 
 #include "core/hold_file.h"
 #include "core/record_file.h"
-#include "platform/file_lock.h"
 #include "robust_versions.h"
 #include "system/system_storage.h"
 #include "ui/app/session.h"

@@ -22,7 +22,6 @@
 
 #include "core/hold_file.h"
 #include "core/record_file.h"
-#include "platform/file_lock.h"
 #include "robust_versions.h"
 #include "support/testdirs.h"
 #include "ui/app/session.h"

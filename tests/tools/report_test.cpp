@@ -14,7 +14,6 @@
 
 #include "core/layout.h"
 #include "core/record_file.h"
-#include "platform/file_lock.h"
 #include "platform/wait.h"
 #include "support/testdirs.h"
 #include "system/system_storage.h"

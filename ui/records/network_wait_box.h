@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/record_file.h"
-#include "platform/file_lock.h"
+#include "core/storage.h"
 
 class QLabel;
 class QPushButton;

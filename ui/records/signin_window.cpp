@@ -17,7 +17,6 @@
 #include "core/error.h"
 #include "core/record_file.h"
 #include "core/text.h"
-#include "platform/file_lock.h"
 #include "platform/front_window.h"
 #include "platform/wait.h"
 #include "system/system_storage.h"

@@ -10,7 +10,6 @@
 #include <QProcessEnvironment>
 
 #include "core/record_file.h"
-#include "platform/file_lock.h"
 #include "support/programrun.h"
 #include "support/testdirs.h"
 #include "system/system_storage.h"

@@ -16,6 +16,7 @@
 #include "platform/regular_file.h"
 #include "platform/save_file.h"
 #include "platform/wait.h"
+#include "support/signed_in.h"
 #include "support/student.h"
 #include "support/testdirs.h"
 #include "system/system_storage.h"
@@ -33,57 +34,27 @@ namespace {
 
 using vxtest::Student;
 
-int recordSaves = 0;
-void countRecordSave() { ++recordSaves; }
-
 class Lesson : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::resetSession();
-        vx::resetTerminating();
-        recordSaves = 0;
-        vx::setRecordSaver(&countRecordSave);
         sounds.clear();
         vx::WavePlayer::setObserver([this](const QString& path) { sounds << QFileInfo(path).fileName(); });
-        auto& s = vx::session();
-        s.settings.ProgramDir = dirs.programDir().toStdString();
-        s.settings.RecordDir = dirs.recordDir().toStdString() + "TALORIN.TLN";
-        s.records.signIn(0, {});
-        s.records.record().name = "SMITH, ANN";
-        s.records.record().classCode = "5A";
         for (const char* f : {"cats.thm", "dogs.thm"}) copyFixture(f);
     }
 
-    void TearDown() override {
-        delete game.data();
-        vx::processPendingEvents();
-        vx::WavePlayer::setObserver(nullptr);
-        vx::setRecordSaver(nullptr);
-        vx::resetTerminating();
-    }
+    void TearDown() override { vx::WavePlayer::setObserver(nullptr); }
 
-    void copyFixture(const QString& name) {
-        const QByteArray bytes = vxtest::readFile(vxtest::sourceDir() + "tests/fixtures/lesson/" + name);
-        ASSERT_FALSE(bytes.isEmpty()) << name.toStdString();
-        dirs.writeProgramFile(name, bytes);
-    }
+    void copyFixture(const QString& name) { signedIn.copyFixtures("lesson", {name}); }
 
     // Runs the lesson of `script` in a fresh game window until it closes;
     // the script is the fixture of that name unless the test wrote its own.
     void run(const QString& script) {
         if (!QFile::exists(dirs.programDir() + script + ".scr")) copyFixture(script + ".scr");
-        vx::session().settings.ScriptBase = vx::session().settings.ProgramDir + script.toStdString();
-        if (game) delete game.data();
-        vx::resetTerminating();
-        game = new TGameF;
-        // As the start-up does: closing the game window ends the program.
-        game->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(game, &QObject::destroyed, [] { vx::terminateApplication(); });
-        game->show();
-        game->LessonStart();
+        signedIn.useScript(script);
+        signedIn.runLesson();
     }
 
-    std::string holdPath() const { return dirs.recordDir().toStdString() + "SMITH, ANN_5A.HLD"; }
+    std::string holdPath() const { return signedIn.holdPath().toStdString(); }
     // A first lesson on the cats topic, left at its last direction line.
     void leaveAtTheLastWords();
     std::string caption() const {
@@ -91,8 +62,10 @@ protected:
         return box ? vx::fromQt(vx::boxCaption(box)) : std::string();
     }
 
-    vxtest::TestDirs dirs;
-    QPointer<TGameF> game;
+    vxtest::SignedInStudent signedIn;
+    vxtest::TestDirs& dirs = signedIn.dirs;
+    QPointer<TGameF>& game = signedIn.game;
+    int& recordSaves = signedIn.recordSaves;
     QStringList sounds;
 };
 

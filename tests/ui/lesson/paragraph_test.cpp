@@ -17,6 +17,7 @@
 
 #include "core/text.h"
 #include "platform/wait.h"
+#include "support/signed_in.h"
 #include "support/student.h"
 #include "support/testdirs.h"
 #include "support/workspace_screens.h"
@@ -114,36 +115,11 @@ class Paragraph : public ::testing::Test {
 protected:
     void SetUp() override {
         vxtest::addWorkspaceScreens();
-        vx::resetSession();
-        vx::resetTerminating();
-        vx::setRecordSaver(+[] {});
-        auto& s = vx::session();
-        s.settings.ProgramDir = dirs.programDir().toStdString();
-        s.settings.RecordDir = dirs.recordDir().toStdString() + "TALORIN.TLN";
-        s.records.signIn(0, {});
-        s.records.record().name = "SMITH, ANN";
-        s.records.record().classCode = "5A";
-        for (const char* f : {"para.scr", "pets.thm"})
-            dirs.writeProgramFile(f, vxtest::readFile(vxtest::sourceDir() + "tests/fixtures/paragraph/" + f));
-        s.settings.ScriptBase = s.settings.ProgramDir + "para";
+        signedIn.copyFixtures("paragraph", {"para.scr", "pets.thm"});
+        signedIn.useScript("para");
     }
-    void TearDown() override {
-        delete game.data();
-        vx::processPendingEvents();
-        vx::setRecordSaver(nullptr);
-        vx::resetTerminating();
-    }
-    void run() {
-        if (game) delete game.data();
-        vx::resetTerminating();
-        game = new TGameF;
-        game->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(game, &QObject::destroyed, [] { vx::terminateApplication(); });
-        game->resize(900, 700);
-        game->show();
-        game->LessonStart();
-    }
-    QByteArray hold() const { return vxtest::readFile(dirs.recordDir() + "SMITH, ANN_5A.HLD"); }
+    void run() { signedIn.runLesson(QSize(900, 700)); }
+    QByteArray hold() const { return vxtest::readFile(signedIn.holdPath()); }
 
     // The lesson up to the writing loop's first pass.
     void upToTheWritingLoop(Student& student) {
@@ -174,8 +150,9 @@ protected:
         student.verify();
     }
 
-    vxtest::TestDirs dirs;
-    QPointer<TGameF> game;
+    vxtest::SignedInStudent signedIn;
+    vxtest::TestDirs& dirs = signedIn.dirs;
+    QPointer<TGameF>& game = signedIn.game;
 };
 
 TEST_F(Paragraph, AWholeParagraphFromIdeasToThePublishingPhase) {

@@ -12,6 +12,7 @@
 #include "core/record_file.h"
 #include "core/text.h"
 #include "platform/wait.h"
+#include "support/signed_in.h"
 #include "support/student.h"
 #include "support/testdirs.h"
 #include "ui/app/game_window.h"
@@ -26,46 +27,22 @@ namespace {
 
 using vxtest::Student;
 
-void noRecordSave() {}
-
 class PublishingLesson : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::resetSession();
-        vx::resetTerminating();
-        vx::setRecordSaver(&noRecordSave);
-        auto& s = vx::session();
-        s.settings.ProgramDir = vx::fromQt(dirs.programDir());
-        s.settings.RecordDir = vx::fromQt(dirs.recordDir()) + "TALORIN.TLN";
-        s.settings.WordProcessorExtension = "DOC";
-        s.records.signIn(0, {});
-        s.records.record().name = "SMITH, ANN";
-        s.records.record().classCode = "5A";
-        for (const char* f : {"cats.thm", "dogs.thm"}) copyFixture(f);
+        vx::session().settings.WordProcessorExtension = "DOC";
+        signedIn.copyFixtures("lesson", {"cats.thm", "dogs.thm"});
     }
     void TearDown() override {
         vx::setSaveDialogRunner(nullptr);
         vx::setPrintDialogRunner(nullptr);
         vx::setPrintQueueProbe(nullptr);
         vx::setPrintJobObserver({});
-        delete game.data();
-        vx::processPendingEvents();
-        vx::setRecordSaver(nullptr);
-        vx::resetTerminating();
-    }
-    void copyFixture(const QString& name) {
-        const QByteArray bytes = vxtest::readFile(vxtest::sourceDir() + "tests/fixtures/lesson/" + name);
-        ASSERT_FALSE(bytes.isEmpty()) << name.toStdString();
-        dirs.writeProgramFile(name, bytes);
     }
     void run(const QString& script) {
-        copyFixture(script + ".scr");
-        vx::session().settings.ScriptBase = vx::session().settings.ProgramDir + script.toStdString();
-        game = new TGameF;
-        game->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(game, &QObject::destroyed, [] { vx::terminateApplication(); });
-        game->show();
-        game->LessonStart();
+        signedIn.copyFixtures("lesson", {script + ".scr"});
+        signedIn.useScript(script);
+        signedIn.runLesson();
     }
     static vxtest::Action press(QToolButton* PublishingMenuWindow::*button) {
         return [button](QWidget*) {
@@ -75,8 +52,9 @@ protected:
         };
     }
 
-    vxtest::TestDirs dirs;
-    QPointer<TGameF> game;
+    vxtest::SignedInStudent signedIn;
+    vxtest::TestDirs& dirs = signedIn.dirs;
+    QPointer<TGameF>& game = signedIn.game;
 };
 
 QString& saveAnswer() {

@@ -10,7 +10,6 @@
 #include <QTest>
 
 #include "core/record_file.h"
-#include "platform/file_lock.h"
 #include "platform/wait.h"
 #include "support.h"
 #include "system/system_storage.h"

@@ -1,0 +1,84 @@
+#include "support/signed_in.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "platform/wait.h"
+#include "ui/app/game_window.h"
+#include "ui/app/session.h"
+#include "ui/lesson/resume.h"
+
+namespace vxtest {
+
+namespace {
+
+// The one signed in now: the program's saver is a plain function.
+SignedInStudent* signedIn = nullptr;
+void countSave() {
+    if (signedIn) ++signedIn->recordSaves;
+}
+
+std::string bytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+}  // namespace
+
+SignedInStudent::SignedInStudent() : SignedInStudent(Options()) {}
+
+SignedInStudent::SignedInStudent(Options options) : options_(std::move(options)) {
+    vx::resetSession();
+    vx::resetTerminating();
+    signedIn = this;
+    vx::setRecordSaver(&countSave);
+    auto& s = vx::session();
+    s.settings.ProgramDir = bytes(options_.programDir.isEmpty() ? dirs.programDir() : options_.programDir);
+    s.settings.RecordDir = bytes(dirs.recordDir()) + options_.recordFile;
+    s.records.signIn(0, {});
+    s.records.record().name = options_.name;
+    s.records.record().classCode = options_.classCode;
+}
+
+SignedInStudent::~SignedInStudent() {
+    delete game.data();
+    vx::processPendingEvents();
+    vx::setRecordSaver(nullptr);
+    if (signedIn == this) signedIn = nullptr;
+    vx::resetTerminating();
+}
+
+void SignedInStudent::copyFixtures(const QString& folder, const QStringList& names) const {
+    for (const QString& name : names) {
+        const QByteArray content = readFile(sourceDir() + "tests/fixtures/" + folder + "/" + name);
+        EXPECT_FALSE(content.isEmpty()) << (folder + "/" + name).toStdString();
+        dirs.writeProgramFile(name, content);
+    }
+}
+
+void SignedInStudent::copyBundledCourse() const {
+    const QDir course(sourceDir() + "course");
+    for (const QString& name : course.entryList(QDir::Files))
+        if (name != "CMakeLists.txt") dirs.writeProgramFile(name, readFile(course.filePath(name)));
+}
+
+void SignedInStudent::useScript(const QString& base) const {
+    auto& s = vx::session();
+    s.settings.ScriptBase = s.settings.ProgramDir + bytes(base);
+}
+
+void SignedInStudent::runLesson(QSize size) {
+    if (game) delete game.data();
+    vx::resetTerminating();
+    game = new TGameF;
+    game->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(game, &QObject::destroyed, [] { vx::terminateApplication(); });
+    if (size.isValid()) game->resize(size);
+    game->show();
+    game->LessonStart();
+}
+
+QString SignedInStudent::holdPath() const {
+    return dirs.recordDir() + QString::fromStdString(options_.name + "_" + options_.classCode + ".HLD");
+}
+
+}  // namespace vxtest
