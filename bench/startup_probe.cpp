@@ -20,6 +20,7 @@
 #include "ui/app/splash.h"
 #include "ui/app/startup.h"
 #include "ui/app/title_screen.h"
+#include "ui/lesson/file_error_report.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
         painted = true;
         if (!stay) vx::terminateApplication();
     });
-    hooks.createTitleScreen = [] { vx::CreateTitleScreen(); };
+    hooks.createTitleScreen = [] { vx::CreateTitleScreen(vx::reportFileError); };
     const int code = vx::runStartup({}, hooks);
     return code == 0 && painted ? 0 : 1;
 }

@@ -5,19 +5,7 @@
 
 #include <cstring>
 #include <iostream>
-
-namespace vx {
-
-namespace {
-FileErrorReporter& reporterSlot() {
-    static FileErrorReporter reporter;
-    return reporter;
-}
-}  // namespace
-
-void setFileErrorReporter(FileErrorReporter reporter) { reporterSlot() = std::move(reporter); }
-
-}  // namespace vx
+#include <utility>
 
 namespace {
 
@@ -29,7 +17,10 @@ int failureCode(const vx::InputFile& file) { return file.error() ? file.error() 
 
 }  // namespace
 
-TFileU::TFileU(const vx::Storage& storage, const std::string& fileName) : fileName_(fileName) { load(storage); }
+TFileU::TFileU(const vx::Storage& storage, const std::string& fileName, vx::FileErrorReporter reporter)
+    : fileName_(fileName), reporter_(std::move(reporter)) {
+    load(storage);
+}
 
 TFileU::~TFileU() = default;
 
@@ -124,8 +115,8 @@ void TFileU::splitLines() {
 void TFileU::Report(const std::string& name, int code) {
     if (errorReported_) return;
     errorReported_ = true;
-    if (auto& reporter = vx::reporterSlot()) {
-        reporter(name, code);
+    if (reporter_) {
+        reporter_(name, code);
     } else {
         std::cerr << "Error code " << code << " with the file '" << name << ".'\n";
     }

@@ -26,10 +26,9 @@ struct SavedCursor {
 // Called when a buffer cannot load its file: the name as handed to the buffer
 // (with " [Size]" or " [Table]" appended for a faulty coded file) and a code
 // (the open's errno, or the open file's descriptor for a faulty coded file).
-// The file error report window installs itself here; until then a report goes
-// to standard error.
+// Whoever opens the buffer says how a failure is reported (the program shows
+// its file error report); without a reporter it goes to standard error.
 using FileErrorReporter = std::function<void(const std::string& name, int code)>;
-void setFileErrorReporter(FileErrorReporter reporter);
 
 // The largest text a buffer holds: its size is kept in 16 bits.
 constexpr int MaxTextSize = 65535;
@@ -40,7 +39,7 @@ class TFileU {
 public:
     // Loads the file from `storage`; never throws. After a failure the
     // buffer has no text, its cursor is empty and ErrorReported() is true.
-    TFileU(const vx::Storage& storage, const std::string& fileName);
+    TFileU(const vx::Storage& storage, const std::string& fileName, vx::FileErrorReporter reporter = {});
     virtual ~TFileU();
     TFileU(const TFileU&) = delete;
     TFileU& operator=(const TFileU&) = delete;
@@ -80,6 +79,7 @@ private:
     bool startsLine(qint32 offset) const;
 
     std::string fileName_;
+    vx::FileErrorReporter reporter_;
     std::vector<char> text_;  // size_ bytes and a zero byte; empty when loading failed
     qint32 cursor_ = -1;      // offset of the current line's first byte; -1 = empty
     quint16 size_ = 0;

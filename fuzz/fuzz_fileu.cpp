@@ -9,18 +9,15 @@
 #include "system/system_storage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        vx::setFileErrorReporter([](const std::string&, int) {});
-        return true;
-    }();
-    (void)quiet;
     if (size == 0) return 0;
     // The first byte chooses between the bytes as they are and the bytes as the
     // body of a coded file, so both readers see every input.
     std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     if (data[0] & 1) bytes = std::string(vx::CodedSignature) + bytes;
 
-    TFileU file(vx::systemStorage(), vxfuzz::writeInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    // Quiet: a failure is no finding.
+    TFileU file(vx::systemStorage(), vxfuzz::writeInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+                [](const std::string&, int) {});
     if (file.HasText() && file.Size() > bytes.size() && !(data[0] & 1)) __builtin_trap();
 
     vx::SavedCursor middle;

@@ -80,12 +80,9 @@ CourseOutline readCourseOutline(const std::string& dirIn) {
     // A course file that cannot be read is a message of ours here, not the
     // program's file error report.
     LoadFailure failure;
-    setFileErrorReporter([&failure](const std::string& name, int code) { failure = {name, code}; });
-    struct ReporterReset {
-        ~ReporterReset() { setFileErrorReporter(nullptr); }
-    } reset;
+    const FileErrorReporter report = [&failure](const std::string& name, int code) { failure = {name, code}; };
 
-    TFileU title(vx::systemStorage(), dir + "Title");
+    TFileU title(vx::systemStorage(), dir + "Title", report);
     if (!title.HasText()) throw VxError(fileProblem(dir + "Title", title, failure) + ": the course's Title file is needed");
     const std::string firstLine = title.CurrentLine();
     const std::string secondLine = title.NextLine();
@@ -96,7 +93,7 @@ CourseOutline readCourseOutline(const std::string& dirIn) {
     CourseOutline c;
     c.title = firstLine + (firstLine.empty() || secondLine.empty() ? "" : " ") + secondLine;
     c.scriptName = base + ".scr";
-    TFileU script(vx::systemStorage(), dir + c.scriptName);
+    TFileU script(vx::systemStorage(), dir + c.scriptName, report);
     if (!script.HasText()) throw VxError(fileProblem(dir + c.scriptName, script, failure));
     c.scriptSize = qint32(script.Size());
 

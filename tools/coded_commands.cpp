@@ -36,12 +36,10 @@ int linesCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     const std::string& path = args[0];
     std::string failure;
     int failureCode = 0;
-    setFileErrorReporter([&](const std::string& name, int code) {
+    TFileU file(vx::systemStorage(), path, [&](const std::string& name, int code) {
         failure = name;
         failureCode = code;
     });
-    TFileU file(vx::systemStorage(), path);
-    setFileErrorReporter(nullptr);
     if (file.ErrorReported()) {
         if (failure.size() > path.size()) {
             err << "vexum-course: " << path << " is a coded file with a faulty "

@@ -123,11 +123,9 @@ private:
         const bool coded = bytes.startsWith("!!TALORIN");
         if (!coded) checkRawBytes(name, bytes);
 
-        vx::setFileErrorReporter([&](const std::string&, int code) {
+        TFileU buffer(vx::systemStorage(), path, [&](const std::string&, int code) {
             problem(name, 1, "cannot be loaded by the program (error code " + std::to_string(code) + ")");
         });
-        TFileU buffer(vx::systemStorage(), path);
-        vx::setFileErrorReporter(nullptr);
         if (buffer.ErrorReported()) return f;
         f.loaded = true;
         if (buffer.Size() == 0) return f;

@@ -21,10 +21,10 @@ struct Report {
 // Each test owns its directory and sees the reports its buffers make.
 class FileUTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        vx::setFileErrorReporter([this](const std::string& name, int code) { reports.push_back({name, code}); });
+    // The reporter every buffer of the test is opened with.
+    vx::FileErrorReporter reporter() {
+        return [this](const std::string& name, int code) { reports.push_back({name, code}); };
     }
-    void TearDown() override { vx::setFileErrorReporter(nullptr); }
 
     std::string write(const std::string& bytes, const char* name = "file.txt") {
         return QFile::encodeName(dirs.writeProgramFile(name, QByteArray(bytes.data(), int(bytes.size())))).toStdString();
@@ -74,7 +74,7 @@ TEST_F(FileUTest, WalksLinesWithTheirPositions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TFileU f(vx::systemStorage(), write(c.bytes));
+        TFileU f(vx::systemStorage(), write(c.bytes), reporter());
         EXPECT_FALSE(f.ErrorReported());
         EXPECT_EQ(walk(f), c.expected);
     }
@@ -82,7 +82,7 @@ TEST_F(FileUTest, WalksLinesWithTheirPositions) {
 }
 
 TEST_F(FileUTest, StepsBackToThePreviousLine) {
-    TFileU f(vx::systemStorage(), write("A\r\n\r\nB\r\n"));
+    TFileU f(vx::systemStorage(), write("A\r\n\r\nB\r\n"), reporter());
     f.NextLine();
     EXPECT_EQ(f.NextLine(), "B");
     EXPECT_EQ(f.PrevLine(), "");
@@ -96,7 +96,7 @@ TEST_F(FileUTest, StepsBackToThePreviousLine) {
 }
 
 TEST_F(FileUTest, StepsBackOverLinesThatEndInALineFeedAlone) {
-    TFileU f(vx::systemStorage(), write("A\n\nB\r\nC\n"));
+    TFileU f(vx::systemStorage(), write("A\n\nB\r\nC\n"), reporter());
     EXPECT_EQ(f.NextLine(), "");
     EXPECT_EQ(f.NextLine(), "B");
     EXPECT_EQ(f.NextLine(), "C");
@@ -112,7 +112,7 @@ TEST_F(FileUTest, SteppingBackOntoAnUnquotedLineShowsItsOpeningQuote) {
   for (const char* eol : {"\r\n", "\n"}) {
     SCOPED_TRACE(eol[0] == '\r' ? "CR LF" : "LF");
     const std::string e = eol;
-    TFileU f(vx::systemStorage(), write("x" + e + "\"q\"" + e + "?help" + e + "end" + e));
+    TFileU f(vx::systemStorage(), write("x" + e + "\"q\"" + e + "?help" + e + "end" + e), reporter());
     EXPECT_EQ(f.NextLine(), "q");
     EXPECT_EQ(f.NextLine(), "?help");
     EXPECT_EQ(f.PrevLine(), "\"q");
@@ -127,7 +127,7 @@ TEST_F(FileUTest, SteppingBackOntoAnUnquotedLineShowsItsOpeningQuote) {
 }
 
 TEST_F(FileUTest, PrevLineOnAnEmptyCursorKeepsItEmpty) {
-    TFileU f(vx::systemStorage(), write("A\r\nB"));
+    TFileU f(vx::systemStorage(), write("A\r\nB"), reporter());
     f.NextLine();
     f.NextLine();
     ASSERT_TRUE(f.CursorEmpty());
@@ -139,14 +139,14 @@ TEST_F(FileUTest, PrevLineOnAnEmptyCursorKeepsItEmpty) {
 }
 
 TEST_F(FileUTest, CurrentLineTailDropsTheMarker) {
-    TFileU f(vx::systemStorage(), write("?help text\r\n?\r\n"));
+    TFileU f(vx::systemStorage(), write("?help text\r\n?\r\n"), reporter());
     EXPECT_EQ(f.CurrentLineTail(), "help text");
     f.NextLine();
     EXPECT_EQ(f.CurrentLineTail(), "");
 }
 
 TEST_F(FileUTest, SavedCursorsComeBack) {
-    TFileU f(vx::systemStorage(), write("one\r\ntwo\r\nthree\r\n"));
+    TFileU f(vx::systemStorage(), write("one\r\ntwo\r\nthree\r\n"), reporter());
     f.NextLine();
     const vx::SavedCursor atTwo = f.SaveCursor();
     f.NextLine();
@@ -168,7 +168,7 @@ TEST_F(FileUTest, SavedCursorsComeBack) {
 
 TEST_F(FileUTest, SixtyFourKilobytesLoadModuloTheSixteenBitSize) {
     {
-        TFileU f(vx::systemStorage(), write(std::string(65536, 'a')));
+        TFileU f(vx::systemStorage(), write(std::string(65536, 'a')), reporter());
         EXPECT_FALSE(f.ErrorReported());
         EXPECT_EQ(f.Size(), 0);
         EXPECT_EQ(f.CurrentLine(), "");
@@ -177,7 +177,7 @@ TEST_F(FileUTest, SixtyFourKilobytesLoadModuloTheSixteenBitSize) {
         EXPECT_EQ(f.Position(), -1);
     }
     {
-        TFileU f(vx::systemStorage(), write("xy" + std::string(65535, 'a')));
+        TFileU f(vx::systemStorage(), write("xy" + std::string(65535, 'a')), reporter());
         EXPECT_EQ(f.Size(), 1);
         EXPECT_EQ(f.CurrentLine(), "x");
     }
@@ -185,7 +185,7 @@ TEST_F(FileUTest, SixtyFourKilobytesLoadModuloTheSixteenBitSize) {
         std::string big(65535, 'b');
         big[65533] = '\r';
         big[65534] = '\n';
-        TFileU f(vx::systemStorage(), write(big));
+        TFileU f(vx::systemStorage(), write(big), reporter());
         EXPECT_EQ(f.Size(), 65535);
         EXPECT_EQ(f.CurrentLine(), std::string(65533, 'b'));
         EXPECT_EQ(f.NextLine(), "");
@@ -204,7 +204,7 @@ TEST_F(FileUTest, UnreadableFilesAreReportedOnce) {
     for (const Case& c : {Case{missing, ENOENT}, Case{directory, EISDIR}}) {
         SCOPED_TRACE(c.path);
         reports.clear();
-        TFileU f(vx::systemStorage(), c.path);
+        TFileU f(vx::systemStorage(), c.path, reporter());
         EXPECT_TRUE(f.ErrorReported());
         EXPECT_FALSE(f.HasText());
         EXPECT_TRUE(f.CursorEmpty());
@@ -250,7 +250,7 @@ TEST_F(FileUTest, CodedFilesDecodeThroughTheirTable) {
     const std::string coded = "!!TALORIN" + le32(quint32(plain.size())) +
                               table({{1, "\r\n"}, {2, "the "}, {3, ""}}) +
                               "\x02" "cat\x01\x03\x01\"  \x02\"\x01" "end";
-    TFileU f(vx::systemStorage(), write(coded, "topic.thm"));
+    TFileU f(vx::systemStorage(), write(coded, "topic.thm"), reporter());
     EXPECT_FALSE(f.ErrorReported());
     EXPECT_EQ(f.Size(), plain.size());
     EXPECT_EQ(walk(f), (Walk{{"the cat", 0}, {"", 9}, {"  the ", 12}, {"end", 21}, {"", -1}}));
@@ -259,7 +259,7 @@ TEST_F(FileUTest, CodedFilesDecodeThroughTheirTable) {
 
 TEST_F(FileUTest, CodedBodyShorterThanItsLengthLeavesEmptyLines) {
     const std::string coded = "!!TALORIN" + le32(4) + table({}) + "ab";
-    TFileU f(vx::systemStorage(), write(coded));
+    TFileU f(vx::systemStorage(), write(coded), reporter());
     EXPECT_FALSE(f.ErrorReported());
     EXPECT_EQ(f.Size(), 4);
     EXPECT_EQ(walk(f), (Walk{{"ab", 0}, {"", 3}, {"", -1}}));
@@ -282,7 +282,7 @@ TEST_F(FileUTest, FaultyCodedFilesAreReportedWithoutText) {
         SCOPED_TRACE(c.name);
         reports.clear();
         const std::string path = write(c.bytes);
-        TFileU f(vx::systemStorage(), path);
+        TFileU f(vx::systemStorage(), path, reporter());
         EXPECT_TRUE(f.ErrorReported());
         EXPECT_FALSE(f.HasText());
         EXPECT_EQ(f.Size(), 0);
@@ -297,7 +297,7 @@ TEST_F(FileUTest, FaultyCodedFilesAreReportedWithoutText) {
 TEST_F(FileUTest, ShortOrUnsignedFilesArePlain) {
     for (const std::string& bytes : {std::string("!!TALORI"), std::string("!!talorin\x03\x00\x00\x00", 13)}) {
         SCOPED_TRACE(bytes);
-        TFileU f(vx::systemStorage(), write(bytes));
+        TFileU f(vx::systemStorage(), write(bytes), reporter());
         EXPECT_FALSE(f.ErrorReported());
         EXPECT_EQ(f.Size(), bytes.size());
         EXPECT_EQ(f.CurrentLine(), bytes.substr(0, bytes.find('\0')));

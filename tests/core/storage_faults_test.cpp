@@ -44,9 +44,7 @@ TEST(CourseFileFaults, AFailedReadIsReportedWithTheSystemsNumberAndLeavesNoText)
         vxtest::FakeStorage storage;
         storage.files["f.scr"] = {QByteArray::fromStdString(c.bytes), c.failReadsAt, c.code};
         std::vector<std::pair<std::string, int>> reports;
-        vx::setFileErrorReporter([&](const std::string& name, int code) { reports.emplace_back(name, code); });
-        TFileU f(storage, "f.scr");
-        vx::setFileErrorReporter(nullptr);
+        TFileU f(storage, "f.scr", [&](const std::string& name, int code) { reports.emplace_back(name, code); });
         EXPECT_FALSE(f.HasText());
         EXPECT_TRUE(f.CursorEmpty());
         EXPECT_EQ(reports, (std::vector<std::pair<std::string, int>>{{c.reportedName, c.code}}));

@@ -105,9 +105,8 @@ TEST(BadInput, CourseFiles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int reports = 0;
-        vx::setFileErrorReporter([&](const std::string&, int) { ++reports; });
         const QString path = dirs.writeProgramFile("course.scr", QByteArray(c.bytes.data(), qsizetype(c.bytes.size())));
-        TFileU f(vx::systemStorage(), path.toStdString());
+        TFileU f(vx::systemStorage(), path.toStdString(), [&](const std::string&, int) { ++reports; });
         EXPECT_EQ(reports, c.reported ? 1 : 0);
         int lines = f.CursorEmpty() ? 0 : 1;
         while (!f.CursorEmpty() && lines <= c.maxLines) {
@@ -117,7 +116,6 @@ TEST(BadInput, CourseFiles) {
         EXPECT_LE(lines, c.maxLines);
         EXPECT_TRUE(f.CursorEmpty());
     }
-    vx::setFileErrorReporter(nullptr);
 }
 
 TEST(BadInput, SettingsFiles) {
@@ -252,12 +250,10 @@ TEST(BadInput, HostileShare) {
              makeFifo(d.programDir() + "Paragraph.scr");
              Watchdog dog("course file FIFO");
              int reported = 0;
-             vx::setFileErrorReporter([&](const std::string&, int code) {
+             TFileU f(vx::systemStorage(), bytes(d.programDir() + "Paragraph.scr"), [&](const std::string&, int code) {
                  ++reported;
                  EXPECT_NE(code, 0);
              });
-             TFileU f(vx::systemStorage(), bytes(d.programDir() + "Paragraph.scr"));
-             vx::setFileErrorReporter(nullptr);
              EXPECT_EQ(reported, 1);
              EXPECT_TRUE(f.CursorEmpty());
          }},

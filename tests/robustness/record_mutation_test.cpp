@@ -45,7 +45,7 @@ protected:
         vx::Session& st = vx::session();
         st.settings.ScriptBase = st.settings.ProgramDir + "Paragraph";
         st.settings.RecordDir = vxtest::bytes(world.dirs.recordDir());
-        QPointer<SignInWindow> signIn = new SignInWindow;
+        QPointer<SignInWindow> signIn = new SignInWindow({});
         bool refused = false;
         std::string message;
         try {

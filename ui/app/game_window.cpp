@@ -159,6 +159,8 @@ TGameF::TGameF(QWidget* parent) : QMainWindow(parent), mdi_(new vx::LessonArea) 
     connect(HelpB, &QToolButton::clicked, this, &TGameF::HelpBClick);
     connect(TopicB, &QToolButton::clicked, this, &TGameF::TopicBClick);
     connect(ReviewB, &QToolButton::clicked, this, &TGameF::ReviewBClick);
+    // The window runs the lesson: its Review is the lesson's.
+    connect(this, &TGameF::reviewRequested, this, [] { vx::returnToReviewPoint(); });
     connect(ExitB, &QToolButton::clicked, this, &TGameF::ExitBClick);
     connect(GraphicB, &QToolButton::clicked, this, &TGameF::GraphicBClick);
     connect(SoundB, &QToolButton::clicked, this, &TGameF::SoundBClick);
@@ -277,9 +279,7 @@ void TGameF::TopicBClick() {
 
 void TGameF::ReadBClick() { readAloud_->toggle(); }
 
-void TGameF::ReviewBClick() {
-    vx::reviewHook();
-}
+void TGameF::ReviewBClick() { emit reviewRequested(); }
 
 void TGameF::ExitBClick() { close(); }
 

@@ -86,6 +86,10 @@ public:
     QToolButton* ReadB = nullptr;
     vx::ReadAloud* readAloud() const { return readAloud_; }
 
+signals:
+    // Review pressed (or Alt+V): the lesson goes back to its review point.
+    void reviewRequested();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;

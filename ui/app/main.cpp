@@ -6,6 +6,7 @@
 #include "ui/app/splash.h"
 #include "ui/app/startup.h"
 #include "ui/app/title_screen.h"
+#include "ui/lesson/file_error_report.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -51,7 +52,8 @@ int main(int argc, char** argv) {
 
     vx::StartupHooks hooks;
     hooks.showSplash = [] { return std::unique_ptr<QWidget>(vx::showSplash().release()); };
-    hooks.createTitleScreen = [] { vx::CreateTitleScreen(); };
+    // A course file that cannot be read is reported in its own window.
+    hooks.createTitleScreen = [] { vx::CreateTitleScreen(vx::reportFileError); };
     vx::handleTerminationRequests(endAsExitDoes);
     return vx::runStartup(arguments, hooks);
 }

@@ -10,7 +10,6 @@
 #include "ui/app/designedstyle.h"
 #include "ui/app/game_window.h"
 #include "ui/app/session.h"
-#include "ui/lesson/file_error_report.h"
 
 #include <QApplication>
 #include <QFont>
@@ -66,8 +65,6 @@ int runStartup(const std::vector<std::string>& arguments, const StartupHooks& ho
     // the title screen ends it itself while QuitOnTitleClose is set.
     QApplication::setQuitOnLastWindowClosed(false);
     applyDesignedLook();
-    // A course file that cannot be read is reported in its own window.
-    installFileErrorReport();
 
     TaskbarShell& taskbar = hooks.taskbar ? *hooks.taskbar : desktopTaskbar();
     const bool taskbarChanged = TaskbarAdjust(taskbar, false);

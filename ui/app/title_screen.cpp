@@ -34,11 +34,6 @@
 
 namespace vx {
 namespace {
-std::function<void()>& importOpener() {
-    static std::function<void()> opener;
-    return opener;
-}
-
 // What the title screen says when the Title file cannot be read.
 const char* const DesignedTitle1 = "Vexum";
 const char* const DesignedTitle2 = "Writing Tutor";
@@ -47,8 +42,6 @@ const char* const DesignedNotice = "Copyright \u00a9 2026 the Vexum authors.";
 const char* const EditionText = " Edition: ";
 const char* const InstallationType = "Classroom";
 }  // namespace
-
-void setImportFormOpener(std::function<void()> opener) { importOpener() = std::move(opener); }
 
 int NoticeYear(const QDate& programFileDate) {
     return programFileDate.month() >= 11 ? programFileDate.year() + 1 : programFileDate.year();
@@ -71,7 +64,12 @@ int IntroStepCount(int mid, int width2, int title1Left) {
     return n;
 }
 
-TitleWindow* CreateTitleScreen() { return new TitleWindow; }
+TitleWindow* CreateTitleScreen(FileErrorReporter reportFileError) {
+    auto* title = new TitleWindow(std::move(reportFileError));
+    // Import opens the import window (ImportForm).
+    QObject::connect(title, &TitleWindow::importRequested, title, [] { openImportWindow(); });
+    return title;
+}
 
 namespace {
 // The first size at which `fits` fails, searched from `guess` within
@@ -133,7 +131,8 @@ constexpr int LogoLeft = 8, LogoTop = 9, LogoWidth = 617, LogoHeight = 177;
 constexpr int LogoBevel = 2;
 }  // namespace
 
-TitleWindow::TitleWindow(QWidget* parent) : QWidget(parent) {
+TitleWindow::TitleWindow(vx::FileErrorReporter reportFileError, QWidget* parent)
+    : QWidget(parent), reportFileError_(std::move(reportFileError)) {
     setAttribute(Qt::WA_DeleteOnClose);
     // A plain window, not a dialog: a dialog without a parent is kept above
     // every window of the program, the game window included.
@@ -222,7 +221,7 @@ void TitleWindow::FormCreate() {
     auto& st = vx::session();
     LogoP->hide();
     vx::showInFront(this);
-    st.TitleFile = std::make_unique<TFileU>(vx::systemStorage(), st.settings.ProgramDir + "Title");
+    st.TitleFile = std::make_unique<TFileU>(vx::systemStorage(), st.settings.ProgramDir + "Title", reportFileError_);
     TFileU& title = *st.TitleFile;
     if (title.ErrorReported()) return;
 
@@ -318,7 +317,10 @@ void TitleWindow::PressSpaceBClick() {
     auto& st = vx::session();
     IntroTimer->stop();
     st.settings.QuitOnTitleClose = false;
-    auto* signIn = new SignInWindow;
+    // A signed-in student's lesson runs in the game window.
+    auto* signIn = new SignInWindow([] {
+        if (TGameF* game = vx::screens().GameF) game->LessonStart();
+    });
     vx::showInFront(signIn);
     const std::string location = vx::ReadRecordLocation();
     if (location != vx::NoLocationSet) {
@@ -342,8 +344,7 @@ void TitleWindow::PressSpaceBClick() {
 }
 
 void TitleWindow::Import1Click() {
-    if (vx::importOpener()) vx::importOpener()();
-    else vx::openImportWindow();
+    emit importRequested();
     hide();
 }
 

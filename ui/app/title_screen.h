@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "core/course_file.h"
+
 class QFrame;
 class QLabel;
 class QMenu;
@@ -19,7 +21,8 @@ class QTimer;
 class TitleWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TitleWindow(QWidget* parent = nullptr);
+    // A Title file that cannot be read goes to `reportFileError`.
+    explicit TitleWindow(vx::FileErrorReporter reportFileError, QWidget* parent = nullptr);
     ~TitleWindow() override;
 
     void IntroTimerTimer();
@@ -47,11 +50,17 @@ public:
     int Title1Left = 0;
     int Step = 0;
 
+signals:
+    // Import chosen from the menu; the screen hides itself until the import
+    // window closes.
+    void importRequested();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    vx::FileErrorReporter reportFileError_;
     void FormCreate();
     void FitTitleFont();
     void SetUpAnimation();
@@ -62,8 +71,9 @@ private:
 namespace vx {
 
 // Creates the title screen as MainF; it shows itself and reads the Title
-// file as it is created.
-TitleWindow* CreateTitleScreen();
+// file as it is created; a Title file that cannot be read goes to
+// `reportFileError` (the program's file error report).
+TitleWindow* CreateTitleScreen(FileErrorReporter reportFileError);
 
 // The year the notice shows: a program file dated in November or December
 // belongs to the following year's edition.
@@ -81,8 +91,5 @@ int IntroStepCount(int mid, int width2, int title1Left);
 // height (1 at least).
 int FitTitlePixelSize(QFont font, const QString& text, int panelWidth, int panelHeight);
 
-// Import opens the import window (ImportForm) and hides the title screen
-// until it closes. Tests put their own opener in its place.
-void setImportFormOpener(std::function<void()> opener);
 
 }  // namespace vx

@@ -78,12 +78,15 @@ void FileErrorWindow::FormActivate() {
 // The window manager's close box and Alt+F4 leave as Exit does: closed any
 // other way, the report would leave a program without its course running.
 void FileErrorWindow::closeEvent(QCloseEvent* event) {
-    if (!BitBtn1->isHidden()) BitBtn1Click();
+    BitBtn1Click();
     event->accept();
 }
 
 void FileErrorWindow::BitBtn1Click() {
+    if (exited_) return;
+    exited_ = true;
     BitBtn1->hide();
+    emit exitPressed();
     vx::terminateApplication();
 }
 
@@ -122,10 +125,9 @@ FileErrorWindow* openFileErrorReport(const std::string& fileName, int code) {
 
 void reportFileError(const std::string& fileName, int code) {
     FileErrorWindow* report = openFileErrorReport(fileName, code);
-    QPushButton* exit = report->BitBtn1;
-    waitWhile([exit] { return !exit->isHidden(); });
+    Wait wait;
+    QObject::connect(report, &FileErrorWindow::exitPressed, report, [&wait] { wait.end(); });
+    wait.run();
 }
-
-void installFileErrorReport() { setFileErrorReporter(reportFileError); }
 
 }  // namespace vx

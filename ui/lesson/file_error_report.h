@@ -20,15 +20,19 @@ public:
 
     // Sounds the platform's default beep.
     void FormActivate();
-    // Hides Exit, which ends the report's wait, and ends the program.
+    // Ends the report's wait (exitPressed) and the program; once only.
     void BitBtn1Click();
 
 signals:
     void beeped();
+    void exitPressed();
 
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool exited_ = false;
 };
 
 namespace vx {
@@ -42,10 +46,9 @@ std::string fileErrorText(const std::string& fileName, int code);
 FileErrorWindow* openFileErrorReport(const std::string& fileName, int code);
 
 // The whole report: opens the window and waits, processing events, until
-// Exit has been pressed (or the program is ending otherwise).
+// Exit has been pressed (or the program is ending otherwise). The program's
+// way of reporting a course file that cannot be read: handed to each text
+// buffer it opens.
 void reportFileError(const std::string& fileName, int code);
-
-// Makes reportFileError the text buffer's way of reporting a failure.
-void installFileErrorReport();
 
 }  // namespace vx

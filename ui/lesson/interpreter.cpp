@@ -18,6 +18,7 @@
 #include "ui/app/application.h"
 #include "ui/app/game_window.h"
 #include "ui/app/session.h"
+#include "ui/lesson/file_error_report.h"
 #include "ui/lesson/lesson_boxes.h"
 #include "ui/lesson/paragraph_steps.h"
 #include "ui/lesson/resume.h"
@@ -156,7 +157,7 @@ StepEnd chooseFromStep() {
     s.lesson.TopicCount = 0;
     for (const std::string& name : topicFiles()) {
         ++s.lesson.TopicCount;
-        TFileU topic(vx::systemStorage(), s.settings.ProgramDir + name);
+        TFileU topic(vx::systemStorage(), s.settings.ProgramDir + name, reportFileError);
         const std::string text = topic.CurrentLine();
         const std::string help = topic.NextLine();
         addTopicPage(picker, s.lesson.TopicCount, name, text, help.empty() ? help : help.substr(1));
@@ -405,7 +406,7 @@ StepEnd stopLesson(const QString& reason) {
 
 void openTopic(const std::string& name) {
     auto& s = st();
-    s.lesson.TopicFile = std::make_unique<TFileU>(vx::systemStorage(), s.settings.ProgramDir + name);
+    s.lesson.TopicFile = std::make_unique<TFileU>(vx::systemStorage(), s.settings.ProgramDir + name, reportFileError);
     s.lesson.TopicFileName = name;
     s.lesson.TopicText = s.lesson.TopicFile->CurrentLine();
     if (TGameF* game = vx::screens().GameF) game->TopicB->setEnabled(true);
@@ -472,7 +473,7 @@ void playSound(const char* name) {
     if (vx::screens().GameF) vx::screens().GameF->playSound(name);
 }
 
-void reviewHook() {
+void returnToReviewPoint() {
     auto& s = st();
     if (s.lesson.ReviewScriptPos.isEmpty() || !s.lesson.ScriptFile) return;
     s.lesson.ScriptFile->RestoreCursor(s.lesson.ReviewScriptPos);
@@ -482,7 +483,7 @@ void reviewHook() {
     setProgress(s.lesson.ReviewProgress);
 }
 
-void newTopicHook() {
+void beginNewTopic() {
     auto& s = st();
     if (s.lesson.ScriptFile) s.lesson.ScriptFile->ResetCursor();
     s.lesson.TopicFile.reset();

@@ -20,12 +20,12 @@ void RunScript();
 // (the application is terminating, or the lesson cannot go on).
 enum class StepEnd { Next, Stop };
 
-// --- hooks used while the interpreter waits ---
+// --- what the student's Review and New Topic do while the interpreter waits ---
 // Review: back to the review point; ends the current wait.
-void reviewHook();
+void returnToReviewPoint();
 // New Topic: back to the first script line with no topic and no lists;
 // ends the publishing phase's wait.
-void newTopicHook();
+void beginNewTopic();
 
 // --- procedures of the steps ---
 void hideBar();
@@ -60,7 +60,8 @@ StepEnd enforceNeeds(Directive d, Enforced when);
 
 // Opens a topic file of the program directory as the lesson's topic: its
 // first line is the topic text, and its steps start on the third line, after
-// the help line. The game window's topic button comes on.
+// the help line. The game window's topic button comes on. A file that
+// cannot be read is shown in the file error report.
 void openTopic(const std::string& name);
 
 // Record fields the interpreter keeps up to date.

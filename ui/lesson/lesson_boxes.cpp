@@ -9,6 +9,8 @@
 #include "platform/wait.h"
 #include "ui/app/game_window.h"
 #include "ui/app/session.h"
+#include "ui/lesson/file_error_report.h"
+#include "ui/lesson/interpreter.h"
 #include "ui/lesson/lesson_screens.h"
 #include "ui/publishing/publishing_menu.h"
 #include "ui/screens/draft_view.h"
@@ -115,7 +117,7 @@ InstructionBox* createHelpLikeBox(BoxRole role, const QColor& colour, const QStr
 // --- topic picker ---
 
 TopicPickerDialog* createTopicPicker() {
-    auto* picker = new TopicPickerDialog;
+    auto* picker = new TopicPickerDialog(reportFileError);
     screens().TopicPicker = picker;
     return picker;
 }
@@ -173,7 +175,13 @@ void showDraft() {
     setBoxCaption(vx::screens().DraftBox, "Paragraph");
 }
 
-bool openPublishing(const QRect& geometry) { return vx::openPublishingMenu(geometry.width()) != nullptr; }
+bool openPublishing(const QRect& geometry) {
+    PublishingMenuWindow* menu = vx::openPublishingMenu(geometry.width());
+    if (!menu) return false;
+    // The lesson opened the menu: its New Topic starts the lesson's script again.
+    QObject::connect(menu, &PublishingMenuWindow::newTopicRequested, menu, [] { beginNewTopic(); });
+    return true;
+}
 
 void focusPublishingMenu() {
     if (PublishingMenuWindow* m = screens().PublishingMenu) {

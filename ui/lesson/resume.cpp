@@ -12,6 +12,7 @@
 #include "ui/app/game_window.h"
 #include "ui/app/lesson_area.h"
 #include "ui/app/session.h"
+#include "ui/lesson/file_error_report.h"
 #include "ui/lesson/interpreter.h"
 #include "ui/lesson/lesson_boxes.h"
 #include "ui/lesson/lesson_screens.h"
@@ -127,7 +128,7 @@ bool confirmStartAgain() {
 
 void lessonStart() {
     auto& s = session();
-    s.lesson.ScriptFile = std::make_unique<TFileU>(vx::systemStorage(), s.settings.ScriptBase + ".scr");
+    s.lesson.ScriptFile = std::make_unique<TFileU>(vx::systemStorage(), s.settings.ScriptBase + ".scr", reportFileError);
     setPT(qint32(s.lesson.ScriptFile->Size()));
     holdHolder().reset();
     s.lesson.Replaying = false;

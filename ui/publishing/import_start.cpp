@@ -10,6 +10,7 @@
 #include "platform/wait.h"
 #include "system/system_storage.h"
 #include "ui/app/session.h"
+#include "ui/lesson/file_error_report.h"
 #include "ui/publishing/dialogs.h"
 #include "ui/publishing/import_window.h"
 #include "ui/records/network_wait_box.h"
@@ -33,8 +34,8 @@ void closeImportWindow() {
 
 }  // namespace
 
-int findEditingSection(const std::string& scriptFile) {
-    TFileU script(vx::systemStorage(), scriptFile);
+int findEditingSection(const std::string& scriptFile, const FileErrorReporter& reportFileError) {
+    TFileU script(vx::systemStorage(), scriptFile, reportFileError);
     if (!script.HasText()) return -1;
     // The search starts by moving: the first line is never the one.
     do {
@@ -78,7 +79,7 @@ ImportStart StartImportedLesson(bool NewStudent) {
 
     // Looked up before the record is touched, so that a lesson without an
     // editing section leaves the student's own work as it was.
-    const int editing = findEditingSection(st.settings.ScriptBase + ".scr");
+    const int editing = findEditingSection(st.settings.ScriptBase + ".scr", reportFileError);
     if (editing < 0) {
         tellStudent(nullptr, QStringLiteral("This lesson has no editing questions, so the text cannot be imported. "
                                             "The import is abandoned."));

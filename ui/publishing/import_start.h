@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "core/course_file.h"
+
 namespace vx {
 
 enum class ImportStart {
@@ -19,7 +21,8 @@ enum class ImportStart {
 ImportStart StartImportedLesson(bool NewStudent);
 
 // Script position of the first directive of the lesson's editing section in
-// the main script, or -1 when the script has none.
-int findEditingSection(const std::string& scriptFile);
+// the main script, or -1 when the script has none. A script that cannot be
+// read goes to `reportFileError`.
+int findEditingSection(const std::string& scriptFile, const FileErrorReporter& reportFileError);
 
 }  // namespace vx

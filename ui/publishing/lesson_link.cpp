@@ -6,17 +6,9 @@
 #include "platform/wait.h"
 #include "ui/app/game_window.h"
 #include "ui/app/session.h"
-#include "ui/lesson/interpreter.h"
 #include "ui/screens/instruction_box.h"
 
 namespace vx::lessonlink {
-
-void startAgain() {
-    // The interpreter's own New Topic: the script from its first line, no
-    // topic file, no list workspaces, and its wait at the publishing step
-    // released.
-    newTopicHook();
-}
 
 void review() {
     if (TGameF* game = screens().GameF) game->ReviewBClick();

@@ -4,10 +4,6 @@
 
 namespace vx::lessonlink {
 
-// New Topic after the student said Yes: the topic file is dropped, the
-// script goes back to its first line, the interpreter's wait is released and
-// the three list workspaces are closed.
-void startAgain();
 // The game window's Review.
 void review();
 // Opens a new how-to-use box (closing an open one first) with `text`, placed

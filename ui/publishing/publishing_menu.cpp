@@ -387,7 +387,7 @@ void PublishingMenuWindow::NewPBClick() {
                        QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     vx::draftaccess::setParagraphPath(std::string());
-    vx::lessonlink::startAgain();
+    emit newTopicRequested();
 }
 
 void PublishingMenuWindow::ReviewBClick() { vx::lessonlink::review(); }

@@ -52,6 +52,10 @@ public:
     void NewPBClick();
     void HelpBClick();
 
+signals:
+    // New Topic after the student said Yes: the lesson starts again.
+    void newTopicRequested();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -61,7 +61,8 @@ std::string NewStudentClass(const QString& classCode) {
 
 }  // namespace vx
 
-NewStudentDialog::NewStudentDialog(QWidget* parent) : QWidget(parent) {
+NewStudentDialog::NewStudentDialog(std::function<void()> startLesson, QWidget* parent)
+    : QWidget(parent), startLesson_(std::move(startLesson)) {
     vx::screens().NewStudentForm = this;
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint |
@@ -229,7 +230,7 @@ void NewStudentDialog::AddStudent() {
         records.record().lastPlayed = vx::TodayDayNumber();
         CloseRecordFile(*f);
     }
-    vx::FinishSignIn(known < 0, comment);
+    vx::FinishSignIn(known < 0, comment, startLesson_);
 }
 
 void NewStudentDialog::BitBtn2Click() { close(); }

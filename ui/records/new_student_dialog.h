@@ -3,6 +3,7 @@
 // name, and signs in with them.
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -13,7 +14,8 @@ class QPushButton;
 class NewStudentDialog : public QWidget {
     Q_OBJECT
 public:
-    explicit NewStudentDialog(QWidget* parent = nullptr);
+    // `startLesson`: the sign-in window's lesson start, once the student is in.
+    explicit NewStudentDialog(std::function<void()> startLesson, QWidget* parent = nullptr);
     ~NewStudentDialog() override;
 
     void BitBtn1Click();  // OK
@@ -34,6 +36,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<void()> startLesson_;
 };
 
 namespace vx {

@@ -30,11 +30,6 @@
 
 namespace vx {
 namespace {
-std::function<void()>& lessonStarter() {
-    static std::function<void()> starter;
-    return starter;
-}
-
 // Text the way the first command-line argument must read as a slot number.
 int slotArgument(const std::string& text) {
     bool ok = false;
@@ -43,8 +38,6 @@ int slotArgument(const std::string& text) {
     return value;
 }
 }  // namespace
-
-void setLessonStarter(std::function<void()> starter) { lessonStarter() = std::move(starter); }
 
 void AddSorted(QListWidget* list, const QString& text) {
     int row = list->count();
@@ -82,7 +75,7 @@ Claim ClaimStudent(int slot) {
     }
 }
 
-void FinishSignIn(bool newStudent, const std::string& comment) {
+void FinishSignIn(bool newStudent, const std::string& comment, std::function<void()> startLesson) {
     auto& st = session();
     // The record file is closed by now, so a student reading the teacher's
     // comment keeps no other workstation (nor this one's own save) waiting.
@@ -98,13 +91,13 @@ void FinishSignIn(bool newStudent, const std::string& comment) {
     // resets the record itself when it goes ahead.
     if (!vx::screens().ImportForm.isNull() && StartImportedLesson(newStudent) == ImportStart::Ended) return;
     ++st.records.record().rounds;
-    if (lessonStarter()) lessonStarter()();
-    else if (vx::screens().GameF) vx::screens().GameF->LessonStart();
+    if (startLesson) startLesson();
 }
 
 }  // namespace vx
 
-SignInWindow::SignInWindow(QWidget* parent) : QWidget(parent) {
+SignInWindow::SignInWindow(std::function<void()> startLesson, QWidget* parent)
+    : QWidget(parent), startLesson_(std::move(startLesson)) {
     auto& st = vx::session();
     vx::screens().SignInForm = this;
     // Every record file access of the run starts from here: the wait box
@@ -268,12 +261,12 @@ void SignInWindow::SignInSelected() {
         st.records.record().lastPlayed = vx::TodayDayNumber();
         CloseRecordFile(*f);
     }
-    vx::FinishSignIn(false, comment);
+    vx::FinishSignIn(false, comment, startLesson_);
 }
 
 void SignInWindow::OpenNewStudentForm() {
     const auto& st = vx::session();
-    auto* form = new NewStudentDialog;
+    auto* form = new NewStudentDialog(startLesson_);
     vx::showInFront(form);
     SetControlsEnabled(false);
     for (const std::string& code : st.records.classCodes) form->ClassE->addItem(vx::toQt(code));

@@ -16,7 +16,9 @@ class QTimer;
 class SignInWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit SignInWindow(QWidget* parent = nullptr);
+    // `startLesson` is what a finished sign-in does: the game window's
+    // lesson start, given by whoever opens the window.
+    explicit SignInWindow(std::function<void()> startLesson, QWidget* parent = nullptr);
     ~SignInWindow() override;
 
     // Called by discovery once the record store holds the file's list.
@@ -55,6 +57,7 @@ private:
     // Started with a slot number: OK is pressed once, after the lists are
     // filled.
     void PressOkForArgument();
+    std::function<void()> startLesson_;
     bool closed_ = false;
     bool autoSignIn_ = false;
 };
@@ -75,10 +78,8 @@ Claim ClaimStudent(int slot);
 // record file closed: the teacher's comment the load returned shown, the
 // import's restart when a paragraph waits to be imported, the sign-in
 // counted, the lesson started.
-void FinishSignIn(bool newStudent, const std::string& comment = std::string());
-
-// The lesson start that sign-in calls (the game window's). Tests install
-// their own to see sign-in end without running a lesson.
-void setLessonStarter(std::function<void()> starter);
+// `startLesson` is the sign-in window's lesson start; held by value, since
+// the window that asked may be gone once the teacher's comment was read.
+void FinishSignIn(bool newStudent, const std::string& comment, std::function<void()> startLesson);
 
 }  // namespace vx

@@ -46,7 +46,8 @@ QPushButton* stripButton(const QString& text, const char* picture, const QRect& 
 
 }  // namespace
 
-TopicPickerDialog::TopicPickerDialog(QWidget* parent) : QMdiSubWindow(parent) {
+TopicPickerDialog::TopicPickerDialog(vx::FileErrorReporter reportFileError, QWidget* parent)
+    : QMdiSubWindow(parent), reportFileError_(std::move(reportFileError)) {
     auto* client = new QWidget;
     client->setFont(vx::designFont("MS Sans Serif", 11, false));
     auto* column = new QVBoxLayout(client);
@@ -146,7 +147,7 @@ int TopicPickerDialog::LoadTopics() {
     const std::string& dir = vx::session().settings.ProgramDir;
     int n = 0;
     for (const std::string& name : vx::topicFileNames(dir)) {
-        TFileU topic(vx::systemStorage(), dir + name);
+        TFileU topic(vx::systemStorage(), dir + name, reportFileError_);
         const std::string text = topic.CurrentLine();
         const std::string help = topic.NextLine();
         addTopicPage(++n, name, text, help.empty() ? help : help.substr(1));

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/course_file.h"
+
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -23,8 +25,9 @@ class TopicPickerDialog : public QMdiSubWindow {
     Q_OBJECT
 public:
     // Created inside the game window's MDI area (when the game window
-    // exists) and set as vx::screens().TopicPicker, with no pages yet.
-    explicit TopicPickerDialog(QWidget* parent = nullptr);
+    // exists) and set as vx::screens().TopicPicker, with no pages yet. A topic
+    // file that cannot be read goes to `reportFileError`.
+    explicit TopicPickerDialog(vx::FileErrorReporter reportFileError = {}, QWidget* parent = nullptr);
     ~TopicPickerDialog() override;
 
     // One topic page: the topic text, and two hidden labels with the file's
@@ -78,6 +81,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    vx::FileErrorReporter reportFileError_;
     void FormClose(QCloseEvent* event);
     TopicPage makePage();
 

@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 #include <QFontMetrics>
 #include <QLabel>
@@ -107,7 +108,7 @@ protected:
         world = std::make_unique<vxtest::SignInWorld>(title);
     }
     TitleWindow* create() {
-        TitleWindow* t = vx::CreateTitleScreen();
+        TitleWindow* t = vx::CreateTitleScreen({});  // a missing Title file goes to standard error
         EXPECT_EQ(vx::screens().MainF, t);
         return t;
     }
@@ -223,19 +224,18 @@ TEST_F(TitleScreen, ImportIsOfferedOnlyWhenAllowed) {
     for (bool allowed : {false, true}) {
         open("A\r\nB\r\n\r\nParagraph\r\n");
         vx::session().settings.AllowImport = allowed;
-        int opened = 0;
-        vx::setImportFormOpener([&] { ++opened; });
-        TitleWindow* t = create();
+        // Made by hand, so that Import opens no real import window.
+        auto* t = new TitleWindow({});
+        QSignalSpy opened(t, &TitleWindow::importRequested);
         QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), t->PressSpaceB->mapToGlobal(QPoint(5, 5)));
         QCoreApplication::sendEvent(t->PressSpaceB, &menu);
         EXPECT_EQ(t->PopupMenu1->isVisible(), allowed);
         if (allowed) {
             t->PopupMenu1->hide();
             t->Import1->trigger();
-            EXPECT_EQ(opened, 1);
+            EXPECT_EQ(opened.count(), 1);
             EXPECT_FALSE(t->isVisible());  // shown again when the import form closes
         }
-        vx::setImportFormOpener(nullptr);
         world.reset();
     }
 }

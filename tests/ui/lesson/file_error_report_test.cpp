@@ -33,7 +33,6 @@ protected:
     }
     void TearDown() override {
         qDeleteAll(reports());
-        vx::setFileErrorReporter(nullptr);
         vx::resetTerminating();
         vx::resetSession();
     }
@@ -123,7 +122,6 @@ TEST_F(FileErrorReport, BeepsWhenItBecomesActive) {
 
 // A text buffer that cannot open its file waits in the report until Exit.
 TEST_F(FileErrorReport, FailedCourseFileWaitsForExit) {
-    vx::installFileErrorReport();
     dirs.writeProgramFile("Contact.rtf", Contact);
     const std::string missing = (dirs.programDir() + "Title").toStdString();
     bool clicked = false;
@@ -137,7 +135,7 @@ TEST_F(FileErrorReport, FailedCourseFileWaitsForExit) {
     });
     exitPresser.start(10);
 
-    TFileU title(vx::systemStorage(), missing);  // returns once the report's wait has ended
+    TFileU title(vx::systemStorage(), missing, vx::reportFileError);  // returns once the report's wait has ended
 
     EXPECT_TRUE(clicked);
     EXPECT_TRUE(vx::terminating());

@@ -234,7 +234,7 @@ TEST_F(Lesson, NewTopicStartsTheScriptAgain) {
         .expect("InputBox", vxtest::typeAndOk("they bark"))
         .expect("InputBox", vxtest::typeAndOk("to run"), "complete")
         .expect("InstructionBox", vxtest::pressOk())
-        .expect("PublishingMenu", [](QWidget*) { vx::newTopicHook(); }, "New Topic")
+        .expect("PublishingMenu", [](QWidget*) { vx::beginNewTopic(); }, "New Topic")
         .expect("InstructionBox", instructionShows("Welcome.", vxtest::checkThen([] {
                                                        EXPECT_FALSE(vx::session().lesson.TopicFile);
                                                        EXPECT_TRUE(vx::screens().PublishingMenu.isNull());

@@ -30,6 +30,7 @@
 #include "ui/app/session.h"
 #include "ui/app/startup.h"
 #include "ui/app/title_screen.h"
+#include "ui/lesson/file_error_report.h"
 #include "ui/lesson/lesson_boxes.h"
 #include "ui/publishing/import_window.h"
 #include "ui/records/new_student_dialog.h"
@@ -204,7 +205,7 @@ protected:
         vx::StartupHooks hooks;
         hooks.programDir = vx::fromQt(dirs.programDir());
         hooks.taskbar = &taskbar;
-        hooks.createTitleScreen = [] { vx::CreateTitleScreen(); };
+        hooks.createTitleScreen = [] { vx::CreateTitleScreen(vx::reportFileError); };
         hooks.showError = [](const QString& text) { ADD_FAILURE() << text.toStdString(); };
         EXPECT_EQ(vx::runStartup({}, hooks), 0);
     }

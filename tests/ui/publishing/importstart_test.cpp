@@ -96,7 +96,7 @@ TEST_F(ImportedLesson, EditingSectionIsTheFirstDirectiveNamingASection) {
     for (const Case& c : cases) {
         const QString path = dirs_.writeProgramFile("case.scr", c.script);
         const int expected = c.line ? int(c.script.indexOf(c.line)) : -1;
-        EXPECT_EQ(vx::findEditingSection(vx::fromQt(path)), expected) << c.name;
+        EXPECT_EQ(vx::findEditingSection(vx::fromQt(path), {}), expected) << c.name;
     }
 }
 

@@ -28,6 +28,7 @@
 #include "system/system_storage.h"
 #include "ui/app/game_window.h"
 #include "ui/app/session.h"
+#include "ui/lesson/lesson_boxes.h"
 #include "ui/publishing/printing.h"
 #include "ui/publishing/printout.h"
 #include "ui/publishing/publishing_menu.h"
@@ -637,7 +638,9 @@ TEST_F(PublishingWithDraft, NewTopicReleasesTheInterpreterAtTheScriptsStart) {
     s.lesson.ScriptFile->NextLine();
     s.lesson.TopicFile = std::make_unique<TFileU>(vx::systemStorage(), vx::fromQt(script));
     s.records.record().paragraphFile = vx::fromQt(defaultFile());
-    PublishingMenuWindow* menu = open();
+    // Opened as the lesson opens it, with its New Topic going to the lesson.
+    ASSERT_TRUE(vx::openPublishing(QRect(0, 0, 632, 99)));
+    PublishingMenuWindow* menu = vx::screens().PublishingMenu;
     ASSERT_TRUE(vx::screens().InstructionBox->PressB->isVisible());
     MessageAnswerer answers({QMessageBox::Yes});
     menu->NewPB->click();

@@ -47,7 +47,7 @@ protected:
     void discover(const QString& dir) {
         auto& st = vx::session();
         st.settings.ScriptBase = st.settings.ProgramDir + "Paragraph";
-        signIn = new SignInWindow;
+        signIn = new SignInWindow({});
         signIn->show();
         // Filling the lists empties them first.
         signIn->ListBox1->addItem("unfilled");

@@ -126,7 +126,7 @@ TEST_F(NetWait, AbortEndsTheWaitWithoutAStudent) {
 // disabled behind it: the window's one-second watch, which looks after
 // discovery's opens, leaves a box the sign-in's own opening showed.
 TEST_F(NetWait, ALongWaitAtSignInKeepsOneBoxOverADisabledWindow) {
-    auto* signIn = new SignInWindow;
+    auto* signIn = new SignInWindow({});
     signIn->show();
     vx::OpenResult holder = hold();
     ASSERT_EQ(holder.outcome, vx::OpenOutcome::Opened);

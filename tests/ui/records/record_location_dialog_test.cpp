@@ -132,7 +132,7 @@ protected:
         EnvironmentVariables::TearDown();
     }
     RecordLocationDialog* start() {
-        TitleWindow* title = vx::CreateTitleScreen();
+        TitleWindow* title = vx::CreateTitleScreen({});
         QTest::mouseClick(title->PressSpaceB, Qt::LeftButton);
         EXPECT_TRUE(vxtest::waitUntil([] { return vx::screens().MainF.isNull(); }));
         return vx::screens().RecordLocationForm.data();

@@ -64,15 +64,15 @@ void whenReady(std::function<bool()> condition, std::function<void()> action);
 std::string bytes(const QString& path);
 
 // A fresh program state on temporary directories, a course title with the
-// main script "Paragraph" and the bundled help file. Lesson starts are
-// counted instead of run.
+// main script "Paragraph" and the bundled help file. A sign-in window given
+// a lesson start that counts in lessonStarts starts no lesson.
 class SignInWorld {
 public:
     explicit SignInWorld(const QByteArray& title = "Write a Paragraph\r\nwith Vexum\r\nCourse\r\nParagraph\r\n");
     ~SignInWorld();
     TestDirs dirs;
     MessageAnswerer messages;
-    int lessonStarts = 0;
+    int lessonStarts = 0;  // counted by the lesson start its sign-in windows are given
     // Talorin.ini in the settings directory.
     QString settingsFile() const;
     void writeSettings(const QByteArray& contents) const;

@@ -25,11 +25,9 @@ SignInWorld::SignInWorld(const QByteArray& title) {
     dirs.writeProgramFile("Title", title);
     dirs.writeProgramFile("Davaruro.hlp", readFile(sourceDir() + "course/Davaruro.hlp"));
     dirs.writeProgramFile("Paragraph.scr", "//begin\r\n");
-    vx::setLessonStarter([this] { ++lessonStarts; });
 }
 
 SignInWorld::~SignInWorld() {
-    vx::setLessonStarter(nullptr);
     vx::closeHelp();
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->isWindow()) w->deleteLater();
