@@ -5,7 +5,10 @@
 #include <QDir>
 #include <QFile>
 
+#include "core/record_file.h"
+#include "core/student_record.h"
 #include "platform/wait.h"
+#include "system/system_storage.h"
 #include "ui/app/game_window.h"
 #include "ui/app/session.h"
 #include "ui/lesson/resume.h"
@@ -29,11 +32,12 @@ SignedInStudent::SignedInStudent() : SignedInStudent(Options()) {}
 SignedInStudent::SignedInStudent(Options options) : options_(std::move(options)) {
     vx::resetSession();
     vx::resetTerminating();
-    signedIn = this;
-    vx::setRecordSaver(&countSave);
     auto& s = vx::session();
     s.settings.ProgramDir = bytes(options_.programDir.isEmpty() ? dirs.programDir() : options_.programDir);
     s.settings.RecordDir = bytes(dirs.recordDir()) + options_.recordFile;
+    if (!options_.signIn) return;  // the program saves as it would
+    signedIn = this;
+    vx::setRecordSaver(&countSave);
     s.records.signIn(0, {});
     s.records.record().name = options_.name;
     s.records.record().classCode = options_.classCode;
@@ -76,6 +80,24 @@ void SignedInStudent::runLesson(QSize size) {
     game->show();
     game->LessonStart();
 }
+
+void SignedInStudent::writeRecordFile(const std::function<void(vx::StudentRecord&)>& fill) {
+    auto& st = vx::session();
+    const std::string header = vx::NewRecordHeader(st.settings.ProgramDir);
+    ASSERT_TRUE(writeFile(recordPath(), QByteArray(header.data(), int(header.size()))));
+    st.records.recordSize = int(header.size());
+    st.records.takeNextSlot(options_.name, options_.classCode);
+    auto rec = st.records.open(vx::systemStorage(), st.settings.RecordDir);
+    ASSERT_TRUE(rec);
+    st.records.writeCounters(*rec);
+    st.records.createRecord(*rec);
+    if (fill) fill(st.records.record());
+    st.records.saveStudent(*rec);
+    st.records.writeCounters(*rec);
+    CloseRecordFile(*rec);
+}
+
+QString SignedInStudent::recordPath() const { return dirs.recordDir() + QString::fromStdString(options_.recordFile); }
 
 QString SignedInStudent::holdPath() const {
     return dirs.recordDir() + QString::fromStdString(options_.name + "_" + options_.classCode + ".HLD");

@@ -15,11 +15,16 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <string>
 
 #include "support/testdirs.h"
 
 class TGameF;
+
+namespace vx {
+struct StudentRecord;
+}
 
 namespace vxtest {
 
@@ -32,6 +37,10 @@ public:
         std::string recordFile = "TALORIN.TLN";
         // The course's folder, used where it is; empty: the program folder.
         QString programDir;
+        // False: the session stays fresh, as before the sign-in, and saves go
+        // to the record file; the student is known only to the record file
+        // the test writes.
+        bool signIn = true;
     };
     SignedInStudent();
     explicit SignedInStudent(Options options);
@@ -46,6 +55,12 @@ public:
     void copyBundledCourse() const;
     // The lesson's main script: `base`.scr in the course folder.
     void useScript(const QString& base) const;
+
+    // Writes a new record file for the course holding this student alone,
+    // with the record as `fill` leaves it; the session signs the student in
+    // at the slot taken.
+    void writeRecordFile(const std::function<void(vx::StudentRecord&)>& fill);
+    QString recordPath() const;
 
     // Runs the lesson in a fresh game window (of `size`, when given) until the
     // window closes; as in the program, closing it ends the application.

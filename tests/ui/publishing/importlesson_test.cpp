@@ -21,6 +21,7 @@
 #include "core/text.h"
 #include "platform/taskbar.h"
 #include "platform/wait.h"
+#include "support/signed_in.h"
 #include "support/student.h"
 #include "support/testdirs.h"
 #include "support/workspace_screens.h"
@@ -172,13 +173,7 @@ const std::string Marker(1, '\xB6');
 class ImportLesson : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::resetSession();
-        vx::resetTerminating();
-        const QDir course(vxtest::sourceDir() + "course");
-        for (const QString& name : course.entryList(QDir::Files)) {
-            if (name == "CMakeLists.txt") continue;
-            dirs.writeProgramFile(name, vxtest::readFile(course.filePath(name)));
-        }
+        known.copyBundledCourse();
         script = vxtest::readFile(dirs.programDir() + "Paragraph.scr");
         ASSERT_FALSE(script.isEmpty()) << "the bundled course was not found";
         recordSize = int(vx::NewRecordHeader(vx::fromQt(dirs.programDir())).size());
@@ -216,8 +211,8 @@ protected:
         return n;
     }
 
-    QString recordPath() const { return dirs.recordDir() + "Paragraph.TLN"; }
-    QString holdPath() const { return dirs.recordDir() + "SMITH, JOHN_5B.HLD"; }
+    QString recordPath() const { return known.recordPath(); }
+    QString holdPath() const { return known.holdPath(); }
     QString importFile(const QString& name, const QByteArray& bytes) const {
         return dirs.writeProgramFile(name, bytes);
     }
@@ -226,26 +221,12 @@ protected:
     // A record file with SMITH, JOHN of 5B, three rounds done, the lesson
     // left at the topic choice and a paragraph saved elsewhere.
     void knownStudent() {
-        auto& st = vx::session();
-        st.settings.ProgramDir = vx::fromQt(dirs.programDir());
-        const std::string header = vx::NewRecordHeader(st.settings.ProgramDir);
-        QFile f(recordPath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(header.data(), qint64(header.size()));
-        f.close();
-        st.settings.RecordDir = vx::fromQt(recordPath());
-        st.records.recordSize = int(header.size());
-        vx::session().records.takeNextSlot("SMITH, JOHN", "5B");
-        auto rec = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
-        vx::session().records.writeCounters(*rec);
-        vx::session().records.createRecord(*rec);
-        st.records.record().rounds = 3;
-        st.records.record().progress = scriptOffset("//Topic");
-        st.records.record().holdFile = vx::fromQt(holdPath());
-        st.records.record().paragraphFile = vx::fromQt(dirs.recordDir() + "mine.DOC");
-        vx::session().records.saveStudent(*rec);
-        vx::session().records.writeCounters(*rec);
-        CloseRecordFile(*rec);
+        known.writeRecordFile([this](vx::StudentRecord& r) {
+            r.rounds = 3;
+            r.progress = scriptOffset("//Topic");
+            r.holdFile = vx::fromQt(holdPath());
+            r.paragraphFile = vx::fromQt(dirs.recordDir() + "mine.DOC");
+        });
         QFile hold(holdPath());
         ASSERT_TRUE(hold.open(QIODevice::WriteOnly));
         hold.write(ownHold);
@@ -288,7 +269,18 @@ protected:
             std::move(then));
     }
 
-    vxtest::TestDirs dirs;
+    // SMITH, JOHN of 5B: known to the record file of the bundled course once
+    // knownStudent() writes it; the program signs the student in.
+    static vxtest::SignedInStudent::Options smithOfFiveB() {
+        vxtest::SignedInStudent::Options o;
+        o.name = "SMITH, JOHN";
+        o.classCode = "5B";
+        o.recordFile = "Paragraph.TLN";
+        o.signIn = false;
+        return o;
+    }
+    vxtest::SignedInStudent known{smithOfFiveB()};
+    vxtest::TestDirs& dirs = known.dirs;
     QByteArray script;
     QByteArray recordBefore;
     int recordSize = 0;
