@@ -13,7 +13,6 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-#include "core/app_state.h"
 #include "core/text.h"
 #include "pubtest.h"
 #include "support/testdirs.h"

@@ -9,7 +9,6 @@
 #include <functional>
 #include <ostream>
 
-#include "core/app_state.h"
 #include "core/text.h"
 #include "platform/wait.h"
 #include "support/wait_until.h"
@@ -25,7 +24,7 @@ namespace pubtest {
 inline void signInJohnSmith(const QString& recordDir) {
     vx::resetSession();
     vx::resetTerminating();
-    auto& s = vx::state();
+    auto& s = vx::session();
     s.settings.RecordDir = vx::fromQt(recordDir + "STUDENTS.TLN");
     s.records.record().name = "SMITH, JOHN";
     s.records.record().classCode = "5A";
