@@ -18,7 +18,6 @@
 #include <ctime>
 #include <vector>
 
-#include "core/app_state.h"
 #include "core/course_file.h"
 #include "platform/wait.h"
 #include "support/student.h"
@@ -50,7 +49,7 @@ TGameF* prepare(const Course& course, const QString& script) {
     vx::resetSession();
     vx::resetTerminating();
     vx::setRecordSaver(&noRecordFile);
-    auto& s = vx::state();
+    auto& s = vx::session();
     s.settings.ProgramDir = course.programDir();
     s.settings.ScriptBase = s.settings.ProgramDir + script.toStdString();
     s.settings.RecordDir = s.settings.ProgramDir + "TALORIN.TLN";
@@ -121,7 +120,7 @@ void BM_ReplayTo100thStep(benchmark::State& state) {
     const qint32 progress = f.Position();
     for (auto _ : state) {
         TGameF* game = prepare(course, "replay");
-        auto& s = vx::state();
+        auto& s = vx::session();
         s.records.record().progress = progress;
         s.settings.Arguments = {"1"};  // answers the resume question at once
         QElapsedTimer timer;
@@ -129,7 +128,7 @@ void BM_ReplayTo100thStep(benchmark::State& state) {
         bool reached = false;
         onFirstWait(game, [&, game] {
             ns = timer.nsecsElapsed();
-            reached = !vx::state().lesson.Replaying;
+            reached = !vx::session().lesson.Replaying;
             QTimer::singleShot(0, game, [game] { game->close(); });
         });
         timer.start();
@@ -187,7 +186,7 @@ struct BundledCourse {
             .expect("InstructionBox", pressOk());
         for (int q = 1; q <= 5; ++q) student.expect("ParagraphNotepad", pressWorkspaceDone());
         student.expect("ParagraphNotepad", [this, wholeLesson](QWidget* screen) {
-            progress = vx::state().records.record().progress;
+            progress = vx::session().records.record().progress;
             if (wholeLesson) pressWorkspaceDone()(screen);
             else exitGame()(screen);
         });
@@ -195,7 +194,7 @@ struct BundledCourse {
         TGameF* game = prepare(course, "Paragraph");
         // BENCH_NO_SPELLING: without the spelling dictionary (about 8 MB of
         // the peak), to see what the rest of the lesson holds.
-        if (qEnvironmentVariableIsSet("BENCH_NO_SPELLING")) vx::state().settings.SpellingWhileTyping = false;
+        if (qEnvironmentVariableIsSet("BENCH_NO_SPELLING")) vx::session().settings.SpellingWhileTyping = false;
         QPointer<TGameF> ref(game);
         game->LessonStart();
         delete ref.data();
@@ -211,7 +210,7 @@ struct BundledCourse {
 // (the replay must have handed over by then).
 double timeToFirstWait(const Course& course, qint32 progress, bool spelling, bool* handedOver) {
     TGameF* game = prepare(course, "Paragraph");
-    auto& s = vx::state();
+    auto& s = vx::session();
     s.settings.SoundOn = false;
     s.settings.SpellingWhileTyping = spelling;
     s.records.record().progress = progress;
@@ -222,9 +221,9 @@ double timeToFirstWait(const Course& course, qint32 progress, bool spelling, boo
     qint64 ns = 0;
     onFirstWait(game, [&, game] {
         ns = timer.nsecsElapsed();
-        *handedOver = !vx::state().lesson.Replaying;
+        *handedOver = !vx::session().lesson.Replaying;
         // Leaving writes nothing: the saved work stays for the next resume.
-        vx::state().records.holdSaving();
+        vx::session().records.holdSaving();
         QTimer::singleShot(0, game, [game] { game->close(); });
     });
     timer.start();

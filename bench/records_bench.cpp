@@ -12,10 +12,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "core/app_state.h"
 #include "core/record_file.h"
 #include "platform/file_lock.h"
 #include "system/system_storage.h"
+#include "ui/app/session.h"
 
 namespace {
 
@@ -30,17 +30,17 @@ struct FullFile {
         f.write(QByteArray::fromStdString(vx::NewRecordHeader("/opt/vexum/")));
         f.close();
         use();
-        auto rf = vx::state().records.open(vx::systemStorage(), vx::state().settings.RecordDir);
+        auto rf = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
         for (int s = 0; s < vx::MaxStudents; ++s) {
-            vx::state().records.takeNextSlot("STUDENT, NUMBER" + std::to_string(s), "CLASS" + std::to_string(s % 30));
-            vx::state().records.createRecord(*rf);
+            vx::session().records.takeNextSlot("STUDENT, NUMBER" + std::to_string(s), "CLASS" + std::to_string(s % 30));
+            vx::session().records.createRecord(*rf);
         }
-        vx::state().records.writeCounters(*rf);
+        vx::session().records.writeCounters(*rf);
         CloseRecordFile(*rf);
     }
     void use() const {
-        vx::state().settings.RecordDir = path;
-        vx::state().records.recordSize = 826;
+        vx::session().settings.RecordDir = path;
+        vx::session().records.recordSize = 826;
     }
 };
 
@@ -53,10 +53,10 @@ void BM_OpenLoadSaveClose(benchmark::State& state) {
     fullFile().use();
     int slot = 0;
     for (auto _ : state) {
-        auto f = vx::state().records.open(vx::systemStorage(), vx::state().settings.RecordDir);
-        vx::state().records.loadStudent(*f, slot);
-        vx::state().records.record().progress += 1;
-        vx::state().records.saveStudent(*f);
+        auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
+        vx::session().records.loadStudent(*f, slot);
+        vx::session().records.record().progress += 1;
+        vx::session().records.saveStudent(*f);
         CloseRecordFile(*f);
         slot = (slot + 37) % vx::MaxStudents;
     }
@@ -65,22 +65,22 @@ BENCHMARK(BM_OpenLoadSaveClose);
 
 void BM_ReadStudentList(benchmark::State& state) {
     fullFile().use();
-    auto f = vx::state().records.open(vx::systemStorage(), vx::state().settings.RecordDir);
+    auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
     for (auto _ : state) {
-        vx::state().records.readStudentList(*f);
-        benchmark::DoNotOptimize(vx::state().records.classCodes.size());
+        vx::session().records.readStudentList(*f);
+        benchmark::DoNotOptimize(vx::session().records.classCodes.size());
     }
     CloseRecordFile(*f);
-    state.counters["students"] = vx::state().records.studentCount;
-    state.counters["classes"] = double(vx::state().records.classCodes.size());
+    state.counters["students"] = vx::session().records.studentCount;
+    state.counters["classes"] = double(vx::session().records.classCodes.size());
 }
 BENCHMARK(BM_ReadStudentList);
 
 void BM_OpenReadStudentListClose(benchmark::State& state) {
     fullFile().use();
     for (auto _ : state) {
-        auto f = vx::state().records.open(vx::systemStorage(), vx::state().settings.RecordDir);
-        vx::state().records.readStudentList(*f);
+        auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
+        vx::session().records.readStudentList(*f);
         CloseRecordFile(*f);
     }
 }
@@ -92,8 +92,8 @@ void BM_OpenReadStudentListCloseFirstTime(benchmark::State& state) {
     fullFile().use();
     for (auto _ : state) {
         vx::RecordStore records;
-        records.recordSize = vx::state().records.recordSize;
-        auto f = records.open(vx::systemStorage(), vx::state().settings.RecordDir);
+        records.recordSize = vx::session().records.recordSize;
+        auto f = records.open(vx::systemStorage(), vx::session().settings.RecordDir);
         records.readStudentList(*f);
         CloseRecordFile(*f);
     }
@@ -150,7 +150,7 @@ void BM_OpenAfterHolderCloses(benchmark::State& state) {
             released = Clock::now();
             holder.file.reset();
         });
-        auto f = vx::state().records.open(vx::systemStorage(), vx::state().settings.RecordDir);
+        auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
         const Clock::time_point opened = Clock::now();
         other.join();
         CloseRecordFile(*f);

@@ -7,7 +7,6 @@
 #include <QTest>
 #include <QTextBlock>
 
-#include "core/app_state.h"
 #include "platform/spell_dictionary.h"
 #include "ui/app/session.h"
 #include "ui/screens/instruction_box.h"
@@ -25,7 +24,7 @@ QString fullBox() {
 }
 
 bool configure(bool check) {
-    vx::state().settings.SpellingWhileTyping = check;
+    vx::session().settings.SpellingWhileTyping = check;
     // The installed American dictionary: what a school gets by default.
     vx::spellChecker().configure(check ? vx::findDictionary("", "") : QString(), QString());
     return !check || vx::spellChecker().active();

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/app_state.h"
 #include "core/error.h"
 #include "core/record_file.h"
 #include "tools/class_report.h"

@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "core/app_state.h"
 #include "core/error.h"
 #include "core/record_file.h"
 #include "platform/file_lock.h"
 #include "system/system_storage.h"
+#include "ui/app/session.h"
 
 namespace {
 
@@ -47,13 +47,13 @@ bool useFile(const std::string& path) {
     if (r.outcome != vx::OpenOutcome::Opened) return false;
     vx::RecordHeader h = vx::ReadRecordHeader(*r.file);
     if (!h.valid) return false;
-    vx::state().settings.RecordDir = path;
-    vx::state().records.recordSize = h.recordSize;
+    vx::session().settings.RecordDir = path;
+    vx::session().records.recordSize = h.recordSize;
     return true;
 }
 
 void report(int slot) {
-    const auto& st = vx::state();
+    const auto& st = vx::session();
     std::printf("saved %d %s|%s|%d|%d|%s\n", slot, st.records.record().name.c_str(),
                 st.records.record().classCode.c_str(), st.records.record().progress,
                 st.records.record().lastPlayed, st.records.record().holdFile.c_str());
@@ -69,22 +69,23 @@ int addStudents(const std::string& path, int seconds, int id) {
     clock.start();
     std::vector<int> mine;
     for (int k = 0; k < most && clock.elapsed() < seconds * 1000; ++k) {
-        auto f = vx::state().records.open(vx::systemStorage(), vx::state().settings.RecordDir);
-        vx::state().records.takeNextSlot("P" + std::to_string(id) + " N" + std::to_string(k), "C" + std::to_string(id));
-        vx::state().records.writeCounters(*f);
-        vx::state().records.createRecord(*f);
-        vx::state().records.writeCounters(*f);
-        auto& st = vx::state();
+        auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
+        vx::session().records.takeNextSlot("P" + std::to_string(id) + " N" + std::to_string(k),
+                                           "C" + std::to_string(id));
+        vx::session().records.writeCounters(*f);
+        vx::session().records.createRecord(*f);
+        vx::session().records.writeCounters(*f);
+        auto& st = vx::session();
         st.records.record().progress = k;
         st.records.record().holdFile = path + st.records.record().name + ".HLD";
-        vx::state().records.saveStudent(*f);
+        vx::session().records.saveStudent(*f);
         report(st.records.student());
         mine.push_back(st.records.student());
         // And a later lesson of an earlier student of this process.
         const int again = mine[size_t(k * 7) % mine.size()];
-        vx::state().records.loadStudent(*f, again);
+        vx::session().records.loadStudent(*f, again);
         st.records.record().progress += 1000;
-        vx::state().records.saveStudent(*f);
+        vx::session().records.saveStudent(*f);
         report(again);
         CloseRecordFile(*f);
         QThread::msleep(5);  // let the others in between

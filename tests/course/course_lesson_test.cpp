@@ -13,7 +13,6 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include "core/app_state.h"
 #include "core/text.h"
 #include "platform/wait.h"
 #include "support/signed_in.h"
@@ -78,7 +77,7 @@ protected:
         vxtest::addWorkspaceScreens();
         if (signedIn.options().programDir.isEmpty()) signedIn.copyBundledCourse();
         signedIn.useScript("Paragraph");
-        vx::state().settings.SoundOn = false;
+        vx::session().settings.SoundOn = false;
     }
 
     vxtest::SignedInStudent signedIn{leeOfSixB()};
@@ -86,7 +85,7 @@ protected:
 
 TEST_F(BundledLesson, PetTopicFromStartToPublishing) {
     // The topic pages come in name order: food, game, hero, pet, ...
-    const QDir course(QFile::decodeName(vx::state().settings.ProgramDir.c_str()));
+    const QDir course(QFile::decodeName(vx::session().settings.ProgramDir.c_str()));
     const int petPage = course.entryList({"*.thm"}, QDir::Files, QDir::Name).indexOf("pet.thm") + 1;
     ASSERT_GT(petPage, 0);
 

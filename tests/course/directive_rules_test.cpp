@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <sstream>
 
-#include "core/app_state.h"
 #include "core/course_file.h"
 #include "core/script_lines.h"
 #include "platform/wait.h"
@@ -70,7 +69,7 @@ protected:
     void SetUp() override {
         vx::resetSession();
         vx::resetTerminating();
-        auto& s = vx::state();
+        auto& s = vx::session();
         s.settings.ProgramDir = dirs.programDir().toStdString();
         s.settings.RecordDir = dirs.recordDir().toStdString() + "TALORIN.TLN";
         dirs.writeProgramFile("Title", "Rules\r\nVexum\r\n\r\nrules\r\n");
@@ -84,12 +83,12 @@ protected:
     void run() {
         if (game) delete game.data();
         vx::resetTerminating();
-        vx::state().records.record().progress = 0;  // a first lesson: no resume question
+        vx::session().records.record().progress = 0;  // a first lesson: no resume question
         game = new TGameF;
         game->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(game, &QObject::destroyed, [] { vx::terminateApplication(); });
         game->show();
-        vx::state().settings.ScriptBase = vx::state().settings.ProgramDir + "rules";
+        vx::session().settings.ScriptBase = vx::session().settings.ProgramDir + "rules";
         game->LessonStart();
     }
 
@@ -122,8 +121,8 @@ TEST_F(DirectiveRules, TheLessonAndTheCheckerHoldAScriptToTheSameNeeds) {
         // operand lines are read.
         int stoppedAt = 0;
         for (int i = 0; i < 3 + p.readBeforeStop; ++i) stoppedAt += int(lines[std::size_t(i)].size()) + 2;
-        ASSERT_TRUE(vx::state().lesson.ScriptFile);
-        EXPECT_EQ(vx::state().lesson.ScriptFile->Position(), stoppedAt);
+        ASSERT_TRUE(vx::session().lesson.ScriptFile);
+        EXPECT_EQ(vx::session().lesson.ScriptFile->Position(), stoppedAt);
     }
 }
 

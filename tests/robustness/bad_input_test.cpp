@@ -21,7 +21,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/app_state.h"
 #include "core/coded_format.h"
 #include "core/course_file.h"
 #include "core/error.h"
@@ -391,7 +390,7 @@ TEST(BadInput, MainScriptsThatCannotRebuildTheSavedWork) {
         SCOPED_TRACE(c.name);
         vxtest::SignedInStudent signedIn;
         signedIn.useScript("para");
-        vx::state().records.record().progress = script.indexOf("//loop") + 8;
+        vx::session().records.record().progress = script.indexOf("//loop") + 8;
         signedIn.dirs.writeProgramFile("para.scr", c.script);
         signedIn.copyFixtures("paragraph", {"pets.thm"});
         const QString holdFile = signedIn.holdPath();
@@ -503,16 +502,16 @@ TEST(BadInput, HostileRecordFile) {
             ASSERT_TRUE(f.resize(c.fileSize));
         }
         vx::resetSession();
-        auto& st = vx::state();
+        auto& st = vx::session();
         st.settings.RecordDir = bytes(path);
         st.records.recordSize = vx::ParseRecordHeader(header(c.recordSize)).recordSize;
         ASSERT_EQ(st.records.recordSize, c.recordSize);
         Watchdog dog(c.name);
-        auto f = vx::state().records.open(vx::systemStorage(), vx::state().settings.RecordDir);
+        auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
         ASSERT_TRUE(f->isOpen());
-        vx::state().records.readStudentList(*f);
+        vx::session().records.readStudentList(*f);
         EXPECT_EQ(st.records.studentCount, c.studentCount);
-        vx::state().records.takeNextSlot("NEW, ONE", "5A");
+        vx::session().records.takeNextSlot("NEW, ONE", "5A");
         EXPECT_EQ(st.records.student(), c.newStudentSlot);
         CloseRecordFile(*f);
     }

@@ -9,12 +9,12 @@
 #include <QRandomGenerator>
 #include <QThread>
 
-#include "core/app_state.h"
 #include "core/hold_file.h"
 #include "core/record_file.h"
 #include "robust_versions.h"
 #include "support/testdirs.h"
 #include "system/system_storage.h"
+#include "ui/app/session.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ TEST(KilledWriters, RecordIsNeverMixedAndTheLockComesBackAtOnce) {
     vxtest::TestDirs dirs;
     const QString path = dirs.recordDir() + "Paragraph.TLN";
     ASSERT_GT(vxrobust::createRecordFile(path, dirs.programDir().toStdString(), true), 0);
-    const int size = vx::state().records.recordSize;
+    const int size = vx::session().records.recordSize;
     const int commentAt = vx::FieldOffset(vx::CommentField);
     const int commentWidth = vx::FieldTable[vx::CommentField].Width;
     int saves = 0;

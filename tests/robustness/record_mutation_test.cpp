@@ -8,9 +8,9 @@
 #include <QPointer>
 #include <set>
 
-#include "core/app_state.h"
 #include "core/error.h"
 #include "platform/wait.h"
+#include "ui/app/session.h"
 #include "ui/records/discovery.h"
 #include "ui/records/signin_window.h"
 #include "ui/records/support.h"
@@ -26,7 +26,7 @@ protected:
     int headerEnd = 0;  // just after the record size line
 
     void SetUp() override {
-        good = vxtest::recordFileBytes(vx::state().settings.ProgramDir, {{"A", "ONE", ""}, {"B", "TWO", ""}});
+        good = vxtest::recordFileBytes(vx::session().settings.ProgramDir, {{"A", "ONE", ""}, {"B", "TWO", ""}});
         headerEnd = good.indexOf("\r\n826\r\n") + 7;
         ASSERT_GT(headerEnd, 7);
     }
@@ -42,7 +42,7 @@ protected:
         }
         vx::resetTerminating();
         world.messages.clear();
-        vx::AppState& st = vx::state();
+        vx::Session& st = vx::session();
         st.settings.ScriptBase = st.settings.ProgramDir + "Paragraph";
         st.settings.RecordDir = vxtest::bytes(world.dirs.recordDir());
         QPointer<SignInWindow> signIn = new SignInWindow({});

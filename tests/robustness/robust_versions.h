@@ -5,10 +5,10 @@
 #include <QString>
 #include <string>
 
-#include "core/app_state.h"
 #include "core/hold_file.h"
 #include "core/record_file.h"
 #include "system/system_storage.h"
+#include "ui/app/session.h"
 
 namespace vxrobust {
 
@@ -25,7 +25,7 @@ inline vx::HoldData holdVersion(int v) {
 
 // Every byte of the comment field and the progress number carry the version.
 inline void fillRecordVersion(int v) {
-    vx::AppState& st = vx::state();
+    vx::Session& st = vx::session();
     st.records.record().comment = std::string(vx::FieldTable[vx::CommentField].Width, char('a' + v % 26));
     st.records.record().progress = v;
     st.records.record().rounds = v;
@@ -35,23 +35,24 @@ inline void fillRecordVersion(int v) {
 // process; with `firstStudent`, slot 0 holds ANNE of class 5B. Returns the
 // record size.
 inline int createRecordFile(const QString& path, const std::string& programDir, bool firstStudent) {
-    vx::resetState();
+    vx::resetSession();
     const std::string header = vx::NewRecordHeader(programDir);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return 0;
     f.write(header.data(), qint64(header.size()));
     f.close();
-    vx::state().settings.RecordDir = path.toStdString();
-    vx::state().records.recordSize = vx::ParseRecordHeader(header).recordSize;
+    vx::session().settings.RecordDir = path.toStdString();
+    vx::session().records.recordSize = vx::ParseRecordHeader(header).recordSize;
     if (firstStudent) {
-        std::unique_ptr<TRecFile> rf = vx::state().records.open(vx::systemStorage(), vx::state().settings.RecordDir);
-        vx::state().records.readStudentList(*rf);
-        vx::state().records.takeNextSlot("ANNE", "5B");
-        vx::state().records.createRecord(*rf);
-        vx::state().records.writeCounters(*rf);
+        std::unique_ptr<TRecFile> rf =
+            vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
+        vx::session().records.readStudentList(*rf);
+        vx::session().records.takeNextSlot("ANNE", "5B");
+        vx::session().records.createRecord(*rf);
+        vx::session().records.writeCounters(*rf);
         CloseRecordFile(*rf);
     }
-    return vx::state().records.recordSize;
+    return vx::session().records.recordSize;
 }
 
 }  // namespace vxrobust

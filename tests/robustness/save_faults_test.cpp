@@ -10,7 +10,6 @@
 #include <functional>
 #include <string>
 
-#include "core/app_state.h"
 #include "core/error.h"
 #include "core/hold_file.h"
 #include "core/ini_file.h"
@@ -64,18 +63,18 @@ void prepareRecordFile(const vxtest::TestDirs& d) {
 }
 
 void saveRecordVersion(int v) {
-    vx::AppState& st = vx::state();
-    std::unique_ptr<TRecFile> rf = vx::state().records.open(vx::systemStorage(), vx::state().settings.RecordDir);
-    vx::state().records.loadStudent(*rf, 0);
+    vx::Session& st = vx::session();
+    std::unique_ptr<TRecFile> rf = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
+    vx::session().records.loadStudent(*rf, 0);
     st.records.record().comment = "version " + std::to_string(v);
     st.records.record().progress = v;
-    vx::state().records.saveStudent(*rf);
+    vx::session().records.saveStudent(*rf);
     CloseRecordFile(*rf);
 }
 
 QByteArray readRecordOfSlot0(const vxtest::TestDirs& d) {
     const QByteArray all = vxtest::readFile(recordPath(d));
-    const int size = vx::state().records.recordSize;
+    const int size = vx::session().records.recordSize;
     return all.mid(2 * size, size);
 }
 
@@ -99,13 +98,13 @@ std::string importHoldPath(const vxtest::TestDirs& d) { return (d.recordDir() + 
 
 void prepareImport(const vxtest::TestDirs& d) {
     prepareRecordFile(d);
-    vx::AppState& st = vx::state();
+    vx::Session& st = vx::session();
     st.settings.ProgramDir = vx::fromQt(d.programDir());
     st.settings.ScriptBase = st.settings.ProgramDir + "lesson";
     d.writeProgramFile("lesson.scr", ImportScript);
     d.writeProgramFile("pet.thm", "Pets\r\n");
-    std::unique_ptr<TRecFile> rf = vx::state().records.open(vx::systemStorage(), vx::state().settings.RecordDir);
-    vx::state().records.loadStudent(*rf, 0);
+    std::unique_ptr<TRecFile> rf = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
+    vx::session().records.loadStudent(*rf, 0);
     CloseRecordFile(*rf);
     auto* form = new TextImportWindow;
     form->hide();

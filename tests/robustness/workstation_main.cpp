@@ -25,11 +25,11 @@
 #include <string>
 #include <vector>
 
-#include "core/app_state.h"
 #include "core/hold_file.h"
 #include "core/record_file.h"
 #include "robust_versions.h"
 #include "system/system_storage.h"
+#include "ui/app/session.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ void say(const std::string& line) {
 std::unique_ptr<TRecFile> openTimed() {
     QElapsedTimer waited;
     waited.start();
-    std::unique_ptr<TRecFile> f = vx::state().records.open(vx::systemStorage(), vx::state().settings.RecordDir);
+    std::unique_ptr<TRecFile> f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
     if (waited.elapsed() >= 100) say("wait " + std::to_string(waited.elapsed()));
     return f;
 }
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     const std::string id = argv[3];
     const std::string recordDir = path.substr(0, path.rfind('/') + 1);
 
-    vx::AppState& st = vx::state();
+    vx::Session& st = vx::session();
     {
         vx::OpenResult r = vx::systemStorage().openShared(path, vx::FileAccess::Reader);
         if (r.outcome != vx::OpenOutcome::Opened) return 3;
@@ -78,10 +78,10 @@ int main(int argc, char** argv) {
             const std::string classCode = "CLASS" + std::to_string(std::stoi(id) % 3);
             say("creating " + name + "|" + classCode);
             std::unique_ptr<TRecFile> f = openTimed();
-            vx::state().records.readStudentList(*f);
-            vx::state().records.takeNextSlot(name, classCode);
-            vx::state().records.createRecord(*f);
-            vx::state().records.writeCounters(*f);
+            vx::session().records.readStudentList(*f);
+            vx::session().records.takeNextSlot(name, classCode);
+            vx::session().records.createRecord(*f);
+            vx::session().records.writeCounters(*f);
             CloseRecordFile(*f);
             known.push_back({st.records.student(), name, classCode, 0});
             who = &known.back();
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
             st.records.record().progress = who->progress;
             say("saving " + std::to_string(who->slot) + " " + std::to_string(who->progress));
             std::unique_ptr<TRecFile> f = openTimed();
-            vx::state().records.saveStudent(*f);
+            vx::session().records.saveStudent(*f);
             CloseRecordFile(*f);
             say("saved " + std::to_string(who->slot) + " " + std::to_string(who->progress));
         }

@@ -20,11 +20,11 @@
 #include <set>
 #include <vector>
 
-#include "core/app_state.h"
 #include "core/hold_file.h"
 #include "core/record_file.h"
 #include "robust_versions.h"
 #include "support/testdirs.h"
+#include "ui/app/session.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/app_state.h"
 #include "core/hold_file.h"
 #include "core/record_file.h"
 #include "robust_versions.h"
 #include "system/system_storage.h"
+#include "ui/app/session.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -29,12 +29,13 @@ int main(int argc, char** argv) {
             if (r.outcome != vx::OpenOutcome::Opened) return 3;
             const vx::RecordHeader h = vx::ReadRecordHeader(*r.file);
             r.file.reset();
-            vx::state().settings.RecordDir = path;
-            vx::state().records.recordSize = h.recordSize;
-            std::unique_ptr<TRecFile> f = vx::state().records.open(vx::systemStorage(), vx::state().settings.RecordDir);
-            vx::state().records.loadStudent(*f, 0);
+            vx::session().settings.RecordDir = path;
+            vx::session().records.recordSize = h.recordSize;
+            std::unique_ptr<TRecFile> f =
+                vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
+            vx::session().records.loadStudent(*f, 0);
             vxrobust::fillRecordVersion(int(v));
-            vx::state().records.saveStudent(*f);
+            vx::session().records.saveStudent(*f);
             CloseRecordFile(*f);
         }
         std::printf("saved %ld\n", v);

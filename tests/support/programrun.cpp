@@ -7,10 +7,10 @@
 
 #include <csignal>
 
-#include "core/app_state.h"
 #include "core/record_file.h"
 #include "support/testdirs.h"
 #include "system/system_storage.h"
+#include "ui/app/session.h"
 
 namespace vxtest {
 
@@ -19,8 +19,8 @@ std::string bytes(const QString& s) { return s.toLocal8Bit().toStdString(); }
 }  // namespace
 
 void writeRecordWithStudent(const QString& programDir, const QString& recordFile) {
-    vx::resetState();
-    auto& st = vx::state();
+    vx::resetSession();
+    auto& st = vx::session();
     st.settings.ProgramDir = bytes(programDir);
     st.settings.RecordDir = bytes(recordFile);
     QFile file(recordFile);
@@ -29,12 +29,12 @@ void writeRecordWithStudent(const QString& programDir, const QString& recordFile
     file.write(header.data(), qint64(header.size()));
     file.close();
     st.records.recordSize = vx::ParseRecordHeader(header).recordSize;
-    auto f = vx::state().records.open(vx::systemStorage(), vx::state().settings.RecordDir);
+    auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
     ASSERT_TRUE(f && f->isOpen());
-    vx::state().records.takeNextSlot("LOPEZ, MIA", "5B");
-    vx::state().records.writeCounters(*f);
-    vx::state().records.createRecord(*f);
-    vx::state().records.writeCounters(*f);
+    vx::session().records.takeNextSlot("LOPEZ, MIA", "5B");
+    vx::session().records.writeCounters(*f);
+    vx::session().records.createRecord(*f);
+    vx::session().records.writeCounters(*f);
     CloseRecordFile(*f);
 }
 
@@ -45,12 +45,12 @@ void writeRecordLocation(const QString& iniPath, const QString& recordDir) {
 }
 
 void loadFirstStudent(const QString& programDir, const QString& recordFile) {
-    vx::resetState();
-    auto& st = vx::state();
+    vx::resetSession();
+    auto& st = vx::session();
     st.settings.ProgramDir = bytes(programDir);
     st.settings.RecordDir = bytes(recordFile);
     st.records.recordSize = vx::ParseRecordHeader(readFile(recordFile).toStdString()).recordSize;
-    auto f = vx::state().records.open(vx::systemStorage(), vx::state().settings.RecordDir);
+    auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
     ASSERT_TRUE(f && f->isOpen());
     // The record as stored, the comment waiting in it included.
     const std::string comment = st.records.loadStudent(*f, 0);

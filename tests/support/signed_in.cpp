@@ -5,13 +5,12 @@
 #include <QDir>
 #include <QFile>
 
-#include "core/app_state.h"
 #include "core/record_file.h"
 #include "core/student_record.h"
 #include "platform/wait.h"
 #include "system/system_storage.h"
-#include "ui/app/session.h"
 #include "ui/app/game_window.h"
+#include "ui/app/session.h"
 #include "ui/lesson/resume.h"
 
 namespace vxtest {
@@ -33,7 +32,7 @@ SignedInStudent::SignedInStudent() : SignedInStudent(Options()) {}
 SignedInStudent::SignedInStudent(Options options) : options_(std::move(options)) {
     vx::resetSession();
     vx::resetTerminating();
-    auto& s = vx::state();
+    auto& s = vx::session();
     s.settings.ProgramDir = bytes(options_.programDir.isEmpty() ? dirs.programDir() : options_.programDir);
     s.settings.RecordDir = bytes(dirs.recordDir()) + options_.recordFile;
     if (options_.signIn) {
@@ -68,7 +67,7 @@ void SignedInStudent::copyBundledCourse() const {
 }
 
 void SignedInStudent::useScript(const QString& base) const {
-    auto& s = vx::state();
+    auto& s = vx::session();
     s.settings.ScriptBase = s.settings.ProgramDir + bytes(base);
 }
 
@@ -84,7 +83,7 @@ void SignedInStudent::runLesson(QSize size) {
 }
 
 void SignedInStudent::writeRecordFile(const std::function<void(vx::StudentRecord&)>& fill) {
-    auto& st = vx::state();
+    auto& st = vx::session();
     const std::string header = vx::NewRecordHeader(st.settings.ProgramDir);
     ASSERT_TRUE(writeFile(recordPath(), QByteArray(header.data(), int(header.size()))));
     st.records.recordSize = int(header.size());

@@ -9,12 +9,12 @@
 #include <QSpacerItem>
 #include <QVariant>
 
-#include "core/app_state.h"
 #include "core/error.h"
 #include "core/text.h"
 #include "platform/front_window.h"
 #include "resources/resources.h"
 #include "ui/app/mnemonics.h"
+#include "ui/app/session.h"
 #include "ui/publishing/dialogs.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {

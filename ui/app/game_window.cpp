@@ -12,7 +12,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/app_state.h"
 #include "core/course_file.h"
 #include "platform/regular_file.h"
 #include "platform/spell_dictionary.h"
@@ -205,7 +204,7 @@ void TGameF::setRewardPixmap(const QPixmap& picture) {
 }
 
 void TGameF::playSound(const QString& name) {
-    MediaPlayer1->play(vx::pathText(vx::state().settings.ProgramDir) + name);
+    MediaPlayer1->play(vx::pathText(vx::session().settings.ProgramDir) + name);
 }
 
 QCursor TGameF::dragCursor(int n) const {
@@ -219,7 +218,7 @@ void TGameF::setSwitchPicture(QToolButton* button, const QString& picture, const
 }
 
 void TGameF::PrepareLesson() {
-    auto& s = vx::state();
+    auto& s = vx::session();
     // Drag cursors of the list workspaces, numbered as the workspaces use them.
     cursors_.clear();
     for (const char* name : {"CURSOR1", "CURSOR2", "CURSOR3"}) cursors_.push_back(vx::resourceCursor(name));
@@ -259,7 +258,7 @@ void TGameF::LessonStart() {
 }
 
 void TGameF::HelpBClick() {
-    auto& s = vx::state();
+    auto& s = vx::session();
     if (vx::screens().HelpBox) {
         vx::closeBox(vx::screens().HelpBox);
         vx::processPendingEvents();
@@ -269,7 +268,7 @@ void TGameF::HelpBClick() {
 }
 
 void TGameF::TopicBClick() {
-    auto& s = vx::state();
+    auto& s = vx::session();
     if (vx::screens().TopicBox) {
         vx::bringBoxToFront(vx::screens().TopicBox);
         return;
@@ -285,7 +284,7 @@ void TGameF::ReviewBClick() { emit reviewRequested(); }
 void TGameF::ExitBClick() { close(); }
 
 void TGameF::GraphicBClick() {
-    auto& s = vx::state();
+    auto& s = vx::session();
     if (s.settings.GraphicsOn) {
         s.settings.GraphicsOn = false;
         Image2->hide();
@@ -300,7 +299,7 @@ void TGameF::GraphicBClick() {
 }
 
 void TGameF::SoundBClick() {
-    auto& s = vx::state();
+    auto& s = vx::session();
     if (s.settings.SoundOn) {
         s.settings.SoundOn = false;
         setSwitchPicture(SoundB, "SOUNDOFF", "Turn sound on");
@@ -364,7 +363,7 @@ void TGameF::keyPressEvent(QKeyEvent* event) {
 
 void TGameF::FormResize() {
     if (!resizeAttached_ || resizePending_) return;
-    const bool started = vx::state().lesson.GameStarted;
+    const bool started = vx::session().lesson.GameStarted;
     const bool ok = started ? isMaximized() : isMinimized();
     if (ok) return;
     // Changing the state from inside its own change notice is not allowed;
@@ -373,7 +372,7 @@ void TGameF::FormResize() {
     QTimer::singleShot(0, this, [this] {
         resizePending_ = false;
         if (!resizeAttached_) return;
-        if (vx::state().lesson.GameStarted) {
+        if (vx::session().lesson.GameStarted) {
             if (!isMaximized()) showMaximized();
         } else if (!isMinimized()) {
             showMinimized();
@@ -396,7 +395,7 @@ void TGameF::closeEvent(QCloseEvent* event) {
 void TGameF::FormClose() {
     if (closed_) return;
     closed_ = true;
-    auto& s = vx::state();
+    auto& s = vx::session();
     s.TitleFile.reset();
     resizeAttached_ = false;
     vx::saveProgress();

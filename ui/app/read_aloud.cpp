@@ -6,7 +6,6 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include "core/app_state.h"
 #include "core/text.h"
 #include "platform/speech.h"
 #include "ui/app/session.h"
@@ -36,7 +35,7 @@ bool ReadAloud::eventFilter(QObject* watched, QEvent* event) {
 ReadAloud::~ReadAloud() = default;
 
 void ReadAloud::prepare() {
-    enabled_ = state().settings.ReadAloud && systemSpeechAvailable();
+    enabled_ = session().settings.ReadAloud && systemSpeechAvailable();
     button_->setVisible(enabled_);
 }
 

@@ -1,10 +1,9 @@
 #include "ui/app/session.h"
 
-#include "core/app_state.h"
-
-#include <memory>
-
 namespace vx {
+
+Session::Session() = default;
+Session::~Session() = default;
 
 namespace {
 std::unique_ptr<Session>& holder() {
@@ -15,9 +14,6 @@ std::unique_ptr<Session>& holder() {
 
 Session& session() { return *holder(); }
 
-void resetSession() {
-    resetState();
-    holder() = std::make_unique<Session>();
-}
+void resetSession() { holder() = std::make_unique<Session>(); }
 
 }  // namespace vx

@@ -1,19 +1,44 @@
 #pragma once
 // What one run of the program works with, from the start to the end of the
-// event loop: the windows of the session (and, beside it for now, the
-// program-wide state of core/app_state.h). The start creates it afresh;
-// tests start from a fresh one with resetSession().
+// event loop: the settings and paths, the record store with the signed-in
+// student, the lesson, the course's Title file and one reference per window
+// role. The start creates it afresh; tests start from a fresh one with
+// resetSession(). It holds no window itself, so the record file's tests and
+// helper programs use it without the windows (library vexum_session).
+#include <memory>
+
+#include "core/course_file.h"
+#include "core/lesson_state.h"
+#include "core/record_store.h"
+#include "core/settings.h"
 #include "ui/app/screens.h"
 
 namespace vx {
 
 struct Session {
+    Session();
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // The program's paths and the options of Game.ini.
+    Settings settings;
+
+    std::unique_ptr<TFileU> TitleFile;
+
+    LessonState lesson;
+
+    // The record file's counters and students, the signed-in student and
+    // that student's record.
+    RecordStore records;
+    int RecordOpenError = 0;  // discovery's latest open: 0 = opened, else the system's error
+
     Screens screens;
 };
 
 Session& session();
 inline Screens& screens() { return session().screens; }
-// Replaces the session, and the program-wide state with it, with fresh ones.
+// Replaces the session with a fresh one.
 void resetSession();
 
 }  // namespace vx

@@ -1,6 +1,5 @@
 #include "ui/app/startup.h"
 
-#include "core/app_state.h"
 #include "core/error.h"
 #include "core/settings.h"
 #include "platform/fonts.h"
@@ -51,7 +50,7 @@ void applyDesignedLook() {
 int runStartup(const std::vector<std::string>& arguments, const StartupHooks& hooks) {
     // The program's own modules start from their initial values.
     resetSession();
-    AppState& s = state();
+    Session& s = session();
     try {
         s.settings = hooks.programDir.empty() ? loadSettings(vx::systemStorage()) : loadSettings(vx::systemStorage(), hooks.programDir);
     } catch (const VxError& e) {

@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/app_state.h"
 #include "core/course_file.h"
 #include "core/text.h"
 #include "platform/front_window.h"
@@ -219,7 +218,7 @@ TitleWindow::TitleWindow(vx::FileErrorReporter reportFileError, QWidget* parent)
 TitleWindow::~TitleWindow() = default;
 
 void TitleWindow::FormCreate() {
-    auto& st = vx::state();
+    auto& st = vx::session();
     LogoP->hide();
     vx::showInFront(this);
     st.TitleFile = std::make_unique<TFileU>(vx::systemStorage(), st.settings.ProgramDir + "Title", reportFileError_);
@@ -315,7 +314,7 @@ void TitleWindow::IntroTimerTimer() {
 }
 
 void TitleWindow::PressSpaceBClick() {
-    auto& st = vx::state();
+    auto& st = vx::session();
     IntroTimer->stop();
     st.settings.QuitOnTitleClose = false;
     // A signed-in student's lesson runs in the game window.
@@ -352,7 +351,7 @@ void TitleWindow::Import1Click() {
 bool TitleWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ContextMenu) {
         // Without the import allowed the menu does not open at all.
-        if (vx::state().settings.AllowImport) PopupMenu1->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+        if (vx::session().settings.AllowImport) PopupMenu1->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -367,5 +366,5 @@ void TitleWindow::FormClose() {
     if (closed_) return;
     closed_ = true;
     vx::screens().MainF = nullptr;
-    if (vx::state().settings.QuitOnTitleClose) vx::terminateApplication();
+    if (vx::session().settings.QuitOnTitleClose) vx::terminateApplication();
 }

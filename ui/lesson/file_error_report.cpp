@@ -11,19 +11,19 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "core/app_state.h"
 #include "core/course_file.h"
 #include "core/rtf_reader.h"
 #include "platform/fonts.h"
 #include "platform/wait.h"
 #include "resources/resources.h"
 #include "system/system_storage.h"
+#include "ui/app/session.h"
 #include "ui/screens/rtf_view.h"
 
 namespace {
 
 QString programDir() {
-    const std::string& dir = vx::state().settings.ProgramDir;
+    const std::string& dir = vx::session().settings.ProgramDir;
     if (!dir.empty()) return QFile::decodeName(QByteArray::fromStdString(dir));
     return QCoreApplication::applicationDirPath() + QLatin1Char('/');
 }

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/app_state.h"
 #include "core/course_file.h"
 #include "core/error.h"
 #include "core/script_lines.h"
@@ -66,7 +65,7 @@ constexpr Reward Rewards[RewardCount] = {
     {"STRAWBE", "That's sweet."},
 };
 
-AppState& st() { return state(); }
+Session& st() { return session(); }
 
 // A lesson stopped in the middle of a replay holds only part of the saved
 // work: leaving it must not write that part over the whole.

@@ -5,7 +5,6 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
-#include "core/app_state.h"
 #include "core/text.h"
 #include "platform/wait.h"
 #include "ui/app/game_window.h"
@@ -159,7 +158,7 @@ void prepareParagraphNotepadForEditing() {
 void withdrawParagraphNotepadDone() { lessonScreens().withdrawDone(screens().ParagraphNotepad); }
 
 void closeWorkspaces() {
-    auto& s = state();
+    auto& s = session();
     for (QPointer<ListWorkspace>* ref :
          {&vx::screens().PreBox, &vx::screens().WritingNotepad, &vx::screens().ParagraphNotepad}) {
         if (*ref) (*ref)->CloseWorkspace();

@@ -1,6 +1,5 @@
 #include "ui/lesson/lesson_screens.h"
 
-#include "core/app_state.h"
 #include "platform/wait.h"
 #include "ui/app/session.h"
 #include "ui/screens/instruction_box.h"
@@ -17,7 +16,7 @@ Answer cancel() { return Answer::of(Answer::Cancel); }
 Answer LessonScreens::waitForBox(InstructionBox* box, bool duringReplay) {
     if (terminating()) return Answer::of(Answer::Terminating);
     if (!box) return cancel();
-    if (state().lesson.Replaying && !duringReplay) return Answer::of(Answer::Ok);
+    if (session().lesson.Replaying && !duringReplay) return Answer::of(Answer::Ok);
     if (box->answered()) return Answer::of(Answer::Ok);
     AnswerWait wait;
     wait.on(box, &InstructionBox::boxAnswered, answerOf);
@@ -38,7 +37,7 @@ Answer LessonScreens::waitForQuestion(InstructionBox* box, const std::function<b
 Answer LessonScreens::waitForListAnswer(ListWorkspace* workspace) {
     if (terminating()) return Answer::of(Answer::Terminating);
     if (!workspace) return cancel();
-    if (state().lesson.Replaying) return Answer::of(Answer::Done);
+    if (session().lesson.Replaying) return Answer::of(Answer::Done);
     AnswerWait wait;
     wait.on(workspace, &ListWorkspace::pickPressed, Answer::pick);
     wait.on(workspace, &ListWorkspace::donePressed, [] { return Answer::of(Answer::Done); });
@@ -49,7 +48,7 @@ Answer LessonScreens::waitForListAnswer(ListWorkspace* workspace) {
 }
 
 Answer LessonScreens::waitForTopicChoice() {
-    auto& s = state();
+    auto& s = session();
     // The picker clears its reference as it closes; that, not a button, is
     // the end of this wait.
     if (waitWhile([&] { return !vx::screens().TopicPicker.isNull() && !s.lesson.Replaying; }) == WaitEnd::Terminating)

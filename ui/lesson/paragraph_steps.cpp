@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "core/app_state.h"
 #include "core/course_file.h"
 #include "core/script_lines.h"
 #include "core/text.h"
@@ -24,7 +23,7 @@ namespace vx {
 
 namespace {
 
-AppState& st() { return state(); }
+Session& st() { return session(); }
 
 const char* const PickHowText =
     "Keyboard: Use arrow keys to move highlight and press Enter on your choice.\\\\Mouse: Double-click on your "

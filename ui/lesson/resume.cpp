@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "core/app_state.h"
 #include "core/course_file.h"
 #include "core/error.h"
 #include "core/text.h"
@@ -25,16 +24,16 @@ namespace vx {
 
 namespace {
 
-std::unique_ptr<HoldReader>& holdHolder() { return state().lesson.HoldFile; }
+std::unique_ptr<HoldReader>& holdHolder() { return session().lesson.HoldFile; }
 
 constexpr const char* ResumeQuestion = "To resume where you left off press OK. To begin again press Cancel.";
 
-StudentRecord& record() { return state().records.record(); }
+StudentRecord& record() { return session().records.record(); }
 
 void saveToRecordFile() {
     std::unique_ptr<TRecFile> f = openRecordFile();
     if (!f || !f->isOpen()) return;
-    state().records.saveStudent(*f);
+    session().records.saveStudent(*f);
     CloseRecordFile(*f);
 }
 
@@ -55,12 +54,12 @@ HoldReader* holdFile() { return holdHolder().get(); }
 
 std::string currentHoldFilePath() {
     const StudentRecord& r = record();
-    return holdFileOfRecord(state().settings.RecordDir, r.holdFile, r.name, r.classCode);
+    return holdFileOfRecord(session().settings.RecordDir, r.holdFile, r.name, r.classCode);
 }
 
 void topicFileOpened() {
     // A review point holds a cursor into the topic file of its time.
-    auto& s = state();
+    auto& s = session();
     s.lesson.ReviewScriptPos = SavedCursor();
     s.lesson.ReviewTopicPos = SavedCursor();
 }
@@ -85,7 +84,7 @@ void holdScreens(bool hold) {
 }  // namespace
 
 void endReplay() {
-    auto& s = state();
+    auto& s = session();
     s.lesson.Replaying = false;
     s.lesson.LessonHoldsWork = true;
     closeBox(boxRef(BoxRole::Resume));
@@ -114,7 +113,7 @@ std::string savedHoldFile(const std::string& path) {
     const std::string written = folder + pathBytes(toQt(path.substr(folder.size())));
     if (fileEntryExists(written)) return written;
     const std::string joined =
-        joinedHoldFilePath(state().settings.RecordDir, record().name, record().classCode);
+        joinedHoldFilePath(session().settings.RecordDir, record().name, record().classCode);
     return fileEntryExists(joined) ? joined : path;
 }
 
@@ -128,7 +127,7 @@ bool confirmStartAgain() {
 }  // namespace
 
 void lessonStart() {
-    auto& s = state();
+    auto& s = session();
     s.lesson.ScriptFile = std::make_unique<TFileU>(vx::systemStorage(), s.settings.ScriptBase + ".scr", reportFileError);
     setPT(qint32(s.lesson.ScriptFile->Size()));
     holdHolder().reset();
@@ -202,7 +201,7 @@ void lessonStart() {
 }
 
 void saveProgress() {
-    auto& s = state();
+    auto& s = session();
     const std::string path = currentHoldFilePath();
     record().holdFile = path;
     // Nobody signed in, the resume question open, or the student's lesson

@@ -2,13 +2,13 @@
 
 #include <QApplication>
 
-#include "core/app_state.h"
 #include "core/text.h"
+#include "ui/app/session.h"
 
 namespace vx {
 
 QString programTitle() {
-    if (!state().settings.ApplicationTitle.empty()) return toQt(state().settings.ApplicationTitle);
+    if (!session().settings.ApplicationTitle.empty()) return toQt(session().settings.ApplicationTitle);
     // Before the title screen has read the course: the game window's
     // designed caption, not the program file's name.
     return QStringLiteral("Vexum");

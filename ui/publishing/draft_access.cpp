@@ -11,7 +11,6 @@
 #include <QTextEdit>
 #include <QTextLayout>
 
-#include "core/app_state.h"
 #include "core/record_file.h"
 #include "core/text.h"
 #include "ui/app/game_window.h"
@@ -22,7 +21,7 @@ namespace vx::draftaccess {
 
 namespace {
 
-const StudentRecord& record() { return state().records.record(); }
+const StudentRecord& record() { return session().records.record(); }
 
 }  // namespace
 
@@ -69,6 +68,6 @@ QString lessonTitle() { return screens().GameF ? screens().GameF->windowTitle() 
 std::string studentName() { return record().name; }
 std::string classCode() { return record().classCode; }
 std::string paragraphPath() { return record().paragraphFile; }
-void setParagraphPath(const std::string& path) { state().records.record().paragraphFile = path; }
+void setParagraphPath(const std::string& path) { session().records.record().paragraphFile = path; }
 
 }  // namespace vx::draftaccess

@@ -2,7 +2,6 @@
 
 #include <QDir>
 
-#include "core/app_state.h"
 #include "core/course_file.h"
 #include "core/hold_file.h"
 #include "core/record_file.h"
@@ -63,7 +62,7 @@ int findEditingSection(const std::string& scriptFile, const FileErrorReporter& r
 }
 
 ImportStart StartImportedLesson(bool NewStudent) {
-    AppState& st = state();
+    Session& st = session();
     if (!NewStudent) {
         switch (askConfirm(nullptr, QStringLiteral("Are you sure you want to lose your current paragraph?"),
                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {

@@ -18,7 +18,6 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include "core/app_state.h"
 #include "core/error.h"
 #include "core/text.h"
 #include "core/text_split.h"
@@ -76,7 +75,7 @@ void holdCopiedText() {
 }
 
 QString recordFolder() {
-    const std::string& dir = state().settings.RecordDir;
+    const std::string& dir = session().settings.RecordDir;
     const size_t slash = dir.rfind('/');
     // Before the first sign-in no record folder is known yet: the student's
     // own folder is where a paragraph written elsewhere is most likely kept,
@@ -198,7 +197,7 @@ void TextImportWindow::loadFile(const QString& path) {
 }
 
 void TextImportWindow::BitBtn1Click() {
-    const QString path = vx::chooser(vx::recordFolder(), vx::toQt(vx::state().settings.WordProcessorExtension));
+    const QString path = vx::chooser(vx::recordFolder(), vx::toQt(vx::session().settings.WordProcessorExtension));
     if (path.isEmpty()) return;
     loadFile(path);
     if (!vx::IsPlainText(vx::systemStorage(), path)) {
@@ -219,8 +218,8 @@ void TextImportWindow::Conversion(const QString& path) {
     bool importClipboard = false;
     if (help && help->okPressed() && self) {
         const vx::WindowRef before = vx::foregroundWindow();
-        if (!vx::LaunchWordProcessor(vx::toQt(vx::state().settings.WordProcessor), path)) {
-            vx::tellStudent(this, vx::toQt(vx::state().settings.WordProcessor), QStringLiteral("Program not found"));
+        if (!vx::LaunchWordProcessor(vx::toQt(vx::session().settings.WordProcessor), path)) {
+            vx::tellStudent(this, vx::toQt(vx::session().settings.WordProcessor), QStringLiteral("Program not found"));
         } else {
             RichEdit1->clear();
             RichEdit1->append(QStringLiteral("Waiting for word processor to close."));

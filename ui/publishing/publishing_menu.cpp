@@ -14,7 +14,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "core/app_state.h"
 #include "core/hold_file.h"
 #include "core/paragraph_file.h"
 #include "core/text.h"
@@ -70,8 +69,8 @@ QString printoutPdfFile() {
 }
 
 QString DefaultParagraphFile() {
-    return pathText(paragraphFilePath(state().settings.RecordDir, draftaccess::studentName(), draftaccess::classCode(),
-                                      state().settings.WordProcessorExtension));
+    return pathText(paragraphFilePath(session().settings.RecordDir, draftaccess::studentName(),
+                                      draftaccess::classCode(), session().settings.WordProcessorExtension));
 }
 
 void SaveParagraph(const QString& fileName) {
@@ -195,7 +194,7 @@ void PublishingMenuWindow::FormCreate() {
     }
     StarFrame = 0;
     if (!vx::draftaccess::paragraphPath().empty()) NewPB->setEnabled(true);
-    if (!vx::state().settings.SpellingCheck) {
+    if (!vx::session().settings.SpellingCheck) {
         SpellB->hide();
         Image1->move(Image1->x() - ButtonWidth, Image1->y());
     }
@@ -251,7 +250,7 @@ std::string savedParagraphPath() {
 }  // namespace
 
 void PublishingMenuWindow::SaveBClick() {
-    const QString suffix = vx::toQt(vx::state().settings.WordProcessorExtension);
+    const QString suffix = vx::toQt(vx::session().settings.WordProcessorExtension);
     const std::string wp = savedParagraphPath();
     const QString initial = wp.empty() ? vx::DefaultParagraphFile() : vx::pathText(wp);
     const QString chosen = vx::saveRunner(initial, suffix);
@@ -271,7 +270,7 @@ QString PublishingMenuWindow::EnsureParagraphSaved() {
     const QString name = vx::pathText(wp);
     // A link planted where the paragraph was saved is not the student's
     // paragraph: it is replaced by a fresh save, never handed on.
-    if (!QFileInfo::exists(name) || vx::leadsOutside(wp, vx::recordFolder(vx::state().settings.RecordDir))) {
+    if (!QFileInfo::exists(name) || vx::leadsOutside(wp, vx::recordFolder(vx::session().settings.RecordDir))) {
         vx::SaveParagraph(name);
         NewPB->setEnabled(true);
         return name;
@@ -291,7 +290,7 @@ QString PublishingMenuWindow::EnsureParagraphSaved() {
 }
 
 void PublishingMenuWindow::ShowProgramNotFound() {
-    vx::tellStudent(this, vx::toQt(vx::state().settings.WordProcessor), QStringLiteral("Program not found"));
+    vx::tellStudent(this, vx::toQt(vx::session().settings.WordProcessor), QStringLiteral("Program not found"));
 }
 
 bool PublishingMenuWindow::LaunchWordProcessor(const QString& file) {
@@ -299,7 +298,7 @@ bool PublishingMenuWindow::LaunchWordProcessor(const QString& file) {
     // events run meanwhile: a second press must not start a second one.
     QPointer<PublishingMenuWindow> self(this);
     setEnabled(false);
-    const bool started = vx::LaunchWordProcessor(vx::toQt(vx::state().settings.WordProcessor), file);
+    const bool started = vx::LaunchWordProcessor(vx::toQt(vx::session().settings.WordProcessor), file);
     if (self) setEnabled(true);
     return started;
 }
@@ -320,7 +319,7 @@ void PublishingMenuWindow::WordBClick() {
 }
 
 void PublishingMenuWindow::SpellBClick() {
-    if (vx::state().settings.SpellingStart.empty()) {
+    if (vx::session().settings.SpellingStart.empty()) {
         vx::tellStudent(this, QStringLiteral("Spell check option is not configured."));
         return;
     }
@@ -337,7 +336,7 @@ void PublishingMenuWindow::SpellBClick() {
     if (self) self->setEnabled(false);
     if (vx::screens().GameF) vx::screens().GameF->setEnabled(false);
     vx::processPendingEvents();
-    if (!vx::SendMenuKeys(vx::state().settings.SpellingStart)) {
+    if (!vx::SendMenuKeys(vx::session().settings.SpellingStart)) {
         vx::tellStudent(nullptr, QStringLiteral("The spell checker could not be opened: this desktop does not let the "
                                                 "program type into the word processor. Your paragraph is open in it."));
     }

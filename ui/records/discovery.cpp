@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-#include "core/app_state.h"
 #include "core/record_file.h"
 #include "core/text.h"
 #include "platform/file_lock.h"
@@ -46,7 +45,7 @@ enum class Created { Done, Retry, Stop };
 // window's timer whether the latest attempt failed.
 std::unique_ptr<SharedFile> openWaiting(const std::string& path, FileAccess access) {
     OpenResult r = OpenWithRetry(vx::systemStorage(), path, access, [](const OpenResult& attempt) {
-        state().RecordOpenError = attempt.outcome == OpenOutcome::Opened ? 0 : (attempt.code ? attempt.code : 1);
+        session().RecordOpenError = attempt.outcome == OpenOutcome::Opened ? 0 : (attempt.code ? attempt.code : 1);
         NoteRecordOpenAttempt(attempt);
     });
     return std::move(r.file);
@@ -64,7 +63,7 @@ std::string newRecordFileBytes(const std::string& programDir) {
 }
 
 Created createRecordFile(const std::string& path) {
-    auto& st = state();
+    auto& st = session();
     const std::string bytes = newRecordFileBytes(st.settings.ProgramDir);
     std::string error;
     switch (vx::os::createFileWhole(path, bytes, &error)) {
@@ -100,7 +99,7 @@ bool cutShortCreation(const std::string& bytes, const std::string& programDir) {
 
 // False when the file was rejected or the program is ending.
 bool validateRecordFile(const std::string& path) {
-    auto& st = state();
+    auto& st = session();
     std::unique_ptr<SharedFile> file = openWaiting(path, FileAccess::Sole);
     if (!file) return false;
     const qint64 size = file->size();
@@ -145,7 +144,7 @@ std::string RecordFileName(const std::vector<std::string>& itmFiles, const std::
 }
 
 void NameRecordFile() {
-    auto& st = state();
+    auto& st = session();
     st.settings.RecordDir += RecordFileName(filesMatching(st.settings.ProgramDir, "*.itm"), filesMatching(st.settings.ProgramDir, "*.cat"),
                                    st.settings.ScriptBase);
 }
@@ -159,14 +158,14 @@ void RejectRecordFile(const std::string& path, const std::string& ownerDir) {
     // the installation instead of deleting them.
     if (!ownerDir.empty())
         text += QStringLiteral("\n\nThis record file belongs to the program in:\n") + pathText(ownerDir) +
-                QStringLiteral("\nThis workstation runs the program from:\n") + pathText(state().settings.ProgramDir);
+                QStringLiteral("\nThis workstation runs the program from:\n") + pathText(session().settings.ProgramDir);
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Wrong record file type"), text, QMessageBox::Ok);
     box.exec();
     terminateApplication();
 }
 
 void DiscoverRecords() {
-    auto& st = state();
+    auto& st = session();
     NameRecordFile();
     const std::string& path = st.settings.RecordDir;
     const QString upper = pathText(path.substr(0, 2)).toUpper();

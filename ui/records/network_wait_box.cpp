@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "core/app_state.h"
 #include "core/record_file.h"
 #include "core/text.h"
 #include "platform/wait.h"
@@ -58,7 +57,7 @@ void NetworkWaitBox::ShowProblem(const QString& text) {
 }
 
 void NetworkWaitBox::BitBtn1Click() {
-    vx::state().records.holdSaving();
+    vx::session().records.holdSaving();
     vx::terminateApplication();
 }
 
@@ -133,7 +132,7 @@ void recordFileRefused(const OpenResult& attempt) {
 RecordWait recordFileWait() { return {recordFileRefused, closeWaitBox}; }
 
 std::unique_ptr<TRecFile> openRecordFile() {
-    auto& st = state();
+    auto& st = session();
     return st.records.open(vx::systemStorage(), st.settings.RecordDir, recordFileWait());
 }
 
@@ -144,7 +143,7 @@ void enableWindowAndControls(QWidget* window, bool enabled) {
 }
 
 void CheckNetworkWait(QWidget* signInForm) {
-    auto& st = state();
+    auto& st = session();
     if (st.RecordOpenError != 0 && !vx::screens().NetWaitBox) {
         showWaitBox(signInForm, true);
     } else if (st.RecordOpenError == 0 && vx::screens().NetWaitBox && waitBox().byWatch) {

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "core/app_state.h"
 #include "core/record_file.h"
 #include "core/text.h"
 #include "ui/app/session.h"
@@ -190,7 +189,7 @@ void NewStudentDialog::BitBtn1Click() {
 }
 
 void NewStudentDialog::AddStudent() {
-    auto& st = vx::state();
+    auto& st = vx::session();
     const std::string name = vx::NewStudentName(LastNameE->text(), FirstNameE->text());
     const std::string classCode = vx::NewStudentClass(ClassE->currentText());
     hide();

@@ -19,7 +19,6 @@
 #include <QStorageInfo>
 #include <QTreeView>
 
-#include "core/app_state.h"
 #include "core/error.h"
 #include "core/ini_file.h"
 #include "core/text.h"
@@ -40,7 +39,7 @@ constexpr int MaxSegment = 256;
 constexpr int MaxVariable = 254;  // room the environment values get
 
 QString helpFile() {
-    const auto& st = state();
+    const auto& st = session();
     const std::string file = st.settings.HelpFile.empty() ? st.settings.ProgramDir + "Davaruro.hlp" : st.settings.HelpFile;
     return QFile::decodeName(file.c_str());
 }
@@ -109,7 +108,7 @@ std::string EnvironmentRecordPath() {
 }  // namespace vx
 
 RecordLocationDialog::RecordLocationDialog(QWidget* parent) : QWidget(parent) {
-    auto& st = vx::state();
+    auto& st = vx::session();
     vx::screens().RecordLocationForm = this;
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -267,7 +266,7 @@ void RecordLocationDialog::showBrowsingPart(bool show) {
 }
 
 void RecordLocationDialog::CurrentBClick() {
-    Edit1->setText(vx::pathText(vx::state().settings.ProgramDir));
+    Edit1->setText(vx::pathText(vx::session().settings.ProgramDir));
     Edit1->setEnabled(false);
     BitBtn3->setEnabled(false);
     setFixedSize(vx::NarrowWidth, height());
@@ -373,7 +372,7 @@ void RecordLocationDialog::BitBtn1Click() {
         }
     }
     if (path.isEmpty()) {
-        path = vx::pathText(vx::state().settings.ProgramDir);
+        path = vx::pathText(vx::session().settings.ProgramDir);
         Edit1->setText(path);
     }
     if (vx::ask(QStringLiteral("Records will be kept in: ") + path, QStringLiteral("Confirm path"),
@@ -392,7 +391,7 @@ void RecordLocationDialog::BitBtn1Click() {
 }
 
 void RecordLocationDialog::SaveRecordLocation() {
-    auto& st = vx::state();
+    auto& st = vx::session();
     if (vx::screens().SignInForm) {
         vx::screens().SignInForm->raise();
         vx::screens().SignInForm->activateWindow();

@@ -14,7 +14,6 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "core/app_state.h"
 #include "core/error.h"
 #include "core/record_file.h"
 #include "core/text.h"
@@ -47,7 +46,7 @@ void AddSorted(QListWidget* list, const QString& text) {
 }
 
 Claim ClaimStudent(int slot) {
-    auto& st = state();
+    auto& st = session();
     RecordStore& records = st.records;
     records.readOnlyLesson = false;
     records.studentClaim.reset();
@@ -77,7 +76,7 @@ Claim ClaimStudent(int slot) {
 }
 
 void FinishSignIn(bool newStudent, const std::string& comment, std::function<void()> startLesson) {
-    auto& st = state();
+    auto& st = session();
     // The record file is closed by now, so a student reading the teacher's
     // comment keeps no other workstation (nor this one's own save) waiting.
     // Leaving the program while it shows writes nothing: the comment stays
@@ -99,7 +98,7 @@ void FinishSignIn(bool newStudent, const std::string& comment, std::function<voi
 
 SignInWindow::SignInWindow(std::function<void()> startLesson, QWidget* parent)
     : QWidget(parent), startLesson_(std::move(startLesson)) {
-    auto& st = vx::state();
+    auto& st = vx::session();
     vx::screens().SignInForm = this;
     // Every record file access of the run starts from here: the wait box
     // comes in with this window.
@@ -200,7 +199,7 @@ void SignInWindow::SetControlsEnabled(bool enabled) { vx::enableWindowAndControl
 void SignInWindow::Timer1Timer() { vx::CheckNetworkWait(this); }
 
 void SignInWindow::FillSignInLists() {
-    const auto& st = vx::state();
+    const auto& st = vx::session();
     {
         const QSignalBlocker quiet(ListBox1);
         ListBox1->clear();
@@ -217,7 +216,7 @@ void SignInWindow::FillSignInLists() {
 }
 
 void SignInWindow::ListBox1Click() {
-    const vx::RecordStore& records = vx::state().records;
+    const vx::RecordStore& records = vx::session().records;
     ListBox2->clear();
     QListWidgetItem* current = ListBox1->currentItem();
     if (!current) return;
@@ -228,7 +227,7 @@ void SignInWindow::ListBox1Click() {
 }
 
 void SignInWindow::SignInSelected() {
-    auto& st = vx::state();
+    auto& st = vx::session();
     int slot = -1;
     if (!st.settings.Arguments.empty()) {
         const int asked = vx::slotArgument(st.settings.Arguments.front());
@@ -266,7 +265,7 @@ void SignInWindow::SignInSelected() {
 }
 
 void SignInWindow::OpenNewStudentForm() {
-    const auto& st = vx::state();
+    const auto& st = vx::session();
     auto* form = new NewStudentDialog(startLesson_);
     vx::showInFront(form);
     SetControlsEnabled(false);

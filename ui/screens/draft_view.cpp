@@ -4,7 +4,6 @@
 #include <QScrollBar>
 #include <QTextEdit>
 
-#include "core/app_state.h"
 #include "core/paragraph_model.h"
 #include "core/text.h"
 #include "platform/wait.h"
@@ -38,7 +37,7 @@ void ShowParagraphDraft(InstructionBox* box) {
     box->setGeometry(0, top, vx::gameClientWidth() * 2 / 3, box->height());
     vx::processPendingEvents();
     if (!guard) return;
-    ShowBoxText(box, vx::paragraphDraftText(vx::state().lesson.paragraph.paragraph().texts()));
+    ShowBoxText(box, vx::paragraphDraftText(vx::session().lesson.paragraph.paragraph().texts()));
     if (!guard) return;
     const int available = vx::gameClientHeight() - top - vx::GameChromeHeight;
     if (box->height() > available) {

@@ -158,7 +158,7 @@ private:
 
 // --- the operations the lesson, the lists and the publishing menu call ---
 
-// Formats the text ("%S" stands for vx::state().lesson.Response, backslashes break
+// Formats the text ("%S" stands for vx::session().lesson.Response, backslashes break
 // lines), shows it, sizes the box to it and shows OK.
 void ShowBoxText(InstructionBox* box, const std::string& text);
 // Turns a freshly created box into an input box under the instruction box.

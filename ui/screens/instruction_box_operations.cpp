@@ -6,7 +6,6 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
-#include "core/app_state.h"
 #include "core/box_text.h"
 #include "core/text.h"
 #include "platform/wait.h"
@@ -28,7 +27,7 @@ constexpr int InputLimit = 512;
 void ShowBoxText(InstructionBox* box, const std::string& text) {
     if (!box) return;
     QPointer<InstructionBox> alive(box);
-    auto& s = vx::state();
+    auto& s = vx::session();
     // While a replay catches up, nobody sees the box: its pending events wait
     // for the replay's next pass, and it is sized once.
     const bool offScreen = s.lesson.Replaying;

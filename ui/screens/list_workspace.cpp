@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/app_state.h"
 #include "core/text.h"
 #include "platform/fonts.h"
 #include "platform/wait.h"

@@ -8,12 +8,12 @@
 #include <QTextEdit>
 #include <QTextLayout>
 
-#include "core/app_state.h"
 #include "core/error.h"
 #include "core/text.h"
 #include "platform/regular_file.h"
 #include "platform/spell_dictionary.h"
 #include "system/system_storage.h"
+#include "ui/app/session.h"
 #include "ui/screens/instruction_box.h"
 
 namespace vx {
@@ -276,7 +276,7 @@ bool SpellHighlighter::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void attachSpellCheck(QTextEdit* edit) {
-    if (!edit || !state().settings.SpellingWhileTyping) return;
+    if (!edit || !session().settings.SpellingWhileTyping) return;
     SpellChecker& checker = spellChecker();
     if (!checker.active() || edit->findChild<SpellHighlighter*>()) return;
     new SpellHighlighter(edit, checker);

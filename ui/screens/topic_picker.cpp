@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/app_state.h"
 #include "core/course_file.h"
 #include "core/text.h"
 #include "platform/fonts.h"
@@ -145,7 +144,7 @@ void TopicPickerDialog::addTopicPage(int n, const std::string& fileName, const s
 }
 
 int TopicPickerDialog::LoadTopics() {
-    const std::string& dir = vx::state().settings.ProgramDir;
+    const std::string& dir = vx::session().settings.ProgramDir;
     int n = 0;
     for (const std::string& name : vx::topicFileNames(dir)) {
         TFileU topic(vx::systemStorage(), dir + name, reportFileError_);
@@ -177,7 +176,7 @@ void TopicPickerDialog::BitBtn1Click() {
 }
 
 void TopicPickerDialog::BitBtn2Click() {
-    auto& s = vx::state();
+    auto& s = vx::session();
     if (vx::screens().HelpBox) {
         vx::screens().HelpBox->close();
         vx::processPendingEvents();

@@ -54,7 +54,7 @@ public:
     // one is added and captioned "Topic n").
     void addTopicPage(int n, const std::string& fileName, const std::string& topicText,
                       const std::string& helpLine);
-    // One page per "*.thm" file of vx::state().settings.ProgramDir, in name order,
+    // One page per "*.thm" file of vx::session().settings.ProgramDir, in name order,
     // each read through a text buffer. Returns the number of topic files.
     int LoadTopics();
     int pageCount() const { return int(pages_.size()); }

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QMdiArea>
 
-#include "core/app_state.h"
 #include "core/text.h"
 #include "platform/wait.h"
 #include "ui/app/game_window.h"

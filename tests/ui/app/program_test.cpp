@@ -9,11 +9,11 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
-#include "core/app_state.h"
 #include "core/record_file.h"
 #include "support/programrun.h"
 #include "support/testdirs.h"
 #include "system/system_storage.h"
+#include "ui/app/session.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ protected:
     }
     void TearDown() override {
         vxtest::stopIfRunning(program);
-        vx::resetState();
+        vx::resetSession();
     }
     QString recordFile() const { return dirs.recordDir() + "Paragraph.TLN"; }
 
@@ -68,7 +68,7 @@ TEST_F(Program, StartedForASlotSignsInRunsTheLessonAndSavesWhenAskedToEnd) {
     startAndLetItWait({"0"});
     requestEnd();
     loadStudent();
-    const auto& st = vx::state();
+    const auto& st = vx::session();
     EXPECT_EQ(st.records.record().name, "LOPEZ, MIA");
     EXPECT_EQ(st.records.record().rounds, 1) << "the sign-in was not counted and saved";
     EXPECT_NE(st.records.record().progress, 0) << "the lesson did not start";
@@ -89,7 +89,7 @@ TEST_F(Program, AskedToEndWhileAMessageBoxIsOpenLeavesAsExitDoes) {
     startAndLetItWait({"0"});  // "Lesson stopped"
     requestEnd();
     loadStudent();
-    EXPECT_EQ(vx::state().records.record().rounds, 1) << "the record was not saved";
+    EXPECT_EQ(vx::session().records.record().rounds, 1) << "the record was not saved";
     EXPECT_TRUE(holdFileSaved()) << "the hold file was not saved";
 }
 
@@ -100,12 +100,12 @@ TEST_F(Program, AskedToEndWhileAMessageBoxIsOpenLeavesAsExitDoes) {
 TEST_F(Program, WhileTheTeachersCommentShowsTheRecordFileIsFreeAndEndingKeepsTheWork) {
     loadStudent();
     {
-        auto& st = vx::state();
-        auto f = vx::state().records.open(vx::systemStorage(), vx::state().settings.RecordDir);
+        auto& st = vx::session();
+        auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
         ASSERT_TRUE(f && f->isOpen());
         st.records.record().comment = "Well done on your last paragraph.";
         st.records.record().progress = 40;
-        vx::state().records.saveStudent(*f);
+        vx::session().records.saveStudent(*f);
         CloseRecordFile(*f);
     }
     const QString hold = dirs.recordDir() + "LOPEZ, MIA_5B.HLD";
@@ -122,9 +122,9 @@ TEST_F(Program, WhileTheTeachersCommentShowsTheRecordFileIsFreeAndEndingKeepsThe
     ASSERT_NO_FATAL_FAILURE(requestEnd());
     EXPECT_EQ(vxtest::readFile(hold), work);
     loadStudent();
-    EXPECT_EQ(vx::state().records.record().comment, "Well done on your last paragraph.");
-    EXPECT_EQ(vx::state().records.record().progress, 40);
-    EXPECT_EQ(vx::state().records.record().rounds, 0);
+    EXPECT_EQ(vx::session().records.record().comment, "Well done on your last paragraph.");
+    EXPECT_EQ(vx::session().records.record().progress, 40);
+    EXPECT_EQ(vx::session().records.record().rounds, 0);
 }
 
 // Another workstation holds the record file while this one starts for slot
@@ -138,15 +138,15 @@ TEST_F(Program, StartedForASlotWhileTheFileIsBusySignsInOnceItIsFree) {
     EXPECT_FALSE(program.waitForFinished(3000)) << "the program ended on its own";
     ASSERT_NO_FATAL_FAILURE(requestEnd());
     loadStudent();
-    EXPECT_EQ(vx::state().records.record().rounds, 1) << "slot 0 was not signed in";
-    EXPECT_NE(vx::state().records.record().progress, 0) << "the lesson did not start";
+    EXPECT_EQ(vx::session().records.record().rounds, 1) << "slot 0 was not signed in";
+    EXPECT_NE(vx::session().records.record().progress, 0) << "the lesson did not start";
 }
 
 TEST_F(Program, AskedToEndWhileTheSignInRefusesLeaves) {
     startAndLetItWait({"5"});  // no such slot: "No name selected"
     requestEnd();
     loadStudent();
-    EXPECT_EQ(vx::state().records.record().rounds, 0) << "nobody signed in, yet a sign-in was counted";
+    EXPECT_EQ(vx::session().records.record().rounds, 0) << "nobody signed in, yet a sign-in was counted";
 }
 
 // A technician's or a script's question about the program is answered on

@@ -10,7 +10,6 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "core/app_state.h"
 #include "core/text.h"
 #include "platform/speech.h"
 #include "platform/wait.h"
@@ -55,7 +54,7 @@ protected:
     void SetUp() override {
         vx::resetSession();
         vx::resetTerminating();
-        vx::state().settings.ProgramDir = dirs.programDir().toStdString();
+        vx::session().settings.ProgramDir = dirs.programDir().toStdString();
         vx::setSpeechEngineFactory([this] {
             auto engine = std::make_unique<FakeSpeech>();
             fake = engine.get();
@@ -91,13 +90,13 @@ TEST_F(ReadAloud, TheButtonIsThereOnlyWhereAllowedAndTheSystemCanSpeak) {
     shownBox(vx::BoxRole::Instruction, "Think of a pet.");
     EXPECT_FALSE(game->ReadB->isVisibleTo(game)) << "hidden until the lesson starts";
 
-    vx::state().settings.ReadAloud = false;
+    vx::session().settings.ReadAloud = false;
     game->PrepareLesson();
     EXPECT_FALSE(game->ReadB->isVisibleTo(game));
     press(Qt::Key_F6);
     EXPECT_EQ(fake, nullptr) << "turned off in Game.ini, F6 reads nothing";
 
-    vx::state().settings.ReadAloud = true;
+    vx::session().settings.ReadAloud = true;
     game->PrepareLesson();
     EXPECT_TRUE(game->ReadB->isVisibleTo(game));
     // At the toolbar's right end, clear of the designed buttons and the reward.
@@ -106,7 +105,7 @@ TEST_F(ReadAloud, TheButtonIsThereOnlyWhereAllowedAndTheSystemCanSpeak) {
 }
 
 TEST_F(ReadAloud, ReadsTheWindowInFrontAndStopsOnTheSecondPress) {
-    vx::state().lesson.StepHelp = "Write one sentence.";
+    vx::session().lesson.StepHelp = "Write one sentence.";
     game->PrepareLesson();
     shownBox(vx::BoxRole::Instruction, "Think of a pet.\\It can be any animal.");
 

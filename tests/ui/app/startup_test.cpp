@@ -5,7 +5,6 @@
 #include <QWidget>
 #include <cerrno>
 
-#include "core/app_state.h"
 #include "platform/save_file.h"
 #include "platform/taskbar.h"
 #include "platform/wait.h"
@@ -59,25 +58,25 @@ TEST_F(StartupTest, RunsInOrderAndEndsWhenTheGameWindowCloses) {
         TGameF* game = vx::screens().GameF;
         ASSERT_NE(game, nullptr);
         EXPECT_TRUE(game->isMinimized());
-        EXPECT_TRUE(vx::state().settings.QuitOnTitleClose);  // settings came first
+        EXPECT_TRUE(vx::session().settings.QuitOnTitleClose);  // settings came first
         // The program's modules start from their initial values.
-        EXPECT_EQ(vx::state().records.student(), -1);
-        EXPECT_TRUE(vx::state().lesson.ReviewScriptPos.isEmpty());
-        EXPECT_EQ(vx::state().lesson.Response, "");
-        EXPECT_FALSE(vx::state().lesson.GameStarted);
+        EXPECT_EQ(vx::session().records.student(), -1);
+        EXPECT_TRUE(vx::session().lesson.ReviewScriptPos.isEmpty());
+        EXPECT_EQ(vx::session().lesson.Response, "");
+        EXPECT_FALSE(vx::session().lesson.GameStarted);
         log.push_back("title");
         QObject::connect(game, &QObject::destroyed, [this] { log.push_back("game window closed"); });
         QTimer::singleShot(0, game, [game] { game->close(); });
     };
     // Left over from an earlier run in this process.
-    vx::state().records.signIn(4, {});
-    vx::state().lesson.ReviewScriptPos = vx::SavedCursor{7};
-    vx::state().lesson.Response = "old";
-    vx::state().lesson.GameStarted = true;
+    vx::session().records.signIn(4, {});
+    vx::session().lesson.ReviewScriptPos = vx::SavedCursor{7};
+    vx::session().lesson.Response = "old";
+    vx::session().lesson.GameStarted = true;
     EXPECT_EQ(vx::runStartup({"12", "x"}, h), 0);
     EXPECT_EQ(log, (std::vector<std::string>{"task bar toggled", "splash", "title", "splash released",
                                              "game window closed", "task bar toggled"}));
-    EXPECT_EQ(vx::state().settings.Arguments, (std::vector<std::string>{"12", "x"}));
+    EXPECT_EQ(vx::session().settings.Arguments, (std::vector<std::string>{"12", "x"}));
     EXPECT_TRUE(vx::screens().GameF.isNull());
     EXPECT_TRUE(QFile::exists(dirs.programDir() + "Game.ini"));
     EXPECT_TRUE(vx::terminating());

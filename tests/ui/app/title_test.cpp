@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "core/app_state.h"
 #include "core/course_file.h"
 #include "platform/wait.h"
 #include "ui/app/session.h"
@@ -118,7 +117,7 @@ protected:
 TEST_F(TitleScreen, ReadsTheTitleFileAndFitsTheLines) {
     open("Write a Paragraph\r\nwith Vexum\r\nnot used\r\nParagraph\r\n");
     TitleWindow* t = create();
-    const auto& st = vx::state();
+    const auto& st = vx::session();
     EXPECT_EQ(t->Title1->text(), "Write a Paragraph");
     EXPECT_EQ(t->Title2->text(), "with Vexum");
     EXPECT_EQ(t->windowTitle(), "Write a Paragraph with Vexum");
@@ -187,10 +186,10 @@ TEST_F(TitleScreen, MissingTitleFileKeepsTheDesignedLook) {
     open("");
     QFile::remove(world->dirs.programDir() + "Title");
     TitleWindow* t = create();
-    EXPECT_TRUE(vx::state().TitleFile->ErrorReported());
+    EXPECT_TRUE(vx::session().TitleFile->ErrorReported());
     EXPECT_FALSE(t->LogoP->isVisible());
     EXPECT_EQ(t->windowTitle(), " ");
-    EXPECT_TRUE(vx::state().settings.ScriptBase.empty());
+    EXPECT_TRUE(vx::session().settings.ScriptBase.empty());
 }
 
 TEST_F(TitleScreen, ClosingBeforeStartEndsTheProgramAfterStartItDoesNot) {
@@ -205,7 +204,7 @@ TEST_F(TitleScreen, ClosingBeforeStartEndsTheProgramAfterStartItDoesNot) {
     t = create();
     QTest::mouseClick(t->PressSpaceB, Qt::LeftButton);
     EXPECT_FALSE(vx::terminating());
-    EXPECT_FALSE(vx::state().settings.QuitOnTitleClose);
+    EXPECT_FALSE(vx::session().settings.QuitOnTitleClose);
     EXPECT_TRUE(vxtest::waitUntil([] { return vx::screens().MainF.isNull(); }));
     ASSERT_FALSE(vx::screens().SignInForm.isNull());
     EXPECT_EQ(vx::screens().SignInForm->windowTitle(), "Record keeping");
@@ -214,7 +213,7 @@ TEST_F(TitleScreen, ClosingBeforeStartEndsTheProgramAfterStartItDoesNot) {
 TEST_F(TitleScreen, ACommandLineArgumentPressesStartWithoutAnimation) {
     open("A\r\nwith Vexum\r\n\r\nParagraph\r\n");
     world->writeSettings("[Records]\r\nPath=Current\r\n");
-    vx::state().settings.Arguments = {"0"};
+    vx::session().settings.Arguments = {"0"};
     TitleWindow* t = create();
     EXPECT_FALSE(t->IntroTimer->isActive());
     EXPECT_FALSE(t->Image1->isVisibleTo(t));
@@ -224,7 +223,7 @@ TEST_F(TitleScreen, ACommandLineArgumentPressesStartWithoutAnimation) {
 TEST_F(TitleScreen, ImportIsOfferedOnlyWhenAllowed) {
     for (bool allowed : {false, true}) {
         open("A\r\nB\r\n\r\nParagraph\r\n");
-        vx::state().settings.AllowImport = allowed;
+        vx::session().settings.AllowImport = allowed;
         // Made by hand, so that Import opens no real import window.
         auto* t = new TitleWindow({});
         QSignalSpy opened(t, &TitleWindow::importRequested);

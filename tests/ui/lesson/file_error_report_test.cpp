@@ -11,7 +11,6 @@
 #include <QTimer>
 #include <cerrno>
 
-#include "core/app_state.h"
 #include "core/course_file.h"
 #include "platform/wait.h"
 #include "support/testdirs.h"
@@ -30,7 +29,7 @@ protected:
     void SetUp() override {
         vx::resetSession();
         vx::resetTerminating();
-        vx::state().settings.ProgramDir = dirs.programDir().toStdString();
+        vx::session().settings.ProgramDir = dirs.programDir().toStdString();
     }
     void TearDown() override {
         qDeleteAll(reports());

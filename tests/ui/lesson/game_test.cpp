@@ -14,7 +14,6 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include "core/app_state.h"
 #include "platform/wait.h"
 #include "resources/resources.h"
 #include "support/testdirs.h"
@@ -31,7 +30,7 @@ protected:
     void SetUp() override {
         vx::resetSession();
         vx::resetTerminating();
-        vx::state().settings.ProgramDir = dirs.programDir().toStdString();
+        vx::session().settings.ProgramDir = dirs.programDir().toStdString();
         game = new TGameF;
         game->show();
     }
@@ -63,7 +62,7 @@ TEST_F(Game, PreparationFollowsTheSettings) {
         SCOPED_TRACE(c.name);
         delete game.data();
         vx::resetSession();
-        auto& s = vx::state();
+        auto& s = vx::session();
         s.settings.SoundOn = c.soundOn;
         s.settings.GraphicsOn = c.graphicsOn;
         s.settings.AskAboutGraphics = c.askGraphics;
@@ -84,7 +83,7 @@ TEST_F(Game, PreparationFollowsTheSettings) {
 
 TEST_F(Game, SwitchesToggleWithoutWritingTheSettings) {
     game->PrepareLesson();
-    auto& s = vx::state();
+    auto& s = vx::session();
     QTest::mouseClick(game->GraphicB, Qt::LeftButton);
     EXPECT_FALSE(s.settings.GraphicsOn);
     EXPECT_FALSE(game->Image2->isVisible());
@@ -115,7 +114,7 @@ TEST_F(Game, StaysMinimisedUntilTheLessonStartsThenMaximised) {
 
 TEST_F(Game, HelpShowsTheStepHelpInOneBox) {
     game->PrepareLesson();
-    auto& s = vx::state();
+    auto& s = vx::session();
     s.lesson.StepHelp = "Think first.";
     press(Qt::Key_F1);
     ASSERT_TRUE(vx::screens().HelpBox);
@@ -134,7 +133,7 @@ TEST_F(Game, HelpShowsTheStepHelpInOneBox) {
 
 TEST_F(Game, TopicNeedsAChosenTopicAndOpensOnce) {
     game->PrepareLesson();
-    auto& s = vx::state();
+    auto& s = vx::session();
     s.lesson.TopicText = "Dogs.";
     QKeyEvent altT(QEvent::KeyPress, Qt::Key_T, Qt::AltModifier);
     EXPECT_FALSE(game->FormKeyDown(&altT));  // left alone while Topic is disabled
@@ -151,7 +150,7 @@ TEST_F(Game, TopicNeedsAChosenTopicAndOpensOnce) {
 
 TEST_F(Game, TypingAnywhereGoesToTheInputBox) {
     game->PrepareLesson();
-    auto& s = vx::state();
+    auto& s = vx::session();
     InstructionBox* input = vx::newBox(vx::BoxRole::Input);
     vx::makeInputBox(input);
     vx::setBoxLines(input, 1);
@@ -168,7 +167,7 @@ TEST_F(Game, TypingAnywhereGoesToTheInputBox) {
 }
 
 TEST_F(Game, DisabledWindowIgnoresKeys) {
-    vx::state().lesson.StepHelp = "Help.";
+    vx::session().lesson.StepHelp = "Help.";
     game->setEnabled(false);
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     EXPECT_FALSE(game->FormKeyDown(&f1));
@@ -177,7 +176,7 @@ TEST_F(Game, DisabledWindowIgnoresKeys) {
 
 TEST_F(Game, ClosingWithoutAStudentClosesEveryBoxAndWritesNothing) {
     game->PrepareLesson();
-    auto& s = vx::state();
+    auto& s = vx::session();
     s.settings.RecordDir = dirs.recordDir().toStdString() + "TALORIN.TLN";
     s.lesson.StepHelp = "Help.";
     s.lesson.TopicText = "Topic.";
@@ -242,7 +241,7 @@ namespace {
 // moved the focus, so the student's next Enter pressed Done by surprise.
 TEST_F(Game, SharedLettersGoToTheChildWindowInUse) {
     game->PrepareLesson();
-    auto& s = vx::state();
+    auto& s = vx::session();
     s.settings.SoundOn = true;
     game->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(game));

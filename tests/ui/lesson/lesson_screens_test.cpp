@@ -6,7 +6,6 @@
 #include <QTimer>
 #include <functional>
 
-#include "core/app_state.h"
 #include "ui/app/session.h"
 #include "ui/lesson/lesson_screens.h"
 #include "ui/screens/instruction_box.h"
@@ -109,7 +108,7 @@ TEST_F(ListAnswers, AClosedWorkspaceCancelsAndAReplayAnswersDoneAtOnce) {
     EXPECT_EQ(answerTo([&] { wn->CloseWorkspace(); }).kind, Answer::Cancel);
 
     wn = make(vx::screens().WritingNotepad, {"One."});
-    vx::state().lesson.Replaying = true;
+    vx::session().lesson.Replaying = true;
     bool ran = false;
     QTimer::singleShot(0, game, [&] { ran = true; });
     EXPECT_EQ(vx::lessonScreens().waitForListAnswer(wn).kind, Answer::Done);

@@ -10,7 +10,6 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "core/app_state.h"
 #include "core/course_file.h"
 #include "core/hold_file.h"
 #include "core/text.h"
@@ -97,7 +96,8 @@ TEST_F(Lesson, DirectionLineThenPublishingPhase) {
     student
         .expect("InstructionBox", instructionShows("Read this first.", vxtest::checkThen([&] {
                                                        EXPECT_EQ(game->windowTitle(), "Fixture Lesson");
-                                                       EXPECT_EQ(vx::state().lesson.StepHelp, "Help for the first direction.");
+                                                       EXPECT_EQ(vx::session().lesson.StepHelp,
+                                                                 "Help for the first direction.");
                                                        EXPECT_EQ(caption(), "Intro");
                                                        EXPECT_EQ(game->sectionText(), "Intro    Work");
                                                    }, vxtest::pressOk())))
@@ -109,7 +109,7 @@ TEST_F(Lesson, DirectionLineThenPublishingPhase) {
     // Leaving at the publishing phase saves the record and the hold file.
     EXPECT_EQ(recordSaves, 1);
     EXPECT_EQ(vxtest::readFile(QString::fromStdString(holdPath())), QByteArray("\r\n\r\n\r\n"));
-    EXPECT_EQ(vx::state().records.record().holdFile, holdPath());
+    EXPECT_EQ(vx::session().records.record().holdFile, holdPath());
 }
 
 TEST_F(Lesson, AFailedSaveIsReportedAndKeepsTheOldWork) {
@@ -147,7 +147,7 @@ TEST_F(Lesson, EndedBeforeTheLessonRebuiltTheWorkKeepsTheHoldFile) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(work);
     }
-    vx::state().records.record().progress = 400;
+    vx::session().records.record().progress = 400;
     vx::saveProgress();
     EXPECT_EQ(vxtest::readFile(QString::fromStdString(holdPath())), work);
     EXPECT_EQ(recordSaves, 1);
@@ -180,9 +180,9 @@ TEST_F(Lesson, SoundsFollowTheSoundSwitch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sounds.clear();
-        vx::state().settings.SoundOn = c.soundOn;
-        vx::state().records.record().progress = 0;
-        vx::state().lesson.ReviewScriptPos = vx::SavedCursor();
+        vx::session().settings.SoundOn = c.soundOn;
+        vx::session().records.record().progress = 0;
+        vx::session().lesson.ReviewScriptPos = vx::SavedCursor();
         Student student;
         // review.scr: Intro (no sound), Editing (a sound), then the phase.
         student.expect("InstructionBox", vxtest::pressOk())
@@ -208,8 +208,8 @@ TEST_F(Lesson, UnlistedSectionOpensPublishingAndReviewGoesBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        vx::state().records.record().progress = 0;
-        vx::state().lesson.ReviewScriptPos = vx::SavedCursor();
+        vx::session().records.record().progress = 0;
+        vx::session().lesson.ReviewScriptPos = vx::SavedCursor();
         Student student;
         student.expect("InstructionBox", instructionShows("First words.", vxtest::pressOk()))
             .expect("InstructionBox", instructionShows("Look at your work.", vxtest::checkThen([&] {
@@ -236,13 +236,13 @@ TEST_F(Lesson, NewTopicStartsTheScriptAgain) {
         .expect("InstructionBox", vxtest::pressOk())
         .expect("PublishingMenu", [](QWidget*) { vx::beginNewTopic(); }, "New Topic")
         .expect("InstructionBox", instructionShows("Welcome.", vxtest::checkThen([] {
-                                                       EXPECT_FALSE(vx::state().lesson.TopicFile);
+                                                       EXPECT_FALSE(vx::session().lesson.TopicFile);
                                                        EXPECT_TRUE(vx::screens().PublishingMenu.isNull());
                                                    }, vxtest::pressOk())))
         .expect("TopicPicker", vxtest::exitGame());
     run("topic");
     student.verify();
-    EXPECT_EQ(vx::state().lesson.Response, "they bark");
+    EXPECT_EQ(vx::session().lesson.Response, "they bark");
 }
 
 // Course files as an editor on Linux writes them, with line feeds alone.
@@ -269,7 +269,7 @@ TEST_F(Lesson, ACourseWithLineFeedsAloneRunsAsWithCrLf) {
         .expect("PublishingMenu", vxtest::exitGame());
     run("topic");
     student.verify();
-    EXPECT_EQ(vx::state().lesson.Response, "they bark");
+    EXPECT_EQ(vx::session().lesson.Response, "they bark");
 }
 
 // --- resume ---
@@ -284,7 +284,7 @@ TEST_F(Lesson, ResumeDuringAnInputStepStartsThatSectionAgain) {
         run("topic");
         first.verify();
     }
-    auto& s = vx::state();
+    auto& s = vx::session();
     const qint32 left = s.records.record().progress;
     // Progress went back to just after the "//Writing" section line.
     TFileU script(vx::systemStorage(), s.settings.ScriptBase + ".scr");
@@ -322,7 +322,7 @@ TEST_F(Lesson, ResumeDuringADirectionLineShowsThatLineAgain) {
     } cases[] = {{"OK pressed", false}, {"command line", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto& s = vx::state();
+        auto& s = vx::session();
         s.records.record().progress = 0;
         s.settings.Arguments.clear();
         leaveAtTheLastWords();
@@ -348,7 +348,7 @@ TEST_F(Lesson, ResumeDuringADirectionLineShowsThatLineAgain) {
 // The screens a replay opens and fills on its way are not painted; they show
 // once it has handed over, as they stand then.
 TEST_F(Lesson, AReplayPaintsNoScreenUntilItHandsOver) {
-    auto& s = vx::state();
+    auto& s = vx::session();
     leaveAtTheLastWords();
     s.lesson.Response.clear();
     s.lesson.TopicFileName.clear();
@@ -360,7 +360,7 @@ TEST_F(Lesson, AReplayPaintsNoScreenUntilItHandsOver) {
             if (e->type() != QEvent::Paint || !o->isWidgetType()) return false;
             auto* w = static_cast<QWidget*>(o);
             if (!vx::screens().GameF || w->window() != vx::screens().GameF.data()) return false;
-            if (vx::state().lesson.Replaying) ++whileReplaying;
+            if (vx::session().lesson.Replaying) ++whileReplaying;
             else if (vx::screens().InstructionBox && vx::screens().InstructionBox->isAncestorOf(w))
                 ++instructionBoxAfter;
             return false;
@@ -403,7 +403,7 @@ TEST_F(Lesson, HoldFilesOfEarlierVersionsAreStillFound) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto& s = vx::state();
+        auto& s = vx::session();
         s.records.record().name = "SMITH, ANN";
         s.records.record().holdFile.clear();
         s.records.record().progress = 0;
@@ -434,7 +434,7 @@ TEST_F(Lesson, HoldFilesOfEarlierVersionsAreStillFound) {
 }
 
 TEST_F(Lesson, CancelAtTheResumeQuestionBeginsAgain) {
-    auto& s = vx::state();
+    auto& s = vx::session();
     s.records.record().progress = 40;
     s.records.record().paragraphFile = "/somewhere/SMITH, ANN5A.DOC";
     const QString question = "Start again? The work you saved will be lost.";
@@ -460,7 +460,7 @@ TEST_F(Lesson, CancelAtTheResumeQuestionBeginsAgain) {
 }
 
 TEST_F(Lesson, LeavingAtTheResumeQuestionWritesNothing) {
-    auto& s = vx::state();
+    auto& s = vx::session();
     s.records.record().progress = 40;
     Student student;
     student.expect("ResumeBox", vxtest::exitGame());
@@ -482,7 +482,7 @@ TEST_F(Lesson, BrokenSavedWorkIsReportedAndKept) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto& s = vx::state();
+        auto& s = vx::session();
         s.records.signIn(0, s.records.record());
         s.records.record().progress = 400;
         QFile::remove(QString::fromStdString(holdPath()));
@@ -521,7 +521,7 @@ TEST_F(Lesson, AMarkThatIsNotANumberStopsTheReplayAndKeepsTheSavedWork) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(hold);
     }
-    auto& s = vx::state();
+    auto& s = vx::session();
     s.records.record().progress = 400;  // past the ideas step
     Student student;
     student.expect("ResumeBox", vxtest::pressOk())
@@ -540,7 +540,7 @@ TEST_F(Lesson, APreCountThatIsNotANumberIsReportedUnderTheCourseTitle) {
     ASSERT_TRUE(script.contains("//pre 1"));
     script.replace("//pre 1", "//pre x3");
     dirs.writeProgramFile("badpre.scr", script);
-    vx::state().settings.ApplicationTitle = "Paragraph Course";
+    vx::session().settings.ApplicationTitle = "Paragraph Course";
     Student student;
     student.expect("InstructionBox", vxtest::pressOk())
         .expect("TopicPicker", vxtest::pickTopic(1))

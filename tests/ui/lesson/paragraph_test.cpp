@@ -15,7 +15,6 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "core/app_state.h"
 #include "core/text.h"
 #include "platform/wait.h"
 #include "support/signed_in.h"
@@ -179,7 +178,7 @@ TEST_F(Paragraph, AWholeParagraphFromIdeasToThePublishingPhase) {
                                     EXPECT_FALSE(input->Panel3->isHidden());
                                     EXPECT_EQ(input->Label1->text(), "brown fur");
                                     EXPECT_EQ(vx::boxText(vx::screens().InstructionBox), "Write about how it looks.");
-                                    EXPECT_EQ(vx::state().lesson.StepHelp, "Help writing looks.");
+                                    EXPECT_EQ(vx::session().lesson.StepHelp, "Help writing looks.");
                                 },
                                 vxtest::typeAndOk("Max has brown fur.")))
         .expect("PreBox", onRow(3, doubleClickRow), "pick sleeps a lot")
@@ -301,7 +300,7 @@ TEST_F(Paragraph, ResumesAtTheWritingLoopWithTheListsAsTheyWere) {
         run();
         student.verify();
     }
-    ASSERT_NE(vx::state().records.record().progress, 0);
+    ASSERT_NE(vx::session().records.record().progress, 0);
     Student student(30000);
     student.expect("ResumeBox", vxtest::pressOk())
         .expect("PreBox", [](QWidget* screen) {
@@ -312,7 +311,7 @@ TEST_F(Paragraph, ResumesAtTheWritingLoopWithTheListsAsTheyWere) {
                     EXPECT_EQ(pre->selectedIndex(), 2);  // the first idea not yet used
                     EXPECT_EQ(items(vx::screens().WritingNotepad), Strings({"Max has brown fur."}));
                     EXPECT_FALSE(vx::screens().ParagraphNotepad);
-                    EXPECT_EQ(vx::state().lesson.TopicSentence, "Max is the best dog.");
+                    EXPECT_EQ(vx::session().lesson.TopicSentence, "Max is the best dog.");
                     vxtest::exitGame()(screen);
                 });
     run();
@@ -339,7 +338,7 @@ TEST_F(Paragraph, ResumesWhileTypingTheIdeasWithTheIdeasTyped) {
     Student student(30000);
     student.expect("ResumeBox", vxtest::pressOk())
         .expect("InputBox", vxtest::checkThen([] {
-                    EXPECT_FALSE(vx::state().lesson.Replaying);
+                    EXPECT_FALSE(vx::session().lesson.Replaying);
                     EXPECT_EQ(items(vx::screens().PreBox), Strings({"brown fur", "chases balls"}));
                 }, vxtest::exitGame()), "the ideas step again");
     run();
@@ -353,7 +352,7 @@ TEST_F(Paragraph, ResumesWhileTypingTheIdeasWithTheIdeasTyped) {
 TEST_F(Paragraph, AScriptThatEndsBeforeTheSavedPlaceKeepsTheSavedWork) {
     leaveInTheWritingLoop();
     const QByteArray saved = hold();
-    const qint32 progress = vx::state().records.record().progress;
+    const qint32 progress = vx::session().records.record().progress;
     ASSERT_NE(progress, 0);
     const QByteArray script = vxtest::readFile(vxtest::sourceDir() + "tests/fixtures/paragraph/para.scr");
     struct Case {
@@ -370,7 +369,7 @@ TEST_F(Paragraph, AScriptThatEndsBeforeTheSavedPlaceKeepsTheSavedWork) {
         static int* saves = nullptr;
         saves = &recordSaves;
         vx::setRecordSaver(+[] { ++*saves; });
-        vx::state().records.signIn(0, vx::state().records.record());
+        vx::session().records.signIn(0, vx::session().records.record());
         Student student(30000);
         student.expect("ResumeBox", vxtest::pressOk())
             .expect("Message", [](QWidget* screen) {
@@ -387,7 +386,7 @@ TEST_F(Paragraph, AScriptThatEndsBeforeTheSavedPlaceKeepsTheSavedWork) {
         vx::processPendingEvents();
         EXPECT_EQ(hold(), saved);
         EXPECT_EQ(recordSaves, 0);
-        EXPECT_EQ(vx::state().records.record().progress, progress);
+        EXPECT_EQ(vx::session().records.record().progress, progress);
     }
 }
 
@@ -395,7 +394,7 @@ TEST_F(Paragraph, AScriptThatEndsBeforeTheSavedPlaceKeepsTheSavedWork) {
 // found, the hold file is written under the folder's own bytes, and the
 // lesson resumes from it.
 TEST_F(Paragraph, FoldersOutsideAsciiRunSaveAndResume) {
-    auto& s = vx::state();
+    auto& s = vx::session();
     const QString program = dirs.programDir() + QString::fromUtf8("Programm-Übung/");
     const QString records = dirs.recordDir() + QString::fromUtf8("Klasse-Größe/");
     ASSERT_TRUE(QDir().mkpath(program));
@@ -422,7 +421,7 @@ TEST_F(Paragraph, FoldersOutsideAsciiRunSaveAndResume) {
 // The record share fills up while the student works: Exit says so, and the
 // hold file on the share stays the one saved before. A real tmpfs, full.
 TEST_F(Paragraph, AFullRecordShareKeepsTheSavedWorkAndSaysSo) {
-    auto& s = vx::state();
+    auto& s = vx::session();
     const QString share = dirs.recordDir() + "share/";
     ASSERT_TRUE(QDir().mkpath(share));
     const std::string at = QFile::encodeName(share).toStdString();
@@ -573,7 +572,7 @@ TEST_F(Paragraph, FreeIdeasAreTypedWhereTheFocusIs) {
 // A step whose list the script has not made yet stops the lesson.
 TEST_F(Paragraph, AStepBeforeItsListStopsTheLessonWithOurMessage) {
     dirs.writeProgramFile("order.scr", vxtest::readFile(vxtest::sourceDir() + "tests/fixtures/paragraph/order.scr"));
-    vx::state().settings.ScriptBase = vx::state().settings.ProgramDir + "order";
+    vx::session().settings.ScriptBase = vx::session().settings.ProgramDir + "order";
     Student student;
     student.expect("Message", vxtest::answerMessage("The script's \"//write topic\" step comes before the ideas are "
                                                     "typed (\"//pre\").\n\nThe lesson cannot go on."));

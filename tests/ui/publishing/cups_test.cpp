@@ -13,7 +13,6 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-#include "core/app_state.h"
 #include "core/text.h"
 #include "pubtest.h"
 #include "support/testdirs.h"
@@ -59,7 +58,7 @@ protected:
         }
         qputenv("CUPS_SERVER", socket_.toLocal8Bit());
 
-        vx::state().settings.WordProcessorExtension = "DOC";
+        vx::session().settings.WordProcessorExtension = "DOC";
         game_ = new TGameF;
         game_->resize(800, 600);
         game_->show();

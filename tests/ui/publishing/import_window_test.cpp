@@ -12,7 +12,6 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "core/app_state.h"
 #include "core/record_file.h"
 #include "core/text.h"
 #include "core/text_split.h"
@@ -33,8 +32,8 @@ protected:
     void SetUp() override {
         vx::resetSession();
         vx::resetTerminating();
-        vx::state().settings.RecordDir = vx::fromQt(dirs_.recordDir() + "STUDENTS.TLN");
-        vx::state().settings.WordProcessorExtension = "DOC";
+        vx::session().settings.RecordDir = vx::fromQt(dirs_.recordDir() + "STUDENTS.TLN");
+        vx::session().settings.WordProcessorExtension = "DOC";
         QGuiApplication::clipboard()->clear();
     }
     void TearDown() override {
@@ -94,7 +93,7 @@ TEST_F(ImportWindow, OpenDialogStartsInTheRecordFolderOrElseTheStudentsOwn) {
         {QString(), QDir::homePath() + "/"},  // before the first sign-in
     };
     for (const Case& c : cases) {
-        vx::state().settings.RecordDir = vx::fromQt(c.recordDir);
+        vx::session().settings.RecordDir = vx::fromQt(c.recordDir);
         offered.clear();
         open()->BitBtn1->click();
         EXPECT_EQ(offered, c.folder);
@@ -274,7 +273,7 @@ protected:
         // The stand-in word processor does nothing but start.
         const QString wp = dirs_.writeProgramFile("wp", "#!/bin/sh\nexit 0\n");
         QFile(wp).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        vx::state().settings.WordProcessor = vx::fromQt(wp);
+        vx::session().settings.WordProcessor = vx::fromQt(wp);
     }
     // Presses Import and, once the instructions are up, runs `then`.
     void importAnd(const std::function<void(TextErrorDialog*)>& then) {
@@ -351,7 +350,7 @@ TEST_F(Conversion, CancelWhileWaitingAsksTheWordProcessorToClose) {
 }
 
 TEST_F(Conversion, MissingWordProcessorIsReported) {
-    vx::state().settings.WordProcessor = "no-such-program";
+    vx::session().settings.WordProcessor = "no-such-program";
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", dirs_.settingsDir().toLocal8Bit());
     MessageAnswerer answers({QMessageBox::Ok});

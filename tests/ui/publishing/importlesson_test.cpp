@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "core/app_state.h"
 #include "core/hold_file.h"
 #include "core/record_file.h"
 #include "core/text.h"
@@ -73,7 +72,7 @@ void addStartScreens() {
         });
         Student::addScreen("SignIn", 25, []() -> QWidget* {
             SignInWindow* w = vx::screens().SignInForm;
-            return w && w->isVisible() && w->isEnabled() && !vx::state().lesson.GameStarted ? w : nullptr;
+            return w && w->isVisible() && w->isEnabled() && !vx::session().lesson.GameStarted ? w : nullptr;
         });
         Student::addScreen("TitleScreen", 20, []() -> QWidget* {
             TitleWindow* w = vx::screens().MainF;
@@ -256,7 +255,7 @@ protected:
     Action atTheEditing(std::vector<std::string> paragraph, Action then) {
         return vxtest::checkThen(
             [this, paragraph] {
-                auto& st = vx::state();
+                auto& st = vx::session();
                 EXPECT_EQ(items(vx::screens().ParagraphNotepad), paragraph);
                 EXPECT_EQ(items(vx::screens().WritingNotepad), std::vector<std::string>{});
                 ASSERT_TRUE(vx::screens().InstructionBox);
@@ -376,7 +375,7 @@ TEST_F(ImportLesson, KnownStudentWhoCancelsEndsTheProgramLeavingTheRecord) {
     runProgram();  // returns once the program has ended
     student.verify();
     EXPECT_EQ(signInWindows(), 1);
-    EXPECT_FALSE(vx::state().lesson.GameStarted);
+    EXPECT_FALSE(vx::session().lesson.GameStarted);
     EXPECT_EQ(vxtest::readFile(recordPath()), recordBefore);
     EXPECT_EQ(vxtest::readFile(holdPath()), ownHold);
 }
@@ -398,7 +397,7 @@ protected:
             });
         runProgram();
         student.verify();
-        EXPECT_FALSE(vx::state().lesson.GameStarted);
+        EXPECT_FALSE(vx::session().lesson.GameStarted);
     }
 };
 

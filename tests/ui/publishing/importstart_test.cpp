@@ -3,7 +3,6 @@
 #include <QFile>
 #include <cerrno>
 
-#include "core/app_state.h"
 #include "core/error.h"
 #include "core/record_file.h"
 #include "core/text.h"
@@ -32,7 +31,7 @@ protected:
     void SetUp() override {
         vx::resetSession();
         vx::resetTerminating();
-        auto& st = vx::state();
+        auto& st = vx::session();
         st.settings.ProgramDir = vx::fromQt(dirs_.programDir());
         st.settings.ScriptBase = st.settings.ProgramDir + "lesson";
         dirs_.writeProgramFile("lesson.scr", Script);
@@ -46,15 +45,15 @@ protected:
         f.close();
         st.settings.RecordDir = vx::fromQt(records_);
         st.records.recordSize = int(header.size());
-        vx::state().records.takeNextSlot("O'NEIL/ANN", "5A");
+        vx::session().records.takeNextSlot("O'NEIL/ANN", "5A");
         {
-            auto rec = vx::state().records.open(vx::systemStorage(), vx::state().settings.RecordDir);
-            vx::state().records.writeCounters(*rec);
-            vx::state().records.createRecord(*rec);
+            auto rec = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
+            vx::session().records.writeCounters(*rec);
+            vx::session().records.createRecord(*rec);
             st.records.record().progress = 4321;
             st.records.record().paragraphFile = "/elsewhere/own.DOC";
-            vx::state().records.saveStudent(*rec);
-            vx::state().records.writeCounters(*rec);
+            vx::session().records.saveStudent(*rec);
+            vx::session().records.writeCounters(*rec);
             CloseRecordFile(*rec);
         }
         recordBefore_ = vxtest::readFile(records_);
@@ -68,10 +67,10 @@ protected:
     }
     QString holdFile() const { return dirs_.recordDir() + "O'NEIL%2FANN_5A.HLD"; }
     qint32 storedProgress() {
-        auto rec = vx::state().records.open(vx::systemStorage(), vx::state().settings.RecordDir);
-        vx::state().records.loadStudent(*rec, 0);
+        auto rec = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
+        vx::session().records.loadStudent(*rec, 0);
         CloseRecordFile(*rec);
-        return vx::state().records.record().progress;
+        return vx::session().records.record().progress;
     }
 
     vxtest::TestDirs dirs_;
@@ -110,8 +109,8 @@ TEST_F(ImportedLesson, KnownStudentAnsweringYesStartsAfreshAtTheEditing) {
     EXPECT_EQ(answers.seen()[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     const qint32 editing = qint32(Script.indexOf("//Editing\r\n"));
     EXPECT_EQ(storedProgress(), editing);
-    EXPECT_EQ(vx::state().records.record().holdFile, vx::pathBytes(holdFile()));
-    EXPECT_TRUE(vx::state().records.record().paragraphFile.empty());
+    EXPECT_EQ(vx::session().records.record().holdFile, vx::pathBytes(holdFile()));
+    EXPECT_TRUE(vx::session().records.record().paragraphFile.empty());
     EXPECT_EQ(vxtest::readFile(holdFile()),
               QByteArray("a.thm\r\n\r\n\r\n\r\n\r\n\xB6\r\nFirst line.\r\nSecond line\r\n\xB6\r\nThird.\r\n\r\n"));
     EXPECT_FALSE(form_.isNull());  // still pending for the lesson start
@@ -161,10 +160,10 @@ TEST_F(ImportedLesson, FailedHoldWriteLeavesTheRecordResetWithoutTheHoldFile) {
     // The record is the reset one: the next sign-in starts afresh instead of
     // resuming at the editing with a hold file that was never written.
     EXPECT_EQ(storedProgress(), 0);
-    auto rec = vx::state().records.open(vx::systemStorage(), vx::state().settings.RecordDir);
-    vx::state().records.loadStudent(*rec, 0);
+    auto rec = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
+    vx::session().records.loadStudent(*rec, 0);
     CloseRecordFile(*rec);
-    EXPECT_TRUE(vx::state().records.record().holdFile.empty());
+    EXPECT_TRUE(vx::session().records.record().holdFile.empty());
 }
 
 TEST_F(ImportedLesson, WithoutTopicFilesTheHoldFileNamesNone) {

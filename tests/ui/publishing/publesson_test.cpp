@@ -9,7 +9,6 @@
 #include <QStandardPaths>
 #include <QToolButton>
 
-#include "core/app_state.h"
 #include "core/record_file.h"
 #include "core/text.h"
 #include "platform/wait.h"
@@ -31,7 +30,7 @@ using vxtest::Student;
 class PublishingLesson : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::state().settings.WordProcessorExtension = "DOC";
+        vx::session().settings.WordProcessorExtension = "DOC";
         signedIn.copyFixtures("lesson", {"cats.thm", "dogs.thm"});
     }
     void TearDown() override {
@@ -74,12 +73,12 @@ TEST_F(PublishingLesson, SaveEnablesNewTopicWhichStartsTheLessonAgain) {
                 }, press(&PublishingMenuWindow::SaveB)), "Save")
         .expect("PublishingMenu", vxtest::checkThen([] {
                     EXPECT_TRUE(vx::screens().PublishingMenu->NewPB->isEnabled());
-                    EXPECT_EQ(vx::state().records.record().paragraphFile, vx::fromQt(saveAnswer()));
+                    EXPECT_EQ(vx::session().records.record().paragraphFile, vx::fromQt(saveAnswer()));
                 }, vxtest::newTopic()))
         .expect("Message", vxtest::answerMessage("Are you sure you want to start again?"))
         .expect("InstructionBox", vxtest::checkThen([] {
                     EXPECT_TRUE(vx::screens().PublishingMenu.isNull());
-                    EXPECT_TRUE(vx::state().records.record().paragraphFile.empty());
+                    EXPECT_TRUE(vx::session().records.record().paragraphFile.empty());
                 }, vxtest::exitGame()));
     run("basic");
     student.verify();

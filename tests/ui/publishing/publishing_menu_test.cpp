@@ -15,7 +15,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "core/app_state.h"
 #include "core/course_file.h"
 #include "core/error.h"
 #include "core/hold_file.h"
@@ -44,8 +43,8 @@ using pubtest::MessageAnswerer;
 class PublishingMenu : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::state().settings.WordProcessorExtension = "DOC";
-        auto& s = vx::state();
+        vx::session().settings.WordProcessorExtension = "DOC";
+        auto& s = vx::session();
         s.settings.SpellingStart = "TS";
         wp_ = dirs_.programDir() + "wp";
         QFile f(wp_);
@@ -73,7 +72,7 @@ protected:
         EXPECT_EQ(vx::screens().PublishingMenu, menu);
         return menu;
     }
-    std::string wp() const { return vx::state().records.record().paragraphFile; }
+    std::string wp() const { return vx::session().records.record().paragraphFile; }
     QString defaultFile() const { return dirs_.recordDir() + "SMITH, JOHN_5A.DOC"; }
     // What the stand-in word processor was started on, and the file's bytes then.
     QByteArray started() {
@@ -90,7 +89,7 @@ protected:
 
 TEST_F(PublishingMenu, LayoutWithAndWithoutSpellCheck) {
     for (bool spell : {true, false}) {
-        vx::state().settings.SpellingCheck = spell;
+        vx::session().settings.SpellingCheck = spell;
         PublishingMenuWindow* menu = open();
         EXPECT_EQ(menu->parentWidget()->geometry(), QRect(0, 0, 632, vx::PublishingMenuHeight));
         EXPECT_EQ(menu->parentWidget()->windowTitle(), "Publishing menu");
@@ -116,7 +115,7 @@ TEST_F(PublishingMenu, LayoutWithAndWithoutSpellCheck) {
 }
 
 TEST_F(PublishingMenu, NewTopicEnabledWhenTheParagraphWasSavedBefore) {
-    vx::state().records.record().paragraphFile = "/somewhere/P.DOC";
+    vx::session().records.record().paragraphFile = "/somewhere/P.DOC";
     EXPECT_TRUE(open()->NewPB->isEnabled());
 }
 
@@ -179,7 +178,7 @@ TEST_F(PublishingMenu, FailedSaveKeepsTheNameAndLeavesNewTopicDisabled) {
     EXPECT_EQ(wp(), vx::fromQt(defaultFile()));
     EXPECT_FALSE(QFile::exists(defaultFile()));
     // Through the button the error is shown and the handler stops.
-    vx::state().records.record().paragraphFile.clear();
+    vx::session().records.record().paragraphFile.clear();
     MessageAnswerer answers({QMessageBox::Ok});
     // Clicked as the student does, so the error reaches the program's own
     // report at the event boundary.
@@ -209,7 +208,7 @@ TEST_F(PublishingMenu, WordProcessorSavesUnderTheDefaultNameWithoutAskingSaysSoA
 TEST_F(PublishingMenu, TheFileHandedOverHasTheWordProcessorExtensionOfGameIni) {
     dirs_.writeProgramFile("Game.ini", "[External Programs]\r\nWord Processor = " + wp_.toUtf8() +
                                            " \r\nWord Processor Extension = txt \r\n");
-    vx::Settings& settings = vx::state().settings;
+    vx::Settings& settings = vx::session().settings;
     const std::string records = settings.RecordDir;
     settings = vx::loadSettings(vx::systemStorage(), vx::fromQt(dirs_.programDir()));
     settings.RecordDir = records;
@@ -226,7 +225,7 @@ TEST_F(PublishingMenu, TheFileHandedOverHasTheWordProcessorExtensionOfGameIni) {
 TEST_F(PublishingMenu, WordProcessorSavesInARecordFolderOutsideAscii) {
     const QString folder = dirs_.recordDir() + QString::fromUtf8("Klasse-Größe/");
     ASSERT_TRUE(QDir().mkpath(folder));
-    vx::state().settings.RecordDir = QFile::encodeName(folder).toStdString() + "STUDENTS.TLN";
+    vx::session().settings.RecordDir = QFile::encodeName(folder).toStdString() + "STUDENTS.TLN";
     PublishingMenuWindow* menu = open();
     MessageAnswerer answers({QMessageBox::Ok});
     menu->WordB->click();
@@ -245,7 +244,7 @@ TEST_F(PublishingMenu, ALinkInPlaceOfTheSavedParagraphIsReplaced) {
     ASSERT_TRUE(vxtest::writeFile(outside, "someone else's"));
     const QString file = dirs_.recordDir() + "SMITH, JOHN_5A.DOC";
     ASSERT_TRUE(QFile::link(outside, file));
-    vx::state().records.record().paragraphFile = QFile::encodeName(file).toStdString();
+    vx::session().records.record().paragraphFile = QFile::encodeName(file).toStdString();
     PublishingMenuWindow* menu = open();
     MessageAnswerer answers({QMessageBox::Ok});
     menu->WordB->click();
@@ -259,7 +258,7 @@ TEST_F(PublishingMenu, ALinkInPlaceOfTheSavedParagraphIsReplaced) {
 // A stored paragraph path that fills the record's field may have been cut
 // into the name of another file: the paragraph goes to its default file.
 TEST_F(PublishingMenu, AStoredPathThatFillsItsFieldIsNotTrusted) {
-    vx::state().records.record().paragraphFile = std::string(vx::MaxStoredPath, 'p');
+    vx::session().records.record().paragraphFile = std::string(vx::MaxStoredPath, 'p');
     PublishingMenuWindow* menu = open();
     MessageAnswerer answers({QMessageBox::Ok});
     menu->WordB->click();
@@ -290,7 +289,7 @@ TEST_F(PublishingMenu, OverwriteQuestionHasThreeAnswers) {
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("earlier");
         old.close();
-        vx::state().records.record().paragraphFile = vx::fromQt(file);
+        vx::session().records.record().paragraphFile = vx::fromQt(file);
         PublishingMenuWindow* menu = open();
         MessageAnswerer answers({c.answer, QMessageBox::Ok});
         menu->WordB->click();
@@ -317,8 +316,8 @@ TEST_F(PublishingMenu, OverwriteQuestionHasThreeAnswers) {
 TEST_F(PublishingMenu, MissingWordProcessorIsReportedAndTheMenuStays) {
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", dirs_.settingsDir().toLocal8Bit());  // no desktop opener either
-    vx::state().settings.WordProcessor = "no-such-word-processor -x";
-    vx::state().settings.SpellingCheck = true;
+    vx::session().settings.WordProcessor = "no-such-word-processor -x";
+    vx::session().settings.SpellingCheck = true;
     PublishingMenuWindow* menu = open();
     // The second button finds the file saved by the first and asks first.
     const std::pair<QToolButton*, std::vector<QMessageBox::StandardButton>> presses[] = {
@@ -352,7 +351,7 @@ TEST_F(PublishingMenu, TheMenuTakesNoSecondPressWhileTheDesktopIsAsked) {
     }
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", bin.toLocal8Bit() + ":/bin:/usr/bin");
-    vx::state().settings.WordProcessor = "no-such-word-processor";
+    vx::session().settings.WordProcessor = "no-such-word-processor";
     PublishingMenuWindow* menu = open();
     QPointer<PublishingMenuWindow> watched(menu);
     int pressesTaken = 0;
@@ -372,8 +371,8 @@ TEST_F(PublishingMenu, TheMenuTakesNoSecondPressWhileTheDesktopIsAsked) {
 }
 
 TEST_F(PublishingMenu, SpellCheckWithoutAKeySequenceNeitherSavesNorStarts) {
-    vx::state().settings.SpellingCheck = true;
-    vx::state().settings.SpellingStart.clear();
+    vx::session().settings.SpellingCheck = true;
+    vx::session().settings.SpellingStart.clear();
     PublishingMenuWindow* menu = open();
     MessageAnswerer answers({QMessageBox::Ok});
     menu->SpellB->click();
@@ -385,7 +384,7 @@ TEST_F(PublishingMenu, SpellCheckWithoutAKeySequenceNeitherSavesNorStarts) {
 }
 
 TEST_F(PublishingMenu, NewTopicAskedNoOnlyStopsTheStar) {
-    vx::state().records.record().paragraphFile = vx::fromQt(defaultFile());
+    vx::session().records.record().paragraphFile = vx::fromQt(defaultFile());
     PublishingMenuWindow* menu = open();
     MessageAnswerer answers({QMessageBox::No});
     menu->NewPB->click();
@@ -398,12 +397,12 @@ TEST_F(PublishingMenu, NewTopicAskedNoOnlyStopsTheStar) {
 }
 
 TEST_F(PublishingMenu, NewTopicAskedYesForgetsTheSavedFile) {
-    vx::state().records.record().paragraphFile = vx::fromQt(defaultFile());
+    vx::session().records.record().paragraphFile = vx::fromQt(defaultFile());
     PublishingMenuWindow* menu = open();
     MessageAnswerer answers({QMessageBox::Yes});
     menu->NewPB->click();
     EXPECT_TRUE(wp().empty());
-    EXPECT_TRUE(vx::state().lesson.TopicFile == nullptr);
+    EXPECT_TRUE(vx::session().lesson.TopicFile == nullptr);
 }
 
 TEST_F(PublishingMenu, PrintShowsPressedWhilePrintingAndPrintsTheCopiesChosen) {
@@ -505,7 +504,8 @@ TEST_F(PublishingMenu, PrintJobsCarryTheParagraphsName) {
     });
     PublishingMenuWindow* menu = open();
     menu->PrintB->click();
-    vx::state().records.record().paragraphFile = vx::fromQt(dirs_.recordDir() + "Pets essay.txt");  // saved under a name of its own
+    vx::session().records.record().paragraphFile =
+        vx::fromQt(dirs_.recordDir() + "Pets essay.txt");  // saved under a name of its own
     menu->PrintB->click();
     EXPECT_EQ(names, (QStringList{"SMITH, JOHN_5A", "Pets essay"}));
 }
@@ -589,7 +589,7 @@ TEST_F(PublishingWithDraft, AfterTheHelpBoxTheMenusLettersWork) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(game_));
     game_->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(menu->parentWidget()));
     menu->SaveB->setFocus();
-    vx::state().lesson.StepHelp = "Save or print it.";
+    vx::session().lesson.StepHelp = "Save or print it.";
     QTest::keyClick(menu->SaveB, Qt::Key_F1);
     ASSERT_FALSE(vx::screens().HelpBox.isNull());
     QPointer<InstructionBox> help = vx::screens().HelpBox;
@@ -632,7 +632,7 @@ TEST_F(PublishingWithDraft, HelpTwiceLeavesOneHowToUseBox) {
 }
 
 TEST_F(PublishingWithDraft, NewTopicReleasesTheInterpreterAtTheScriptsStart) {
-    auto& s = vx::state();
+    auto& s = vx::session();
     const QString script = dirs_.writeProgramFile("lesson.scr", "//title\r\nT\r\nline\r\n");
     s.lesson.ScriptFile = std::make_unique<TFileU>(vx::systemStorage(), vx::fromQt(script));
     s.lesson.ScriptFile->NextLine();
@@ -654,7 +654,7 @@ TEST_F(PublishingWithDraft, NewTopicReleasesTheInterpreterAtTheScriptsStart) {
 // The menu's Help shares its letter with the game window's: Alt+H is the
 // game window's Help (the current step's help), from the menu as anywhere.
 TEST_F(PublishingMenu, AltHIsTheGameWindowsHelp) {
-    vx::state().lesson.StepHelp = "Save or print it.";
+    vx::session().lesson.StepHelp = "Save or print it.";
     PublishingMenuWindow* menu = open();
     game_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(game_));

@@ -9,7 +9,6 @@
 #include <functional>
 #include <ostream>
 
-#include "core/app_state.h"
 #include "core/text.h"
 #include "platform/wait.h"
 #include "support/signed_in.h"

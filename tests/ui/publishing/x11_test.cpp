@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-#include "core/app_state.h"
 #include "core/text.h"
 #include "platform/launch.h"
 #include "pubtest.h"
@@ -82,13 +81,13 @@ TEST_F(X11Desktop, WindowExistsUntilItIsAskedToClose) {
 }
 
 TEST_F(X11Desktop, SpellCheckSavesStartsTheWordProcessorAndSendsTheKeys) {
-    vx::state().settings.RecordDir = vx::fromQt(dir_.filePath("STUDENTS.TLN"));
-    vx::state().records.record().name = "O'NEIL; ANN";
-    vx::state().records.record().classCode = "5A";
-    vx::state().settings.WordProcessorExtension = "DOC";
-    vx::state().settings.WordProcessor = VEXUM_KEYRECEIVER;
-    vx::state().settings.SpellingCheck = true;
-    vx::state().settings.SpellingStart = "TS";
+    vx::session().settings.RecordDir = vx::fromQt(dir_.filePath("STUDENTS.TLN"));
+    vx::session().records.record().name = "O'NEIL; ANN";
+    vx::session().records.record().classCode = "5A";
+    vx::session().settings.WordProcessorExtension = "DOC";
+    vx::session().settings.WordProcessor = VEXUM_KEYRECEIVER;
+    vx::session().settings.SpellingCheck = true;
+    vx::session().settings.SpellingStart = "TS";
     auto* game = new TGameF;
     game->show();
     PublishingMenuWindow* menu = vx::openPublishingMenu(632);
@@ -98,7 +97,7 @@ TEST_F(X11Desktop, SpellCheckSavesStartsTheWordProcessorAndSendsTheKeys) {
     menu->SpellB->click();
     const QString file = dir_.filePath("O'NEIL%3B ANN_5A.DOC");
     EXPECT_TRUE(QFile::exists(file));
-    EXPECT_EQ(vx::state().records.record().paragraphFile, vx::fromQt(file));
+    EXPECT_EQ(vx::session().records.record().paragraphFile, vx::fromQt(file));
     ASSERT_TRUE(logHas("release S"));
     EXPECT_EQ(logLines().first(), "arg " + file);
     QStringList keys = logLines().filter(QRegularExpression("^(press|release) "));
@@ -119,9 +118,9 @@ TEST_F(X11Desktop, ImportTakesTheTextCopiedBeforeTheWordProcessorCloses) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("\tnot plain text" + QByteArray(200, 'x'));  // a tab: goes through the word processor
     }
-    vx::state().settings.RecordDir = vx::fromQt(dir_.filePath("STUDENTS.TLN"));
-    vx::state().settings.WordProcessorExtension = "DOC";
-    vx::state().settings.WordProcessor = VEXUM_KEYRECEIVER;
+    vx::session().settings.RecordDir = vx::fromQt(dir_.filePath("STUDENTS.TLN"));
+    vx::session().settings.WordProcessorExtension = "DOC";
+    vx::session().settings.WordProcessor = VEXUM_KEYRECEIVER;
     qputenv("VEXUM_COPY", "Copied in the word processor. It quit at once.");
     vx::setImportFileChooser([](const QString&, const QString&) { return document; });
 

@@ -6,10 +6,10 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "core/app_state.h"
 #include "core/record_file.h"
 #include "platform/wait.h"
 #include "support.h"
+#include "ui/app/session.h"
 #include "ui/records/discovery.h"
 #include "ui/records/signin_window.h"
 
@@ -45,7 +45,7 @@ protected:
         f.write(bytes);
     }
     void discover(const QString& dir) {
-        auto& st = vx::state();
+        auto& st = vx::session();
         st.settings.ScriptBase = st.settings.ProgramDir + "Paragraph";
         signIn = new SignInWindow({});
         signIn->show();
@@ -63,7 +63,7 @@ protected:
 
 TEST_F(Discovery, CreatesANewRecordFileWithTheHeaderAndCounters) {
     discover(world.dirs.recordDir());
-    const auto& st = vx::state();
+    const auto& st = vx::session();
     EXPECT_EQ(st.settings.RecordDir, vxtest::bytes(recordPath()));
     EXPECT_EQ(st.records.recordSize, 826);
     const QByteArray file = vxtest::readFile(recordPath());
@@ -88,10 +88,11 @@ TEST_F(Discovery, NamesTheFileAfterTheCourseFiles) {
 
 TEST_F(Discovery, AcceptsAValidFileReadsItsStudentsAndLeavesItAlone) {
     const QByteArray bytes = vxtest::recordFileBytes(
-        vx::state().settings.ProgramDir, {{"5b", "SMITH, JOHN", ""}, {"5A", "adams, kim", ""}, {"5A", "Zed, Al", ""}, {"5A", "BROWN, SUE", ""}});
+        vx::session().settings.ProgramDir,
+        {{"5b", "SMITH, JOHN", ""}, {"5A", "adams, kim", ""}, {"5A", "Zed, Al", ""}, {"5A", "BROWN, SUE", ""}});
     writeRecordFile(bytes);
     discover(world.dirs.recordDir());
-    EXPECT_EQ(vx::state().records.studentCount, 4);
+    EXPECT_EQ(vx::session().records.studentCount, 4);
     // Sorted without regard to letter case, [NONE] chosen.
     EXPECT_EQ(list(signIn->ListBox1), (QStringList{"5A", "5b", "[NONE]"}));
     EXPECT_EQ(signIn->ListBox1->currentItem()->text(), "[NONE]");
@@ -101,25 +102,26 @@ TEST_F(Discovery, AcceptsAValidFileReadsItsStudentsAndLeavesItAlone) {
 }
 
 TEST_F(Discovery, AcceptsOtherFlagBytes) {
-    QByteArray bytes = vxtest::recordHeader(vx::state().settings.ProgramDir, 826, 1);
+    QByteArray bytes = vxtest::recordHeader(vx::session().settings.ProgramDir, 826, 1);
     bytes += QByteArray("0,0").leftJustified(826, '\0');
     writeRecordFile(bytes);
     discover(world.dirs.recordDir());
     EXPECT_FALSE(vx::terminating());
-    EXPECT_EQ(vx::state().records.recordSize, 826);
+    EXPECT_EQ(vx::session().records.recordSize, 826);
 }
 
 TEST_F(Discovery, UsesALargerRecordSizeForEveryRecord) {
-    writeRecordFile(vxtest::recordFileBytes(vx::state().settings.ProgramDir, {{"A", "ONE", ""}, {"B", "TWO", ""}}, 900));
+    writeRecordFile(
+        vxtest::recordFileBytes(vx::session().settings.ProgramDir, {{"A", "ONE", ""}, {"B", "TWO", ""}}, 900));
     discover(world.dirs.recordDir());
     EXPECT_FALSE(vx::terminating());
-    EXPECT_EQ(vx::state().records.recordSize, 900);
-    ASSERT_EQ(vx::state().records.studentCount, 2);
-    EXPECT_EQ(vx::state().records.students[1].name, "TWO");
+    EXPECT_EQ(vx::session().records.recordSize, 900);
+    ASSERT_EQ(vx::session().records.studentCount, 2);
+    EXPECT_EQ(vx::session().records.students[1].name, "TWO");
 }
 
 TEST_F(Discovery, RejectsAForeignOrCorruptedFileAndKeepsIt) {
-    const std::string pd = vx::state().settings.ProgramDir;
+    const std::string pd = vx::session().settings.ProgramDir;
     const QByteArray good = vxtest::recordFileBytes(pd, {{"A", "ONE", ""}});
     auto changed = [&](const QByteArray& from, const QByteArray& to) {
         QByteArray b = good;

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <set>
 
-#include "core/app_state.h"
 #include "core/layout.h"
 #include "core/record_file.h"
 #include "platform/file_lock.h"
@@ -33,8 +32,8 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray::fromStdString(layout::padded(layout::header("/p/"), 826) + layout::counter("2,2")));
         f.close();
-        vx::state().settings.RecordDir = path.toStdString();
-        vx::state().records.recordSize = 826;
+        vx::session().settings.RecordDir = path.toStdString();
+        vx::session().records.recordSize = 826;
     }
     void TearDown() override {
         vx::resetTerminating();
@@ -107,8 +106,8 @@ TEST_F(NetWait, TheBoxLooksAsDesigned) {
 
 TEST_F(NetWait, AbortEndsTheWaitWithoutAStudent) {
     vx::OpenResult holder = hold();
-    vx::state().records.signIn(1, {});
-    vx::state().records.studentCount = 2;
+    vx::session().records.signIn(1, {});
+    vx::session().records.studentCount = 2;
     QTimer::singleShot(250, [&] {
         ASSERT_FALSE(vx::screens().NetWaitBox.isNull());
         QTest::mouseClick(vx::screens().NetWaitBox->BitBtn1, Qt::LeftButton);
@@ -117,8 +116,8 @@ TEST_F(NetWait, AbortEndsTheWaitWithoutAStudent) {
     auto f = vx::openRecordFile();
     EXPECT_FALSE(f->isOpen());
     EXPECT_TRUE(vx::terminating());
-    EXPECT_FALSE(vx::state().records.saving());
-    vx::state().records.saveStudent(*f);
+    EXPECT_FALSE(vx::session().records.saving());
+    vx::session().records.saveStudent(*f);
     CloseRecordFile(*f);
     EXPECT_EQ(vxtest::readFile(path), before);
 }
@@ -184,7 +183,7 @@ TEST_F(NetWait, TheSignInWatchFollowsDiscoverysLatestOpen) {
     QWidget form;
     auto* button = new QPushButton("OK", &form);
     form.show();
-    auto& st = vx::state();
+    auto& st = vx::session();
 
     st.RecordOpenError = 11;
     vx::CheckNetworkWait(&form);

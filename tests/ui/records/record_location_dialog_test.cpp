@@ -15,7 +15,6 @@
 #include <QTreeView>
 #include <cerrno>
 
-#include "core/app_state.h"
 #include "platform/help_viewer.h"
 #include "platform/save_file.h"
 #include "platform/wait.h"
@@ -171,7 +170,7 @@ TEST_F(FirstStart, ShowsTheDialogWithCurrentChosenAndKeepsItAsCurrent) {
         EXPECT_EQ(world->messages.seen()[0].text, "Records will be kept in: " + shown);
         EXPECT_TRUE(settings().contains("[Records]"));
         EXPECT_TRUE(settings().contains("Path=Current"));
-        EXPECT_EQ(vx::state().settings.RecordDir, dir(world->recordFile(world->dirs.programDir())));
+        EXPECT_EQ(vx::session().settings.RecordDir, dir(world->recordFile(world->dirs.programDir())));
         EXPECT_TRUE(QFile::exists(world->recordFile(world->dirs.programDir())));
         EXPECT_TRUE(vxtest::waitUntil([] { return vx::screens().RecordLocationForm.isNull(); }));
         EXPECT_EQ(vx::helpWindow(), nullptr);
@@ -189,7 +188,7 @@ TEST_F(FirstStart, ASystemFileNamesTheRecordsWithoutTheDialog) {
     system.write("[Records]\r\nPath=" + world->dirs.recordDir().toLocal8Bit() + "\r\n");
     system.close();
     EXPECT_EQ(start(), nullptr) << "the record location dialog was shown";
-    EXPECT_EQ(vx::state().settings.RecordDir, dir(world->recordFile(world->dirs.recordDir())));
+    EXPECT_EQ(vx::session().settings.RecordDir, dir(world->recordFile(world->dirs.recordDir())));
     EXPECT_TRUE(QFile::exists(world->recordFile(world->dirs.recordDir())));
     ASSERT_FALSE(vx::screens().SignInForm.isNull());
     EXPECT_TRUE(vx::screens().SignInForm->isEnabled());
@@ -221,7 +220,7 @@ TEST_F(FirstStart, LiteralPathIsCreatedOnYesAndStoredWithItsSeparator) {
     EXPECT_EQ(world->messages.seen()[1].text, "Records will be kept in: " + target);
     EXPECT_TRUE(QDir(target).exists());
     EXPECT_TRUE(settings().contains("Path=" + QFile::encodeName(target) + "/\r\n"));
-    EXPECT_EQ(vx::state().settings.RecordDir, dir(world->recordFile(target + "/")));
+    EXPECT_EQ(vx::session().settings.RecordDir, dir(world->recordFile(target + "/")));
     EXPECT_TRUE(QFile::exists(world->recordFile(target + "/")));
 }
 
@@ -312,7 +311,7 @@ TEST_F(FirstStart, EnvironmentOptionWithVariables) {
     world->messages.answer(QMessageBox::Yes);
     QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
     EXPECT_TRUE(settings().contains("Path=Environment"));
-    EXPECT_EQ(vx::state().settings.RecordDir, dir(world->recordFile(expected)));
+    EXPECT_EQ(vx::session().settings.RecordDir, dir(world->recordFile(expected)));
     EXPECT_TRUE(QFile::exists(world->recordFile(expected)));
 }
 
@@ -334,7 +333,7 @@ TEST_F(FirstStart, EnvironmentOptionWithoutVariablesCautions) {
     QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
     EXPECT_EQ(world->messages.seen().at(1).text, "Records will be kept in: " + world->dirs.programDir());
     EXPECT_TRUE(settings().contains("Path=Environment"));
-    EXPECT_EQ(vx::state().settings.RecordDir, "Paragraph.TLN");
+    EXPECT_EQ(vx::session().settings.RecordDir, "Paragraph.TLN");
     EXPECT_TRUE(QFile::exists(world->dirs.recordDir() + "Paragraph.TLN"));
     QDir::setCurrent(before);
 }

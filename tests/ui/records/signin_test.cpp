@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "core/app_state.h"
 #include "core/record_file.h"
 #include "platform/wait.h"
 #include "support.h"
@@ -44,10 +43,10 @@ protected:
     void prepare(const std::vector<vxtest::StudentRow>& students) {
         QFile f(recordPath());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(vxtest::recordFileBytes(vx::state().settings.ProgramDir, students));
+        f.write(vxtest::recordFileBytes(vx::session().settings.ProgramDir, students));
     }
     void open() {
-        auto& st = vx::state();
+        auto& st = vx::session();
         st.settings.ScriptBase = st.settings.ProgramDir + "Paragraph";
         form = new SignInWindow([this] { ++world.lessonStarts; });
         form->show();
@@ -77,8 +76,8 @@ protected:
         return v;
     }
     void save() {
-        auto f = vx::state().records.open(vx::systemStorage(), vx::state().settings.RecordDir);
-        vx::state().records.saveStudent(*f);
+        auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
+        vx::session().records.saveStudent(*f);
         CloseRecordFile(*f);
     }
 };
@@ -93,7 +92,7 @@ TEST_F(SignIn, EmptyRecordFileAsksForAName) {
     EXPECT_EQ(world.messages.seen()[0].buttons, QMessageBox::Ok);
     EXPECT_EQ(world.messages.seen()[0].icon, QMessageBox::NoIcon) << "a refusal shows no icon";
     EXPECT_EQ(world.lessonStarts, 0);
-    EXPECT_EQ(vx::state().records.student(), -1);
+    EXPECT_EQ(vx::session().records.student(), -1);
 }
 
 TEST_F(SignIn, SameNameInTwoClassesIsToldApartByTheClass) {
@@ -101,7 +100,7 @@ TEST_F(SignIn, SameNameInTwoClassesIsToldApartByTheClass) {
     open();
     choose("5B", "SMITH, JOHN");
     QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
-    const auto& st = vx::state();
+    const auto& st = vx::session();
     // Within the class the first slot wins.
     EXPECT_EQ(st.records.student(), 1);
     EXPECT_EQ(st.records.record().classCode, "5B");
@@ -119,7 +118,7 @@ TEST_F(SignIn, DoubleClickOnANameSignsIn) {
     form->ListBox2->setCurrentItem(item);
     // What a double click on the name reports.
     emit form->ListBox2->itemDoubleClicked(item);
-    EXPECT_EQ(vx::state().records.student(), 0);
+    EXPECT_EQ(vx::session().records.student(), 0);
     EXPECT_EQ(world.lessonStarts, 1);
 }
 
@@ -134,7 +133,7 @@ TEST_F(SignIn, EnterPressesOKOrTheFocusedButton) {
     form->ListBox2->setCurrentRow(0);
     QTest::keyClick(form->ListBox2, Qt::Key_Return);
     EXPECT_EQ(world.lessonStarts, 1);
-    EXPECT_EQ(vx::state().records.record().name, "LEE, ANN");
+    EXPECT_EQ(vx::session().records.record().name, "LEE, ANN");
 
     NewStudentDialog* add = openNewStudent();
     ASSERT_NE(add, nullptr);
@@ -145,7 +144,7 @@ TEST_F(SignIn, EnterPressesOKOrTheFocusedButton) {
     ASSERT_EQ(QApplication::focusWidget(), add->BitBtn1);
     QTest::keyClick(add->BitBtn1, Qt::Key_Return);
     EXPECT_EQ(world.lessonStarts, 2);
-    EXPECT_EQ(vx::state().records.record().name, "ADAMS, KIM");
+    EXPECT_EQ(vx::session().records.record().name, "ADAMS, KIM");
 }
 
 // With the keys alone: the first arrow press chooses the first name, which
@@ -190,7 +189,7 @@ TEST_F(SignIn, NewStudentTypedWithBlanksAndSmallLettersIsStoredInCapitals) {
 
     // Enter again presses OK, which now has the focus.
     QTest::keyClick(add->BitBtn1, Qt::Key_Return);
-    const auto& st = vx::state();
+    const auto& st = vx::session();
     ASSERT_EQ(st.records.student(), 1);
     EXPECT_EQ(st.records.students[1].name, "SMITH, JOHN");
     EXPECT_EQ(st.records.students[1].classCode, "5B");
@@ -217,7 +216,7 @@ TEST_F(SignIn, KnownStudentTypedAgainSignsInWithoutANewRecord) {
     QTest::keyClicks(add->LastNameE, "Smith");
     const QByteArray before = vxtest::readFile(recordPath());
     QTest::mouseClick(add->BitBtn1, Qt::LeftButton);
-    const auto& st = vx::state();
+    const auto& st = vx::session();
     EXPECT_EQ(st.records.student(), 0);
     EXPECT_EQ(st.records.studentCount, 1);
     EXPECT_EQ(st.records.record().rounds, 5);
@@ -231,11 +230,12 @@ TEST_F(SignIn, KnownStudentTypedAgainSignsInWithoutANewRecord) {
 TEST_F(SignIn, AStudentAddedElsewhereSinceTheListsWereReadIsSignedIn) {
     prepare({{"4C", "LEE, KIM", ""}});
     open();
-    ASSERT_EQ(vx::state().records.studentCount, 1);
+    ASSERT_EQ(vx::session().records.studentCount, 1);
     {
         QFile f(recordPath());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(vxtest::recordFileBytes(vx::state().settings.ProgramDir, {{"4C", "LEE, KIM", ""}, {"5A", "SMITH, ANN", "", 3}}));
+        f.write(vxtest::recordFileBytes(vx::session().settings.ProgramDir,
+                                        {{"4C", "LEE, KIM", ""}, {"5A", "SMITH, ANN", "", 3}}));
     }
     const QByteArray before = vxtest::readFile(recordPath());
     NewStudentDialog* add = openNewStudent();
@@ -244,7 +244,7 @@ TEST_F(SignIn, AStudentAddedElsewhereSinceTheListsWereReadIsSignedIn) {
     QTest::keyClicks(add->FirstNameE, "Ann");
     QTest::keyClicks(add->LastNameE, "Smith");
     QTest::mouseClick(add->BitBtn1, Qt::LeftButton);
-    const auto& st = vx::state();
+    const auto& st = vx::session();
     EXPECT_EQ(st.records.student(), 1);
     EXPECT_EQ(st.records.record().rounds, 4);
     EXPECT_EQ(world.lessonStarts, 1);
@@ -258,10 +258,10 @@ TEST_F(SignIn, AStudentAddedElsewhereSinceTheListsWereReadIsSignedIn) {
 TEST_F(SignIn, AStudentSignedInElsewhereIsToldSo) {
     prepare({{"5A", "SMITH, ANN", "", 3}});
     open();
-    const std::string lockFile = vx::StudentLockPath(vx::state().settings.RecordDir);
+    const std::string lockFile = vx::StudentLockPath(vx::session().settings.RecordDir);
     vx::ByteLockResult elsewhere = vx::systemStorage().lockByte(lockFile, 0);
     ASSERT_EQ(elsewhere.outcome, vx::ByteLockOutcome::Locked);
-    auto& st = vx::state();
+    auto& st = vx::session();
 
     world.messages.answer(QMessageBox::Cancel);
     choose("5A", "SMITH, ANN");
@@ -344,7 +344,7 @@ TEST_F(SignIn, NewStudentFormLimitsAndRefusals) {
     EXPECT_TRUE(world.messages.seen()[0].text.startsWith(
         QString::fromUtf8("The records cannot keep these characters of the class code: \u0141")));
     EXPECT_EQ(world.lessonStarts, 0);
-    EXPECT_EQ(vx::state().records.studentCount, 0);
+    EXPECT_EQ(vx::session().records.studentCount, 0);
 
     // An empty class code becomes [NONE]; Cancel leaves and enables sign-in.
     add->LastNameE->clear();
@@ -355,7 +355,7 @@ TEST_F(SignIn, NewStudentFormLimitsAndRefusals) {
     EXPECT_TRUE(vxtest::waitUntil([] { return vx::screens().NewStudentForm.isNull(); }));
     EXPECT_TRUE(form->isEnabled());
     EXPECT_TRUE(form->BitBtn1->isEnabled());
-    EXPECT_EQ(vx::state().records.studentCount, 0);
+    EXPECT_EQ(vx::session().records.studentCount, 0);
 }
 
 TEST_F(SignIn, TeacherCommentIsShownOnceBeforeTheLesson) {
@@ -378,12 +378,12 @@ TEST_F(SignIn, TeacherCommentIsShownOnceBeforeTheLesson) {
     EXPECT_TRUE(disabledWhileShown);
     EXPECT_EQ(world.lessonStarts, 1);
     EXPECT_TRUE(form->isEnabled());
-    EXPECT_TRUE(vx::state().records.record().comment.empty());
+    EXPECT_TRUE(vx::session().records.record().comment.empty());
 
     // The next save blanks the field, and the next sign-in shows nothing.
     save();
     EXPECT_EQ(record(0).mid(45, 255), QByteArray(255, ' '));
-        vx::state().records.signOut();
+        vx::session().records.signOut();
     open();
     choose("5A", "ADAMS, KIM");
     QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
@@ -395,28 +395,28 @@ class SlotArgument : public SignIn {};
 
 TEST_F(SlotArgument, ANumberInsideTheSlotsSignsThatStudentIn) {
     prepare({{"5A", "ADAMS, KIM", ""}, {"5B", "SMITH, JOHN", ""}});
-    vx::state().settings.Arguments = {"1"};
+    vx::session().settings.Arguments = {"1"};
     open();
     EXPECT_TRUE(vxtest::waitUntil([&] { return world.lessonStarts == 1; }));
-    EXPECT_EQ(vx::state().records.student(), 1);
-    EXPECT_EQ(vx::state().records.record().name, "SMITH, JOHN");
+    EXPECT_EQ(vx::session().records.student(), 1);
+    EXPECT_EQ(vx::session().records.record().name, "SMITH, JOHN");
 }
 
 TEST_F(SlotArgument, ANumberOutsideTheSlotsIsIgnored) {
     for (const char* arg : {"2", "-1", "2147483647", "-2147483648"}) {
         prepare({{"5A", "ADAMS, KIM", ""}, {"5B", "SMITH, JOHN", ""}});
-        vx::state().settings.Arguments = {arg};
+        vx::session().settings.Arguments = {arg};
         world.messages.clear();
                 open();
         EXPECT_TRUE(vxtest::waitUntil([&] { return world.messages.seen().size() == 1; })) << arg;
         EXPECT_EQ(world.messages.captions(), "No name selected") << arg;
-        EXPECT_EQ(vx::state().records.student(), -1) << arg;
+        EXPECT_EQ(vx::session().records.student(), -1) << arg;
         // The normal choice still works.
         choose("5A", "ADAMS, KIM");
         QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
-        EXPECT_EQ(vx::state().records.student(), 0) << arg;
+        EXPECT_EQ(vx::session().records.student(), 0) << arg;
         world.lessonStarts = 0;
-        vx::state().records.signOut();
+        vx::session().records.signOut();
     }
 }
 
@@ -424,7 +424,7 @@ TEST_F(SlotArgument, TextThatIsNoNumberIsReportedAndTheWindowStays) {
     // Text, a number too large for the slot field, and a number with more after it.
     for (const char* arg : {"abc", "99999999999999999999", "1x"}) {
         prepare({{"5A", "ADAMS, KIM", ""}});
-        vx::state().settings.Arguments = {arg};
+        vx::session().settings.Arguments = {arg};
         world.messages.clear();
         open();
         EXPECT_TRUE(vxtest::waitUntil([&] { return world.messages.seen().size() == 1; })) << arg;
@@ -432,7 +432,7 @@ TEST_F(SlotArgument, TextThatIsNoNumberIsReportedAndTheWindowStays) {
         EXPECT_EQ(world.messages.seen()[0].text, QString("'%1' is not a valid integer value").arg(arg));
         EXPECT_TRUE(form->isVisible()) << arg;
         EXPECT_TRUE(form->isEnabled()) << arg;
-        EXPECT_EQ(vx::state().records.student(), -1) << arg;
+        EXPECT_EQ(vx::session().records.student(), -1) << arg;
         EXPECT_EQ(world.lessonStarts, 0) << arg;
     }
 }

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QWidget>
 
-#include "core/app_state.h"
 #include "platform/help_viewer.h"
 #include "platform/wait.h"
 #include "ui/app/session.h"
@@ -19,7 +18,7 @@ SignInWorld::SignInWorld(const QByteArray& title) {
     // The program always has its game window; these tests do without it, so
     // closing a dialog must not look like closing the last window.
     QApplication::setQuitOnLastWindowClosed(false);
-    auto& st = vx::state();
+    auto& st = vx::session();
     st.settings.ProgramDir = bytes(dirs.programDir());
     st.settings.HelpFile = st.settings.ProgramDir + "Davaruro.hlp";
     st.settings.QuitOnTitleClose = true;

@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 #include "boxes_support.h"
-#include "core/app_state.h"
 #include "ui/app/session.h"
 #include "ui/screens/key_preview.h"
 
@@ -30,7 +29,7 @@ QStringList qlines(std::initializer_list<const char*> l) {
 // ---------------------------------------------------------------- showing
 
 TEST_F(Boxes, InstructionBoxShowsFormattedLinesAtTopLeft) {
-    auto& s = vx::state();
+    auto& s = vx::session();
     s.lesson.Response = "the dog barks";
     InstructionBox* ib = box(vx::screens().InstructionBox);
     ib->move(40, 30);
@@ -474,7 +473,7 @@ TEST_F(Boxes, KeysReachTheBoxThroughItsPreview) {
 }
 
 TEST_F(Boxes, F1InABoxShowsTheStepHelp) {
-    auto& s = vx::state();
+    auto& s = vx::session();
     s.lesson.StepHelp = "Write one sentence about your topic.";
     InstructionBox* ib = box(vx::screens().InstructionBox);
     ShowBoxText(ib, "Directions");

@@ -16,7 +16,6 @@
 #include "support/shown_items.h"
 #include "support/wait_until.h"
 #include "ui/app/game_window.h"
-#include "core/app_state.h"
 #include "ui/app/session.h"
 #include "ui/screens/list_workspace.h"
 
@@ -68,7 +67,7 @@ protected:
     }
     // The lesson's list that the workspace of a window reference shows.
     static vx::ItemList& listOf(const QPointer<ListWorkspace>& ref) {
-        auto& s = vx::state();
+        auto& s = vx::session();
         vx::ParagraphModel& model = s.lesson.paragraph;
         if (&ref == &vx::screens().WritingNotepad) return model.sentences();
         if (&ref == &vx::screens().ParagraphNotepad) return model.paragraph();

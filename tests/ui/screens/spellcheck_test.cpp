@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <memory>
 
-#include "core/app_state.h"
 #include "core/error.h"
 #include "platform/save_file.h"
 #include "platform/spell_dictionary.h"
@@ -230,9 +229,9 @@ TEST_F(SpellCheck, TheItemEditorIsCheckedAndGivesBackTheItemAsItWas) {
 }
 
 TEST_F(SpellCheck, NoCheckWhenTurnedOffOrWithoutADictionary) {
-    vx::state().settings.SpellingWhileTyping = false;
+    vx::session().settings.SpellingWhileTyping = false;
     EXPECT_EQ(highlighter(inputBox()), nullptr);
-    vx::state().settings.SpellingWhileTyping = true;
+    vx::session().settings.SpellingWhileTyping = true;
     vx::spellChecker().configure(dirs.programDir() + "missing.dic", wordList);
     EXPECT_FALSE(vx::spellChecker().active());
     EXPECT_EQ(highlighter(inputBox()), nullptr);

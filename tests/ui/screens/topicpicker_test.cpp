@@ -15,7 +15,6 @@
 #include "core/course_file.h"
 #include "core/text.h"
 #include "support/testdirs.h"
-#include "core/app_state.h"
 #include "ui/app/session.h"
 #include "ui/lesson/interpreter.h"
 #include "ui/screens/topic_picker.h"
@@ -29,7 +28,7 @@ class TopicPicker : public vxtest::GameWindowTest {
 protected:
     void SetUp() override {
         vxtest::GameWindowTest::SetUp();
-        vx::state().settings.ProgramDir = dirs.programDir().toStdString();
+        vx::session().settings.ProgramDir = dirs.programDir().toStdString();
         // The lesson's instruction box, whose OK the picker's closing hides.
         instruction = box(vx::screens().InstructionBox);
         ShowBoxText(instruction, "Pick the topic you like best.");
@@ -103,7 +102,7 @@ TEST_F(TopicPicker, EnterOnTheSecondPageLoadsItsFile) {
     ASSERT_EQ(picker->PageControl1->currentIndex(), 1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 
-    auto& s = vx::state();
+    auto& s = vx::session();
     ASSERT_TRUE(s.lesson.TopicFile);
     EXPECT_EQ(s.lesson.TopicFileName, "b.thm");
     EXPECT_EQ(s.lesson.TopicText, "My best friend");
@@ -120,13 +119,13 @@ TEST_F(TopicPicker, ClickingTheTopicTextThenEnterPressesYes) {
     QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_NE(QApplication::focusWidget(), memo);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(vx::state().lesson.TopicFileName, "a.thm");
+    EXPECT_EQ(vx::session().lesson.TopicFileName, "a.thm");
     EXPECT_TRUE(vx::screens().TopicPicker.isNull());
 }
 
 TEST_F(TopicPicker, HelpOnTopicTwiceLeavesOneCentredHelpBox) {
     TopicPickerDialog* picker = threeTopics();
-    vx::state().lesson.StepHelp = "Choose the topic you know most about.";
+    vx::session().lesson.StepHelp = "Choose the topic you know most about.";
     QTest::mouseClick(picker->BitBtn2, Qt::LeftButton);
     QPointer<InstructionBox> first = vx::screens().HelpBox;
     picker->BitBtn2->setFocus();
@@ -153,7 +152,7 @@ TEST_F(TopicPicker, ClosingByTheProgramEndsTheWaitWithoutATopic) {
     picker->close();
     EXPECT_TRUE(vx::screens().TopicPicker.isNull());
     EXPECT_TRUE(instruction->answered());
-    EXPECT_FALSE(vx::state().lesson.TopicFile);
+    EXPECT_FALSE(vx::session().lesson.TopicFile);
     EXPECT_TRUE(waitUntil([&] { return picker.isNull(); }));
 }
 
@@ -194,7 +193,7 @@ TEST_F(TopicPicker, ArrowsHomeAndEndWalkThePages) {
         EXPECT_EQ(picker->PageControl1->currentIndex(), step.page) << QKeySequence(step.key).toString().toStdString();
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(vx::state().lesson.TopicFileName, "a.thm");
+    EXPECT_EQ(vx::session().lesson.TopicFileName, "a.thm");
 }
 
 }  // namespace
