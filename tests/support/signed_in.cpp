@@ -35,10 +35,11 @@ SignedInStudent::SignedInStudent(Options options) : options_(std::move(options))
     auto& s = vx::session();
     s.settings.ProgramDir = bytes(options_.programDir.isEmpty() ? dirs.programDir() : options_.programDir);
     s.settings.RecordDir = bytes(dirs.recordDir()) + options_.recordFile;
-    if (!options_.signIn) return;  // the program saves as it would
-    signedIn = this;
-    vx::setRecordSaver(&countSave);
-    s.records.signIn(0, {});
+    if (options_.signIn) {
+        signedIn = this;
+        vx::setRecordSaver(&countSave);
+        s.records.signIn(0, {});
+    }
     s.records.record().name = options_.name;
     s.records.record().classCode = options_.classCode;
 }

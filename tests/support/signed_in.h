@@ -37,9 +37,9 @@ public:
         std::string recordFile = "TALORIN.TLN";
         // The course's folder, used where it is; empty: the program folder.
         QString programDir;
-        // False: the session stays fresh, as before the sign-in, and saves go
-        // to the record file; the student is known only to the record file
-        // the test writes.
+        // False: no slot is taken, so nothing saves the record (the student
+        // has a name and class for the files only, or is known to the record
+        // file the test writes), and the program's own saver stays.
         bool signIn = true;
     };
     SignedInStudent();

@@ -58,7 +58,7 @@ protected:
         }
         qputenv("CUPS_SERVER", socket_.toLocal8Bit());
 
-        pubtest::signInJohnSmith(dirs_.recordDir());
+        vx::session().settings.WordProcessorExtension = "DOC";
         game_ = new TGameF;
         game_->resize(800, 600);
         game_->show();
@@ -99,7 +99,8 @@ protected:
     QTemporaryDir dir_{QDir::tempPath() + "/vxcups-XXXXXX"};  // short: a socket path has a small limit
     QString root_, socket_, cupsd_, lpadmin_;
     QProcess server_;
-    vxtest::TestDirs dirs_;
+    vxtest::SignedInStudent signedIn_{pubtest::johnSmith()};
+    vxtest::TestDirs& dirs_ = signedIn_.dirs;
     QPointer<TGameF> game_;
     PublishingMenuWindow* menu_ = nullptr;
 };

@@ -43,7 +43,7 @@ using pubtest::MessageAnswerer;
 class PublishingMenu : public ::testing::Test {
 protected:
     void SetUp() override {
-        pubtest::signInJohnSmith(dirs_.recordDir());
+        vx::session().settings.WordProcessorExtension = "DOC";
         auto& s = vx::session();
         s.settings.SpellingStart = "TS";
         wp_ = dirs_.programDir() + "wp";
@@ -81,7 +81,8 @@ protected:
     }
     bool gameClosed() const { return game_.isNull() || !game_->isVisible(); }
 
-    vxtest::TestDirs dirs_;
+    vxtest::SignedInStudent signedIn_{pubtest::johnSmith()};
+    vxtest::TestDirs& dirs_ = signedIn_.dirs;
     QString wp_;
     QPointer<TGameF> game_;
 };

@@ -11,6 +11,7 @@
 
 #include "core/text.h"
 #include "platform/wait.h"
+#include "support/signed_in.h"
 #include "support/wait_until.h"
 #include "ui/app/session.h"
 
@@ -19,16 +20,14 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace pubtest {
 
-// A fresh program state with SMITH, JOHN of class 5A signed in, records in
-// `recordDir` (ending in '/'), paragraphs saved as ".DOC".
-inline void signInJohnSmith(const QString& recordDir) {
-    vx::resetSession();
-    vx::resetTerminating();
-    auto& s = vx::session();
-    s.settings.RecordDir = vx::fromQt(recordDir + "STUDENTS.TLN");
-    s.records.record().name = "SMITH, JOHN";
-    s.records.record().classCode = "5A";
-    s.settings.WordProcessorExtension = "DOC";
+// SMITH, JOHN of class 5A, named for the files only: no slot is taken, so
+// nothing saves a record; records in STUDENTS.TLN, paragraphs saved as ".DOC".
+inline vxtest::SignedInStudent::Options johnSmith() {
+    vxtest::SignedInStudent::Options o;
+    o.name = "SMITH, JOHN";
+    o.recordFile = "STUDENTS.TLN";
+    o.signIn = false;
+    return o;
 }
 
 // Answers the next message boxes, in order, with the given buttons; records
