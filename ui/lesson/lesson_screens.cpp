@@ -2,6 +2,7 @@
 
 #include "platform/wait.h"
 #include "ui/app/session.h"
+#include "ui/lesson/resume.h"
 #include "ui/screens/instruction_box.h"
 #include "ui/screens/list_workspace.h"
 
@@ -18,11 +19,18 @@ Answer LessonScreens::waitForBox(InstructionBox* box, bool duringReplay) {
     if (!box) return cancel();
     if (session().lesson.Replaying && !duringReplay) return Answer::of(Answer::Ok);
     if (box->answered()) return Answer::of(Answer::Ok);
+    // A wait that holds during a replay is one the student answers (the
+    // publishing phase on the way to where the work was left): the screens
+    // the replay keeps off screen show while it lasts.
+    const bool held = session().lesson.Replaying;
+    if (held) showReplayScreens();
     AnswerWait wait;
     wait.on(box, &InstructionBox::boxAnswered, answerOf);
     wait.on(box, &InstructionBox::okWithdrawn, cancel);
     wait.on(box, &QObject::destroyed, [](QObject*) { return cancel(); });
-    return wait.run();
+    const Answer answer = wait.run();
+    if (held && session().lesson.Replaying && !terminating()) holdScreens(true);
+    return answer;
 }
 
 Answer LessonScreens::waitForQuestion(InstructionBox* box, const std::function<bool()>& answersItself) {

@@ -70,7 +70,6 @@ void topicFileClosed() {
     holdHolder().reset();
 }
 
-namespace {
 // While a replay catches up, the screens it opens and fills are neither
 // shown nor painted: they appear once, as they stand when the student takes
 // over. Showing, activating and painting every screen on the way took most
@@ -81,14 +80,17 @@ void holdScreens(bool hold) {
     game->setUpdatesEnabled(!hold);
     if (auto* area = qobject_cast<LessonArea*>(game->mdiArea())) area->holdScreens(hold);
 }
-}  // namespace
+
+void showReplayScreens() {
+    closeBox(boxRef(BoxRole::Resume));
+    holdScreens(false);
+}
 
 void endReplay() {
     auto& s = session();
     s.lesson.Replaying = false;
     s.lesson.LessonHoldsWork = true;
-    closeBox(boxRef(BoxRole::Resume));
-    holdScreens(false);
+    showReplayScreens();
 }
 
 void replayPreBoxItems(ItemList& ideas) {

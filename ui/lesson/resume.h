@@ -20,6 +20,12 @@ void saveProgress();
 HoldReader* holdFile();
 // The replay has reached the stored Progress: the student takes over.
 void endReplay();
+// Holds the lesson's screens off screen while a replay catches up, or shows
+// them again.
+void holdScreens(bool hold);
+// A screen the student answers before the replay has caught up: "Please
+// wait..." goes and the held screens show.
+void showReplayScreens();
 
 // Replay readers for the steps that create a list workspace while
 // `Replaying`: the items the list held when the lesson was left, appended to

@@ -382,6 +382,44 @@ TEST_F(Lesson, AReplayPaintsNoScreenUntilItHandsOver) {
     EXPECT_EQ(paints.whileReplaying, 0);
 }
 
+// A replay that passes a publishing phase on its way (an unlisted section,
+// then more lines) stops there for the student, who must see the screens the
+// replay otherwise keeps off screen; past it the replay goes on unseen.
+TEST_F(Lesson, APublishingPhaseOnTheReplaysWayIsShownToTheStudent) {
+    auto& s = vx::session();
+    const auto instructionOk = [](QWidget*) {
+        QWidget* ok = vx::okButton(vx::screens().InstructionBox);
+        ASSERT_TRUE(ok);
+        QTest::mouseClick(ok, Qt::LeftButton);
+    };
+    Student first;
+    first.expect("InstructionBox", instructionShows("First words.", vxtest::pressOk()))
+        .expect("InstructionBox", instructionShows("Look at your work.", vxtest::pressOk()))
+        .expect("PublishingMenu", instructionOk, "OK in the publishing phase")
+        .expect("InstructionBox", instructionShows("Never shown.", vxtest::exitGame()));
+    run("review");
+    first.verify();
+    ASSERT_GT(s.records.record().progress, 0);
+
+    s.settings.Arguments = {"1"};
+    Student second;
+    second
+        .expect("PublishingMenu", vxtest::checkThen([&] {
+                    EXPECT_TRUE(s.lesson.Replaying);
+                    ASSERT_TRUE(vx::screens().PublishingMenu);
+                    EXPECT_TRUE(vx::screens().PublishingMenu->isVisible());
+                    ASSERT_TRUE(vx::screens().InstructionBox);
+                    EXPECT_TRUE(vx::screens().InstructionBox->isVisible());
+                    EXPECT_TRUE(game->updatesEnabled());
+                }, instructionOk), "OK in the publishing phase")
+        .expect("InstructionBox", instructionShows("Never shown.", vxtest::checkThen([&] {
+                                                       EXPECT_FALSE(s.lesson.Replaying);
+                                                       EXPECT_TRUE(vx::screens().InstructionBox->isVisible());
+                                                   }, vxtest::exitGame())));
+    run("review");
+    second.verify();
+}
+
 // Hold files an earlier version left where the record does not quite say:
 // named in the record by the single-byte text (M\xDCLLER) but on disk by its
 // UTF-8 form, or found only by the joined name because the record's path was
