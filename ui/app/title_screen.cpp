@@ -318,8 +318,8 @@ void TitleWindow::PressSpaceBClick() {
     IntroTimer->stop();
     st.settings.QuitOnTitleClose = false;
     // A signed-in student's lesson runs in the game window.
-    auto* signIn = new SignInWindow([] {
-        if (TGameF* game = vx::screens().GameF) game->LessonStart();
+    auto* signIn = new SignInWindow(st, [&st] {
+        if (TGameF* game = st.screens.GameF) game->LessonStart();
     });
     vx::showInFront(signIn);
     const std::string location = vx::ReadRecordLocation();
@@ -330,13 +330,13 @@ void TitleWindow::PressSpaceBClick() {
     }
     const QString tooLong = location != vx::NoLocationSet ? vx::RecordPathTooLong(st.settings.RecordDir) : QString();
     if (location != vx::NoLocationSet && tooLong.isEmpty()) {
-        vx::DiscoverRecords();
+        vx::DiscoverRecords(st);
     } else {
         // The teacher chooses again rather than the records landing in
         // whatever folder a cut path names.
         if (!tooLong.isEmpty()) vx::showErrorMessage(tooLong);
         signIn->SetControlsEnabled(false);
-        auto* dialog = new RecordLocationDialog;
+        auto* dialog = new RecordLocationDialog(st);
         vx::showInFront(dialog);
         dialog->setFocus();
     }
