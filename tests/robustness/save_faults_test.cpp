@@ -107,7 +107,7 @@ void prepareImport(const vxtest::TestDirs& d) {
     std::unique_ptr<TRecFile> rf = vxtest::session().records.open(vx::systemStorage(), vxtest::session().settings.RecordDir);
     vxtest::session().records.loadStudent(*rf, 0);
     CloseRecordFile(*rf);
-    auto* form = new TextImportWindow;
+    auto* form = new TextImportWindow(vxtest::session());
     form->hide();
 }
 
@@ -164,7 +164,7 @@ const SaveKind Kinds[] = {
     {"saved paragraph", prepareDraft,
      [](const vxtest::TestDirs& d, int v) {
          ShowBoxText(vxtest::screens().DraftBox, draftVersion(v));
-         vx::SaveParagraph(paragraphPath(d));
+         vx::SaveParagraph(vxtest::session(), paragraphPath(d));
      },
      [](const vxtest::TestDirs& d) { return vxtest::readFile(paragraphPath(d)); },
      [](int v) { return QByteArray::fromStdString(draftVersion(v) + "\r\n"); }, false, false},

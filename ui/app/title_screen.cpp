@@ -67,7 +67,7 @@ int IntroStepCount(int mid, int width2, int title1Left) {
 TitleWindow* CreateTitleScreen(FileErrorReporter reportFileError) {
     auto* title = new TitleWindow(std::move(reportFileError));
     // Import opens the import window (ImportForm).
-    QObject::connect(title, &TitleWindow::importRequested, title, [] { openImportWindow(); });
+    QObject::connect(title, &TitleWindow::importRequested, title, [] { openImportWindow(session()); });
     return title;
 }
 

@@ -58,7 +58,7 @@ protected:
             CloseRecordFile(*rec);
         }
         recordBefore_ = vxtest::readFile(records_);
-        form_ = new TextImportWindow;
+        form_ = new TextImportWindow(vxtest::session());
         form_->SentenceList = {"", "First line.", "Second line", "", "Third.", "", ""};
         form_->hide();
     }
