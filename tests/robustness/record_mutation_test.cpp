@@ -11,7 +11,7 @@
 #include "core/error.h"
 #include "platform/wait.h"
 #include "support/session.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/records/discovery.h"
 #include "ui/records/signin_window.h"
 #include "ui/records/support.h"

@@ -3,7 +3,7 @@
 // functions under test are handed this one, and a test that looks at the
 // program's state looks here. resetSession() starts the next test from a
 // fresh one.
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 
 namespace vxtest {
 

@@ -5,8 +5,8 @@
 #include <QLibrary>
 
 #include "core/text.h"
-#include "ui/app/session.h"
 #include "ui/publishing/draft_access.h"
+#include "ui/session/session.h"
 
 namespace vx {
 

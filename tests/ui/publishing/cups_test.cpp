@@ -18,7 +18,7 @@
 #include "support/session.h"
 #include "support/testdirs.h"
 #include "ui/app/game_window.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/publishing/publishing_menu.h"
 
 namespace {

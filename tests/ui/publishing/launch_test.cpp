@@ -11,7 +11,7 @@
 #include "platform/wait.h"
 #include "pubtest.h"
 #include "support/session.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 
 namespace {
 

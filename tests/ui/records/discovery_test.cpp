@@ -10,7 +10,7 @@
 #include "platform/wait.h"
 #include "support.h"
 #include "support/session.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/records/discovery.h"
 #include "ui/records/signin_window.h"
 

@@ -20,7 +20,7 @@
 #include "platform/wait.h"
 #include "support.h"
 #include "support/session.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/app/title_screen.h"
 #include "ui/records/record_location_dialog.h"
 #include "ui/records/signin_window.h"
