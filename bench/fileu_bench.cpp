@@ -43,23 +43,16 @@ Files& files() {
     return f;
 }
 
-void LoadPlain64K(benchmark::State& state) {
+// Loading the whole file, plain or coded.
+void Load64K(benchmark::State& state, std::string Files::*file) {
     for (auto _ : state) {
-        TFileU f(vx::systemStorage(), files().plain);
+        TFileU f(vx::systemStorage(), files().*file);
         benchmark::DoNotOptimize(f.Size());
     }
     state.SetBytesProcessed(state.iterations() * 65535);
 }
-BENCHMARK(LoadPlain64K);
-
-void LoadCoded64K(benchmark::State& state) {
-    for (auto _ : state) {
-        TFileU f(vx::systemStorage(), files().coded);
-        benchmark::DoNotOptimize(f.Size());
-    }
-    state.SetBytesProcessed(state.iterations() * 65535);
-}
-BENCHMARK(LoadCoded64K);
+BENCHMARK_CAPTURE(Load64K, Plain, &Files::plain);
+BENCHMARK_CAPTURE(Load64K, Coded, &Files::coded);
 
 // Walking every line of the 64 KB text forward, then back to the start.
 void WalkAllLines(benchmark::State& state) {

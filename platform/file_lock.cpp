@@ -29,8 +29,6 @@ int injectedFault(bool writing, qint64 offset, qint64 length) {
     return faultInjector ? faultInjector(writing, offset, length) : 0;
 }
 
-std::string reason(int err) { return std::strerror(err); }
-
 bool refusedByHolder(int err) { return err == EAGAIN || err == EACCES; }
 
 // The file system cannot keep locks of this kind at all. Network file
@@ -84,144 +82,22 @@ std::map<FileKey, ClassicEntry>& classicTable() {
     return table;
 }
 
-class PosixFile : public SharedFile {
-public:
-    PosixFile(std::string path, FileAccess access, int fd, bool classic, FileKey key, bool readerLocked,
-              bool writable)
-        : SharedFile(std::move(path), access), fd_(fd), classic_(classic), key_(key),
-          readerLocked_(readerLocked), writable_(writable) {}
+bool writable(LockMode mode) { return mode != LockMode::Reader; }
 
-    ~PosixFile() override {
-        if (!classic_) {
-            ::close(fd_);  // ends the open-file-description lock with it
-            return;
-        }
-        std::lock_guard<std::mutex> guard(classicMutex());
-        auto& table = classicTable();
-        auto it = table.find(key_);
-        if (it == table.end()) {
-            ::close(fd_);
-            return;
-        }
-        ClassicEntry& e = it->second;
-        switch (access()) {
-        case FileAccess::Writer:
-            if (--e.writers == 0) setLock(fd_, F_SETLK, F_UNLCK, WriterByte, 1);
-            break;
-        case FileAccess::Sole:
-            --e.soles;
-            setLock(fd_, F_SETLK, F_UNLCK, WriterByte, 2);
-            break;
-        case FileAccess::Reader:
-            if (readerLocked_ && --e.lockedReaders == 0) setLock(fd_, F_SETLK, F_UNLCK, ReaderByte, 1);
-            break;
-        }
-        if (--e.users > 0) {
-            e.parked.push_back({fd_, writable_});
-            return;
-        }
-        for (const ParkedDescriptor& p : e.parked) ::close(p.fd);
-        ::close(fd_);
-        table.erase(it);
-    }
-
-    qint64 readAt(qint64 offset, char* data, qint64 length) override {
-        if (int err = injectedFault(false, offset, length)) {
-            error_ = reason(err);
-            return -1;
-        }
-        qint64 done = 0;
-        while (done < length) {
-            ssize_t n = ::pread(fd_, data + done, static_cast<size_t>(length - done), offset + done);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                error_ = reason(errno);
-                return -1;
-            }
-            if (n == 0) break;  // end of file
-            done += n;
-        }
-        return done;
-    }
-
-    bool writeAt(qint64 offset, const char* data, qint64 length) override {
-        if (int err = injectedFault(true, offset, length)) {
-            error_ = reason(err);
-            return false;
-        }
-        qint64 done = 0;
-        while (done < length) {
-            ssize_t n = ::pwrite(fd_, data + done, static_cast<size_t>(length - done), offset + done);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                error_ = reason(errno);
-                return false;
-            }
-            if (n == 0) {
-                error_ = reason(ENOSPC);
-                return false;
-            }
-            done += n;
-        }
-        return true;
-    }
-
-    qint64 size() override {
-        struct stat st;
-        if (::fstat(fd_, &st) != 0) {
-            error_ = reason(errno);
-            return -1;
-        }
-        return st.st_size;
-    }
-
-    bool resize(qint64 length) override {
-        if (::ftruncate(fd_, length) == 0) return true;
-        error_ = reason(errno);
-        return false;
-    }
-
-    std::string lastError() const override { return error_; }
-
-private:
-    int fd_;
-    bool classic_;
-    FileKey key_;
-    bool readerLocked_;
-    bool writable_;
-    std::string error_;
-};
-
-int openFlags(FileAccess access) {
+int openFlags(LockMode mode) {
     // The header check only reads, but refusing others needs a write lock,
     // which needs a descriptor open for writing.
-    return (access == FileAccess::Reader ? O_RDONLY : O_RDWR) | O_CLOEXEC;
-}
-
-OpenResult failed(int err) {
-    OpenResult r;
-    r.outcome = OpenOutcome::Failed;
-    r.error = reason(err);
-    r.code = err;
-    return r;
-}
-
-OpenResult notRegular() {
-    OpenResult r;
-    r.outcome = OpenOutcome::Failed;
-    r.error = "it is not a regular file";
-    r.code = EINVAL;
-    return r;
+    return (writable(mode) ? O_RDWR : O_RDONLY) | O_CLOEXEC;
 }
 
 // Only a regular file is opened: without O_NONBLOCK a named pipe in the
 // file's place would hold the open (and the program or the teacher's tool)
 // until something writes to it. Returns -1 with errno set, or -2 when the
 // path names something other than a regular file.
-int openRegular(const std::string& path, FileAccess access) {
+int openRegular(const std::string& path, LockMode mode) {
     int fd;
     do {
-        fd = ::open(path.c_str(), openFlags(access) | O_NONBLOCK | O_NOCTTY);
+        fd = ::open(path.c_str(), openFlags(mode) | O_NONBLOCK | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return -1;
     struct stat st;
@@ -233,40 +109,46 @@ int openRegular(const std::string& path, FileAccess access) {
     return fd;
 }
 
-// A lock the file system cannot keep: Failed, and said to be so.
-OpenResult lockFailed(int err) {
-    OpenResult r = failed(err);
-    r.locksUnsupported = lockKindUnsupported(err);
-    return r;
+// What a failed open of the file says.
+Hold openFailed(int fd, int& error) {
+    if (fd == -2) {
+        error = EINVAL;
+        return Hold::NotRegular;
+    }
+    error = errno;
+    return Hold::Failed;
 }
 
-OpenResult refused() {
-    OpenResult r;
-    r.outcome = OpenOutcome::Refused;
-    r.error = "the file is in use";
-    r.code = EAGAIN;
-    return r;
+Hold failed(int err, int& error) {
+    error = err;
+    return Hold::Failed;
 }
 
-OpenResult opened(std::unique_ptr<SharedFile> file) {
-    OpenResult r;
-    r.outcome = OpenOutcome::Opened;
-    r.file = std::move(file);
-    return r;
+// What a refused lock call says: another's hold, a file system without such
+// locks, or some other failure.
+Hold lockRefusal(int err, int& error) {
+    error = err;
+    if (refusedByHolder(err)) return Hold::Refused;
+    return lockKindUnsupported(err) ? Hold::LocksUnsupported : Hold::Failed;
 }
 
-bool conflictsInProcess(const ClassicEntry& e, FileAccess access) {
-    switch (access) {
-    case FileAccess::Writer: return e.writers > 0 || e.soles > 0;
-    case FileAccess::Sole: return e.users > 0;
-    case FileAccess::Reader: return false;
+Hold refused(int& error) {
+    error = EAGAIN;
+    return Hold::Refused;
+}
+
+bool conflictsInProcess(const ClassicEntry& e, LockMode mode) {
+    switch (mode) {
+    case LockMode::Writer: return e.writers > 0 || e.soles > 0;
+    case LockMode::Sole: return e.users > 0;
+    case LockMode::Reader: return false;
     }
     return false;
 }
 
 // `given` is a descriptor already open on the file, or -1.
-OpenResult openClassic(const std::string& path, FileAccess access, int given) {
-    const bool writable = access != FileAccess::Reader;
+Hold openClassic(const std::string& path, LockMode mode, int given, SharedOpening& opening, int& error) {
+    const bool forWriting = writable(mode);
     std::lock_guard<std::mutex> guard(classicMutex());
     auto& table = classicTable();
     int fd = given;
@@ -274,7 +156,7 @@ OpenResult openClassic(const std::string& path, FileAccess access, int given) {
     if (fd >= 0 ? ::fstat(fd, &st) != 0 : ::stat(path.c_str(), &st) != 0) {
         int err = errno;
         if (fd >= 0) ::close(fd);
-        return failed(err);
+        return failed(err, error);
     }
     FileKey key(st.st_dev, st.st_ino);
     ClassicEntry* existing = nullptr;
@@ -282,9 +164,9 @@ OpenResult openClassic(const std::string& path, FileAccess access, int given) {
     // Closing a descriptor of a file would drop the locks this process holds
     // on it, so while any opening of the file lives, descriptors that are not
     // needed any more are parked and reused by the next opening instead.
-    auto giveBack = [&](OpenResult result) {
+    auto giveBack = [&](Hold result) {
         if (fd >= 0) {
-            if (existing) existing->parked.push_back({fd, writable});
+            if (existing) existing->parked.push_back({fd, forWriting});
             else ::close(fd);
         }
         return result;
@@ -294,24 +176,23 @@ OpenResult openClassic(const std::string& path, FileAccess access, int given) {
         auto found = table.find(key);
         existing = found == table.end() ? nullptr : &found->second;
         // This process's own openings are decided here, before any descriptor is touched.
-        if (existing && conflictsInProcess(*existing, access)) return giveBack(refused());
+        if (existing && conflictsInProcess(*existing, mode)) return giveBack(refused(error));
         if (fd >= 0) break;
         if (existing) {
             auto& parked = existing->parked;
             for (auto it = parked.begin(); it != parked.end(); ++it) {
-                if (writable && !it->writable) continue;
+                if (forWriting && !it->writable) continue;
                 fd = it->fd;
                 parked.erase(it);
                 break;
             }
             if (fd >= 0) break;
         }
-        fd = openRegular(path, access);
-        if (fd == -2) return notRegular();
-        if (fd < 0) return failed(errno);
+        fd = openRegular(path, mode);
+        if (fd < 0) return openFailed(fd, error);
         if (::fstat(fd, &st) != 0) {
             int err = errno;
-            return giveBack(failed(err));
+            return giveBack(failed(err, error));
         }
         FileKey opened(st.st_dev, st.st_ino);
         if (opened == key) break;
@@ -319,18 +200,15 @@ OpenResult openClassic(const std::string& path, FileAccess access, int given) {
     }
 
     bool readerLocked = false;
-    switch (access) {
-    case FileAccess::Writer: {
-        int err = setLock(fd, F_SETLK, F_WRLCK, WriterByte, 1);
-        if (err != 0) return giveBack(refusedByHolder(err) ? refused() : lockFailed(err));
+    switch (mode) {
+    case LockMode::Writer:
+    case LockMode::Sole: {
+        // A Writer takes the writer byte, a Sole both bytes.
+        int err = setLock(fd, F_SETLK, F_WRLCK, WriterByte, mode == LockMode::Sole ? 2 : 1);
+        if (err != 0) return giveBack(lockRefusal(err, error));
         break;
     }
-    case FileAccess::Sole: {
-        int err = setLock(fd, F_SETLK, F_WRLCK, WriterByte, 2);
-        if (err != 0) return giveBack(refusedByHolder(err) ? refused() : lockFailed(err));
-        break;
-    }
-    case FileAccess::Reader:
+    case LockMode::Reader:
         // A reader is never refused: while a header check holds the file it
         // simply reads without taking the shared byte.
         if (!(existing && existing->soles > 0)) {
@@ -341,28 +219,24 @@ OpenResult openClassic(const std::string& path, FileAccess access, int given) {
     }
     ClassicEntry& e = table[key];
     ++e.users;
-    if (access == FileAccess::Writer) ++e.writers;
-    if (access == FileAccess::Sole) ++e.soles;
+    if (mode == LockMode::Writer) ++e.writers;
+    if (mode == LockMode::Sole) ++e.soles;
     if (readerLocked) ++e.lockedReaders;
-    return opened(std::make_unique<PosixFile>(path, access, fd, true, key, readerLocked, writable));
+    opening = SharedOpening{fd, mode, true, readerLocked, std::uint64_t(key.first), std::uint64_t(key.second)};
+    error = 0;
+    return Hold::Taken;
 }
 
-}  // namespace
-
-namespace {
-
-bool writeAll(int fd, const std::string& bytes) {
+int writeAll(int fd, const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = ENOSPC;
-            return false;
-        }
+        if (n < 0) return errno;
+        if (n == 0) return ENOSPC;
         done += size_t(n);
     }
-    return true;
+    return 0;
 }
 
 CreateOutcome createExclusively(const std::string& path, const std::string& bytes, std::string* error) {
@@ -372,19 +246,125 @@ CreateOutcome createExclusively(const std::string& path, const std::string& byte
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         if (errno == EEXIST) return CreateOutcome::Exists;
-        if (error) *error = reason(errno);
+        if (error) *error = std::strerror(errno);
         return CreateOutcome::Failed;
     }
-    const bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    const int err = errno;
+    int err = writeAll(fd, bytes);
+    if (err == 0 && ::fsync(fd) != 0) err = errno;
     ::close(fd);
-    if (ok) return CreateOutcome::Created;
+    if (err == 0) return CreateOutcome::Created;
     ::unlink(path.c_str());
-    if (error) *error = reason(err);
+    if (error) *error = std::strerror(err);
     return CreateOutcome::Failed;
 }
 
 }  // namespace
+
+Hold openShared(const std::string& path, LockMode mode, SharedOpening& opening, int& error) {
+    if (lockKind == LockKind::ClassicOnly || openDescriptionLocksRefused)
+        return openClassic(path, mode, -1, opening, error);
+    const int fd = openRegular(path, mode);
+    if (fd < 0) return openFailed(fd, error);
+
+    int err = 0;
+    bool readerLocked = false;
+    switch (mode) {
+    case LockMode::Writer:
+    case LockMode::Sole:
+        err = setLock(fd, F_OFD_SETLK, F_WRLCK, WriterByte, mode == LockMode::Sole ? 2 : 1);
+        break;
+    case LockMode::Reader:
+        err = setLock(fd, F_OFD_SETLK, F_RDLCK, ReaderByte, 1);
+        readerLocked = err == 0;
+        if (refusedByHolder(err)) err = 0;  // readers are never refused
+        break;
+    }
+    if (err != 0 && lockKindUnsupported(err)) {
+        openDescriptionLocksRefused = true;  // the file system will not change its mind
+        return openClassic(path, mode, fd, opening, error);
+    }
+    if (err != 0) {
+        ::close(fd);
+        return lockRefusal(err, error);
+    }
+    opening = SharedOpening{fd, mode, false, readerLocked, 0, 0};
+    error = 0;
+    return Hold::Taken;
+}
+
+void closeShared(const SharedOpening& opening) {
+    const int fd = opening.fd;
+    if (!opening.classic) {
+        ::close(fd);  // ends the open-file-description lock with it
+        return;
+    }
+    std::lock_guard<std::mutex> guard(classicMutex());
+    auto& table = classicTable();
+    auto it = table.find(FileKey(dev_t(opening.device), ino_t(opening.inode)));
+    if (it == table.end()) {
+        ::close(fd);
+        return;
+    }
+    ClassicEntry& e = it->second;
+    switch (opening.mode) {
+    case LockMode::Writer:
+        if (--e.writers == 0) setLock(fd, F_SETLK, F_UNLCK, WriterByte, 1);
+        break;
+    case LockMode::Sole:
+        --e.soles;
+        setLock(fd, F_SETLK, F_UNLCK, WriterByte, 2);
+        break;
+    case LockMode::Reader:
+        if (opening.readerLocked && --e.lockedReaders == 0) setLock(fd, F_SETLK, F_UNLCK, ReaderByte, 1);
+        break;
+    }
+    if (--e.users > 0) {
+        e.parked.push_back({fd, writable(opening.mode)});
+        return;
+    }
+    for (const ParkedDescriptor& p : e.parked) ::close(p.fd);
+    ::close(fd);
+    table.erase(it);
+}
+
+int readAt(int fd, qint64 offset, char* data, qint64 length, qint64& done) {
+    done = 0;
+    if (int err = injectedFault(false, offset, length)) return err;
+    while (done < length) {
+        ssize_t n = ::pread(fd, data + done, static_cast<size_t>(length - done), offset + done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) break;  // end of file
+        done += n;
+    }
+    return 0;
+}
+
+int writeAt(int fd, qint64 offset, const char* data, qint64 length) {
+    if (int err = injectedFault(true, offset, length)) return err;
+    qint64 done = 0;
+    while (done < length) {
+        ssize_t n = ::pwrite(fd, data + done, static_cast<size_t>(length - done), offset + done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return ENOSPC;
+        done += n;
+    }
+    return 0;
+}
+
+int sizeOf(int fd, qint64& size) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return errno;
+    size = st.st_size;
+    return 0;
+}
+
+int resizeTo(int fd, qint64 length) { return ::ftruncate(fd, length) == 0 ? 0 : errno; }
 
 CreateOutcome createFileWhole(const std::string& path, const std::string& bytes, std::string* error) {
     const size_t slash = path.rfind('/');
@@ -396,12 +376,12 @@ CreateOutcome createFileWhole(const std::string& path, const std::string& bytes,
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fd, 0666 & ~mask);
-    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    const int writeErr = errno;
+    int writeErr = writeAll(fd, bytes);
+    if (writeErr == 0 && ::fsync(fd) != 0) writeErr = errno;
     ::close(fd);
-    if (!written) {
+    if (writeErr != 0) {
         ::unlink(temp.c_str());
-        if (error) *error = reason(writeErr);
+        if (error) *error = std::strerror(writeErr);
         return CreateOutcome::Failed;
     }
     const int linked = ::link(temp.c_str(), path.c_str());
@@ -412,54 +392,38 @@ CreateOutcome createFileWhole(const std::string& path, const std::string& bytes,
     // Shares without hard links (some SMB and FAT mounts).
     if (linkErr == EPERM || linkErr == EOPNOTSUPP || linkErr == ENOSYS || linkErr == EXDEV || linkErr == EMLINK)
         return createExclusively(path, bytes, error);
-    if (error) *error = reason(linkErr);
+    if (error) *error = std::strerror(linkErr);
     return CreateOutcome::Failed;
 }
 
-namespace {
-
-class PosixByteLock : public ByteLock {
-public:
-    explicit PosixByteLock(int fd) : fd_(fd) {}
-    ~PosixByteLock() override { ::close(fd_); }
-
-private:
-    int fd_;
-};
-
-}  // namespace
-
-ByteLockResult lockByte(const std::string& path, qint64 index) {
-    ByteLockResult r;
-    int fd;
+Hold lockByte(const std::string& path, qint64 index, int& fd, int& error) {
+    fd = -1;
+    int opened;
     do {
-        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        r.error = reason(errno);
-        return r;
-    }
+        opened = ::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
+    } while (opened < 0 && errno == EINTR);
+    if (opened < 0) return failed(errno, error);
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        r.error = "not a regular file";
-        return r;
+    if (::fstat(opened, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(opened);
+        error = EINVAL;
+        return Hold::NotRegular;
     }
     // Open-file-description locks first; the classic kind where the file
     // system has no other (one lock file per process, so closing it is the
     // only release and no other descriptor of it is ever opened here).
-    int err = lockKind == LockKind::ClassicOnly ? EINVAL : setLock(fd, F_OFD_SETLK, F_WRLCK, off_t(index), 1);
-    if (err != 0 && lockKindUnsupported(err)) err = setLock(fd, F_SETLK, F_WRLCK, off_t(index), 1);
-    if (err == 0) {
-        r.outcome = ByteLockOutcome::Locked;
-        r.lock = std::make_unique<PosixByteLock>(fd);
-        return r;
+    int err = lockKind == LockKind::ClassicOnly ? EINVAL : setLock(opened, F_OFD_SETLK, F_WRLCK, off_t(index), 1);
+    if (err != 0 && lockKindUnsupported(err)) err = setLock(opened, F_SETLK, F_WRLCK, off_t(index), 1);
+    if (err != 0) {
+        ::close(opened);
+        return lockRefusal(err, error);
     }
-    ::close(fd);
-    r.outcome = refusedByHolder(err) ? ByteLockOutcome::HeldElsewhere : ByteLockOutcome::Unavailable;
-    r.error = reason(err);
-    return r;
+    fd = opened;
+    error = 0;
+    return Hold::Taken;
 }
+
+void closeLock(int fd) { ::close(fd); }
 
 void setLockKind(LockKind kind) {
     lockKind = kind;
@@ -469,38 +433,5 @@ void setLockKind(LockKind kind) {
 void setLockFaultInjector(LockFaultInjector injector) { lockFaultInjector = std::move(injector); }
 
 void setFileFaultInjector(FileFaultInjector injector) { faultInjector = std::move(injector); }
-
-OpenResult openSharedFile(const std::string& path, FileAccess access) {
-    if (lockKind == LockKind::ClassicOnly || openDescriptionLocksRefused) return openClassic(path, access, -1);
-    const int fd = openRegular(path, access);
-    if (fd == -2) return notRegular();
-    if (fd < 0) return failed(errno);
-
-    int err = 0;
-    bool readerLocked = false;
-    switch (access) {
-    case FileAccess::Writer:
-        err = setLock(fd, F_OFD_SETLK, F_WRLCK, WriterByte, 1);
-        break;
-    case FileAccess::Sole:
-        err = setLock(fd, F_OFD_SETLK, F_WRLCK, WriterByte, 2);
-        break;
-    case FileAccess::Reader:
-        err = setLock(fd, F_OFD_SETLK, F_RDLCK, ReaderByte, 1);
-        readerLocked = err == 0;
-        if (refusedByHolder(err)) err = 0;  // readers are never refused
-        break;
-    }
-    if (err != 0 && lockKindUnsupported(err)) {
-        openDescriptionLocksRefused = true;  // the file system will not change its mind
-        return openClassic(path, access, fd);
-    }
-    if (err != 0) {
-        ::close(fd);
-        return refusedByHolder(err) ? refused() : lockFailed(err);
-    }
-    return opened(std::make_unique<PosixFile>(path, access, fd, false, FileKey(), readerLocked,
-                                              access != FileAccess::Reader));
-}
 
 }  // namespace vx::os

@@ -1,76 +1,74 @@
 #pragma once
-// Opening a file that several workstations share, under the record file's
-// access rules. Every refused open fails at once; nothing here ever blocks.
+// The locks of a file that several workstations share, on descriptors: the
+// record file's three holds, one-byte locks on a small lock file, and reads
+// and writes at an offset. Every refused lock fails at once; nothing here
+// ever blocks. Plain calls and plain data, no objects of their own: system/
+// builds core's Storage on them.
 //
-//   Writer  read and write; a second Writer or a Sole opening is refused
+//   Writer  read and write; a second Writer or a Sole hold is refused
 //           while it is held, plain readers are not.
 //   Sole    read only, but refused while anyone else holds the file
 //           (a Writer, a Reader or another Sole): the header check.
 //   Reader  read only; never refused.
 //
-// On Linux the rules are advisory locks on two bytes far beyond any data
+// On Linux the holds are advisory locks on two bytes far beyond any data
 // (open-file-description locks, so two openings in one process keep each
 // other out just as two workstations do). A Windows build fills the same
-// interface with the share modes of CreateFile: Writer = FILE_SHARE_READ,
+// calls with the share modes of CreateFile: Writer = FILE_SHARE_READ,
 // Sole = no sharing, Reader = FILE_SHARE_READ | FILE_SHARE_WRITE.
 #include <QtGlobal>
+#include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 
-// In a namespace of its own, apart from the program's own names for the same
-// roles, which system/ binds to these.
 namespace vx::os {
 
-enum class FileAccess { Writer, Sole, Reader };
+enum class LockMode { Writer, Sole, Reader };
 
-enum class OpenOutcome {
-    Opened,
-    Refused,  // someone else's hold keeps this opening out: try again later
-    Failed,   // the file is missing or cannot be opened (network gone, rights)
+// How taking a hold went; with every outcome but Taken the system's error
+// number is handed back too.
+enum class Hold {
+    Taken,
+    Refused,           // someone else's hold keeps it out: try again later
+    NotRegular,        // the path names a folder, a pipe, a device
+    LocksUnsupported,  // the file system keeps no locks of any kind
+    Failed,            // missing, unreadable, or the lock failed otherwise
 };
 
-class SharedFile {
-public:
-    virtual ~SharedFile() = default;
-    SharedFile(const SharedFile&) = delete;
-    SharedFile& operator=(const SharedFile&) = delete;
-
-    // Reads up to `length` bytes at `offset`, stopping early only at the end
-    // of the file. Returns the bytes read, or -1 on an input/output error
-    // (the reason is in lastError()).
-    virtual qint64 readAt(qint64 offset, char* data, qint64 length) = 0;
-    // Writes all `length` bytes at `offset`. Returns false on an error.
-    virtual bool writeAt(qint64 offset, const char* data, qint64 length) = 0;
-    // Current size in bytes, -1 on an error.
-    virtual qint64 size() = 0;
-    // Cuts or extends the file to `length` bytes (Writer only).
-    virtual bool resize(qint64 length) = 0;
-    virtual std::string lastError() const = 0;
-    const std::string& path() const { return path_; }
-    FileAccess access() const { return access_; }
-
-protected:
-    SharedFile(std::string path, FileAccess access) : path_(std::move(path)), access_(access) {}
-
-private:
-    std::string path_;
-    FileAccess access_;
+// One opening of a shared file: its descriptor and what its hold needs to be
+// ended again. Filled by openShared, ended by closeShared, never copied on.
+struct SharedOpening {
+    int fd = -1;
+    LockMode mode = LockMode::Reader;
+    bool classic = false;       // kept in the process's table of classic locks
+    bool readerLocked = false;  // a Reader that holds the shared reader byte
+    std::uint64_t device = 0;   // the file, for the classic table
+    std::uint64_t inode = 0;
 };
 
-struct OpenResult {
-    OpenOutcome outcome = OpenOutcome::Failed;
-    std::unique_ptr<SharedFile> file;  // set when Opened
-    std::string error;                 // reason when not Opened
-    int code = 0;                      // 0 when Opened, else the system's error number
-    // Failed because the file system keeps no locks of any kind (a share
-    // mounted without lock support): retrying will not help.
-    bool locksUnsupported = false;
-};
+// Opens the existing regular file at `path` (never creating one) and takes
+// the hold of `mode` on it.
+Hold openShared(const std::string& path, LockMode mode, SharedOpening& opening, int& error);
+// Ends the hold; the descriptor is closed, or kept for the process's other
+// openings of the file where closing it would drop their classic locks.
+void closeShared(const SharedOpening& opening);
 
-// Opens an existing file; never creates one. Closing is destroying the
-// SharedFile, which ends its hold.
-OpenResult openSharedFile(const std::string& path, FileAccess access);
+// Reads up to `length` bytes at `offset` into `data`, stopping early only at
+// the end of the file; `done` says how many. 0, or the error number.
+int readAt(int fd, qint64 offset, char* data, qint64 length, qint64& done);
+// Writes all `length` bytes at `offset`. 0, or the error number.
+int writeAt(int fd, qint64 offset, const char* data, qint64 length);
+// 0 with the file's size in `size`, or the error number.
+int sizeOf(int fd, qint64& size);
+// Cuts or extends the file to `length` bytes. 0, or the error number.
+int resizeTo(int fd, qint64 length);
+
+// Takes byte `index` of the file at `path` (created empty when missing; only
+// a regular file is used) without waiting. Taken: `fd` holds the lock until
+// closeLock(fd), or until the process ends in any way (a crash or a power
+// cut of the workstation included).
+Hold lockByte(const std::string& path, qint64 index, int& fd, int& error);
+void closeLock(int fd);
 
 // Makes a new file at `path` holding `bytes`, whole or not at all: they are
 // written and flushed to a temporary file beside it, which is then linked in
@@ -79,27 +77,6 @@ OpenResult openSharedFile(const std::string& path, FileAccess access);
 // written in one write.
 enum class CreateOutcome { Created, Exists, Failed };
 CreateOutcome createFileWhole(const std::string& path, const std::string& bytes, std::string* error);
-
-// A hold on one byte of a small lock file, kept for as long as the object
-// lives and dropped by the system when the process ends in any way (a
-// crash or a power cut of the workstation included).
-class ByteLock {
-public:
-    virtual ~ByteLock() = default;
-};
-enum class ByteLockOutcome {
-    Locked,
-    HeldElsewhere,  // another process holds that byte
-    Unavailable,    // no lock file or no locks here: nothing can be said
-};
-struct ByteLockResult {
-    ByteLockOutcome outcome = ByteLockOutcome::Unavailable;
-    std::unique_ptr<ByteLock> lock;  // set when Locked
-    std::string error;
-};
-// Takes byte `index` of the file at `path` (created empty when missing; only
-// a regular file is used) without waiting.
-ByteLockResult lockByte(const std::string& path, qint64 index);
 
 // How the holds are kept. Linux file systems that refuse open-file-description
 // locks (some network file systems) get classic record locks instead; those
@@ -116,8 +93,8 @@ void setLockKind(LockKind kind);
 using LockFaultInjector = std::function<int(bool classic)>;
 void setLockFaultInjector(LockFaultInjector injector);
 
-// Tests make reads and writes of open files fail: the injector is asked before
-// each one and returns 0 to let it run or an errno value (EIO, ENOSPC).
+// Tests make reads and writes of shared files fail: the injector is asked
+// before each one and returns 0 to let it run or an errno value (EIO, ENOSPC).
 using FileFaultInjector = std::function<int(bool writing, qint64 offset, qint64 length)>;
 void setFileFaultInjector(FileFaultInjector injector);
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "core/error.h"
 #include "platform/file_lock.h"
@@ -51,56 +52,53 @@ private:
     int error_ = 0;
 };
 
-// The platform's opening of a shared file, seen through core's interface.
+// An opening of a shared file under the platform's locks.
 class SystemSharedFile : public SharedFile {
 public:
-    SystemSharedFile(std::unique_ptr<os::SharedFile> file, FileAccess access)
-        : SharedFile(file->path(), access), file_(std::move(file)) {}
-    qint64 readAt(qint64 offset, char* data, qint64 length) override { return file_->readAt(offset, data, length); }
-    bool writeAt(qint64 offset, const char* data, qint64 length) override {
-        return file_->writeAt(offset, data, length);
+    SystemSharedFile(std::string path, FileAccess access, const os::SharedOpening& opening)
+        : SharedFile(std::move(path), access), opening_(opening) {}
+    ~SystemSharedFile() override { os::closeShared(opening_); }
+
+    qint64 readAt(qint64 offset, char* data, qint64 length) override {
+        qint64 done = 0;
+        return failed(os::readAt(opening_.fd, offset, data, length, done)) ? -1 : done;
     }
-    qint64 size() override { return file_->size(); }
-    bool resize(qint64 length) override { return file_->resize(length); }
-    std::string lastError() const override { return file_->lastError(); }
+    bool writeAt(qint64 offset, const char* data, qint64 length) override {
+        return !failed(os::writeAt(opening_.fd, offset, data, length));
+    }
+    qint64 size() override {
+        qint64 bytes = 0;
+        return failed(os::sizeOf(opening_.fd, bytes)) ? -1 : bytes;
+    }
+    bool resize(qint64 length) override { return !failed(os::resizeTo(opening_.fd, length)); }
+    std::string lastError() const override { return error_; }
 
 private:
-    std::unique_ptr<os::SharedFile> file_;
+    bool failed(int err) {
+        if (err == 0) return false;
+        error_ = std::strerror(err);
+        return true;
+    }
+    os::SharedOpening opening_;
+    std::string error_;
 };
 
 class SystemByteLock : public ByteLock {
 public:
-    explicit SystemByteLock(std::unique_ptr<os::ByteLock> lock) : lock_(std::move(lock)) {}
+    explicit SystemByteLock(int fd) : fd_(fd) {}
+    ~SystemByteLock() override { os::closeLock(fd_); }
 
 private:
-    std::unique_ptr<os::ByteLock> lock_;
+    int fd_;
 };
 
-os::FileAccess toSystem(FileAccess access) {
+os::LockMode lockMode(FileAccess access) {
     switch (access) {
-    case FileAccess::Writer: return os::FileAccess::Writer;
-    case FileAccess::Sole: return os::FileAccess::Sole;
+    case FileAccess::Writer: return os::LockMode::Writer;
+    case FileAccess::Sole: return os::LockMode::Sole;
     case FileAccess::Reader: break;
     }
-    return os::FileAccess::Reader;
-}
-
-OpenOutcome fromSystem(os::OpenOutcome outcome) {
-    switch (outcome) {
-    case os::OpenOutcome::Opened: return OpenOutcome::Opened;
-    case os::OpenOutcome::Refused: return OpenOutcome::Refused;
-    case os::OpenOutcome::Failed: break;
-    }
-    return OpenOutcome::Failed;
-}
-
-ByteLockOutcome fromSystem(os::ByteLockOutcome outcome) {
-    switch (outcome) {
-    case os::ByteLockOutcome::Locked: return ByteLockOutcome::Locked;
-    case os::ByteLockOutcome::HeldElsewhere: return ByteLockOutcome::HeldElsewhere;
-    case os::ByteLockOutcome::Unavailable: break;
-    }
-    return ByteLockOutcome::Unavailable;
+    return os::LockMode::Reader;
 }
 
 }  // namespace
@@ -130,22 +128,48 @@ bool SystemStorage::staysInside(const std::string& path, const std::string& fold
 bool SystemStorage::makeFolders(const std::string& path) const { return QDir().mkpath(pathText(path)); }
 
 OpenResult SystemStorage::openShared(const std::string& path, FileAccess access) const {
-    os::OpenResult opened = os::openSharedFile(path, toSystem(access));
+    os::SharedOpening opening;
+    int err = 0;
+    const os::Hold hold = os::openShared(path, lockMode(access), opening, err);
     OpenResult r;
-    r.outcome = fromSystem(opened.outcome);
-    if (opened.file) r.file = std::make_unique<SystemSharedFile>(std::move(opened.file), access);
-    r.error = std::move(opened.error);
-    r.code = opened.code;
-    r.locksUnsupported = opened.locksUnsupported;
+    switch (hold) {
+    case os::Hold::Taken:
+        r.outcome = OpenOutcome::Opened;
+        r.file = std::make_unique<SystemSharedFile>(path, access, opening);
+        return r;
+    case os::Hold::Refused:
+        r.outcome = OpenOutcome::Refused;
+        r.error = "the file is in use";
+        r.code = EAGAIN;
+        return r;
+    case os::Hold::NotRegular:
+        r.error = "it is not a regular file";
+        break;
+    case os::Hold::LocksUnsupported:
+        r.locksUnsupported = true;
+        r.error = std::strerror(err);
+        break;
+    case os::Hold::Failed:
+        r.error = std::strerror(err);
+        break;
+    }
+    r.outcome = OpenOutcome::Failed;
+    r.code = err;
     return r;
 }
 
 ByteLockResult SystemStorage::lockByte(const std::string& path, qint64 index) const {
-    os::ByteLockResult taken = os::lockByte(path, index);
+    int fd = -1;
+    int err = 0;
+    const os::Hold hold = os::lockByte(path, index, fd, err);
     ByteLockResult r;
-    r.outcome = fromSystem(taken.outcome);
-    if (taken.lock) r.lock = std::make_unique<SystemByteLock>(std::move(taken.lock));
-    r.error = std::move(taken.error);
+    if (hold == os::Hold::Taken) {
+        r.outcome = ByteLockOutcome::Locked;
+        r.lock = std::make_unique<SystemByteLock>(fd);
+        return r;
+    }
+    r.outcome = hold == os::Hold::Refused ? ByteLockOutcome::HeldElsewhere : ByteLockOutcome::Unavailable;
+    r.error = hold == os::Hold::NotRegular ? "not a regular file" : std::strerror(err);
     return r;
 }
 

@@ -62,14 +62,31 @@ int linesCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     return 0;
 }
 
+namespace {
+
+// The input and output files of "decode" and "encode"; a failure is told on
+// `err` as the tool's message.
+bool readInput(const std::string& path, std::string& bytes, std::ostream& err) {
+    std::string error;
+    if (readWholeFile(path, bytes, error)) return true;
+    err << "vexum-course: " << error << '\n';
+    return false;
+}
+
+bool writeOutput(const std::string& path, const std::string& bytes, std::ostream& err) {
+    std::string error;
+    if (writeWholeFile(path, bytes, error)) return true;
+    err << "vexum-course: " << error << '\n';
+    return false;
+}
+
+}  // namespace
+
 int decodeCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const std::string& from = args[0];
     const std::string& to = args[1];
-    std::string bytes, error;
-    if (!readWholeFile(from, bytes, error)) {
-        err << "vexum-course: " << error << '\n';
-        return 1;
-    }
+    std::string bytes;
+    if (!readInput(from, bytes, err)) return 1;
     if (bytes.compare(0, CodedSignature.size(), CodedSignature) != 0) {
         err << "vexum-course: " << from << " is not a coded course file (it does not begin with \""
             << CodedSignature << "\")\n";
@@ -89,10 +106,7 @@ int decodeCommand(const std::vector<std::string>& args, std::ostream& out, std::
         err << "vexum-course: " << from << " ends inside its expansion table\n";
         return 1;
     }
-    if (!writeWholeFile(to, decoder.text(), error)) {
-        err << "vexum-course: " << error << '\n';
-        return 1;
-    }
+    if (!writeOutput(to, decoder.text(), err)) return 1;
     out << to << ": " << decoder.text().size() << " bytes\n";
     return 0;
 }
@@ -100,21 +114,15 @@ int decodeCommand(const std::vector<std::string>& args, std::ostream& out, std::
 int encodeCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const std::string& from = args[0];
     const std::string& to = args[1];
-    std::string plain, error;
-    if (!readWholeFile(from, plain, error)) {
-        err << "vexum-course: " << error << '\n';
-        return 1;
-    }
+    std::string plain;
+    if (!readInput(from, plain, err)) return 1;
     if (plain.size() > std::size_t(MaxTextSize)) {
         err << "vexum-course: " << from << " is " << plain.size() << " bytes long; a course file holds at most "
             << MaxTextSize << " bytes\n";
         return 1;
     }
     const std::string coded = encodeCoded(plain);
-    if (!writeWholeFile(to, coded, error)) {
-        err << "vexum-course: " << error << '\n';
-        return 1;
-    }
+    if (!writeOutput(to, coded, err)) return 1;
     out << from << ": " << plain.size() << " bytes, " << to << ": " << coded.size() << " bytes\n";
     return 0;
 }

@@ -11,69 +11,25 @@
 #include "core/course_file.h"
 #include "core/script_lines.h"
 #include "system/system_storage.h"
+#include "tools/course_check_detail.h"
 
 namespace vx::course {
 namespace {
 
-const std::string kTitle = "Title";
+using checks::CourseFile;
+using checks::inQuotes;
+using checks::nearestDirective;
+using checks::templateProblem;
+using checks::TopicRead;
+using checks::TopicStep;
 
-// A line quoted in a message: a long one is cut, so that a file whose lines
-// run together still gives a message of one readable line.
-std::string inQuotes(const std::string& s) {
-    constexpr std::size_t Shown = 60;
-    return "'" + (s.size() > Shown ? s.substr(0, Shown) + "..." : s) + "'";
-}
+const std::string kTitle = "Title";
 
 QString qpath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
-// What a topic-reading step of the main script takes from the topic file.
-enum class TopicRead { Response, Theme, Complete, Pre, ThemeHelp, Loop, SelectWrite };
-
-struct TopicStep {
-    TopicRead read;
-    int scriptLine;
-    std::string name;  // the step as the author wrote it, e.g. "//theme"
-};
-
-// A shown text holds "%S" (any case) up to twice and then no other percent
-// sign; anything else has no defined display.
-std::optional<std::string> placeholderProblem(const std::string& text) {
-    int placeholders = 0, percents = 0;
-    for (std::size_t k = 0; k < text.size(); ++k) {
-        if (text[k] != '%') continue;
-        ++percents;
-        if (k + 1 < text.size() && (text[k + 1] == 'S' || text[k + 1] == 's')) ++placeholders;
-    }
-    if (placeholders > 2) return "holds more than two %S placeholders; only two are filled in";
-    if (placeholders > 0 && percents > placeholders)
-        return "mixes %S with other percent signs, which the program cannot show";
-    return std::nullopt;
-}
-
-// The directions of "//pick" and "//pick all" are a template with one
-// argument, the topic sentence: "%s" once, a literal percent sign as "%%".
-std::optional<std::string> templateProblem(const std::string& text) {
-    int args = 0;
-    for (std::size_t k = 0; k < text.size(); ++k) {
-        if (text[k] != '%') continue;
-        const char next = k + 1 < text.size() ? text[k + 1] : '\0';
-        if (next == '%') {
-            ++k;
-        } else if (next == 'S') {
-            return "show the student's response for \"%S\", not the topic sentence: write \"%s\" for the topic "
-                   "sentence";
-        } else if (next == 's') {
-            ++args;
-            ++k;
-        } else {
-            return "are a template: write a percent sign as %% and the topic sentence as %s";
-        }
-    }
-    if (args > 1) return "are a template with one argument: %s may stand only once";
-    return std::nullopt;
-}
-
-class Checker {
+// Reads the Title file and walks the main script step by step, as the
+// program would, noting what each step leaves for the steps after it.
+class Checker : private checks::Findings {
 public:
     explicit Checker(std::string dir) : dir_(std::move(dir)) {
         if (!dir_.empty() && dir_.back() != '/') dir_ += '/';
@@ -92,16 +48,6 @@ public:
     }
 
 private:
-    struct CourseFile {
-        std::vector<std::string> lines;  // lines[0] is line 1
-        bool loaded = false;
-        std::size_t count() const { return lines.size(); }
-        const std::string& at(int lineNo) const { return lines[std::size_t(lineNo - 1)]; }
-    };
-
-    void problem(const std::string& file, int line, const std::string& message) {
-        problems_.push_back(Problem{file, std::max(line, 1), message});
-    }
     int fileRank(const std::string& file) const {
         if (file == kTitle) return -2;
         if (file == scriptName_) return -1;
@@ -178,10 +124,6 @@ private:
     bool atEnd() const { return i_ >= script_.count(); }
     int lineNo() const { return int(i_) + 1; }
     const std::string& cur() const { return script_.lines[i_]; }
-
-    void shownText(const std::string& file, int line, const std::string& text) {
-        if (auto p = placeholderProblem(text)) problem(file, line, "this text " + *p);
-    }
 
     // Reads the directions operand of a step; false when the script ended.
     bool directions(const std::string& step, int stepLine, bool isTemplate = false) {
@@ -296,39 +238,6 @@ private:
         return true;
     }
 
-    // The directive a line that is none was most likely meant to be: the
-    // one fewest letters away, when that is only a few.
-    static std::optional<std::string_view> nearestDirective(const std::string& line,
-                                                            std::optional<vx::Directive> besides = std::nullopt) {
-        std::optional<std::string_view> best;
-        std::size_t bestDistance = 3;  // a slip of one or two letters
-        for (const vx::DirectiveEntry& e : vx::DirectiveTable) {
-            if (e.directive == besides) continue;
-            const std::string_view head =
-                e.prefixLength ? std::string_view(line).substr(0, e.text.size()) : std::string_view(line);
-            const std::size_t d = editDistance(head, e.text);
-            if (d < bestDistance) {
-                bestDistance = d;
-                best = e.text;
-            }
-        }
-        return best;
-    }
-
-    static std::size_t editDistance(std::string_view a, std::string_view b) {
-        std::vector<std::size_t> row(b.size() + 1);
-        for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-        for (std::size_t i = 1; i <= a.size(); ++i) {
-            std::size_t diagonal = row[0];
-            row[0] = i;
-            for (std::size_t j = 1; j <= b.size(); ++j) {
-                const std::size_t above = row[j];
-                row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-                diagonal = above;
-            }
-        }
-        return row[b.size()];
-    }
 
     void step(vx::Directive d, const std::string& line, int at) {
         using vx::Directive;
@@ -448,146 +357,16 @@ private:
             return;
         }
         for (const QString& f : found) topicNames_.push_back(QFile::encodeName(f).toStdString());
-        for (const std::string& name : topicNames_) checkTopic(name);
-    }
-
-    void checkTopic(const std::string& name) {
-        const CourseFile t = load(name);
-        if (!t.loaded) return;
-        const int n = int(t.count());
-        if (n < 1 || t.at(1).empty())
-            problem(name, 1, "line 1 must hold the topic text that the topic picker shows");
-        if (n < 2 || !vx::isHelpLine(t.at(2)))
-            problem(name, 2, "line 2 must be the topic's help line, beginning with \"?\"");
-
-        // Once a line is missing or extra, every later step reads the wrong
-        // lines: the first such problem is the one to fix, the rest is noise.
-        bool lost = false;
-        const auto misaligned = [&](int k, const std::string& message) {
-            if (lost) return;
-            lost = true;
-            problem(name, k, message + " (the lines after it are checked once this is fixed)");
-        };
-        const auto where = [&](const TopicStep& s) { return s.name + " (" + scriptName_ + ":" + std::to_string(s.scriptLine) + ")"; };
-        // False, with the problem reported, when the file has no line k.
-        const auto need = [&](int k, const TopicStep& s, const std::string& what) {
-            if (k <= n) return true;
-            problem(name, n, "the topic file runs out of lines: " + where(s) + " reads line " + std::to_string(k) +
-                                 " (" + what + "), but the file has only " + std::to_string(n));
-            return false;
-        };
-        const auto dirs = [&](int k, const TopicStep& s) {
-            const std::string& d = t.at(k);
-            if (d.empty())
-                problem(name, k, "the directions for " + where(s) + " are empty");
-            else if (vx::isHelpLine(d))
-                misaligned(k, "expected the directions for " + where(s) + ", found a help line: is a line missing before it?");
-            else if (d == vx::BodyEnd)
-                misaligned(k, "expected the directions for " + where(s) + ", found \"//body end\"");
-            else
-                shownText(name, k, d);
-        };
-        const auto help = [&](int k, const TopicStep& s) {
-            if (!vx::isHelpLine(t.at(k)))
-                misaligned(k, "expected the help line for " + where(s) + " here, beginning with \"?\"");
-            else
-                shownText(name, k, t.at(k));
-        };
-
-        // Right after the choice the cursor rests on line 3, not yet read;
-        // every step but the response moves on before it reads.
-        int cur = vx::TopicFirstOperandLine;
-        std::optional<int> bodyEnd;
-        for (const TopicStep& s : steps_) {
-            if (lost) return;
-            switch (s.read) {
-            case TopicRead::Response:
-                if (!need(cur, s, "its directions") || !need(cur + 1, s, "its help line")) return;
-                dirs(cur, s);
-                help(cur + 1, s);
-                cur += 1;
-                break;
-            case TopicRead::Theme:
-                if (!need(cur + 1, s, "its directions") || !need(cur + 2, s, "its help line")) return;
-                dirs(cur + 1, s);
-                help(cur + 2, s);
-                cur += 2;
-                break;
-            case TopicRead::Complete:
-                if (!need(cur + 1, s, "its directions") || !need(cur + 2, s, "the start of the sentence") ||
-                    !need(cur + 3, s, "its help line"))
-                    return;
-                dirs(cur + 1, s);
-                help(cur + 3, s);
-                cur += 3;
-                break;
-            case TopicRead::Pre:
-                for (;;) {
-                    if (cur + 1 > n) {
-                        problem(name, n, "the topic file ends inside the ideas block of " + where(s) +
-                                             ": the block must end with an empty line");
-                        return;
-                    }
-                    if (t.at(cur + 1).empty()) {
-                        cur += 1;
-                        break;
-                    }
-                    dirs(cur + 1, s);
-                    if (!need(cur + 2, s, "the help line of an idea")) return;
-                    help(cur + 2, s);
-                    cur += 2;
-                }
-                break;
-            case TopicRead::ThemeHelp:
-                if (!need(cur + 1, s, "its help text")) return;
-                if (t.at(cur + 1).empty())
-                    problem(name, cur + 1, "the help text for " + where(s) + " is empty");
-                else if (vx::isHelpLine(t.at(cur + 1)))
-                    problem(name, cur + 1,
-                            "this line is the help for " + where(s) +
-                                ", which is taken whole, so its \"?\" would show: is a line missing or extra before it?");
-                else
-                    shownText(name, cur + 1, t.at(cur + 1));
-                cur += 1;
-                break;
-            case TopicRead::Loop: {
-                if (!need(cur + 1, s, "the first line of the loop region")) return;
-                cur += 1;  // line 0 of the region, never shown
-                int end = 0;
-                for (int k = cur + 1; k <= n && end == 0; ++k)
-                    if (t.at(k) == vx::BodyEnd) end = k;
-                if (end == 0) {
-                    problem(name, cur, "the loop region of " + where(s) + " that starts here has no \"//body end\" line");
-                    return;
-                }
-                bodyEnd = end;
-                const int body = end - cur - 1;
-                if (body < 2) {
-                    problem(name, end, "the loop region has no complete directions/help pair before \"//body end\"");
-                    break;
-                }
-                for (int k = 1; k + 1 <= body; k += 2) {
-                    dirs(cur + k, s);
-                    help(cur + k + 1, s);
-                }
-                if (body % 2 == 1)
-                    problem(name, end - 1,
-                            "these directions have no help line before \"//body end\": each idea needs a directions "
-                            "line and a help line");
-                break;
-            }
-            case TopicRead::SelectWrite:
-                if (!bodyEnd) return;  // reported with //loop, or the script's ordering
-                cur = *bodyEnd;
-                break;
-            }
+        for (const std::string& name : topicNames_) {
+            const CourseFile t = load(name);
+            if (t.loaded) checkTopicFile(t, name, steps_, scriptName_, *this);
         }
     }
+
 
     std::string dir_;
     std::string scriptName_;
     std::vector<std::string> topicNames_;
-    std::vector<Problem> problems_;
 
     CourseFile script_;
     std::size_t i_ = 0;

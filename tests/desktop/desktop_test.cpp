@@ -157,7 +157,9 @@ protected:
                 for (WindowId x : desk->stacking())
                     if (x != w && desk->mapped(x) && desk->name(x) == caption) w = x;
             return w != 0 && w != game() && desk->focused() == w && (!desk->managed() || desk->active() == w);
-        })) << "\"" << caption.toStdString() << "\" is not up with the keyboard focus";
+        })) << "\"" << caption.toStdString() << "\" is not up with the keyboard focus (the focus is on \""
+            << desk->name(desk->focused()).toStdString() << "\", the active window \""
+            << desk->name(desk->active()).toStdString() << "\")";
         // The program has taken the focus in once the window has drawn its
         // focused control and stands still.
         settle([&] { return desk->pixels(desk->geometry(w)); }, caption);

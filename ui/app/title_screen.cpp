@@ -321,7 +321,6 @@ void TitleWindow::PressSpaceBClick() {
     auto* signIn = new SignInWindow([] {
         if (TGameF* game = vx::screens().GameF) game->LessonStart();
     });
-    vx::showInFront(signIn);
     const std::string location = vx::ReadRecordLocation();
     if (location != vx::NoLocationSet) {
         if (location == "Current") st.settings.RecordDir = st.settings.ProgramDir;
@@ -330,8 +329,15 @@ void TitleWindow::PressSpaceBClick() {
     }
     const QString tooLong = location != vx::NoLocationSet ? vx::RecordPathTooLong(st.settings.RecordDir) : QString();
     if (location != vx::NoLocationSet && tooLong.isEmpty()) {
+        vx::showInFront(signIn);
         vx::DiscoverRecords();
     } else {
+        // Only the dialog asks for the keyboard: Qt sends a window's request
+        // for it once the window is mapped, so a request of the sign-in
+        // window could reach the window manager after the dialog's and take
+        // the keyboard from it.
+        signIn->show();
+        signIn->raise();
         // The teacher chooses again rather than the records landing in
         // whatever folder a cut path names.
         if (!tooLong.isEmpty()) vx::showErrorMessage(tooLong);
