@@ -10,7 +10,7 @@
 #include "platform/wait.h"
 #include "system/system_storage.h"
 #include "ui/app/game_window.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/lesson/resume.h"
 
 namespace vxtest {
