@@ -36,7 +36,7 @@ QPointer<InstructionBox>& boxRef(BoxRole role) {
 }
 
 InstructionBox* newBox(BoxRole role) {
-    auto* box = new InstructionBox;
+    auto* box = new InstructionBox(session());
     boxRef(role) = box;
     return box;
 }
@@ -117,7 +117,7 @@ InstructionBox* createHelpLikeBox(BoxRole role, const QColor& colour, const QStr
 // --- topic picker ---
 
 TopicPickerDialog* createTopicPicker() {
-    auto* picker = new TopicPickerDialog(reportFileError);
+    auto* picker = new TopicPickerDialog(session(), reportFileError);
     screens().TopicPicker = picker;
     return picker;
 }
@@ -171,7 +171,7 @@ void closeWorkspaces() {
 
 void showDraft() {
     if (!vx::screens().DraftBox) newBox(BoxRole::Draft);
-    ShowParagraphDraft();
+    ShowParagraphDraft(vx::screens());
     setBoxCaption(vx::screens().DraftBox, "Paragraph");
 }
 

@@ -62,7 +62,7 @@ ItemList& paragraph() { return model().paragraph(); }
 ListWorkspace* newWorkspace(QPointer<ListWorkspace>& ref, ItemList& list, const std::string& caption,
                             const QColor& colour, const char* icon) {
     list.open();
-    auto* w = new ListWorkspace(list);
+    auto* w = new ListWorkspace(session(), list);
     ref = w;
     w->setWindowTitle(toQt(caption));
     w->setWindowColour(colour);
@@ -203,7 +203,7 @@ void keepListsBelowInputBox() {
          {vx::screens().PreBox.data(), vx::screens().WritingNotepad.data(), vx::screens().ParagraphNotepad.data()}) {
         if (!w || w->isMinimized() || w->isHidden()) continue;
         QRect g = w->geometry();
-        const int top = boxesBottom();
+        const int top = boxesBottom(screens());
         if (g.top() >= top) continue;
         g.setTop(std::min(top, g.bottom()));
         w->setGeometry(g);

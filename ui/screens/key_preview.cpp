@@ -61,8 +61,8 @@ private:
 };
 }  // namespace
 
-bool passKeyToGameWindow(QKeyEvent* event) {
-    TGameF* game = screens().GameF;
+bool passKeyToGameWindow(const Screens& screens, QKeyEvent* event) {
+    TGameF* game = screens.GameF;
     if (!game || insideGameHandler > 0) return false;
     Depth depth(insideGameHandler);
     QWidget* before = QApplication::focusWidget();

@@ -155,7 +155,7 @@ TEST_F(ReadAloud, ThePublishingMenuReadsTheParagraphBesideIt) {
 
 TEST_F(ReadAloud, AListReadsItsItemsWithoutTheParagraphMarkers) {
     game->PrepareLesson();
-    auto* list = new ListWorkspace;
+    auto* list = new ListWorkspace(vxtest::session());
     list->items().append("My dog runs.");
     list->items().append(std::string(1, char(vx::ParagraphMarkerByte)));
     list->items().append("He is fast.");

@@ -14,6 +14,7 @@
 #include "platform/save_file.h"
 #include "platform/spell_dictionary.h"
 #include "platform/wait.h"
+#include "support/session.h"
 #include "support/testdirs.h"
 #include "ui/session/session.h"
 #include "ui/screens/instruction_box.h"
@@ -30,7 +31,7 @@ QString smallDictionary() { return vxtest::sourceDir() + "tests/fixtures/spellin
 class SpellCheck : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::resetSession();
+        vxtest::resetSession();
         wordList = dirs.recordDir() + "JaneDoe4B.WDS";
         vx::spellChecker().configure(smallDictionary(), wordList);
         ASSERT_TRUE(vx::spellChecker().active());
@@ -39,12 +40,12 @@ protected:
         for (InstructionBox* b : boxes) CloseBox(b);
         vx::spellChecker().configure(QString(), QString());
         vx::setWriteFaultInjector(nullptr);
-        vx::resetSession();
+        vxtest::resetSession();
     }
     // An input box as the lesson makes one.
     InstructionBox* inputBox() {
-        auto* box = new InstructionBox;
-        vx::screens().InputBox = box;
+        auto* box = new InstructionBox(vxtest::session());
+        vxtest::screens().InputBox = box;
         MakeInputBox(box);
         box->show();
         boxes.push_back(box);
@@ -218,25 +219,25 @@ TEST_F(SpellCheck, AWordListThatCannotBeWrittenSaysSoAndKeepsTheWordMarked) {
 
 TEST_F(SpellCheck, TheItemEditorIsCheckedAndGivesBackTheItemAsItWas) {
     const std::string item = "teh cst sat on the mat";
-    vx::openItemInputBox("Edit", &item);
-    InstructionBox* box = vx::screens().ItemInputBox;
+    vx::openItemInputBox(vxtest::session(), "Edit", &item);
+    InstructionBox* box = vxtest::screens().ItemInputBox;
     ASSERT_NE(box, nullptr);
     ASSERT_NE(highlighter(box), nullptr);
     box->Memo->moveCursor(QTextCursor::Start);
     box->Memo->moveCursor(QTextCursor::End);
     EXPECT_EQ(underlined(box), (Ranges{{0, 3}, {4, 3}}));
-    EXPECT_EQ(vx::finishItemInputBox(), item);
+    EXPECT_EQ(vx::finishItemInputBox(vxtest::screens()), item);
 }
 
 TEST_F(SpellCheck, NoCheckWhenTurnedOffOrWithoutADictionary) {
-    vx::session().settings.SpellingWhileTyping = false;
+    vxtest::session().settings.SpellingWhileTyping = false;
     EXPECT_EQ(highlighter(inputBox()), nullptr);
-    vx::session().settings.SpellingWhileTyping = true;
+    vxtest::session().settings.SpellingWhileTyping = true;
     vx::spellChecker().configure(dirs.programDir() + "missing.dic", wordList);
     EXPECT_FALSE(vx::spellChecker().active());
     EXPECT_EQ(highlighter(inputBox()), nullptr);
     // A read-only text (directions, help) is never checked.
-    auto* shown = new InstructionBox;
+    auto* shown = new InstructionBox(vxtest::session());
     boxes.push_back(shown);
     vx::spellChecker().configure(smallDictionary(), wordList);
     ShowBoxText(shown, "teh cst");
