@@ -8,6 +8,7 @@
 #include "core/record_file.h"
 #include "core/student_record.h"
 #include "platform/wait.h"
+#include "support/record_files.h"
 #include "system/system_storage.h"
 #include "ui/app/game_window.h"
 #include "ui/app/session.h"
@@ -83,19 +84,9 @@ void SignedInStudent::runLesson(QSize size) {
 }
 
 void SignedInStudent::writeRecordFile(const std::function<void(vx::StudentRecord&)>& fill) {
-    auto& st = vx::session();
-    const std::string header = vx::NewRecordHeader(st.settings.ProgramDir);
-    ASSERT_TRUE(writeFile(recordPath(), QByteArray(header.data(), int(header.size()))));
-    st.records.recordSize = int(header.size());
-    st.records.takeNextSlot(options_.name, options_.classCode);
-    auto rec = st.records.open(vx::systemStorage(), st.settings.RecordDir);
-    ASSERT_TRUE(rec);
-    st.records.writeCounters(*rec);
-    st.records.createRecord(*rec);
-    if (fill) fill(st.records.record());
-    st.records.saveStudent(*rec);
-    st.records.writeCounters(*rec);
-    CloseRecordFile(*rec);
+    ASSERT_GT(vxtest::writeRecordFile(bytes(recordPath()), vx::session().settings.ProgramDir,
+                                      {{options_.name, options_.classCode, fill}}),
+              0);
 }
 
 QString SignedInStudent::recordPath() const { return dirs.recordDir() + QString::fromStdString(options_.recordFile); }
