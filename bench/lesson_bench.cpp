@@ -25,7 +25,7 @@
 #include "system/system_storage.h"
 #include "ui/app/application.h"
 #include "ui/app/game_window.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/app/startup.h"
 #include "ui/lesson/resume.h"
 

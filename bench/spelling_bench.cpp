@@ -8,7 +8,7 @@
 #include <QTextBlock>
 
 #include "platform/spell_dictionary.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/screens/instruction_box.h"
 #include "ui/screens/spell_check.h"
 

@@ -25,7 +25,7 @@
 #include "platform/file_lock.h"
 #include "support/record_files.h"
 #include "system/system_storage.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 
 namespace {
 

@@ -39,7 +39,7 @@
 #include "support/testdirs.h"
 #include "system/system_storage.h"
 #include "ui/app/game_window.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/lesson/resume.h"
 #include "ui/publishing/import_window.h"
 #include "ui/records/new_student_dialog.h"

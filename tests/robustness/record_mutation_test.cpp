@@ -10,7 +10,7 @@
 
 #include "core/error.h"
 #include "platform/wait.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/records/discovery.h"
 #include "ui/records/signin_window.h"
 #include "ui/records/support.h"

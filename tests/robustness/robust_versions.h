@@ -6,7 +6,7 @@
 
 #include "core/hold_file.h"
 #include "core/record_file.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 
 namespace vxrobust {
 

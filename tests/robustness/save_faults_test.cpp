@@ -23,7 +23,7 @@
 #include "support/record_files.h"
 #include "support/testdirs.h"
 #include "system/system_storage.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/publishing/import_start.h"
 #include "ui/publishing/import_window.h"
 #include "ui/publishing/publishing_menu.h"

@@ -26,7 +26,7 @@
 #include "robust_versions.h"
 #include "support/record_files.h"
 #include "support/testdirs.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 
 namespace {
 

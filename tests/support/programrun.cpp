@@ -11,7 +11,7 @@
 #include "support/record_files.h"
 #include "support/testdirs.h"
 #include "system/system_storage.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 
 namespace vxtest {
 

@@ -4,7 +4,7 @@
 
 #include "core/record_file.h"
 #include "system/system_storage.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 
 namespace vxtest {
 

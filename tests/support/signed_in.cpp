@@ -11,7 +11,7 @@
 #include "support/record_files.h"
 #include "system/system_storage.h"
 #include "ui/app/game_window.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/lesson/resume.h"
 
 namespace vxtest {

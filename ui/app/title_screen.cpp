@@ -26,7 +26,7 @@
 #include "system/system_storage.h"
 #include "ui/app/application.h"
 #include "ui/app/game_window.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/publishing/import_window.h"
 #include "ui/records/discovery.h"
 #include "ui/records/record_location_dialog.h"

@@ -8,7 +8,7 @@
 #include "core/text.h"
 #include "platform/wait.h"
 #include "ui/app/game_window.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/lesson/file_error_report.h"
 #include "ui/lesson/interpreter.h"
 #include "ui/lesson/lesson_screens.h"

@@ -14,7 +14,7 @@
 #include "core/record_file.h"
 #include "core/text.h"
 #include "ui/app/game_window.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/screens/instruction_box.h"
 
 namespace vx::draftaccess {

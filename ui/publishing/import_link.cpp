@@ -4,7 +4,7 @@
 #include <QTimer>
 
 #include "platform/wait.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/app/title_screen.h"
 
 namespace vx::importlink {

@@ -9,7 +9,7 @@
 #include "platform/regular_file.h"
 #include "platform/wait.h"
 #include "system/system_storage.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/lesson/file_error_report.h"
 #include "ui/publishing/dialogs.h"
 #include "ui/publishing/import_window.h"

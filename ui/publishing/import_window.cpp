@@ -26,7 +26,7 @@
 #include "platform/wait.h"
 #include "resources/resources.h"
 #include "system/system_storage.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/publishing/dialogs.h"
 #include "ui/publishing/draft_access.h"
 #include "ui/publishing/import_link.h"

@@ -23,7 +23,7 @@
 #include "resources/resources.h"
 #include "system/system_storage.h"
 #include "ui/app/game_window.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/publishing/dialogs.h"
 #include "ui/publishing/draft_access.h"
 #include "ui/publishing/lesson_link.h"

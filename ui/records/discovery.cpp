@@ -10,7 +10,7 @@
 #include "platform/file_lock.h"
 #include "platform/wait.h"
 #include "system/system_storage.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/records/network_wait_box.h"
 #include "ui/records/signin_window.h"
 

@@ -11,7 +11,7 @@
 #include "core/text.h"
 #include "platform/wait.h"
 #include "system/system_storage.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/records/signin_window.h"
 
 NetworkWaitBox::NetworkWaitBox()

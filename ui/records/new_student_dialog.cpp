@@ -13,7 +13,7 @@
 
 #include "core/record_file.h"
 #include "core/text.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/records/enter_key.h"
 #include "ui/records/network_wait_box.h"
 #include "ui/records/signin_window.h"

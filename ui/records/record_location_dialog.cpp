@@ -27,7 +27,7 @@
 #include "platform/wait.h"
 #include "system/system_storage.h"
 #include "ui/app/application.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/records/discovery.h"
 #include "ui/records/enter_key.h"
 #include "ui/records/signin_window.h"

@@ -21,7 +21,7 @@
 #include "platform/wait.h"
 #include "system/system_storage.h"
 #include "ui/app/game_window.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/publishing/import_start.h"
 #include "ui/records/enter_key.h"
 #include "ui/records/network_wait_box.h"

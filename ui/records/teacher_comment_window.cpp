@@ -10,7 +10,7 @@
 #include "core/text.h"
 #include "platform/front_window.h"
 #include "platform/wait.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/records/signin_window.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/regular_file.h"
 #include "platform/spell_dictionary.h"
 #include "system/system_storage.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/screens/instruction_box.h"
 
 namespace vx {

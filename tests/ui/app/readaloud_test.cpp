@@ -17,7 +17,7 @@
 #include "support/wait_until.h"
 #include "ui/app/game_window.h"
 #include "ui/app/read_aloud.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/lesson/lesson_boxes.h"
 #include "ui/publishing/publishing_menu.h"
 #include "ui/screens/instruction_box.h"

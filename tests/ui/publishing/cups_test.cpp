@@ -17,7 +17,7 @@
 #include "pubtest.h"
 #include "support/testdirs.h"
 #include "ui/app/game_window.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/publishing/publishing_menu.h"
 
 namespace {

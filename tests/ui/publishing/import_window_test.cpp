@@ -18,7 +18,7 @@
 #include "platform/launch.h"
 #include "pubtest.h"
 #include "support/testdirs.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/publishing/import_start.h"
 #include "ui/publishing/import_window.h"
 #include "ui/publishing/text_error_dialog.h"

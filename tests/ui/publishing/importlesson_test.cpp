@@ -28,7 +28,7 @@
 #include "support/shown_items.h"
 #include "system/system_storage.h"
 #include "ui/app/game_window.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/app/startup.h"
 #include "ui/app/title_screen.h"
 #include "ui/lesson/file_error_report.h"

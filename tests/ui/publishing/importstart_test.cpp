@@ -12,7 +12,7 @@
 #include "pubtest.h"
 #include "support/testdirs.h"
 #include "system/system_storage.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/publishing/import_start.h"
 #include "ui/publishing/import_window.h"
 

@@ -10,7 +10,7 @@
 #include "platform/opener.h"
 #include "platform/wait.h"
 #include "pubtest.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "support/student.h"
 #include "support/testdirs.h"
 #include "ui/app/game_window.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/lesson/lesson_boxes.h"
 #include "ui/lesson/resume.h"
 #include "ui/publishing/printout.h"

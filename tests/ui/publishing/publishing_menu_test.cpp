@@ -27,7 +27,7 @@
 #include "support/testdirs.h"
 #include "system/system_storage.h"
 #include "ui/app/game_window.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/lesson/lesson_boxes.h"
 #include "ui/publishing/printing.h"
 #include "ui/publishing/printout.h"

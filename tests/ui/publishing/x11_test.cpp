@@ -11,7 +11,7 @@
 #include "platform/launch.h"
 #include "pubtest.h"
 #include "ui/app/game_window.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/publishing/import_window.h"
 #include "ui/publishing/publishing_menu.h"
 #include "ui/publishing/text_error_dialog.h"

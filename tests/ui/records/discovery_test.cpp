@@ -9,7 +9,7 @@
 #include "core/record_file.h"
 #include "platform/wait.h"
 #include "support.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/records/discovery.h"
 #include "ui/records/signin_window.h"
 

@@ -16,7 +16,7 @@
 #include "platform/wait.h"
 #include "support/testdirs.h"
 #include "system/system_storage.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/records/network_wait_box.h"
 #include "ui/records/signin_window.h"
 

@@ -19,7 +19,7 @@
 #include "platform/save_file.h"
 #include "platform/wait.h"
 #include "support.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/app/title_screen.h"
 #include "ui/records/record_location_dialog.h"
 #include "ui/records/signin_window.h"

@@ -13,7 +13,7 @@
 #include "platform/wait.h"
 #include "support.h"
 #include "system/system_storage.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/records/discovery.h"
 #include "ui/records/new_student_dialog.h"
 #include "ui/records/signin_window.h"

@@ -7,7 +7,7 @@
 
 #include "platform/help_viewer.h"
 #include "platform/wait.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/records/signin_window.h"
 
 namespace vxtest {

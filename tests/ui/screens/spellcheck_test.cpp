@@ -15,7 +15,7 @@
 #include "platform/spell_dictionary.h"
 #include "platform/wait.h"
 #include "support/testdirs.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/screens/instruction_box.h"
 #include "ui/screens/spell_check.h"
 #include "ui/screens/workspace_boxes.h"
