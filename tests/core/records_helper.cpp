@@ -71,7 +71,7 @@ int addStudents(const std::string& path, int seconds, int id) {
     std::vector<int> mine;
     for (int k = 0; k < most && clock.elapsed() < seconds * 1000; ++k) {
         auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
-        vxtest::addStudent(*f, "P" + std::to_string(id) + " N" + std::to_string(k), "C" + std::to_string(id));
+        vxtest::addStudent(vx::session(), *f, "P" + std::to_string(id) + " N" + std::to_string(k), "C" + std::to_string(id));
         auto& st = vx::session();
         st.records.record().progress = k;
         st.records.record().holdFile = path + st.records.record().name + ".HLD";

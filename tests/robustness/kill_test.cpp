@@ -72,7 +72,8 @@ TEST(KilledWriters, RecordIsNeverMixedAndTheLockComesBackAtOnce) {
     vxtest::TestDirs dirs;
     const QString path = dirs.recordDir() + "Paragraph.TLN";
     vx::resetSession();
-    ASSERT_GT(vxtest::writeRecordFile(vx::pathBytes(path), vx::pathBytes(dirs.programDir()), {{"ANNE", "5B"}}), 0);
+    ASSERT_GT(vxtest::writeRecordFile(vx::session(), vx::pathBytes(path), vx::pathBytes(dirs.programDir()),
+                                      {{"ANNE", "5B"}}), 0);
     const int size = vx::session().records.recordSize;
     const int commentAt = vx::FieldOffset(vx::CommentField);
     const int commentWidth = vx::FieldTable[vx::CommentField].Width;

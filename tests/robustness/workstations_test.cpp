@@ -109,7 +109,7 @@ TEST(ManyWorkstations, NoRecordOrHoldFileIsLostTornDuplicatedOrShared) {
     vxtest::TestDirs dirs;
     const QString path = dirs.recordDir() + "Paragraph.TLN";
     vx::resetSession();
-    const int recordSize = vxtest::writeRecordFile(vx::pathBytes(path), vx::pathBytes(dirs.programDir()), {});
+    const int recordSize = vxtest::writeRecordFile(vx::session(), vx::pathBytes(path), vx::pathBytes(dirs.programDir()), {});
     ASSERT_GT(recordSize, 0);
 
     std::vector<Station> stations;

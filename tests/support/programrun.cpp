@@ -23,7 +23,7 @@ void writeRecordWithStudent(const QString& programDir, const QString& recordFile
     vx::resetSession();
     auto& st = vx::session();
     st.settings.ProgramDir = bytes(programDir);
-    ASSERT_GT(writeRecordFile(bytes(recordFile), st.settings.ProgramDir, {{"LOPEZ, MIA", "5B"}}), 0);
+    ASSERT_GT(writeRecordFile(st, bytes(recordFile), st.settings.ProgramDir, {{"LOPEZ, MIA", "5B"}}), 0);
 }
 
 void writeRecordLocation(const QString& iniPath, const QString& recordDir) {

@@ -8,17 +8,16 @@
 
 namespace vxtest {
 
-void addStudent(TRecFile& file, const std::string& name, const std::string& classCode) {
-    auto& records = vx::session().records;
+void addStudent(vx::Session& session, TRecFile& file, const std::string& name, const std::string& classCode) {
+    auto& records = session.records;
     records.takeNextSlot(name, classCode);
     records.writeCounters(file);
     records.createRecord(file);
     records.writeCounters(file);
 }
 
-int writeRecordFile(const std::string& path, const std::string& programDir,
+int writeRecordFile(vx::Session& st, const std::string& path, const std::string& programDir,
                     const std::vector<RecordStudent>& students) {
-    auto& st = vx::session();
     const std::string header = vx::NewRecordHeader(programDir);
     QFile f(QFile::decodeName(QByteArray::fromStdString(path)));
     if (!f.open(QIODevice::WriteOnly) || f.write(header.data(), qint64(header.size())) != qint64(header.size()))
@@ -31,7 +30,7 @@ int writeRecordFile(const std::string& path, const std::string& programDir,
     std::unique_ptr<TRecFile> file = st.records.open(vx::systemStorage(), path);
     if (!file || !file->isOpen()) return 0;
     for (const RecordStudent& s : students) {
-        addStudent(*file, s.name, s.classCode);
+        addStudent(st, *file, s.name, s.classCode);
         if (s.fill) {
             s.fill(st.records.record());
             st.records.saveStudent(*file);

@@ -9,6 +9,7 @@
 #include "core/student_record.h"
 #include "platform/wait.h"
 #include "support/record_files.h"
+#include "support/session.h"
 #include "system/system_storage.h"
 #include "ui/app/game_window.h"
 #include "ui/session/session.h"
@@ -31,9 +32,9 @@ std::string bytes(const QString& path) { return QFile::encodeName(path).toStdStr
 SignedInStudent::SignedInStudent() : SignedInStudent(Options()) {}
 
 SignedInStudent::SignedInStudent(Options options) : options_(std::move(options)) {
-    vx::resetSession();
+    vxtest::resetSession();
     vx::resetTerminating();
-    auto& s = vx::session();
+    auto& s = vxtest::session();
     s.settings.ProgramDir = bytes(options_.programDir.isEmpty() ? dirs.programDir() : options_.programDir);
     s.settings.RecordDir = bytes(dirs.recordDir()) + options_.recordFile;
     if (options_.signIn) {
@@ -68,7 +69,7 @@ void SignedInStudent::copyBundledCourse() const {
 }
 
 void SignedInStudent::useScript(const QString& base) const {
-    auto& s = vx::session();
+    auto& s = vxtest::session();
     s.settings.ScriptBase = s.settings.ProgramDir + bytes(base);
 }
 
@@ -84,7 +85,7 @@ void SignedInStudent::runLesson(QSize size) {
 }
 
 void SignedInStudent::writeRecordFile(const std::function<void(vx::StudentRecord&)>& fill) {
-    ASSERT_GT(vxtest::writeRecordFile(bytes(recordPath()), vx::session().settings.ProgramDir,
+    ASSERT_GT(vxtest::writeRecordFile(vxtest::session(), bytes(recordPath()), vxtest::session().settings.ProgramDir,
                                       {{options_.name, options_.classCode, fill}}),
               0);
 }
