@@ -28,6 +28,7 @@
 #include "ui/app/session.h"
 #include "ui/app/startup.h"
 #include "ui/lesson/resume.h"
+#include "ui/screens/spell_check.h"
 
 #include <sys/resource.h>
 
@@ -215,6 +216,10 @@ double timeToFirstWait(const Course& course, qint32 progress, bool spelling, boo
     s.settings.SpellingWhileTyping = spelling;
     s.records.record().progress = progress;
     if (progress) s.settings.Arguments = {"1"};  // answers the resume question at once
+    // The program starts one lesson a run, before any box has read the
+    // spelling dictionary: whatever an earlier start read goes first, so
+    // that a start pays for the dictionary only where it reads it itself.
+    vx::spellChecker().configure(QString(), QString());
     // The empty game window's first paint belongs to neither.
     vx::processPendingEvents();
     QElapsedTimer timer;
