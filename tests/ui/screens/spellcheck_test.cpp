@@ -15,6 +15,7 @@
 #include "platform/spell_dictionary.h"
 #include "platform/wait.h"
 #include "support/testdirs.h"
+#include "support/wait_until.h"
 #include "ui/app/session.h"
 #include "ui/screens/instruction_box.h"
 #include "ui/screens/spell_check.h"
@@ -310,6 +311,26 @@ TEST_F(SpellCheck, ALessonStartKeepsTheDictionaryUnlessItMustForgetWords) {
     ASSERT_TRUE(vx::spellChecker().active());
     EXPECT_FALSE(vx::spellChecker().known("Zorba"));
     EXPECT_FALSE(vx::spellChecker().known("Quux"));
+}
+
+// An input box made while a replay catches up gets the check once the
+// screens show, underlining as a box checked from the start does.
+TEST_F(SpellCheck, AnInputBoxMadeDuringAReplayIsCheckedOnceShown) {
+    InstructionBox* fresh = inputBox();
+    vx::session().lesson.Replaying = true;
+    InstructionBox* replayed = inputBox();
+    vx::session().lesson.Replaying = false;
+    EXPECT_EQ(highlighter(replayed), nullptr);
+    for (InstructionBox* box : {fresh, replayed}) {
+        box->Memo->setPlainText("teh cst sat");
+        box->Memo->moveCursor(QTextCursor::End);
+    }
+    ASSERT_EQ(vx::screens().InputBox, replayed);
+    CheckSpellingOfInputBoxes();
+    ASSERT_NE(highlighter(replayed), nullptr);
+    const Ranges expected{{0, 3}, {4, 3}};
+    EXPECT_TRUE(vxtest::waitUntil([&] { return underlined(replayed) == expected; }));
+    EXPECT_EQ(underlined(fresh), expected);
 }
 
 TEST(SpellWordList, LivesBesideTheHoldFile) {
