@@ -25,7 +25,7 @@
 #include "system/system_storage.h"
 #include "ui/app/application.h"
 #include "ui/app/game_window.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/app/startup.h"
 #include "ui/lesson/resume.h"
 #include "ui/screens/spell_check.h"
@@ -193,7 +193,7 @@ struct BundledCourse {
         });
         if (wholeLesson) student.expect("PublishingMenu", exitGame());
         TGameF* game = prepare(course, "Paragraph");
-        // BENCH_NO_SPELLING: without the spelling dictionary (about 8 MB of
+        // BENCH_NO_SPELLING: without the spelling dictionary (about 1 MB of
         // the peak), to see what the rest of the lesson holds.
         if (qEnvironmentVariableIsSet("BENCH_NO_SPELLING")) vx::session().settings.SpellingWhileTyping = false;
         QPointer<TGameF> ref(game);

@@ -8,7 +8,7 @@
 #include <QTextBlock>
 
 #include "platform/spell_dictionary.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/screens/instruction_box.h"
 #include "ui/screens/spell_check.h"
 
@@ -106,5 +106,16 @@ void BM_OpenDictionary(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(vx::SpellDictionary::open(path));
 }
 BENCHMARK(BM_OpenDictionary)->Unit(benchmark::kMillisecond);
+
+// The right-click menu's suggestions for one misspelt word.
+void BM_SuggestionsForOneWord(benchmark::State& state) {
+    auto dictionary = vx::SpellDictionary::open(vx::findDictionary("", ""));
+    if (!dictionary) {
+        state.SkipWithError("no dictionary installed");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(dictionary->suggestions(QStringLiteral("becuase"), 5));
+}
+BENCHMARK(BM_SuggestionsForOneWord)->Unit(benchmark::kMillisecond);
 
 }  // namespace

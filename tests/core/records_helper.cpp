@@ -24,7 +24,7 @@
 #include "core/record_file.h"
 #include "platform/file_lock.h"
 #include "system/system_storage.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 
 namespace {
 

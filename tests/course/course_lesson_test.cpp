@@ -21,7 +21,7 @@
 #include "support/workspace_screens.h"
 #include "support/shown_items.h"
 #include "ui/app/game_window.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/app/wave_player.h"
 #include "ui/lesson/lesson_boxes.h"
 #include "ui/lesson/resume.h"

@@ -14,7 +14,7 @@
 #include "support/testdirs.h"
 #include "tools/course_check.h"
 #include "ui/app/game_window.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 
 namespace {
 

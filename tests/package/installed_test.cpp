@@ -22,7 +22,7 @@
 #include "core/record_file.h"
 #include "support/programrun.h"
 #include "support/testdirs.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "platform/wait.h"
 #include "support/testdirs.h"
 #include "system/system_storage.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "robust_versions.h"
 #include "support/testdirs.h"
 #include "system/system_storage.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 
 namespace {
 

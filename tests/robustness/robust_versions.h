@@ -8,7 +8,7 @@
 #include "core/hold_file.h"
 #include "core/record_file.h"
 #include "system/system_storage.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 
 namespace vxrobust {
 

@@ -19,9 +19,10 @@
 #include "platform/file_lock.h"
 #include "platform/save_file.h"
 #include "robust_versions.h"
+#include "support/session.h"
 #include "support/testdirs.h"
 #include "system/system_storage.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/publishing/import_start.h"
 #include "ui/publishing/import_window.h"
 #include "ui/publishing/publishing_menu.h"
@@ -63,18 +64,18 @@ void prepareRecordFile(const vxtest::TestDirs& d) {
 }
 
 void saveRecordVersion(int v) {
-    vx::Session& st = vx::session();
-    std::unique_ptr<TRecFile> rf = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
-    vx::session().records.loadStudent(*rf, 0);
+    vx::Session& st = vxtest::session();
+    std::unique_ptr<TRecFile> rf = vxtest::session().records.open(vx::systemStorage(), vxtest::session().settings.RecordDir);
+    vxtest::session().records.loadStudent(*rf, 0);
     st.records.record().comment = "version " + std::to_string(v);
     st.records.record().progress = v;
-    vx::session().records.saveStudent(*rf);
+    vxtest::session().records.saveStudent(*rf);
     CloseRecordFile(*rf);
 }
 
 QByteArray readRecordOfSlot0(const vxtest::TestDirs& d) {
     const QByteArray all = vxtest::readFile(recordPath(d));
-    const int size = vx::session().records.recordSize;
+    const int size = vxtest::session().records.recordSize;
     return all.mid(2 * size, size);
 }
 
@@ -84,8 +85,8 @@ QString paragraphPath(const vxtest::TestDirs& d) { return d.recordDir() + "ANNE_
 std::string draftVersion(int v) { return "     My dog is the best. Draft " + std::to_string(v) + "."; }
 
 void prepareDraft(const vxtest::TestDirs&) {
-    vx::resetSession();
-    vx::screens().DraftBox = new InstructionBox;
+    vxtest::resetSession();
+    vxtest::screens().DraftBox = new InstructionBox;
 }
 
 // The import: a lesson with an editing section, a known student, and the
@@ -98,15 +99,15 @@ std::string importHoldPath(const vxtest::TestDirs& d) { return (d.recordDir() + 
 
 void prepareImport(const vxtest::TestDirs& d) {
     prepareRecordFile(d);
-    vx::Session& st = vx::session();
+    vx::Session& st = vxtest::session();
     st.settings.ProgramDir = vx::fromQt(d.programDir());
     st.settings.ScriptBase = st.settings.ProgramDir + "lesson";
     d.writeProgramFile("lesson.scr", ImportScript);
     d.writeProgramFile("pet.thm", "Pets\r\n");
-    std::unique_ptr<TRecFile> rf = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
-    vx::session().records.loadStudent(*rf, 0);
+    std::unique_ptr<TRecFile> rf = vxtest::session().records.open(vx::systemStorage(), vxtest::session().settings.RecordDir);
+    vxtest::session().records.loadStudent(*rf, 0);
     CloseRecordFile(*rf);
-    auto* form = new TextImportWindow;
+    auto* form = new TextImportWindow(vxtest::session());
     form->hide();
 }
 
@@ -115,10 +116,10 @@ std::vector<std::string> importedSentences(int v) {
 }
 
 void importVersion(int v) {
-    TextImportWindow* form = vx::screens().ImportForm;
+    TextImportWindow* form = vxtest::screens().ImportForm;
     ASSERT_NE(form, nullptr);
     form->SentenceList = importedSentences(v);
-    EXPECT_EQ(vx::StartImportedLesson(true), vx::ImportStart::Started);
+    EXPECT_EQ(vx::StartImportedLesson(vxtest::session(), true), vx::ImportStart::Started);
 }
 
 QByteArray importedHold(int v) {
@@ -162,8 +163,8 @@ const SaveKind Kinds[] = {
      [](int) { return QByteArray(); }, true, false},
     {"saved paragraph", prepareDraft,
      [](const vxtest::TestDirs& d, int v) {
-         ShowBoxText(vx::screens().DraftBox, draftVersion(v));
-         vx::SaveParagraph(paragraphPath(d));
+         ShowBoxText(vxtest::screens().DraftBox, draftVersion(v));
+         vx::SaveParagraph(vxtest::session(), paragraphPath(d));
      },
      [](const vxtest::TestDirs& d) { return vxtest::readFile(paragraphPath(d)); },
      [](int v) { return QByteArray::fromStdString(draftVersion(v) + "\r\n"); }, false, false},
@@ -195,8 +196,8 @@ void injectFault(const SaveKind& kind, const Fault& fault, bool persistent) {
 }
 
 void closeWindows() {
-    delete vx::screens().DraftBox.data();
-    delete vx::screens().ImportForm.data();
+    delete vxtest::screens().DraftBox.data();
+    delete vxtest::screens().ImportForm.data();
 }
 
 void clearFaults() {

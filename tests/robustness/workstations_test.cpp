@@ -24,7 +24,7 @@
 #include "core/record_file.h"
 #include "robust_versions.h"
 #include "support/testdirs.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "core/record_file.h"
 #include "robust_versions.h"
 #include "system/system_storage.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

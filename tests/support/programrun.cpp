@@ -10,7 +10,7 @@
 #include "core/record_file.h"
 #include "support/testdirs.h"
 #include "system/system_storage.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 
 namespace vxtest {
 

@@ -8,9 +8,10 @@
 #include "core/record_file.h"
 #include "core/student_record.h"
 #include "platform/wait.h"
+#include "support/session.h"
 #include "system/system_storage.h"
 #include "ui/app/game_window.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/lesson/resume.h"
 
 namespace vxtest {
@@ -30,9 +31,9 @@ std::string bytes(const QString& path) { return QFile::encodeName(path).toStdStr
 SignedInStudent::SignedInStudent() : SignedInStudent(Options()) {}
 
 SignedInStudent::SignedInStudent(Options options) : options_(std::move(options)) {
-    vx::resetSession();
+    vxtest::resetSession();
     vx::resetTerminating();
-    auto& s = vx::session();
+    auto& s = vxtest::session();
     s.settings.ProgramDir = bytes(options_.programDir.isEmpty() ? dirs.programDir() : options_.programDir);
     s.settings.RecordDir = bytes(dirs.recordDir()) + options_.recordFile;
     if (options_.signIn) {
@@ -67,7 +68,7 @@ void SignedInStudent::copyBundledCourse() const {
 }
 
 void SignedInStudent::useScript(const QString& base) const {
-    auto& s = vx::session();
+    auto& s = vxtest::session();
     s.settings.ScriptBase = s.settings.ProgramDir + bytes(base);
 }
 
@@ -83,7 +84,7 @@ void SignedInStudent::runLesson(QSize size) {
 }
 
 void SignedInStudent::writeRecordFile(const std::function<void(vx::StudentRecord&)>& fill) {
-    auto& st = vx::session();
+    auto& st = vxtest::session();
     const std::string header = vx::NewRecordHeader(st.settings.ProgramDir);
     ASSERT_TRUE(writeFile(recordPath(), QByteArray(header.data(), int(header.size()))));
     st.records.recordSize = int(header.size());

@@ -15,7 +15,7 @@
 
 #include "platform/wait.h"
 #include "ui/app/game_window.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/lesson/lesson_boxes.h"
 #include "ui/publishing/publishing_menu.h"
 #include "ui/screens/instruction_box.h"

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "support/student.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/lesson/lesson_boxes.h"
 #include "ui/screens/instruction_box.h"
 #include "ui/screens/list_workspace.h"

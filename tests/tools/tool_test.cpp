@@ -10,7 +10,7 @@
 #include "support/testdirs.h"
 #include "system/system_storage.h"
 #include "tool_run.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/front_window.h"
 #include "resources/resources.h"
 #include "ui/app/mnemonics.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/publishing/dialogs.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {

@@ -19,7 +19,7 @@
 #include "resources/resources.h"
 #include "ui/app/lesson_area.h"
 #include "ui/app/read_aloud.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/app/wave_player.h"
 #include "ui/lesson/interpreter.h"
 #include "ui/lesson/lesson_boxes.h"

@@ -2,7 +2,7 @@
 #include "platform/wait.h"
 #include "ui/app/application.h"
 #include "ui/app/game_window.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/app/splash.h"
 #include "ui/app/startup.h"
 #include "ui/app/title_screen.h"

@@ -8,7 +8,7 @@
 
 #include "core/text.h"
 #include "platform/speech.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/publishing/publishing_menu.h"
 #include "ui/screens/instruction_box.h"
 #include "ui/screens/list_workspace.h"

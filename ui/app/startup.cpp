@@ -9,7 +9,7 @@
 #include "ui/app/application.h"
 #include "ui/app/designedstyle.h"
 #include "ui/app/game_window.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 
 #include <QApplication>
 #include <QFont>

@@ -26,7 +26,7 @@
 #include "system/system_storage.h"
 #include "ui/app/application.h"
 #include "ui/app/game_window.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/publishing/import_window.h"
 #include "ui/records/discovery.h"
 #include "ui/records/record_location_dialog.h"
@@ -67,7 +67,7 @@ int IntroStepCount(int mid, int width2, int title1Left) {
 TitleWindow* CreateTitleScreen(FileErrorReporter reportFileError) {
     auto* title = new TitleWindow(std::move(reportFileError));
     // Import opens the import window (ImportForm).
-    QObject::connect(title, &TitleWindow::importRequested, title, [] { openImportWindow(); });
+    QObject::connect(title, &TitleWindow::importRequested, title, [] { openImportWindow(session()); });
     return title;
 }
 
@@ -318,8 +318,8 @@ void TitleWindow::PressSpaceBClick() {
     IntroTimer->stop();
     st.settings.QuitOnTitleClose = false;
     // A signed-in student's lesson runs in the game window.
-    auto* signIn = new SignInWindow([] {
-        if (TGameF* game = vx::screens().GameF) game->LessonStart();
+    auto* signIn = new SignInWindow(st, [&st] {
+        if (TGameF* game = st.screens.GameF) game->LessonStart();
     });
     const std::string location = vx::ReadRecordLocation();
     if (location != vx::NoLocationSet) {
@@ -330,7 +330,7 @@ void TitleWindow::PressSpaceBClick() {
     const QString tooLong = location != vx::NoLocationSet ? vx::RecordPathTooLong(st.settings.RecordDir) : QString();
     if (location != vx::NoLocationSet && tooLong.isEmpty()) {
         vx::showInFront(signIn);
-        vx::DiscoverRecords();
+        vx::DiscoverRecords(st);
     } else {
         // Only the dialog asks for the keyboard: Qt sends a window's request
         // for it once the window is mapped, so a request of the sign-in
@@ -342,7 +342,7 @@ void TitleWindow::PressSpaceBClick() {
         // whatever folder a cut path names.
         if (!tooLong.isEmpty()) vx::showErrorMessage(tooLong);
         signIn->SetControlsEnabled(false);
-        auto* dialog = new RecordLocationDialog;
+        auto* dialog = new RecordLocationDialog(st);
         vx::showInFront(dialog);
         dialog->setFocus();
     }

@@ -17,7 +17,7 @@
 #include "platform/wait.h"
 #include "resources/resources.h"
 #include "system/system_storage.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/screens/rtf_view.h"
 
 namespace {

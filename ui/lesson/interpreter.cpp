@@ -17,7 +17,7 @@
 #include "system/system_storage.h"
 #include "ui/app/application.h"
 #include "ui/app/game_window.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/lesson/file_error_report.h"
 #include "ui/lesson/lesson_boxes.h"
 #include "ui/lesson/paragraph_steps.h"

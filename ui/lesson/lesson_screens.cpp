@@ -1,7 +1,7 @@
 #include "ui/lesson/lesson_screens.h"
 
 #include "platform/wait.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/lesson/resume.h"
 #include "ui/screens/instruction_box.h"
 #include "ui/screens/list_workspace.h"

@@ -10,7 +10,7 @@
 #include "core/script_lines.h"
 #include "core/text.h"
 #include "platform/wait.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/lesson/lesson_boxes.h"
 #include "ui/lesson/lesson_screens.h"
 #include "ui/lesson/resume.h"

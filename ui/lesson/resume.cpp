@@ -11,7 +11,7 @@
 #include "ui/app/application.h"
 #include "ui/app/game_window.h"
 #include "ui/app/lesson_area.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/lesson/file_error_report.h"
 #include "ui/lesson/interpreter.h"
 #include "ui/lesson/lesson_boxes.h"
@@ -31,7 +31,7 @@ constexpr const char* ResumeQuestion = "To resume where you left off press OK. T
 StudentRecord& record() { return session().records.record(); }
 
 void saveToRecordFile() {
-    std::unique_ptr<TRecFile> f = openRecordFile();
+    std::unique_ptr<TRecFile> f = openRecordFile(session());
     if (!f || !f->isOpen()) return;
     session().records.saveStudent(*f);
     CloseRecordFile(*f);

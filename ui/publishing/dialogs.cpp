@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "core/text.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 
 namespace vx {
 

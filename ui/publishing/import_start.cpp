@@ -9,7 +9,7 @@
 #include "platform/regular_file.h"
 #include "platform/wait.h"
 #include "system/system_storage.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/lesson/file_error_report.h"
 #include "ui/publishing/dialogs.h"
 #include "ui/publishing/import_window.h"
@@ -25,8 +25,8 @@ std::string lower(std::string s) {
     return s;
 }
 
-void closeImportWindow() {
-    if (TextImportWindow* form = screens().ImportForm) {
+void closeImportWindow(Screens& screens) {
+    if (TextImportWindow* form = screens.ImportForm) {
         form->close();
         delete form;
     }
@@ -61,15 +61,14 @@ int findEditingSection(const std::string& scriptFile, const FileErrorReporter& r
     return -1;
 }
 
-ImportStart StartImportedLesson(bool NewStudent) {
-    Session& st = session();
+ImportStart StartImportedLesson(Session& st, bool NewStudent) {
     if (!NewStudent) {
         switch (askConfirm(nullptr, QStringLiteral("Are you sure you want to lose your current paragraph?"),
                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
         case QMessageBox::Yes:
             break;
         case QMessageBox::No:
-            closeImportWindow();
+            closeImportWindow(st.screens);
             return ImportStart::Abandoned;
         default:
             terminateApplication();
@@ -83,12 +82,12 @@ ImportStart StartImportedLesson(bool NewStudent) {
     if (editing < 0) {
         tellStudent(nullptr, QStringLiteral("This lesson has no editing questions, so the text cannot be imported. "
                                             "The import is abandoned."));
-        closeImportWindow();
+        closeImportWindow(st.screens);
         return ImportStart::Abandoned;
     }
 
     {
-        std::unique_ptr<TRecFile> records = openRecordFile();
+        std::unique_ptr<TRecFile> records = openRecordFile(st);
         if (!records->isOpen()) return ImportStart::Ended;
         st.records.createRecord(*records);
         CloseRecordFile(*records);
@@ -105,7 +104,7 @@ ImportStart StartImportedLesson(bool NewStudent) {
     data.preBox.emplace();
     data.writingNotepad.emplace();
     std::vector<std::string> paragraph;
-    if (TextImportWindow* form = vx::screens().ImportForm) paragraph = form->SentenceList;
+    if (TextImportWindow* form = st.screens.ImportForm) paragraph = form->SentenceList;
     while (!paragraph.empty() && paragraph.back().empty()) paragraph.pop_back();
     for (std::string& s : paragraph)
         if (s.empty()) s = std::string(1, static_cast<char>(ParagraphMarkerByte));
@@ -115,7 +114,7 @@ ImportStart StartImportedLesson(bool NewStudent) {
     // hold file that does not hold the import.
     writeHoldFile(vx::systemStorage(), hold, data);
     if (st.records.saving()) {
-        std::unique_ptr<TRecFile> records = openRecordFile();
+        std::unique_ptr<TRecFile> records = openRecordFile(st);
         if (!records->isOpen()) return ImportStart::Ended;
         st.records.saveStudent(*records);
         CloseRecordFile(*records);

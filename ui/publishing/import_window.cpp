@@ -26,7 +26,7 @@
 #include "platform/wait.h"
 #include "resources/resources.h"
 #include "system/system_storage.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/publishing/dialogs.h"
 #include "ui/publishing/draft_access.h"
 #include "ui/publishing/import_link.h"
@@ -42,8 +42,8 @@ QStringList importFilters() {
 
 namespace {
 
-QString chooseForReal(const QString& folder, const QString& defaultSuffix) {
-    QFileDialog dialog(screens().ImportForm, QStringLiteral("Import Text file"), folder);
+QString chooseForReal(QWidget* parent, const QString& folder, const QString& defaultSuffix) {
+    QFileDialog dialog(parent, QStringLiteral("Import Text file"), folder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(importFilters());
@@ -74,8 +74,8 @@ void holdCopiedText() {
     holding = false;
 }
 
-QString recordFolder() {
-    const std::string& dir = session().settings.RecordDir;
+QString recordFolder(const Settings& settings) {
+    const std::string& dir = settings.RecordDir;
     const size_t slash = dir.rfind('/');
     // Before the first sign-in no record folder is known yet: the student's
     // own folder is where a paragraph written elsewhere is most likely kept,
@@ -102,19 +102,19 @@ QString clipboardCutNotice(ClipboardText::Cut cut) {
 
 void setImportFileChooser(ImportFileChooser c) { chooser = c ? c : chooseForReal; }
 
-void openImportWindow() {
-    if (screens().ImportForm) {
-        screens().ImportForm->show();
+void openImportWindow(Session& session) {
+    if (session.screens.ImportForm) {
+        session.screens.ImportForm->show();
         return;
     }
-    auto* form = new TextImportWindow;
+    auto* form = new TextImportWindow(session);
     form->show();
 }
 
 }  // namespace vx
 
-TextImportWindow::TextImportWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+TextImportWindow::TextImportWindow(vx::Session& session, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), session_(session) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Import text file"));
     setWindowIcon(vx::resourceIcon(QStringLiteral("WRITE")));
@@ -144,7 +144,7 @@ TextImportWindow::TextImportWindow(QWidget* parent)
     connect(ClipB, &QPushButton::clicked, this, &TextImportWindow::ClipBClick);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(435 / 2, 300 / 2));
-    vx::screens().ImportForm = this;
+    session_.screens.ImportForm = this;
     ClipB->setEnabled(vx::clipboardHasText());
 }
 
@@ -163,7 +163,7 @@ void TextImportWindow::FormActivate() { ClipB->setEnabled(vx::clipboardHasText()
 
 void TextImportWindow::closeEvent(QCloseEvent* e) {
     e->accept();
-    vx::importlink::showTitleScreen();
+    vx::importlink::showTitleScreen(session_.screens);
 }
 
 void TextImportWindow::BitBtn2Click() { close(); }
@@ -197,7 +197,8 @@ void TextImportWindow::loadFile(const QString& path) {
 }
 
 void TextImportWindow::BitBtn1Click() {
-    const QString path = vx::chooser(vx::recordFolder(), vx::toQt(vx::session().settings.WordProcessorExtension));
+    const QString path =
+        vx::chooser(this, vx::recordFolder(session_.settings), vx::toQt(session_.settings.WordProcessorExtension));
     if (path.isEmpty()) return;
     loadFile(path);
     if (!vx::IsPlainText(vx::systemStorage(), path)) {
@@ -218,8 +219,8 @@ void TextImportWindow::Conversion(const QString& path) {
     bool importClipboard = false;
     if (help && help->okPressed() && self) {
         const vx::WindowRef before = vx::foregroundWindow();
-        if (!vx::LaunchWordProcessor(vx::toQt(vx::session().settings.WordProcessor), path)) {
-            vx::tellStudent(this, vx::toQt(vx::session().settings.WordProcessor), QStringLiteral("Program not found"));
+        if (!vx::LaunchWordProcessor(vx::toQt(session_.settings.WordProcessor), path)) {
+            vx::tellStudent(this, vx::toQt(session_.settings.WordProcessor), QStringLiteral("Program not found"));
         } else {
             RichEdit1->clear();
             RichEdit1->append(QStringLiteral("Waiting for word processor to close."));
@@ -306,7 +307,7 @@ void TextImportWindow::Confirmation() {
     // Stays in existence, hidden: the sign-in and the lesson start see that
     // an import is pending.
     hide();
-    vx::importlink::showTitleScreen();
+    vx::importlink::showTitleScreen(session_.screens);
     vx::processPendingEvents();
-    vx::importlink::queueTitleStart();
+    vx::importlink::queueTitleStart(session_.screens);
 }

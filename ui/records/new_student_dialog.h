@@ -10,12 +10,17 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace vx {
+struct Session;
+}
+
 // Designed name: TNewStudentF.
 class NewStudentDialog : public QWidget {
     Q_OBJECT
 public:
-    // `startLesson`: the sign-in window's lesson start, once the student is in.
-    explicit NewStudentDialog(std::function<void()> startLesson, QWidget* parent = nullptr);
+    // `session`: the sign-in window's. `startLesson`: the sign-in window's
+    // lesson start, once the student is in.
+    NewStudentDialog(vx::Session& session, std::function<void()> startLesson, QWidget* parent = nullptr);
     ~NewStudentDialog() override;
 
     void BitBtn1Click();  // OK
@@ -38,6 +43,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    vx::Session& session_;
     std::function<void()> startLesson_;
 };
 

@@ -21,7 +21,7 @@
 #include "platform/wait.h"
 #include "system/system_storage.h"
 #include "ui/app/game_window.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/publishing/import_start.h"
 #include "ui/records/enter_key.h"
 #include "ui/records/network_wait_box.h"
@@ -45,8 +45,7 @@ void AddSorted(QListWidget* list, const QString& text) {
     list->insertItem(row, text);
 }
 
-Claim ClaimStudent(int slot) {
-    auto& st = session();
+Claim ClaimStudent(Session& st, int slot) {
     RecordStore& records = st.records;
     records.readOnlyLesson = false;
     records.studentClaim.reset();
@@ -76,31 +75,29 @@ Claim ClaimStudent(int slot) {
     }
 }
 
-void FinishSignIn(bool newStudent, const std::string& comment, std::function<void()> startLesson) {
-    auto& st = session();
+void FinishSignIn(Session& st, bool newStudent, const std::string& comment, std::function<void()> startLesson) {
     // The record file is closed by now, so a student reading the teacher's
     // comment keeps no other workstation (nor this one's own save) waiting.
     // Leaving the program while it shows writes nothing: the comment stays
     // for the next sign-in and the saved work is not touched.
     if (!comment.empty()) {
         st.records.holdSaving();
-        ShowTeacherComment(comment);
+        ShowTeacherComment(st.screens, comment);
         if (terminating()) return;
         st.records.allowSaving();
     }
     // A paragraph waiting to be imported: the import asks the student and
     // resets the record itself when it goes ahead.
-    if (!vx::screens().ImportForm.isNull() && StartImportedLesson(newStudent) == ImportStart::Ended) return;
+    if (!st.screens.ImportForm.isNull() && StartImportedLesson(st, newStudent) == ImportStart::Ended) return;
     ++st.records.record().rounds;
     if (startLesson) startLesson();
 }
 
 }  // namespace vx
 
-SignInWindow::SignInWindow(std::function<void()> startLesson, QWidget* parent)
-    : QWidget(parent), startLesson_(std::move(startLesson)) {
-    auto& st = vx::session();
-    vx::screens().SignInForm = this;
+SignInWindow::SignInWindow(vx::Session& session, std::function<void()> startLesson, QWidget* parent)
+    : QWidget(parent), session_(session), startLesson_(std::move(startLesson)) {
+    session_.screens.SignInForm = this;
     // Every record file access of the run starts from here: the wait box
     // comes in with this window.
     setAttribute(Qt::WA_DeleteOnClose);
@@ -180,7 +177,7 @@ SignInWindow::SignInWindow(std::function<void()> startLesson, QWidget* parent)
     // Started for one student: OK is pressed once discovery has filled the
     // lists. Posted now, it would run inside discovery's wait for a busy
     // record file, before the students are read, and find no name.
-    autoSignIn_ = !st.settings.Arguments.empty();
+    autoSignIn_ = !session_.settings.Arguments.empty();
 }
 
 void SignInWindow::PressOkForArgument() {
@@ -197,10 +194,10 @@ SignInWindow::~SignInWindow() = default;
 
 void SignInWindow::SetControlsEnabled(bool enabled) { vx::enableWindowAndControls(this, enabled); }
 
-void SignInWindow::Timer1Timer() { vx::CheckNetworkWait(this); }
+void SignInWindow::Timer1Timer() { vx::CheckNetworkWait(session_, this); }
 
 void SignInWindow::FillSignInLists() {
-    const auto& st = vx::session();
+    const vx::Session& st = session_;
     {
         const QSignalBlocker quiet(ListBox1);
         ListBox1->clear();
@@ -217,7 +214,7 @@ void SignInWindow::FillSignInLists() {
 }
 
 void SignInWindow::ListBox1Click() {
-    const vx::RecordStore& records = vx::session().records;
+    const vx::RecordStore& records = session_.records;
     ListBox2->clear();
     QListWidgetItem* current = ListBox1->currentItem();
     if (!current) return;
@@ -229,7 +226,7 @@ void SignInWindow::ListBox1Click() {
 }
 
 void SignInWindow::SignInSelected() {
-    auto& st = vx::session();
+    vx::Session& st = session_;
     int slot = -1;
     if (!st.settings.Arguments.empty()) {
         const int asked = vx::slotArgument(st.settings.Arguments.front());
@@ -251,24 +248,24 @@ void SignInWindow::SignInSelected() {
         slot = st.records.findStudent(classCode, vx::fromQt(name->text()));
         if (slot < 0) return;
     }
-    if (vx::ClaimStudent(slot) == vx::Claim::Cancelled) {
+    if (vx::ClaimStudent(st, slot) == vx::Claim::Cancelled) {
         ListBox2->setFocus();
         return;
     }
     std::string comment;
     {
-        std::unique_ptr<TRecFile> f = vx::openRecordFile();
+        std::unique_ptr<TRecFile> f = vx::openRecordFile(st);
         if (!f || !f->isOpen()) return;
         comment = st.records.loadStudent(*f, slot);
         st.records.record().lastPlayed = vx::TodayDayNumber();
         CloseRecordFile(*f);
     }
-    vx::FinishSignIn(false, comment, startLesson_);
+    vx::FinishSignIn(st, false, comment, startLesson_);
 }
 
 void SignInWindow::OpenNewStudentForm() {
-    const auto& st = vx::session();
-    auto* form = new NewStudentDialog(startLesson_);
+    const vx::Session& st = session_;
+    auto* form = new NewStudentDialog(session_, startLesson_);
     vx::showInFront(form);
     SetControlsEnabled(false);
     for (const std::string& code : st.records.classCodes) form->ClassE->addItem(vx::toQt(code));

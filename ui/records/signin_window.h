@@ -7,6 +7,11 @@
 
 #include "core/record_store.h"
 
+namespace vx {
+struct Screens;
+struct Session;
+}  // namespace vx
+
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -16,9 +21,10 @@ class QTimer;
 class SignInWindow : public QWidget {
     Q_OBJECT
 public:
-    // `startLesson` is what a finished sign-in does: the game window's
-    // lesson start, given by whoever opens the window.
-    explicit SignInWindow(std::function<void()> startLesson, QWidget* parent = nullptr);
+    // `session`: the run's records and settings, and where the window
+    // registers. `startLesson` is what a finished sign-in does: the game
+    // window's lesson start, given by whoever opens the window.
+    SignInWindow(vx::Session& session, std::function<void()> startLesson, QWidget* parent = nullptr);
     ~SignInWindow() override;
 
     // Called by discovery once the record store holds the file's list.
@@ -57,6 +63,7 @@ private:
     // Started with a slot number: OK is pressed once, after the lists are
     // filled.
     void PressOkForArgument();
+    vx::Session& session_;
     std::function<void()> startLesson_;
     bool closed_ = false;
     bool autoSignIn_ = false;
@@ -72,7 +79,7 @@ void AddSorted(QListWidget* list, const QString& text);
 // has that student signed in, asks: Retry once that lesson has ended, Ignore
 // to go on here without saving, or Cancel to choose again.
 enum class Claim { Claimed, WithoutSaving, Cancelled };
-Claim ClaimStudent(int slot);
+Claim ClaimStudent(Session& session, int slot);
 
 // What sign-in does once a student's record is loaded or created and the
 // record file closed: the teacher's comment the load returned shown, the
@@ -80,6 +87,6 @@ Claim ClaimStudent(int slot);
 // counted, the lesson started.
 // `startLesson` is the sign-in window's lesson start; held by value, since
 // the window that asked may be gone once the teacher's comment was read.
-void FinishSignIn(bool newStudent, const std::string& comment, std::function<void()> startLesson);
+void FinishSignIn(Session& session, bool newStudent, const std::string& comment, std::function<void()> startLesson);
 
 }  // namespace vx

@@ -7,7 +7,7 @@
 #include "core/paragraph_model.h"
 #include "core/text.h"
 #include "platform/wait.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/screens/instruction_box.h"
 #include "ui/screens/workspace_boxes.h"
 

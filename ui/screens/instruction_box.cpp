@@ -24,7 +24,7 @@
 #include "platform/wait.h"
 #include "resources/resources.h"
 #include "ui/app/game_window.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/screens/instruction_box_internal.h"
 #include "ui/screens/key_preview.h"
 #include "ui/screens/workspace_boxes.h"

@@ -10,7 +10,7 @@
 #include "core/text.h"
 #include "platform/wait.h"
 #include "ui/app/game_window.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/screens/instruction_box_internal.h"
 #include "ui/screens/spell_check.h"
 #include "ui/screens/workspace_boxes.h"

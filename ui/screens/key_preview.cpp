@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "ui/app/game_window.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 
 namespace vx {
 

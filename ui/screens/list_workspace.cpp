@@ -18,7 +18,7 @@
 #include "platform/wait.h"
 #include "resources/resources.h"
 #include "ui/app/game_window.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/publishing/dialogs.h"
 #include "ui/screens/key_preview.h"
 #include "ui/screens/list_workspace_internal.h"

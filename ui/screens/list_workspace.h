@@ -16,7 +16,7 @@
 #include <string>
 
 #include "core/paragraph_model.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 
 class QDrag;
 class QFrame;

@@ -13,7 +13,7 @@
 #include "platform/regular_file.h"
 #include "platform/spell_dictionary.h"
 #include "system/system_storage.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/screens/instruction_box.h"
 
 namespace vx {
@@ -92,7 +92,7 @@ void SpellChecker::configure(const QString& dictionaryPath, const QString& wordL
     wordListPath_ = wordListPath;
     ignored_.clear();
     cache_.clear();
-    // A dictionary takes a tenth of a second to read and some megabytes to
+    // A dictionary takes some milliseconds to read and a megabyte or more to
     // hold: it is read when a box first needs it, so that a lesson resumed at
     // the publishing menu, or one that never asks for typing, never pays.
     pending_ = true;

@@ -6,7 +6,7 @@
 #include "core/text.h"
 #include "platform/wait.h"
 #include "ui/app/game_window.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/screens/instruction_box.h"
 
 namespace vx {

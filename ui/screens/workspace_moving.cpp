@@ -11,7 +11,7 @@
 
 #include "resources/resources.h"
 #include "ui/app/game_window.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/publishing/dialogs.h"
 #include "ui/screens/list_workspace_internal.h"
 #include "ui/screens/workspace_boxes.h"

@@ -13,7 +13,7 @@
 #include "support/programrun.h"
 #include "support/testdirs.h"
 #include "system/system_storage.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/wait.h"
 #include "support/testdirs.h"
 #include "ui/app/game_window.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/app/startup.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "core/course_file.h"
 #include "platform/wait.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/app/title_screen.h"
 #include "ui/records/record_location_dialog.h"
 #include "ui/records/signin_window.h"

@@ -19,7 +19,7 @@
 #include "support/testdirs.h"
 #include "support/wait_until.h"
 #include "ui/app/game_window.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/lesson/lesson_boxes.h"
 #include "ui/screens/instruction_box.h"
 

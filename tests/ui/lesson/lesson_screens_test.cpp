@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/lesson/lesson_screens.h"
 #include "ui/screens/instruction_box.h"
 #include "ui/screens/list_workspace_support.h"

@@ -21,7 +21,7 @@
 #include "support/testdirs.h"
 #include "system/system_storage.h"
 #include "ui/app/game_window.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/app/wave_player.h"
 #include "ui/lesson/interpreter.h"
 #include "ui/lesson/lesson_boxes.h"

@@ -13,7 +13,7 @@
 #include "platform/wait.h"
 #include "support/signed_in.h"
 #include "support/wait_until.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 
 // Readable strings in the tests' failure messages.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }

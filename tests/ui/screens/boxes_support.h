@@ -8,7 +8,7 @@
 #include "platform/wait.h"
 #include "support/wait_until.h"
 #include "ui/app/game_window.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/screens/instruction_box.h"
 
 namespace vxtest {

@@ -4,7 +4,7 @@
 #include <QScrollBar>
 
 #include "list_workspace_support.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/screens/draft_view.h"
 #include "ui/screens/instruction_box.h"
 

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "boxes_support.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/screens/key_preview.h"
 
 using vxtest::waitUntil;

@@ -6,7 +6,7 @@
 #include <QToolButton>
 
 #include "list_workspace_support.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/screens/instruction_box.h"
 
 using vxtest::items;

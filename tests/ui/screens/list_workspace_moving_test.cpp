@@ -5,7 +5,7 @@
 #include <QToolButton>
 
 #include "list_workspace_support.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 
 using vxtest::items;
 using vxtest::M;

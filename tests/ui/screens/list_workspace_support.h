@@ -16,7 +16,7 @@
 #include "support/shown_items.h"
 #include "support/wait_until.h"
 #include "ui/app/game_window.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/screens/list_workspace.h"
 
 namespace vxtest {

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "list_workspace_support.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/screens/workspace_boxes.h"
 #include "ui/screens/workspace_delegate.h"
 

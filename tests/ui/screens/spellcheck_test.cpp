@@ -16,7 +16,7 @@
 #include "platform/wait.h"
 #include "support/testdirs.h"
 #include "support/wait_until.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/screens/instruction_box.h"
 #include "ui/screens/spell_check.h"
 #include "ui/screens/workspace_boxes.h"

@@ -15,7 +15,7 @@
 #include "core/course_file.h"
 #include "core/text.h"
 #include "support/testdirs.h"
-#include "ui/app/session.h"
+#include "ui/session/session.h"
 #include "ui/lesson/interpreter.h"
 #include "ui/screens/topic_picker.h"
 #include "ui/screens/workspace_boxes.h"

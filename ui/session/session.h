@@ -11,7 +11,7 @@
 #include "core/lesson_state.h"
 #include "core/record_store.h"
 #include "core/settings.h"
-#include "ui/app/screens.h"
+#include "ui/session/screens.h"
 
 namespace vx {
 
