@@ -17,8 +17,10 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/file_lock.h"
+#include "platform/regular_file.h"
 #include "platform/save_file.h"
 #include "robust_versions.h"
+#include "support/record_files.h"
 #include "support/session.h"
 #include "support/testdirs.h"
 #include "system/system_storage.h"
@@ -56,11 +58,14 @@ vx::HoldData holdVersion(int v) {
 
 QString talorinPath(const vxtest::TestDirs& d) { return d.settingsDir() + "Talorin.ini"; }
 
-// The record file: a header from the layout's own writer, one student.
+// The record file: a new one with one student, ANNE of 5B.
 QString recordPath(const vxtest::TestDirs& d) { return d.recordDir() + "Paragraph.TLN"; }
 
 void prepareRecordFile(const vxtest::TestDirs& d) {
-    ASSERT_GT(vxrobust::createRecordFile(recordPath(d), d.programDir().toStdString(), true), 0);
+    vxtest::resetSession();
+    ASSERT_GT(vxtest::writeRecordFile(vxtest::session(), vx::pathBytes(recordPath(d)), vx::pathBytes(d.programDir()),
+                                      {{"ANNE", "5B"}}),
+              0);
 }
 
 void saveRecordVersion(int v) {

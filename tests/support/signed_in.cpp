@@ -8,6 +8,7 @@
 #include "core/record_file.h"
 #include "core/student_record.h"
 #include "platform/wait.h"
+#include "support/record_files.h"
 #include "support/session.h"
 #include "system/system_storage.h"
 #include "ui/app/game_window.h"
@@ -84,19 +85,9 @@ void SignedInStudent::runLesson(QSize size) {
 }
 
 void SignedInStudent::writeRecordFile(const std::function<void(vx::StudentRecord&)>& fill) {
-    auto& st = vxtest::session();
-    const std::string header = vx::NewRecordHeader(st.settings.ProgramDir);
-    ASSERT_TRUE(writeFile(recordPath(), QByteArray(header.data(), int(header.size()))));
-    st.records.recordSize = int(header.size());
-    st.records.takeNextSlot(options_.name, options_.classCode);
-    auto rec = st.records.open(vx::systemStorage(), st.settings.RecordDir);
-    ASSERT_TRUE(rec);
-    st.records.writeCounters(*rec);
-    st.records.createRecord(*rec);
-    if (fill) fill(st.records.record());
-    st.records.saveStudent(*rec);
-    st.records.writeCounters(*rec);
-    CloseRecordFile(*rec);
+    ASSERT_GT(vxtest::writeRecordFile(vxtest::session(), bytes(recordPath()), vxtest::session().settings.ProgramDir,
+                                      {{options_.name, options_.classCode, fill}}),
+              0);
 }
 
 QString SignedInStudent::recordPath() const { return dirs.recordDir() + QString::fromStdString(options_.recordFile); }

@@ -133,7 +133,7 @@ TEST_F(Discovery, RejectsAForeignOrCorruptedFileAndKeepsIt) {
     struct Case {
         const char* name;
         QByteArray bytes;
-        std::string owner;  // the other program directory the message names
+        std::string owner{};  // the other program directory the message names
     };
     std::string upper = QString::fromStdString(pd).toUpper().toStdString();
     const Case cases[] = {
