@@ -78,7 +78,10 @@ void MakeInputBox(InstructionBox* box) {
     box->Memo->setMaxLength(InputLimit);
     box->Memo->viewport()->setCursor(Qt::IBeamCursor);
     box->memoEnterActive_ = false;
-    vx::attachSpellCheck(s.settings, box->Memo);
+    // While a replay catches up nobody types: the check comes with the
+    // screens (CheckSpellingOfInputBoxes), and a replay that shows no input
+    // box never reads the dictionary.
+    if (!s.lesson.Replaying) vx::attachSpellCheck(s.settings, box->Memo);
 
     if (InstructionBox* ib = s.screens.InstructionBox)
         box->setGeometry(0, ib->y() + ib->height(), ib->width(), ib->height() + ButtonBarHeight);
@@ -90,6 +93,11 @@ void MakeInputBox(InstructionBox* box) {
     vx::bringToFront(box);
     box->Memo->setFocus(Qt::OtherFocusReason);
     if (box == s.screens.ItemInputBox) box->CancelB->show();
+}
+
+void CheckSpellingOfInputBoxes(const vx::Session& session) {
+    for (InstructionBox* box : {session.screens.InputBox.data(), session.screens.ItemInputBox.data()})
+        if (box && !box->Memo->isReadOnly()) vx::attachSpellCheck(session.settings, box->Memo);
 }
 
 void SetBoxLines(InstructionBox* box, int lines) {
