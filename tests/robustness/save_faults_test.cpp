@@ -22,6 +22,7 @@
 #include "support/testdirs.h"
 #include "system/system_storage.h"
 #include "ui/session/session.h"
+#include "ui/lesson/file_error_report.h"
 #include "ui/publishing/import_start.h"
 #include "ui/publishing/import_window.h"
 #include "ui/publishing/publishing_menu.h"
@@ -118,7 +119,7 @@ void importVersion(int v) {
     TextImportWindow* form = vx::screens().ImportForm;
     ASSERT_NE(form, nullptr);
     form->SentenceList = importedSentences(v);
-    EXPECT_EQ(vx::StartImportedLesson(true), vx::ImportStart::Started);
+    EXPECT_EQ(vx::StartImportedLesson(true, vx::reportFileError), vx::ImportStart::Started);
 }
 
 QByteArray importedHold(int v) {

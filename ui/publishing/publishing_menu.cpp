@@ -22,9 +22,9 @@
 #include "platform/wait.h"
 #include "resources/resources.h"
 #include "system/system_storage.h"
-#include "ui/app/game_window.h"
+#include "ui/screens/lesson_window.h"
 #include "ui/session/session.h"
-#include "ui/publishing/dialogs.h"
+#include "ui/screens/messages.h"
 #include "ui/publishing/draft_access.h"
 #include "ui/publishing/lesson_link.h"
 #include "ui/publishing/printing.h"
@@ -81,7 +81,7 @@ void SaveParagraph(const QString& fileName) {
 }
 
 PublishingMenuWindow* openPublishingMenu(int width) {
-    TGameF* game = screens().GameF;
+    vx::LessonWindow* game = screens().GameF;
     if (game == nullptr) return nullptr;
     closePublishingMenu();
     auto* menu = new PublishingMenuWindow;

@@ -61,8 +61,8 @@ std::string NewStudentClass(const QString& classCode) {
 
 }  // namespace vx
 
-NewStudentDialog::NewStudentDialog(std::function<void()> startLesson, QWidget* parent)
-    : QWidget(parent), startLesson_(std::move(startLesson)) {
+NewStudentDialog::NewStudentDialog(vx::AfterSignIn afterSignIn, QWidget* parent)
+    : QWidget(parent), afterSignIn_(std::move(afterSignIn)) {
     vx::screens().NewStudentForm = this;
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint |
@@ -230,7 +230,7 @@ void NewStudentDialog::AddStudent() {
         records.record().lastPlayed = vx::TodayDayNumber();
         CloseRecordFile(*f);
     }
-    vx::FinishSignIn(known < 0, comment, startLesson_);
+    vx::FinishSignIn(known < 0, comment, afterSignIn_);
 }
 
 void NewStudentDialog::BitBtn2Click() { close(); }

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "ui/records/after_sign_in.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -14,8 +16,8 @@ class QPushButton;
 class NewStudentDialog : public QWidget {
     Q_OBJECT
 public:
-    // `startLesson`: the sign-in window's lesson start, once the student is in.
-    explicit NewStudentDialog(std::function<void()> startLesson, QWidget* parent = nullptr);
+    // `afterSignIn`: the sign-in window's, once the student is in.
+    explicit NewStudentDialog(vx::AfterSignIn afterSignIn, QWidget* parent = nullptr);
     ~NewStudentDialog() override;
 
     void BitBtn1Click();  // OK
@@ -38,7 +40,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::function<void()> startLesson_;
+    vx::AfterSignIn afterSignIn_;
 };
 
 namespace vx {

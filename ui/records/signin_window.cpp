@@ -20,9 +20,7 @@
 #include "platform/front_window.h"
 #include "platform/wait.h"
 #include "system/system_storage.h"
-#include "ui/app/game_window.h"
 #include "ui/session/session.h"
-#include "ui/publishing/import_start.h"
 #include "ui/records/enter_key.h"
 #include "ui/records/network_wait_box.h"
 #include "ui/records/new_student_dialog.h"
@@ -76,7 +74,7 @@ Claim ClaimStudent(int slot) {
     }
 }
 
-void FinishSignIn(bool newStudent, const std::string& comment, std::function<void()> startLesson) {
+void FinishSignIn(bool newStudent, const std::string& comment, AfterSignIn afterSignIn) {
     auto& st = session();
     // The record file is closed by now, so a student reading the teacher's
     // comment keeps no other workstation (nor this one's own save) waiting.
@@ -90,15 +88,15 @@ void FinishSignIn(bool newStudent, const std::string& comment, std::function<voi
     }
     // A paragraph waiting to be imported: the import asks the student and
     // resets the record itself when it goes ahead.
-    if (!vx::screens().ImportForm.isNull() && StartImportedLesson(newStudent) == ImportStart::Ended) return;
+    if (afterSignIn.bringInImport && !afterSignIn.bringInImport(newStudent)) return;
     ++st.records.record().rounds;
-    if (startLesson) startLesson();
+    if (afterSignIn.startLesson) afterSignIn.startLesson();
 }
 
 }  // namespace vx
 
-SignInWindow::SignInWindow(std::function<void()> startLesson, QWidget* parent)
-    : QWidget(parent), startLesson_(std::move(startLesson)) {
+SignInWindow::SignInWindow(vx::AfterSignIn afterSignIn, QWidget* parent)
+    : QWidget(parent), afterSignIn_(std::move(afterSignIn)) {
     auto& st = vx::session();
     vx::screens().SignInForm = this;
     // Every record file access of the run starts from here: the wait box
@@ -263,12 +261,12 @@ void SignInWindow::SignInSelected() {
         st.records.record().lastPlayed = vx::TodayDayNumber();
         CloseRecordFile(*f);
     }
-    vx::FinishSignIn(false, comment, startLesson_);
+    vx::FinishSignIn(false, comment, afterSignIn_);
 }
 
 void SignInWindow::OpenNewStudentForm() {
     const auto& st = vx::session();
-    auto* form = new NewStudentDialog(startLesson_);
+    auto* form = new NewStudentDialog(afterSignIn_);
     vx::showInFront(form);
     SetControlsEnabled(false);
     for (const std::string& code : st.records.classCodes) form->ClassE->addItem(vx::toQt(code));

@@ -48,7 +48,7 @@ protected:
     void open() {
         auto& st = vx::session();
         st.settings.ScriptBase = st.settings.ProgramDir + "Paragraph";
-        form = new SignInWindow([this] { ++world.lessonStarts; });
+        form = new SignInWindow({[this] { ++world.lessonStarts; }});
         form->show();
         st.settings.RecordDir = vxtest::bytes(world.dirs.recordDir());
         vx::DiscoverRecords();
