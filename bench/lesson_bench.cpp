@@ -192,7 +192,7 @@ struct BundledCourse {
         });
         if (wholeLesson) student.expect("PublishingMenu", exitGame());
         TGameF* game = prepare(course, "Paragraph");
-        // BENCH_NO_SPELLING: without the spelling dictionary (about 8 MB of
+        // BENCH_NO_SPELLING: without the spelling dictionary (about 1 MB of
         // the peak), to see what the rest of the lesson holds.
         if (qEnvironmentVariableIsSet("BENCH_NO_SPELLING")) vx::session().settings.SpellingWhileTyping = false;
         QPointer<TGameF> ref(game);

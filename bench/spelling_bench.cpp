@@ -107,4 +107,15 @@ void BM_OpenDictionary(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenDictionary)->Unit(benchmark::kMillisecond);
 
+// The right-click menu's suggestions for one misspelt word.
+void BM_SuggestionsForOneWord(benchmark::State& state) {
+    auto dictionary = vx::SpellDictionary::open(vx::findDictionary("", ""));
+    if (!dictionary) {
+        state.SkipWithError("no dictionary installed");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(dictionary->suggestions(QStringLiteral("becuase"), 5));
+}
+BENCHMARK(BM_SuggestionsForOneWord)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -6,12 +6,22 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <hunspell.hxx>
+#include <vector>
+
+#include "platform/word_store.h"
 
 namespace vx {
 
 struct SpellDictionary::Impl {
-    Impl(const QByteArray& aff, const QByteArray& dic) : speller(aff.constData(), dic.constData()) {
-        encoding = QByteArray::fromStdString(speller.get_dict_encoding()).toUpper();
+    Impl(const QByteArray& affPath, const QByteArray& dicPath, std::unique_ptr<WordStore> words)
+        : aff(affPath), dic(dicPath), store(std::move(words)) {
+        if (store) {
+            utf8 = store->utf8();
+            encoding = utf8 ? "UTF-8" : "ISO-8859-1";
+            return;
+        }
+        speller = std::make_unique<Hunspell>(aff.constData(), dic.constData());
+        encoding = QByteArray::fromStdString(speller->get_dict_encoding()).toUpper();
         utf8 = encoding.isEmpty() || encoding == "UTF-8";
         // An encoding Qt cannot convert reads as Latin-1, the usual one of
         // older single-byte dictionaries.
@@ -38,8 +48,21 @@ struct SpellDictionary::Impl {
         QStringDecoder d = decoder();
         return d(QByteArray::fromStdString(bytes));
     }
+    // Hunspell read afresh, knowing the words accepted so far.
+    std::unique_ptr<Hunspell> readSpeller() const {
+        auto h = std::make_unique<Hunspell>(aff.constData(), dic.constData());
+        for (const std::string& w : accepted) h->add(w);
+        return h;
+    }
 
-    Hunspell speller;
+    QByteArray aff, dic;
+    // The compact store checks words where it can. Hunspell, with some
+    // megabytes in small pieces for a dictionary, is then read only for the
+    // words the store leaves to it (and kept from then on) and for each list
+    // of suggestions (and let go after it); without a store it does it all.
+    std::unique_ptr<WordStore> store;
+    std::unique_ptr<Hunspell> speller;
+    std::vector<std::string> accepted;
     bool utf8 = true;
     QByteArray encoding;
 };
@@ -52,7 +75,8 @@ std::unique_ptr<SpellDictionary> SpellDictionary::open(const QString& dicPath) {
     const QString affPath = dicPath.left(dicPath.size() - 4) + QLatin1String(".aff");
     const QFileInfo dic(dicPath), aff(affPath);
     if (!dic.isFile() || !dic.isReadable() || !aff.isFile() || !aff.isReadable()) return nullptr;
-    auto impl = std::make_unique<Impl>(QFile::encodeName(affPath), QFile::encodeName(dicPath));
+    auto impl = std::make_unique<Impl>(QFile::encodeName(affPath), QFile::encodeName(dicPath),
+                                       WordStore::open(affPath, dicPath));
     return std::unique_ptr<SpellDictionary>(new SpellDictionary(std::move(impl)));
 }
 
@@ -61,14 +85,22 @@ bool SpellDictionary::known(const QString& word) const {
     // A word the dictionary's characters cannot even spell is none of its
     // words, but marking it would only confuse: leave it alone.
     if (!impl_->encode(word, bytes)) return true;
-    return impl_->speller.spell(bytes);
+    if (impl_->store) {
+        const WordStore::Answer a = impl_->store->check(word);
+        if (a != WordStore::Answer::Undecided) return a == WordStore::Answer::Known;
+        if (!impl_->speller) impl_->speller = impl_->readSpeller();
+    }
+    return impl_->speller->spell(bytes);
 }
 
 QStringList SpellDictionary::suggestions(const QString& word, int most) const {
     std::string bytes;
     QStringList out;
     if (most <= 0 || !impl_->encode(word, bytes)) return out;
-    for (const std::string& s : impl_->speller.suggest(bytes)) {
+    std::unique_ptr<Hunspell> once;
+    Hunspell* speller = impl_->speller.get();
+    if (!speller) speller = (once = impl_->readSpeller()).get();
+    for (const std::string& s : speller->suggest(bytes)) {
         out << impl_->decode(s);
         if (out.size() >= most) break;
     }
@@ -77,7 +109,10 @@ QStringList SpellDictionary::suggestions(const QString& word, int most) const {
 
 void SpellDictionary::accept(const QString& word) {
     std::string bytes;
-    if (impl_->encode(word, bytes)) impl_->speller.add(bytes);
+    if (!impl_->encode(word, bytes)) return;
+    impl_->accepted.push_back(bytes);
+    if (impl_->store) impl_->store->add(word);
+    if (impl_->speller) impl_->speller->add(bytes);
 }
 
 namespace {

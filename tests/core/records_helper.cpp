@@ -23,6 +23,7 @@
 #include "core/error.h"
 #include "core/record_file.h"
 #include "platform/file_lock.h"
+#include "support/record_files.h"
 #include "system/system_storage.h"
 #include "ui/session/session.h"
 
@@ -70,11 +71,7 @@ int addStudents(const std::string& path, int seconds, int id) {
     std::vector<int> mine;
     for (int k = 0; k < most && clock.elapsed() < seconds * 1000; ++k) {
         auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
-        vx::session().records.takeNextSlot("P" + std::to_string(id) + " N" + std::to_string(k),
-                                           "C" + std::to_string(id));
-        vx::session().records.writeCounters(*f);
-        vx::session().records.createRecord(*f);
-        vx::session().records.writeCounters(*f);
+        vxtest::addStudent(vx::session(), *f, "P" + std::to_string(id) + " N" + std::to_string(k), "C" + std::to_string(id));
         auto& st = vx::session();
         st.records.record().progress = k;
         st.records.record().holdFile = path + st.records.record().name + ".HLD";

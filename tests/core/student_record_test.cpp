@@ -49,7 +49,8 @@ TEST(StudentRecord, DecodesTheTextAndNumberRulesOfTheFile) {
         {"bytes 0 to 32 trimmed at both ends, others kept",
          {"CHU, MAY", "\x85" "6A", "", 0, 0, 0, 0, "/h", ""},
          {"\t\x01" "CHU, MAY\x1f", "\x85" "6A", "", 0, 0, 0, 0, "  /h\r\n", ""}},
-        {"a field filled to its width", {std::string(30, 'n'), std::string(15, 'c'), std::string(255, 'm')},
+        {"a field filled to its width",
+         {std::string(30, 'n'), std::string(15, 'c'), std::string(255, 'm'), 0, 0, 0, 0, "", ""},
          {std::string(30, 'n'), std::string(15, 'c'), std::string(255, 'm')}},
     };
     for (const Pair& c : cases) {

@@ -34,6 +34,7 @@
 #include "platform/regular_file.h"
 #include "platform/save_file.h"
 #include "platform/wait.h"
+#include "support/session.h"
 #include "support/signed_in.h"
 #include "support/student.h"
 #include "support/testdirs.h"
@@ -227,7 +228,7 @@ TEST(BadInput, HostileShare) {
          [](const vxtest::TestDirs& d) {
              makeFifo(d.programDir() + "Game.ini");
              Watchdog dog("Game.ini FIFO");
-             vx::resetSession();
+             vxtest::resetSession();
              try {
                  vx::loadSettings(vx::systemStorage(), bytes(d.programDir()));
                  ADD_FAILURE() << "started on a named pipe as Game.ini";
@@ -262,12 +263,12 @@ TEST(BadInput, HostileShare) {
              const QString pipe = d.recordDir() + "story.txt";
              makeFifo(pipe);
              Watchdog dog("import FIFO");
-             vx::openImportWindow();
-             QPointer<TextImportWindow> form = vx::screens().ImportForm;
+             vx::openImportWindow(vxtest::session());
+             QPointer<TextImportWindow> form = vxtest::screens().ImportForm;
              ASSERT_TRUE(form);
              static QString chosen;
              chosen = pipe;
-             vx::setImportFileChooser([](const QString&, const QString&) { return chosen; });
+             vx::setImportFileChooser([](QWidget*, const QString&, const QString&) { return chosen; });
              try {
                  form->BitBtn1Click();
                  ADD_FAILURE() << "imported a named pipe";
@@ -390,7 +391,7 @@ TEST(BadInput, MainScriptsThatCannotRebuildTheSavedWork) {
         SCOPED_TRACE(c.name);
         vxtest::SignedInStudent signedIn;
         signedIn.useScript("para");
-        vx::session().records.record().progress = script.indexOf("//loop") + 8;
+        vxtest::session().records.record().progress = script.indexOf("//loop") + 8;
         signedIn.dirs.writeProgramFile("para.scr", c.script);
         signedIn.copyFixtures("paragraph", {"pets.thm"});
         const QString holdFile = signedIn.holdPath();
@@ -501,21 +502,21 @@ TEST(BadInput, HostileRecordFile) {
             f.write(start.data(), qint64(start.size()));
             ASSERT_TRUE(f.resize(c.fileSize));
         }
-        vx::resetSession();
-        auto& st = vx::session();
+        vxtest::resetSession();
+        auto& st = vxtest::session();
         st.settings.RecordDir = bytes(path);
         st.records.recordSize = vx::ParseRecordHeader(header(c.recordSize)).recordSize;
         ASSERT_EQ(st.records.recordSize, c.recordSize);
         Watchdog dog(c.name);
-        auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
+        auto f = vxtest::session().records.open(vx::systemStorage(), vxtest::session().settings.RecordDir);
         ASSERT_TRUE(f->isOpen());
-        vx::session().records.readStudentList(*f);
+        vxtest::session().records.readStudentList(*f);
         EXPECT_EQ(st.records.studentCount, c.studentCount);
-        vx::session().records.takeNextSlot("NEW, ONE", "5A");
+        vxtest::session().records.takeNextSlot("NEW, ONE", "5A");
         EXPECT_EQ(st.records.student(), c.newStudentSlot);
         CloseRecordFile(*f);
     }
-    vx::resetSession();
+    vxtest::resetSession();
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 
 #include "core/hold_file.h"
 #include "core/record_file.h"
+#include "platform/regular_file.h"
 #include "robust_versions.h"
+#include "support/record_files.h"
 #include "support/testdirs.h"
 #include "system/system_storage.h"
 #include "ui/session/session.h"
@@ -69,7 +71,9 @@ TEST(KilledWriters, HoldFileIsAlwaysOneWholeVersion) {
 TEST(KilledWriters, RecordIsNeverMixedAndTheLockComesBackAtOnce) {
     vxtest::TestDirs dirs;
     const QString path = dirs.recordDir() + "Paragraph.TLN";
-    ASSERT_GT(vxrobust::createRecordFile(path, dirs.programDir().toStdString(), true), 0);
+    vx::resetSession();
+    ASSERT_GT(vxtest::writeRecordFile(vx::session(), vx::pathBytes(path), vx::pathBytes(dirs.programDir()),
+                                      {{"ANNE", "5B"}}), 0);
     const int size = vx::session().records.recordSize;
     const int commentAt = vx::FieldOffset(vx::CommentField);
     const int commentWidth = vx::FieldTable[vx::CommentField].Width;

@@ -10,6 +10,7 @@
 
 #include "core/error.h"
 #include "platform/wait.h"
+#include "support/session.h"
 #include "ui/session/session.h"
 #include "ui/records/discovery.h"
 #include "ui/records/signin_window.h"
@@ -26,7 +27,7 @@ protected:
     int headerEnd = 0;  // just after the record size line
 
     void SetUp() override {
-        good = vxtest::recordFileBytes(vx::session().settings.ProgramDir, {{"A", "ONE", ""}, {"B", "TWO", ""}});
+        good = vxtest::recordFileBytes(vxtest::session().settings.ProgramDir, {{"A", "ONE", ""}, {"B", "TWO", ""}});
         headerEnd = good.indexOf("\r\n826\r\n") + 7;
         ASSERT_GT(headerEnd, 7);
     }
@@ -42,14 +43,14 @@ protected:
         }
         vx::resetTerminating();
         world.messages.clear();
-        vx::Session& st = vx::session();
+        vx::Session& st = vxtest::session();
         st.settings.ScriptBase = st.settings.ProgramDir + "Paragraph";
         st.settings.RecordDir = vxtest::bytes(world.dirs.recordDir());
-        QPointer<SignInWindow> signIn = new SignInWindow({});
+        QPointer<SignInWindow> signIn = new SignInWindow(vxtest::session(), {});
         bool refused = false;
         std::string message;
         try {
-            vx::DiscoverRecords();
+            vx::DiscoverRecords(vxtest::session());
         } catch (const vx::VxError& e) {
             // The counter record's conversion error, shown by the event boundary.
             refused = true;

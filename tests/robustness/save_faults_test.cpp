@@ -17,8 +17,11 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/file_lock.h"
+#include "platform/regular_file.h"
 #include "platform/save_file.h"
 #include "robust_versions.h"
+#include "support/record_files.h"
+#include "support/session.h"
 #include "support/testdirs.h"
 #include "system/system_storage.h"
 #include "ui/session/session.h"
@@ -56,26 +59,29 @@ vx::HoldData holdVersion(int v) {
 
 QString talorinPath(const vxtest::TestDirs& d) { return d.settingsDir() + "Talorin.ini"; }
 
-// The record file: a header from the layout's own writer, one student.
+// The record file: a new one with one student, ANNE of 5B.
 QString recordPath(const vxtest::TestDirs& d) { return d.recordDir() + "Paragraph.TLN"; }
 
 void prepareRecordFile(const vxtest::TestDirs& d) {
-    ASSERT_GT(vxrobust::createRecordFile(recordPath(d), d.programDir().toStdString(), true), 0);
+    vxtest::resetSession();
+    ASSERT_GT(vxtest::writeRecordFile(vxtest::session(), vx::pathBytes(recordPath(d)), vx::pathBytes(d.programDir()),
+                                      {{"ANNE", "5B"}}),
+              0);
 }
 
 void saveRecordVersion(int v) {
-    vx::Session& st = vx::session();
-    std::unique_ptr<TRecFile> rf = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
-    vx::session().records.loadStudent(*rf, 0);
+    vx::Session& st = vxtest::session();
+    std::unique_ptr<TRecFile> rf = vxtest::session().records.open(vx::systemStorage(), vxtest::session().settings.RecordDir);
+    vxtest::session().records.loadStudent(*rf, 0);
     st.records.record().comment = "version " + std::to_string(v);
     st.records.record().progress = v;
-    vx::session().records.saveStudent(*rf);
+    vxtest::session().records.saveStudent(*rf);
     CloseRecordFile(*rf);
 }
 
 QByteArray readRecordOfSlot0(const vxtest::TestDirs& d) {
     const QByteArray all = vxtest::readFile(recordPath(d));
-    const int size = vx::session().records.recordSize;
+    const int size = vxtest::session().records.recordSize;
     return all.mid(2 * size, size);
 }
 
@@ -85,8 +91,8 @@ QString paragraphPath(const vxtest::TestDirs& d) { return d.recordDir() + "ANNE_
 std::string draftVersion(int v) { return "     My dog is the best. Draft " + std::to_string(v) + "."; }
 
 void prepareDraft(const vxtest::TestDirs&) {
-    vx::resetSession();
-    vx::screens().DraftBox = new InstructionBox;
+    vxtest::resetSession();
+    vxtest::screens().DraftBox = new InstructionBox;
 }
 
 // The import: a lesson with an editing section, a known student, and the
@@ -99,15 +105,15 @@ std::string importHoldPath(const vxtest::TestDirs& d) { return (d.recordDir() + 
 
 void prepareImport(const vxtest::TestDirs& d) {
     prepareRecordFile(d);
-    vx::Session& st = vx::session();
+    vx::Session& st = vxtest::session();
     st.settings.ProgramDir = vx::fromQt(d.programDir());
     st.settings.ScriptBase = st.settings.ProgramDir + "lesson";
     d.writeProgramFile("lesson.scr", ImportScript);
     d.writeProgramFile("pet.thm", "Pets\r\n");
-    std::unique_ptr<TRecFile> rf = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
-    vx::session().records.loadStudent(*rf, 0);
+    std::unique_ptr<TRecFile> rf = vxtest::session().records.open(vx::systemStorage(), vxtest::session().settings.RecordDir);
+    vxtest::session().records.loadStudent(*rf, 0);
     CloseRecordFile(*rf);
-    auto* form = new TextImportWindow;
+    auto* form = new TextImportWindow(vxtest::session());
     form->hide();
 }
 
@@ -116,10 +122,10 @@ std::vector<std::string> importedSentences(int v) {
 }
 
 void importVersion(int v) {
-    TextImportWindow* form = vx::screens().ImportForm;
+    TextImportWindow* form = vxtest::screens().ImportForm;
     ASSERT_NE(form, nullptr);
     form->SentenceList = importedSentences(v);
-    EXPECT_EQ(vx::StartImportedLesson(true, vx::reportFileError), vx::ImportStart::Started);
+    EXPECT_EQ(vx::StartImportedLesson(vxtest::session(), true, vx::reportFileError), vx::ImportStart::Started);
 }
 
 QByteArray importedHold(int v) {
@@ -163,8 +169,8 @@ const SaveKind Kinds[] = {
      [](int) { return QByteArray(); }, true, false},
     {"saved paragraph", prepareDraft,
      [](const vxtest::TestDirs& d, int v) {
-         ShowBoxText(vx::screens().DraftBox, draftVersion(v));
-         vx::SaveParagraph(paragraphPath(d));
+         ShowBoxText(vxtest::screens().DraftBox, draftVersion(v));
+         vx::SaveParagraph(vxtest::session(), paragraphPath(d));
      },
      [](const vxtest::TestDirs& d) { return vxtest::readFile(paragraphPath(d)); },
      [](int v) { return QByteArray::fromStdString(draftVersion(v) + "\r\n"); }, false, false},
@@ -196,8 +202,8 @@ void injectFault(const SaveKind& kind, const Fault& fault, bool persistent) {
 }
 
 void closeWindows() {
-    delete vx::screens().DraftBox.data();
-    delete vx::screens().ImportForm.data();
+    delete vxtest::screens().DraftBox.data();
+    delete vxtest::screens().ImportForm.data();
 }
 
 void clearFaults() {

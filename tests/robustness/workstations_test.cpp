@@ -22,7 +22,9 @@
 
 #include "core/hold_file.h"
 #include "core/record_file.h"
+#include "platform/regular_file.h"
 #include "robust_versions.h"
+#include "support/record_files.h"
 #include "support/testdirs.h"
 #include "ui/session/session.h"
 
@@ -106,7 +108,8 @@ TEST(ManyWorkstations, NoRecordOrHoldFileIsLostTornDuplicatedOrShared) {
     const int seconds = setting("VEXUM_WORKSTATION_SECONDS", 25);
     vxtest::TestDirs dirs;
     const QString path = dirs.recordDir() + "Paragraph.TLN";
-    const int recordSize = vxrobust::createRecordFile(path, dirs.programDir().toStdString(), false);
+    vx::resetSession();
+    const int recordSize = vxtest::writeRecordFile(vx::session(), vx::pathBytes(path), vx::pathBytes(dirs.programDir()), {});
     ASSERT_GT(recordSize, 0);
 
     std::vector<Station> stations;

@@ -8,6 +8,7 @@
 #include <csignal>
 
 #include "core/record_file.h"
+#include "support/record_files.h"
 #include "support/testdirs.h"
 #include "system/system_storage.h"
 #include "ui/session/session.h"
@@ -22,20 +23,7 @@ void writeRecordWithStudent(const QString& programDir, const QString& recordFile
     vx::resetSession();
     auto& st = vx::session();
     st.settings.ProgramDir = bytes(programDir);
-    st.settings.RecordDir = bytes(recordFile);
-    QFile file(recordFile);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    const std::string header = vx::NewRecordHeader(st.settings.ProgramDir);
-    file.write(header.data(), qint64(header.size()));
-    file.close();
-    st.records.recordSize = vx::ParseRecordHeader(header).recordSize;
-    auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
-    ASSERT_TRUE(f && f->isOpen());
-    vx::session().records.takeNextSlot("LOPEZ, MIA", "5B");
-    vx::session().records.writeCounters(*f);
-    vx::session().records.createRecord(*f);
-    vx::session().records.writeCounters(*f);
-    CloseRecordFile(*f);
+    ASSERT_GT(writeRecordFile(st, bytes(recordFile), st.settings.ProgramDir, {{"LOPEZ, MIA", "5B"}}), 0);
 }
 
 void writeRecordLocation(const QString& iniPath, const QString& recordDir) {

@@ -8,6 +8,8 @@
 #include "core/record_file.h"
 #include "core/student_record.h"
 #include "platform/wait.h"
+#include "support/record_files.h"
+#include "support/session.h"
 #include "system/system_storage.h"
 #include "ui/app/game_window.h"
 #include "ui/session/session.h"
@@ -30,9 +32,9 @@ std::string bytes(const QString& path) { return QFile::encodeName(path).toStdStr
 SignedInStudent::SignedInStudent() : SignedInStudent(Options()) {}
 
 SignedInStudent::SignedInStudent(Options options) : options_(std::move(options)) {
-    vx::resetSession();
+    vxtest::resetSession();
     vx::resetTerminating();
-    auto& s = vx::session();
+    auto& s = vxtest::session();
     s.settings.ProgramDir = bytes(options_.programDir.isEmpty() ? dirs.programDir() : options_.programDir);
     s.settings.RecordDir = bytes(dirs.recordDir()) + options_.recordFile;
     if (options_.signIn) {
@@ -67,7 +69,7 @@ void SignedInStudent::copyBundledCourse() const {
 }
 
 void SignedInStudent::useScript(const QString& base) const {
-    auto& s = vx::session();
+    auto& s = vxtest::session();
     s.settings.ScriptBase = s.settings.ProgramDir + bytes(base);
 }
 
@@ -83,19 +85,9 @@ void SignedInStudent::runLesson(QSize size) {
 }
 
 void SignedInStudent::writeRecordFile(const std::function<void(vx::StudentRecord&)>& fill) {
-    auto& st = vx::session();
-    const std::string header = vx::NewRecordHeader(st.settings.ProgramDir);
-    ASSERT_TRUE(writeFile(recordPath(), QByteArray(header.data(), int(header.size()))));
-    st.records.recordSize = int(header.size());
-    st.records.takeNextSlot(options_.name, options_.classCode);
-    auto rec = st.records.open(vx::systemStorage(), st.settings.RecordDir);
-    ASSERT_TRUE(rec);
-    st.records.writeCounters(*rec);
-    st.records.createRecord(*rec);
-    if (fill) fill(st.records.record());
-    st.records.saveStudent(*rec);
-    st.records.writeCounters(*rec);
-    CloseRecordFile(*rec);
+    ASSERT_GT(vxtest::writeRecordFile(vxtest::session(), bytes(recordPath()), vxtest::session().settings.ProgramDir,
+                                      {{options_.name, options_.classCode, fill}}),
+              0);
 }
 
 QString SignedInStudent::recordPath() const { return dirs.recordDir() + QString::fromStdString(options_.recordFile); }

@@ -21,7 +21,7 @@ class RecordsTool : public ::testing::Test {
 protected:
     void SetUp() override {
         path = dirs.recordDir() + "UNIT1.TLN";
-        kim = {"KIM, LEE", "4A", "", vx::DayNumber(QDate(2024, 3, 5)), 7, 150, 600, "/r/Gr\xc3\xb6\xc3\x9fe/KIM, LEE_4A.HLD", ""};
+        kim = {"KIM, LEE", "4A", "", vx::DayNumber(QDate(2024, 3, 5)), 7, 150, 600, "/r/Gr\xc3\xb6\xc3\x9f" "e/KIM, LEE_4A.HLD", ""};
         smith = {"SMITH, JOHN", "5,B", "See me", 0, 0, 0, 0, "", ""};
         original = layout::padded(layout::header("/p/"), 826) + layout::counter("2,2") + layout::record(kim) +
                    layout::record(smith);
@@ -71,7 +71,7 @@ TEST_F(RecordsTool, ShowsEveryFieldOfARecord) {
               "Progress\t150\n"
               "PT\t600\n"
               // A path is the file system's bytes, shown as they are.
-              "Hold\t/r/Gr\xc3\xb6\xc3\x9fe/KIM, LEE_4A.HLD\n"
+              "Hold\t/r/Gr\xc3\xb6\xc3\x9f" "e/KIM, LEE_4A.HLD\n"
               "View student's progress,%SVXViewer.exe\t\n"
               "WP\t\n"
               "View student's finished paragraph,WordPad.exe\t\n");

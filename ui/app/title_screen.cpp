@@ -72,8 +72,9 @@ TitleWindow* CreateTitleScreen(FileErrorReporter reportFileError) {
     // screen back; confirmed, it brings it back and presses Start once the
     // import window's own handler has returned, as a click would.
     QObject::connect(title, &TitleWindow::importRequested, title, [title] {
-        const bool alreadyOpen = !screens().ImportForm.isNull();
-        TextImportWindow* form = openImportWindow();
+        Session& st = session();
+        const bool alreadyOpen = !st.screens.ImportForm.isNull();
+        TextImportWindow* form = openImportWindow(st);
         if (alreadyOpen) return;
         QObject::connect(form, &TextImportWindow::left, title, [title] { title->show(); });
         QObject::connect(form, &TextImportWindow::confirmed, title, [title] {
@@ -337,14 +338,14 @@ void TitleWindow::PressSpaceBClick() {
     // A signed-in student's lesson runs in the game window, after a
     // paragraph waiting to be imported has been brought in.
     vx::AfterSignIn afterSignIn;
-    afterSignIn.startLesson = [] {
-        if (auto* game = qobject_cast<TGameF*>(vx::screens().GameF.data())) game->LessonStart();
+    afterSignIn.startLesson = [&st] {
+        if (auto* game = qobject_cast<TGameF*>(st.screens.GameF.data())) game->LessonStart();
     };
-    afterSignIn.bringInImport = [reportFileError = reportFileError_](bool newStudent) {
-        return vx::screens().ImportForm.isNull() ||
-               vx::StartImportedLesson(newStudent, reportFileError) != vx::ImportStart::Ended;
+    afterSignIn.bringInImport = [&st, reportFileError = reportFileError_](bool newStudent) {
+        return st.screens.ImportForm.isNull() ||
+               vx::StartImportedLesson(st, newStudent, reportFileError) != vx::ImportStart::Ended;
     };
-    auto* signIn = new SignInWindow(std::move(afterSignIn));
+    auto* signIn = new SignInWindow(st, std::move(afterSignIn));
     const std::string location = vx::ReadRecordLocation();
     if (location != vx::NoLocationSet) {
         if (location == "Current") st.settings.RecordDir = st.settings.ProgramDir;
@@ -354,7 +355,7 @@ void TitleWindow::PressSpaceBClick() {
     const QString tooLong = location != vx::NoLocationSet ? vx::RecordPathTooLong(st.settings.RecordDir) : QString();
     if (location != vx::NoLocationSet && tooLong.isEmpty()) {
         vx::showInFront(signIn);
-        vx::DiscoverRecords();
+        vx::DiscoverRecords(st);
     } else {
         // Only the dialog asks for the keyboard: Qt sends a window's request
         // for it once the window is mapped, so a request of the sign-in
@@ -366,7 +367,7 @@ void TitleWindow::PressSpaceBClick() {
         // whatever folder a cut path names.
         if (!tooLong.isEmpty()) vx::showErrorMessage(tooLong);
         signIn->SetControlsEnabled(false);
-        auto* dialog = new RecordLocationDialog;
+        auto* dialog = new RecordLocationDialog(st);
         vx::showInFront(dialog);
         dialog->setFocus();
     }

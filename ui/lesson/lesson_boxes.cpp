@@ -176,7 +176,7 @@ void showDraft() {
 }
 
 bool openPublishing(const QRect& geometry) {
-    PublishingMenuWindow* menu = vx::openPublishingMenu(geometry.width());
+    PublishingMenuWindow* menu = vx::openPublishingMenu(vx::session(), geometry.width());
     if (!menu) return false;
     // The lesson opened the menu: its New Topic starts the lesson's script again.
     QObject::connect(menu, &PublishingMenuWindow::newTopicRequested, menu, [] { beginNewTopic(); });
@@ -190,6 +190,6 @@ void focusPublishingMenu() {
     }
 }
 
-void closePublishing() { vx::closePublishingMenu(); }
+void closePublishing() { vx::closePublishingMenu(vx::screens()); }
 
 }  // namespace vx

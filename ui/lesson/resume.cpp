@@ -29,7 +29,7 @@ constexpr const char* ResumeQuestion = "To resume where you left off press OK. T
 StudentRecord& record() { return session().records.record(); }
 
 void saveToRecordFile() {
-    std::unique_ptr<TRecFile> f = openRecordFile();
+    std::unique_ptr<TRecFile> f = openRecordFile(session());
     if (!f || !f->isOpen()) return;
     session().records.saveStudent(*f);
     CloseRecordFile(*f);

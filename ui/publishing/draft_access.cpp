@@ -19,27 +19,21 @@
 
 namespace vx::draftaccess {
 
-namespace {
-
-const StudentRecord& record() { return session().records.record(); }
-
-}  // namespace
-
 QStringList displayLinesOf(const QTextEdit* edit) { return documentLines(edit->document()); }
 QStringList displayLinesOf(const QPlainTextEdit* edit) { return documentLines(edit->document()); }
 
-QString plainText() {
-    InstructionBox* box = screens().DraftBox;
+QString plainText(const Screens& screens) {
+    InstructionBox* box = screens.DraftBox;
     return box ? box->Memo->toPlainText() : QString();
 }
 
-QStringList displayLines() {
-    InstructionBox* box = screens().DraftBox;
+QStringList displayLines(const Screens& screens) {
+    InstructionBox* box = screens.DraftBox;
     return box ? box->displayLines() : QStringList();
 }
 
-QFont font() {
-    InstructionBox* box = screens().DraftBox;
+QFont font(const Screens& screens) {
+    InstructionBox* box = screens.DraftBox;
     if (!box) return QFont(QStringLiteral("MS Sans Serif"), 12, QFont::Bold);
     // The box sizes its type in screen pixels, and a printer's pixels are
     // tiny: the printout takes the same type by its size in points.
@@ -63,11 +57,11 @@ QFont font() {
     return f;
 }
 
-QString lessonTitle() { return screens().GameF ? screens().GameF->windowTitle() : QString(); }
+QString lessonTitle(const Screens& screens) { return screens.GameF ? screens.GameF->windowTitle() : QString(); }
 
-std::string studentName() { return record().name; }
-std::string classCode() { return record().classCode; }
-std::string paragraphPath() { return record().paragraphFile; }
-void setParagraphPath(const std::string& path) { session().records.record().paragraphFile = path; }
+std::string studentName(const RecordStore& records) { return records.record().name; }
+std::string classCode(const RecordStore& records) { return records.record().classCode; }
+std::string paragraphPath(const RecordStore& records) { return records.record().paragraphFile; }
+void setParagraphPath(RecordStore& records, const std::string& path) { records.record().paragraphFile = path; }
 
 }  // namespace vx::draftaccess

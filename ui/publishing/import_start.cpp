@@ -24,8 +24,8 @@ std::string lower(std::string s) {
     return s;
 }
 
-void closeImportWindow() {
-    if (TextImportWindow* form = screens().ImportForm) {
+void closeImportWindow(Screens& screens) {
+    if (TextImportWindow* form = screens.ImportForm) {
         form->close();
         delete form;
     }
@@ -60,15 +60,14 @@ int findEditingSection(const std::string& scriptFile, const FileErrorReporter& r
     return -1;
 }
 
-ImportStart StartImportedLesson(bool NewStudent, const FileErrorReporter& reportFileError) {
-    Session& st = session();
+ImportStart StartImportedLesson(Session& st, bool NewStudent, const FileErrorReporter& reportFileError) {
     if (!NewStudent) {
         switch (askConfirm(nullptr, QStringLiteral("Are you sure you want to lose your current paragraph?"),
                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
         case QMessageBox::Yes:
             break;
         case QMessageBox::No:
-            closeImportWindow();
+            closeImportWindow(st.screens);
             return ImportStart::Abandoned;
         default:
             terminateApplication();
@@ -82,12 +81,12 @@ ImportStart StartImportedLesson(bool NewStudent, const FileErrorReporter& report
     if (editing < 0) {
         tellStudent(nullptr, QStringLiteral("This lesson has no editing questions, so the text cannot be imported. "
                                             "The import is abandoned."));
-        closeImportWindow();
+        closeImportWindow(st.screens);
         return ImportStart::Abandoned;
     }
 
     {
-        std::unique_ptr<TRecFile> records = openRecordFile();
+        std::unique_ptr<TRecFile> records = openRecordFile(st);
         if (!records->isOpen()) return ImportStart::Ended;
         st.records.createRecord(*records);
         CloseRecordFile(*records);
@@ -104,7 +103,7 @@ ImportStart StartImportedLesson(bool NewStudent, const FileErrorReporter& report
     data.preBox.emplace();
     data.writingNotepad.emplace();
     std::vector<std::string> paragraph;
-    if (TextImportWindow* form = vx::screens().ImportForm) paragraph = form->SentenceList;
+    if (TextImportWindow* form = st.screens.ImportForm) paragraph = form->SentenceList;
     while (!paragraph.empty() && paragraph.back().empty()) paragraph.pop_back();
     for (std::string& s : paragraph)
         if (s.empty()) s = std::string(1, static_cast<char>(ParagraphMarkerByte));
@@ -114,7 +113,7 @@ ImportStart StartImportedLesson(bool NewStudent, const FileErrorReporter& report
     // hold file that does not hold the import.
     writeHoldFile(vx::systemStorage(), hold, data);
     if (st.records.saving()) {
-        std::unique_ptr<TRecFile> records = openRecordFile();
+        std::unique_ptr<TRecFile> records = openRecordFile(st);
         if (!records->isOpen()) return ImportStart::Ended;
         st.records.saveStudent(*records);
         CloseRecordFile(*records);

@@ -9,6 +9,8 @@
 
 namespace vx {
 
+struct Session;
+
 enum class ImportStart {
     Started,    // record and hold file are ready: the lesson resumes at the editing
     Abandoned,  // the student kept their own work, or the lesson has no editing
@@ -16,10 +18,11 @@ enum class ImportStart {
     Ended,      // the student cancelled: the program ends
 };
 
-// Called by the sign-in while the import is pending. A new student
-// (`NewStudent`) is not asked before the record is reset. A script that
-// cannot be read goes to `reportFileError`.
-ImportStart StartImportedLesson(bool NewStudent, const FileErrorReporter& reportFileError);
+// Called by the sign-in while the import is pending, with the session it
+// signed the student into. A new student (`NewStudent`) is not asked before
+// the record is reset. A script that cannot be read goes to
+// `reportFileError`.
+ImportStart StartImportedLesson(Session& session, bool NewStudent, const FileErrorReporter& reportFileError);
 
 // Script position of the first directive of the lesson's editing section in
 // the main script, or -1 when the script has none. A script that cannot be

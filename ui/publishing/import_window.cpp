@@ -41,8 +41,8 @@ QStringList importFilters() {
 
 namespace {
 
-QString chooseForReal(const QString& folder, const QString& defaultSuffix) {
-    QFileDialog dialog(screens().ImportForm, QStringLiteral("Import Text file"), folder);
+QString chooseForReal(QWidget* parent, const QString& folder, const QString& defaultSuffix) {
+    QFileDialog dialog(parent, QStringLiteral("Import Text file"), folder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(importFilters());
@@ -73,8 +73,8 @@ void holdCopiedText() {
     holding = false;
 }
 
-QString recordFolder() {
-    const std::string& dir = session().settings.RecordDir;
+QString recordFolder(const Settings& settings) {
+    const std::string& dir = settings.RecordDir;
     const size_t slash = dir.rfind('/');
     // Before the first sign-in no record folder is known yet: the student's
     // own folder is where a paragraph written elsewhere is most likely kept,
@@ -101,20 +101,20 @@ QString clipboardCutNotice(ClipboardText::Cut cut) {
 
 void setImportFileChooser(ImportFileChooser c) { chooser = c ? c : chooseForReal; }
 
-TextImportWindow* openImportWindow() {
-    if (TextImportWindow* open = screens().ImportForm) {
+TextImportWindow* openImportWindow(Session& session) {
+    if (TextImportWindow* open = session.screens.ImportForm) {
         open->show();
         return open;
     }
-    auto* form = new TextImportWindow;
+    auto* form = new TextImportWindow(session);
     form->show();
     return form;
 }
 
 }  // namespace vx
 
-TextImportWindow::TextImportWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+TextImportWindow::TextImportWindow(vx::Session& session, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), session_(session) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Import text file"));
     setWindowIcon(vx::resourceIcon(QStringLiteral("WRITE")));
@@ -144,7 +144,7 @@ TextImportWindow::TextImportWindow(QWidget* parent)
     connect(ClipB, &QPushButton::clicked, this, &TextImportWindow::ClipBClick);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(435 / 2, 300 / 2));
-    vx::screens().ImportForm = this;
+    session_.screens.ImportForm = this;
     ClipB->setEnabled(vx::clipboardHasText());
 }
 
@@ -197,7 +197,8 @@ void TextImportWindow::loadFile(const QString& path) {
 }
 
 void TextImportWindow::BitBtn1Click() {
-    const QString path = vx::chooser(vx::recordFolder(), vx::toQt(vx::session().settings.WordProcessorExtension));
+    const QString path =
+        vx::chooser(this, vx::recordFolder(session_.settings), vx::toQt(session_.settings.WordProcessorExtension));
     if (path.isEmpty()) return;
     loadFile(path);
     if (!vx::IsPlainText(vx::systemStorage(), path)) {
@@ -218,8 +219,8 @@ void TextImportWindow::Conversion(const QString& path) {
     bool importClipboard = false;
     if (help && help->okPressed() && self) {
         const vx::WindowRef before = vx::foregroundWindow();
-        if (!vx::LaunchWordProcessor(vx::toQt(vx::session().settings.WordProcessor), path)) {
-            vx::tellStudent(this, vx::toQt(vx::session().settings.WordProcessor), QStringLiteral("Program not found"));
+        if (!vx::LaunchWordProcessor(vx::toQt(session_.settings.WordProcessor), path)) {
+            vx::tellStudent(this, vx::toQt(session_.settings.WordProcessor), QStringLiteral("Program not found"));
         } else {
             RichEdit1->clear();
             RichEdit1->append(QStringLiteral("Waiting for word processor to close."));

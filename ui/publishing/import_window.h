@@ -11,11 +11,17 @@ class QFrame;
 class QPushButton;
 class QTextEdit;
 
+namespace vx {
+struct Session;
+}
+
 // Designed name: TIMain.
 class TextImportWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TextImportWindow(QWidget* parent = nullptr);
+    // `session`: where the window registers as the pending import, whose
+    // record folder and word processor it uses.
+    explicit TextImportWindow(vx::Session& session, QWidget* parent = nullptr);
     ~TextImportWindow() override;
 
     QFrame* Panel1;
@@ -54,17 +60,20 @@ private:
     void Confirmation();
     void setButtonsEnabled(bool enabled);
     bool viewHasLines() const;
+
+    vx::Session& session_;
 };
 
 namespace vx {
 
-// The title screen's "Import": opens the import window as ImportForm, or
-// shows the one already open. Returns the window.
-TextImportWindow* openImportWindow();
+// The title screen's "Import": opens the import window as the session's
+// ImportForm, or shows the one already open. Returns the window.
+TextImportWindow* openImportWindow(Session& session);
 
-// Stands in for the open dialog in tests: gets the initial folder and the
-// default extension, returns the chosen file or an empty string.
-using ImportFileChooser = QString (*)(const QString& folder, const QString& defaultSuffix);
+// Stands in for the open dialog in tests: gets the window asking, the
+// initial folder and the default extension, returns the chosen file or an
+// empty string.
+using ImportFileChooser = QString (*)(QWidget* parent, const QString& folder, const QString& defaultSuffix);
 void setImportFileChooser(ImportFileChooser chooser);
 
 // The open dialog's filters, in order.

@@ -10,17 +10,17 @@
 
 namespace vx::lessonlink {
 
-void review() {
-    if (vx::LessonWindow* game = screens().GameF) game->ReviewBClick();
+void review(Screens& screens) {
+    if (LessonWindow* game = screens.GameF) game->ReviewBClick();
 }
 
-void showHowToUse(const std::string& text) {
-    if (vx::screens().HowToUseBox) {
-        vx::screens().HowToUseBox->close();
+void showHowToUse(Screens& screens, const std::string& text) {
+    if (screens.HowToUseBox) {
+        screens.HowToUseBox->close();
         processPendingEvents();
     }
     auto* box = new InstructionBox;
-    vx::screens().HowToUseBox = box;
+    screens.HowToUseBox = box;
     box->setBoxColor(QColor(255, 255, 0));
     box->setTextColor(Qt::black);
     box->setWindowTitle(QStringLiteral("How to use"));
@@ -29,7 +29,7 @@ void showHowToUse(const std::string& text) {
     QPointer<InstructionBox> alive(box);
     ShowBoxText(box, text);
     if (!alive) return;
-    const int clientHeight = vx::screens().GameF ? vx::screens().GameF->mdiArea()->viewport()->height() : 0;
+    const int clientHeight = screens.GameF ? screens.GameF->mdiArea()->viewport()->height() : 0;
     box->move(20, clientHeight - box->height() - 61);
 }
 

@@ -2,12 +2,16 @@
 // What the publishing menu asks of the running lesson.
 #include <string>
 
+namespace vx {
+struct Screens;
+}
+
 namespace vx::lessonlink {
 
 // The game window's Review.
-void review();
+void review(Screens& screens);
 // Opens a new how-to-use box (closing an open one first) with `text`, placed
 // near the bottom left of the game window.
-void showHowToUse(const std::string& text);
+void showHowToUse(Screens& screens, const std::string& text);
 
 }  // namespace vx::lessonlink

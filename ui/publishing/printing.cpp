@@ -6,6 +6,7 @@
 
 #include "core/text.h"
 #include "ui/publishing/draft_access.h"
+#include "ui/session/session.h"
 
 namespace vx {
 
@@ -57,13 +58,13 @@ std::unique_ptr<PrintOutput> createPrintOutput(const QString& docName) {
     return std::unique_ptr<PrintOutput>(entry ? entry(docName) : nullptr);
 }
 
-PrintContent currentPrintContent() {
+PrintContent currentPrintContent(const Session& session) {
     PrintContent content;
-    content.name = toQt(draftaccess::studentName());
+    content.name = toQt(draftaccess::studentName(session.records));
     content.dateTime = printDateTime(QDateTime::currentDateTime());
-    content.title = draftaccess::lessonTitle();
-    content.lines = draftaccess::displayLines();
-    content.font = draftaccess::font();
+    content.title = draftaccess::lessonTitle(session.screens);
+    content.lines = draftaccess::displayLines(session.screens);
+    content.font = draftaccess::font(session.screens);
     return content;
 }
 

@@ -15,6 +15,8 @@ class QPrinter;
 
 namespace vx {
 
+struct Session;
+
 struct PrintContent {
     QString name;      // the student's name
     QString dateTime;  // see printDateTime()
@@ -52,9 +54,9 @@ PrintMetrics printMetrics(const QFont& font, QPaintDevice* device);
 // "Short date long time", the time left out at exactly midnight.
 QString printDateTime(const QDateTime& when);
 
-// What the draft box shows now, with the student's name, the game window's
-// caption and the current time.
-PrintContent currentPrintContent();
+// What the session's draft box shows now, with the student's name, the game
+// window's caption and the current time.
+PrintContent currentPrintContent(const Session& session);
 
 // Tests watch each print job begin (to give every copy a file of its own).
 using PrintJobObserver = std::function<void(int copy, QPrinter& printer)>;

@@ -33,8 +33,8 @@ namespace vx {
 
 namespace {
 
-QString runSaveDialogForReal(const QString& initialName, const QString& defaultSuffix) {
-    QFileDialog dialog(screens().PublishingMenu);
+QString runSaveDialogForReal(QWidget* parent, const QString& initialName, const QString& defaultSuffix) {
+    QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);
@@ -50,9 +50,9 @@ SaveDialogRunner saveRunner = runSaveDialogForReal;
 PrintQueueProbe queueProbe = nullptr;
 
 // The paragraph's file as it stands: the one saved to, else the default.
-QString paragraphFile() {
-    const std::string& wp = draftaccess::paragraphPath();
-    return wp.empty() ? DefaultParagraphFile() : pathText(wp);
+QString paragraphFile(const Session& session) {
+    const std::string wp = draftaccess::paragraphPath(session.records);
+    return wp.empty() ? DefaultParagraphFile(session) : pathText(wp);
 }
 
 }  // namespace
@@ -61,30 +61,32 @@ void setPrintDialogRunner(PrintDialogRunner runner) { printRunner = runner; }
 void setSaveDialogRunner(SaveDialogRunner runner) { saveRunner = runner ? runner : runSaveDialogForReal; }
 void setPrintQueueProbe(PrintQueueProbe probe) { queueProbe = probe; }
 
-QString paragraphName() { return QFileInfo(paragraphFile()).completeBaseName(); }
+QString paragraphName(const Session& session) { return QFileInfo(paragraphFile(session)).completeBaseName(); }
 
-QString printoutPdfFile() {
-    const QFileInfo file(paragraphFile());
+QString printoutPdfFile(const Session& session) {
+    const QFileInfo file(paragraphFile(session));
     return file.path() + QLatin1Char('/') + file.completeBaseName() + QStringLiteral(".pdf");
 }
 
-QString DefaultParagraphFile() {
-    return pathText(paragraphFilePath(session().settings.RecordDir, draftaccess::studentName(),
-                                      draftaccess::classCode(), session().settings.WordProcessorExtension));
+QString DefaultParagraphFile(const Session& session) {
+    return pathText(paragraphFilePath(session.settings.RecordDir, draftaccess::studentName(session.records),
+                                      draftaccess::classCode(session.records),
+                                      session.settings.WordProcessorExtension));
 }
 
-void SaveParagraph(const QString& fileName) {
+void SaveParagraph(Session& session, const QString& fileName) {
     // The record names the file before it is written, so that even a failed
     // save is retried under the same name.
-    draftaccess::setParagraphPath(pathBytes(fileName));
-    systemStorage().replaceWhole(pathBytes(fileName), paragraphFileBytes(fromQt(draftaccess::plainText())));
+    draftaccess::setParagraphPath(session.records, pathBytes(fileName));
+    systemStorage().replaceWhole(pathBytes(fileName),
+                                 paragraphFileBytes(fromQt(draftaccess::plainText(session.screens))));
 }
 
-PublishingMenuWindow* openPublishingMenu(int width) {
-    vx::LessonWindow* game = screens().GameF;
+PublishingMenuWindow* openPublishingMenu(Session& session, int width) {
+    LessonWindow* game = session.screens.GameF;
     if (game == nullptr) return nullptr;
-    closePublishingMenu();
-    auto* menu = new PublishingMenuWindow;
+    closePublishingMenu(session.screens);
+    auto* menu = new PublishingMenuWindow(session);
     QMdiSubWindow* window = game->mdiArea()->addSubWindow(
         menu, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -94,8 +96,8 @@ PublishingMenuWindow* openPublishingMenu(int width) {
     return menu;
 }
 
-void closePublishingMenu() {
-    PublishingMenuWindow* menu = screens().PublishingMenu;
+void closePublishingMenu(Screens& screens) {
+    PublishingMenuWindow* menu = screens.PublishingMenu;
     if (menu == nullptr) return;
     QWidget* window = menu->parentWidget();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(window)) {
@@ -135,7 +137,8 @@ QToolButton* makeButton(QWidget* parent, const QString& caption, const QString& 
 
 }  // namespace
 
-PublishingMenuWindow::PublishingMenuWindow(QWidget* parent) : QWidget(parent) {
+PublishingMenuWindow::PublishingMenuWindow(vx::Session& session, QWidget* parent)
+    : QWidget(parent), session_(session) {
     setObjectName(QStringLiteral("PublishingMenu"));
     setWindowTitle(QStringLiteral("Publishing menu"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -174,7 +177,7 @@ PublishingMenuWindow::PublishingMenuWindow(QWidget* parent) : QWidget(parent) {
     connect(HelpB, &QToolButton::clicked, this, &PublishingMenuWindow::HelpBClick);
     for (QToolButton* b : {SaveB, PrintB, WordB, ReviewB, NewPB, HelpB, SpellB}) b->installEventFilter(this);
 
-    vx::screens().PublishingMenu = this;
+    session_.screens.PublishingMenu = this;
     FormCreate();
     StarT->start();
 }
@@ -193,8 +196,8 @@ void PublishingMenuWindow::FormCreate() {
         frames_.push_back(frame);
     }
     StarFrame = 0;
-    if (!vx::draftaccess::paragraphPath().empty()) NewPB->setEnabled(true);
-    if (!vx::session().settings.SpellingCheck) {
+    if (!vx::draftaccess::paragraphPath(session_.records).empty()) NewPB->setEnabled(true);
+    if (!session_.settings.SpellingCheck) {
         SpellB->hide();
         Image1->move(Image1->x() - ButtonWidth, Image1->y());
     }
@@ -208,14 +211,14 @@ void PublishingMenuWindow::closeEvent(QCloseEvent* event) {
 }
 
 void PublishingMenuWindow::keyPressEvent(QKeyEvent* event) {
-    if (vx::screens().GameF && vx::screens().GameF->FormKeyDown(event)) return;
+    if (session_.screens.GameF && session_.screens.GameF->FormKeyDown(event)) return;
     QWidget::keyPressEvent(event);
 }
 
 bool PublishingMenuWindow::eventFilter(QObject* watched, QEvent* event) {
     // The game window sees every key first, also while a button has the focus.
-    if (event->type() == QEvent::KeyPress && vx::screens().GameF) {
-        if (vx::screens().GameF->FormKeyDown(static_cast<QKeyEvent*>(event))) return true;
+    if (event->type() == QEvent::KeyPress && session_.screens.GameF) {
+        if (session_.screens.GameF->FormKeyDown(static_cast<QKeyEvent*>(event))) return true;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -240,45 +243,41 @@ void PublishingMenuWindow::paintEvent(QPaintEvent* event) {
     painter.drawPixmap(Image1->x(), 0, frame);
 }
 
-namespace {
-// The paragraph file the record names; none when the stored path fills the
-// record's field and may have been cut into the name of another file.
-std::string savedParagraphPath() {
-    const std::string wp = vx::draftaccess::paragraphPath();
+std::string PublishingMenuWindow::savedParagraphPath() const {
+    const std::string wp = vx::draftaccess::paragraphPath(session_.records);
     return wp.size() >= vx::MaxStoredPath ? std::string() : wp;
 }
-}  // namespace
 
 void PublishingMenuWindow::SaveBClick() {
-    const QString suffix = vx::toQt(vx::session().settings.WordProcessorExtension);
+    const QString suffix = vx::toQt(session_.settings.WordProcessorExtension);
     const std::string wp = savedParagraphPath();
-    const QString initial = wp.empty() ? vx::DefaultParagraphFile() : vx::pathText(wp);
-    const QString chosen = vx::saveRunner(initial, suffix);
+    const QString initial = wp.empty() ? vx::DefaultParagraphFile(session_) : vx::pathText(wp);
+    const QString chosen = vx::saveRunner(this, initial, suffix);
     if (chosen.isEmpty()) return;
-    vx::SaveParagraph(chosen);
+    vx::SaveParagraph(session_, chosen);
     NewPB->setEnabled(true);
 }
 
 QString PublishingMenuWindow::EnsureParagraphSaved() {
     const std::string wp = savedParagraphPath();
     if (wp.empty()) {
-        const QString name = vx::DefaultParagraphFile();
-        vx::SaveParagraph(name);
+        const QString name = vx::DefaultParagraphFile(session_);
+        vx::SaveParagraph(session_, name);
         NewPB->setEnabled(true);
         return name;
     }
     const QString name = vx::pathText(wp);
     // A link planted where the paragraph was saved is not the student's
     // paragraph: it is replaced by a fresh save, never handed on.
-    if (!QFileInfo::exists(name) || vx::leadsOutside(wp, vx::recordFolder(vx::session().settings.RecordDir))) {
-        vx::SaveParagraph(name);
+    if (!QFileInfo::exists(name) || vx::leadsOutside(wp, vx::recordFolder(session_.settings.RecordDir))) {
+        vx::SaveParagraph(session_, name);
         NewPB->setEnabled(true);
         return name;
     }
     const QString question = QStringLiteral("Overwrite \"%1?\"").arg(QFileInfo(name).fileName());
     switch (vx::askConfirm(this, question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
     case QMessageBox::Yes:
-        vx::SaveParagraph(name);
+        vx::SaveParagraph(session_, name);
         NewPB->setEnabled(true);
         return name;
     case QMessageBox::No:
@@ -290,7 +289,7 @@ QString PublishingMenuWindow::EnsureParagraphSaved() {
 }
 
 void PublishingMenuWindow::ShowProgramNotFound() {
-    vx::tellStudent(this, vx::toQt(vx::session().settings.WordProcessor), QStringLiteral("Program not found"));
+    vx::tellStudent(this, vx::toQt(session_.settings.WordProcessor), QStringLiteral("Program not found"));
 }
 
 bool PublishingMenuWindow::LaunchWordProcessor(const QString& file) {
@@ -298,7 +297,7 @@ bool PublishingMenuWindow::LaunchWordProcessor(const QString& file) {
     // events run meanwhile: a second press must not start a second one.
     QPointer<PublishingMenuWindow> self(this);
     setEnabled(false);
-    const bool started = vx::LaunchWordProcessor(vx::toQt(vx::session().settings.WordProcessor), file);
+    const bool started = vx::LaunchWordProcessor(vx::toQt(session_.settings.WordProcessor), file);
     if (self) setEnabled(true);
     return started;
 }
@@ -315,11 +314,11 @@ void PublishingMenuWindow::WordBClick() {
     QPointer<PublishingMenuWindow> self(this);
     vx::tellStudent(this, QStringLiteral("Your paragraph is being opened in the word processor. Vexum will now close."));
     if (!self || vx::terminating()) return;
-    if (vx::screens().GameF) vx::screens().GameF->close();
+    if (session_.screens.GameF) session_.screens.GameF->close();
 }
 
 void PublishingMenuWindow::SpellBClick() {
-    if (vx::session().settings.SpellingStart.empty()) {
+    if (session_.settings.SpellingStart.empty()) {
         vx::tellStudent(this, QStringLiteral("Spell check option is not configured."));
         return;
     }
@@ -334,18 +333,18 @@ void PublishingMenuWindow::SpellBClick() {
     vx::WaitForOtherForeground(before);
     if (vx::terminating()) return;
     if (self) self->setEnabled(false);
-    if (vx::screens().GameF) vx::screens().GameF->setEnabled(false);
+    if (session_.screens.GameF) session_.screens.GameF->setEnabled(false);
     vx::processPendingEvents();
-    if (!vx::SendMenuKeys(vx::session().settings.SpellingStart)) {
+    if (!vx::SendMenuKeys(session_.settings.SpellingStart)) {
         vx::tellStudent(nullptr, QStringLiteral("The spell checker could not be opened: this desktop does not let the "
                                                 "program type into the word processor. Your paragraph is open in it."));
     }
-    if (vx::screens().GameF) vx::screens().GameF->close();
+    if (session_.screens.GameF) session_.screens.GameF->close();
 }
 
 void PublishingMenuWindow::PrintBClick() {
     // The name a print queue lists the job under.
-    std::unique_ptr<vx::PrintOutput> output = vx::createPrintOutput(vx::paragraphName());
+    std::unique_ptr<vx::PrintOutput> output = vx::createPrintOutput(vx::paragraphName(session_));
     if (!output) {
         // The click has pressed the button already.
         PrintB->setChecked(false);
@@ -364,7 +363,7 @@ void PublishingMenuWindow::PrintBClick() {
         vx::tellStudent(this, QStringLiteral("No printer is set up on this computer. You can save the printout as a "
                                              "PDF file instead."));
         if (!self) return;
-        const QString pdf = vx::saveRunner(vx::printoutPdfFile(), QStringLiteral("pdf"));
+        const QString pdf = vx::saveRunner(this, vx::printoutPdfFile(session_), QStringLiteral("pdf"));
         if (!pdf.isEmpty()) {
             output->toPdf(pdf);
             copies = 1;
@@ -372,7 +371,7 @@ void PublishingMenuWindow::PrintBClick() {
     }
     if (copies > 0) {
         try {
-            output->print(copies, vx::currentPrintContent(), vx::printJobObserver());
+            output->print(copies, vx::currentPrintContent(session_), vx::printJobObserver());
         } catch (...) {
             PrintB->setChecked(false);
             throw;
@@ -386,11 +385,11 @@ void PublishingMenuWindow::NewPBClick() {
     if (vx::askConfirm(this, QStringLiteral("Are you sure you want to start again?"),
                        QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    vx::draftaccess::setParagraphPath(std::string());
+    vx::draftaccess::setParagraphPath(session_.records, std::string());
     emit newTopicRequested();
 }
 
-void PublishingMenuWindow::ReviewBClick() { vx::lessonlink::review(); }
+void PublishingMenuWindow::ReviewBClick() { vx::lessonlink::review(session_.screens); }
 
 void PublishingMenuWindow::HelpBClick() {
     // Two backslashes: the box's mark for a line break between the pieces.
@@ -410,5 +409,5 @@ void PublishingMenuWindow::HelpBClick() {
         if (!text.empty()) text += "\\\\";
         text += piece;
     }
-    vx::lessonlink::showHowToUse(text);
+    vx::lessonlink::showHowToUse(session_.screens, text);
 }

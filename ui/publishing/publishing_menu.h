@@ -13,11 +13,17 @@ class QTimer;
 class QToolButton;
 class QLabel;
 
+namespace vx {
+struct Session;
+}
+
 // Designed name: TFPubF.
 class PublishingMenuWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit PublishingMenuWindow(QWidget* parent = nullptr);
+    // `session`: the lesson's, whose draft, record and game window the menu
+    // works with; the menu registers there as PublishingMenu.
+    explicit PublishingMenuWindow(vx::Session& session, QWidget* parent = nullptr);
     ~PublishingMenuWindow() override;
 
     // Client area at design size.
@@ -71,28 +77,35 @@ private:
     void ShowProgramNotFound();
     // Starts the word processor on `file`, the menu taking no input meanwhile.
     bool LaunchWordProcessor(const QString& file);
+    // The paragraph file the record names; none when the stored path fills
+    // the record's field and may have been cut into the name of another file.
+    std::string savedParagraphPath() const;
 
+    vx::Session& session_;
     std::vector<QPixmap> frames_;
 };
 
 namespace vx {
 
+struct Screens;
+
 // The paragraph file offered when the paragraph has not been saved yet: in the
 // folder of the record file, named after the student and the class, with the
 // word processor's extension.
-QString DefaultParagraphFile();
+QString DefaultParagraphFile(const Session& session);
 
 // Writes the draft's text to `fileName` as plain single-byte text with CR LF
 // line ends and one line break at the end, and records the name in the
 // student's "WP" field first. Throws VxError when the file cannot be written.
-void SaveParagraph(const QString& fileName);
+void SaveParagraph(Session& session, const QString& fileName);
 
 // Number of copies chosen in the print dialog, and the hook tests use to stand
 // in for the dialog (return 0 for a cancelled dialog).
 using PrintDialogRunner = int (*)(QPrintDialog& dialog);
 void setPrintDialogRunner(PrintDialogRunner runner);
-// Same for the save dialog: returns the chosen file name, empty when cancelled.
-using SaveDialogRunner = QString (*)(const QString& initialName, const QString& defaultSuffix);
+// Same for the save dialog (over the window asking): returns the chosen file
+// name, empty when cancelled.
+using SaveDialogRunner = QString (*)(QWidget* parent, const QString& initialName, const QString& defaultSuffix);
 void setSaveDialogRunner(SaveDialogRunner runner);
 
 // Whether the print system has a queue to print to; tests stand in for it.
@@ -101,17 +114,17 @@ void setPrintQueueProbe(PrintQueueProbe probe);
 
 // The paragraph's name: the file it is saved to, or would be by default,
 // without folder and extension. Print jobs carry it as their document name.
-QString paragraphName();
+QString paragraphName(const Session& session);
 // Where the printout goes as a PDF file when there is no printer: beside the
 // paragraph file, under its name.
-QString printoutPdfFile();
+QString printoutPdfFile(const Session& session);
 
-// The interpreter's publishing step: creates the publishing menu in the game
-// window at left 0, top 0, `width` wide and 99 pixels high, shows it and sets
-// PublishingMenu. Returns the menu.
-PublishingMenuWindow* openPublishingMenu(int width);
+// The interpreter's publishing step: creates the publishing menu in the
+// session's game window at left 0, top 0, `width` wide and 99 pixels high,
+// shows it and sets PublishingMenu. Returns the menu.
+PublishingMenuWindow* openPublishingMenu(Session& session, int width);
 // Closes and destroys the menu if it is open; PublishingMenu becomes empty.
-void closePublishingMenu();
+void closePublishingMenu(Screens& screens);
 
 // Height of the menu's window in the game window.
 constexpr int PublishingMenuHeight = 99;

@@ -43,10 +43,10 @@ enum class Created { Done, Retry, Stop };
 
 // Every open discovery makes waits the same way, and tells the sign-in
 // window's timer whether the latest attempt failed.
-std::unique_ptr<SharedFile> openWaiting(const std::string& path, FileAccess access) {
-    OpenResult r = OpenWithRetry(vx::systemStorage(), path, access, [](const OpenResult& attempt) {
-        session().RecordOpenError = attempt.outcome == OpenOutcome::Opened ? 0 : (attempt.code ? attempt.code : 1);
-        NoteRecordOpenAttempt(attempt);
+std::unique_ptr<SharedFile> openWaiting(Session& session, const std::string& path, FileAccess access) {
+    OpenResult r = OpenWithRetry(vx::systemStorage(), path, access, [&session](const OpenResult& attempt) {
+        session.RecordOpenError = attempt.outcome == OpenOutcome::Opened ? 0 : (attempt.code ? attempt.code : 1);
+        NoteRecordOpenAttempt(session.screens, attempt);
     });
     return std::move(r.file);
 }
@@ -62,8 +62,7 @@ std::string newRecordFileBytes(const std::string& programDir) {
     return header + counter;
 }
 
-Created createRecordFile(const std::string& path) {
-    auto& st = session();
+Created createRecordFile(Session& st, const std::string& path) {
     const std::string bytes = newRecordFileBytes(st.settings.ProgramDir);
     std::string error;
     switch (vx::os::createFileWhole(path, bytes, &error)) {
@@ -98,9 +97,8 @@ bool cutShortCreation(const std::string& bytes, const std::string& programDir) {
 }
 
 // False when the file was rejected or the program is ending.
-bool validateRecordFile(const std::string& path) {
-    auto& st = session();
-    std::unique_ptr<SharedFile> file = openWaiting(path, FileAccess::Sole);
+bool validateRecordFile(Session& st, const std::string& path) {
+    std::unique_ptr<SharedFile> file = openWaiting(st, path, FileAccess::Sole);
     if (!file) return false;
     const qint64 size = file->size();
     if (size >= 0 && size < 4096) {
@@ -111,21 +109,21 @@ bool validateRecordFile(const std::string& path) {
             const bool stale = QFileInfo(pathText(path)).size() != size;
             if (stale) {
                 file.reset();
-                return validateRecordFile(path);
+                return validateRecordFile(st, path);
             }
             if (cutShortCreation(start, st.settings.ProgramDir)) {
                 // Replaced while this opening keeps everyone else out; the
                 // file at the path is then whole and is checked again.
                 systemStorage().replaceWhole(path, QByteArray::fromStdString(newRecordFileBytes(st.settings.ProgramDir)));
                 file.reset();
-                return validateRecordFile(path);
+                return validateRecordFile(st, path);
             }
         }
     }
     const RecordHeader header = ReadRecordHeader(*file);
     if (!header.valid || header.programDir != st.settings.ProgramDir) {
         file.reset();
-        RejectRecordFile(path, header.valid ? header.programDir : std::string());
+        RejectRecordFile(st.settings.ProgramDir, path, header.valid ? header.programDir : std::string());
         return false;
     }
     st.records.recordSize = header.recordSize;
@@ -143,13 +141,12 @@ std::string RecordFileName(const std::vector<std::string>& itmFiles, const std::
     return fileNamePart(scriptBase) + ".TLN";
 }
 
-void NameRecordFile() {
-    auto& st = session();
-    st.settings.RecordDir += RecordFileName(filesMatching(st.settings.ProgramDir, "*.itm"), filesMatching(st.settings.ProgramDir, "*.cat"),
-                                   st.settings.ScriptBase);
+void NameRecordFile(Settings& settings) {
+    settings.RecordDir += RecordFileName(filesMatching(settings.ProgramDir, "*.itm"),
+                                         filesMatching(settings.ProgramDir, "*.cat"), settings.ScriptBase);
 }
 
-void RejectRecordFile(const std::string& path, const std::string& ownerDir) {
+void RejectRecordFile(const std::string& programDir, const std::string& path, const std::string& ownerDir) {
     QString text = QStringLiteral("You will need to remove or rename this file in order for the program to "
                                   "continue. \n") +
                    pathText(path);
@@ -158,15 +155,14 @@ void RejectRecordFile(const std::string& path, const std::string& ownerDir) {
     // the installation instead of deleting them.
     if (!ownerDir.empty())
         text += QStringLiteral("\n\nThis record file belongs to the program in:\n") + pathText(ownerDir) +
-                QStringLiteral("\nThis workstation runs the program from:\n") + pathText(session().settings.ProgramDir);
+                QStringLiteral("\nThis workstation runs the program from:\n") + pathText(programDir);
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Wrong record file type"), text, QMessageBox::Ok);
     box.exec();
     terminateApplication();
 }
 
-void DiscoverRecords() {
-    auto& st = session();
-    NameRecordFile();
+void DiscoverRecords(Session& st) {
+    NameRecordFile(st.settings);
     const std::string& path = st.settings.RecordDir;
     const QString upper = pathText(path.substr(0, 2)).toUpper();
     if ((upper == "A:" || upper == "B:") && !QFile::exists(pathText(path))) {
@@ -180,21 +176,21 @@ void DiscoverRecords() {
     }
     for (;;) {
         if (QFile::exists(pathText(path))) {
-            if (!validateRecordFile(path)) return;
+            if (!validateRecordFile(st, path)) return;
             break;
         }
-        const Created created = createRecordFile(path);
+        const Created created = createRecordFile(st, path);
         if (created == Created::Stop) return;
         if (created == Created::Done) break;
     }
     {
-        std::unique_ptr<TRecFile> f = openRecordFile();
+        std::unique_ptr<TRecFile> f = openRecordFile(st);
         if (!f || !f->isOpen()) return;
         st.records.readStudentList(*f);
         CloseRecordFile(*f);
     }
-    if (waitWhile([] { return !screens().NetWaitBox.isNull(); }) == WaitEnd::Terminating) return;
-    if (vx::screens().SignInForm) vx::screens().SignInForm->FillSignInLists();
+    if (waitWhile([&st] { return !st.screens.NetWaitBox.isNull(); }) == WaitEnd::Terminating) return;
+    if (st.screens.SignInForm) st.screens.SignInForm->FillSignInLists();
 }
 
 }  // namespace vx

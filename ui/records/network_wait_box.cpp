@@ -14,8 +14,9 @@
 #include "ui/session/session.h"
 #include "ui/records/signin_window.h"
 
-NetworkWaitBox::NetworkWaitBox()
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint) {
+NetworkWaitBox::NetworkWaitBox(vx::RecordStore& records)
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+      records_(records) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Waiting on network clearance");
     setFixedSize(195, 71);
@@ -57,7 +58,7 @@ void NetworkWaitBox::ShowProblem(const QString& text) {
 }
 
 void NetworkWaitBox::BitBtn1Click() {
-    vx::session().records.holdSaving();
+    records_.holdSaving();
     vx::terminateApplication();
 }
 
@@ -91,13 +92,13 @@ std::string problemOf(const OpenResult& attempt) {
     return "The record file cannot be opened: " + attempt.error;
 }
 
-void sayProblem() {
-    if (vx::screens().NetWaitBox && !waitBox().problem.empty())
-        vx::screens().NetWaitBox->ShowProblem(toQt(waitBox().problem));
+void sayProblem(Screens& screens) {
+    if (screens.NetWaitBox && !waitBox().problem.empty()) screens.NetWaitBox->ShowProblem(toQt(waitBox().problem));
 }
 
-void showWaitBox(QWidget* behind, bool byWatch) {
-    if (vx::screens().NetWaitBox) return;
+void showWaitBox(Session& session, QWidget* behind, bool byWatch) {
+    Screens& screens = session.screens;
+    if (screens.NetWaitBox) return;
     WaitBoxState& b = waitBox();
     b.byWatch = byWatch;
     b.disabled = nullptr;
@@ -105,35 +106,37 @@ void showWaitBox(QWidget* behind, bool byWatch) {
         enableWindowAndControls(behind, false);
         b.disabled = behind;
     }
-    vx::screens().NetWaitBox = new NetworkWaitBox;
-    sayProblem();
-    vx::screens().NetWaitBox->show();
+    screens.NetWaitBox = new NetworkWaitBox(session.records);
+    sayProblem(screens);
+    screens.NetWaitBox->show();
 }
 
-void closeWaitBox() {
-    if (!vx::screens().NetWaitBox) return;
+void closeWaitBox(Screens& screens) {
+    if (!screens.NetWaitBox) return;
     WaitBoxState& b = waitBox();
-    vx::screens().NetWaitBox->close();
-    vx::screens().NetWaitBox.clear();
+    screens.NetWaitBox->close();
+    screens.NetWaitBox.clear();
     b.problem.clear();
     if (b.disabled) enableWindowAndControls(b.disabled, true);
     b.disabled = nullptr;
     processPendingEvents();
 }
 
-void recordFileRefused(const OpenResult& attempt) {
+void recordFileRefused(Session& session, const OpenResult& attempt) {
     waitBox().problem = problemOf(attempt);
-    if (vx::screens().NetWaitBox) sayProblem();
-    else showWaitBox(vx::screens().SignInForm.data(), false);
+    if (session.screens.NetWaitBox) sayProblem(session.screens);
+    else showWaitBox(session, session.screens.SignInForm.data(), false);
 }
 
 }  // namespace
 
-RecordWait recordFileWait() { return {recordFileRefused, closeWaitBox}; }
+RecordWait recordFileWait(Session& session) {
+    return {[&session](const OpenResult& attempt) { recordFileRefused(session, attempt); },
+            [&session] { closeWaitBox(session.screens); }};
+}
 
-std::unique_ptr<TRecFile> openRecordFile() {
-    auto& st = session();
-    return st.records.open(vx::systemStorage(), st.settings.RecordDir, recordFileWait());
+std::unique_ptr<TRecFile> openRecordFile(Session& session) {
+    return session.records.open(vx::systemStorage(), session.settings.RecordDir, recordFileWait(session));
 }
 
 void enableWindowAndControls(QWidget* window, bool enabled) {
@@ -142,18 +145,17 @@ void enableWindowAndControls(QWidget* window, bool enabled) {
     for (QWidget* child : window->findChildren<QWidget*>()) child->setEnabled(enabled);
 }
 
-void CheckNetworkWait(QWidget* signInForm) {
-    auto& st = session();
-    if (st.RecordOpenError != 0 && !vx::screens().NetWaitBox) {
-        showWaitBox(signInForm, true);
-    } else if (st.RecordOpenError == 0 && vx::screens().NetWaitBox && waitBox().byWatch) {
-        closeWaitBox();
+void CheckNetworkWait(Session& session, QWidget* signInForm) {
+    if (session.RecordOpenError != 0 && !session.screens.NetWaitBox) {
+        showWaitBox(session, signInForm, true);
+    } else if (session.RecordOpenError == 0 && session.screens.NetWaitBox && waitBox().byWatch) {
+        closeWaitBox(session.screens);
     }
 }
 
-void NoteRecordOpenAttempt(const OpenResult& attempt) {
+void NoteRecordOpenAttempt(Screens& screens, const OpenResult& attempt) {
     waitBox().problem = problemOf(attempt);
-    sayProblem();
+    sayProblem(screens);
 }
 
 }  // namespace vx

@@ -61,9 +61,9 @@ std::string NewStudentClass(const QString& classCode) {
 
 }  // namespace vx
 
-NewStudentDialog::NewStudentDialog(vx::AfterSignIn afterSignIn, QWidget* parent)
-    : QWidget(parent), afterSignIn_(std::move(afterSignIn)) {
-    vx::screens().NewStudentForm = this;
+NewStudentDialog::NewStudentDialog(vx::Session& session, vx::AfterSignIn afterSignIn, QWidget* parent)
+    : QWidget(parent), session_(session), afterSignIn_(std::move(afterSignIn)) {
+    session_.screens.NewStudentForm = this;
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -184,19 +184,19 @@ void NewStudentDialog::BitBtn1Click() {
         field->setFocus();
         return;
     }
-    if (auto* signIn = vx::screens().SignInForm.data()) signIn->setEnabled(true);
+    if (auto* signIn = session_.screens.SignInForm.data()) signIn->setEnabled(true);
     AddStudent();
 }
 
 void NewStudentDialog::AddStudent() {
-    auto& st = vx::session();
+    vx::Session& st = session_;
     const std::string name = vx::NewStudentName(LastNameE->text(), FirstNameE->text());
     const std::string classCode = vx::NewStudentClass(ClassE->currentText());
     hide();
     vx::RecordStore& records = st.records;
     int known = -1;
     {
-        std::unique_ptr<TRecFile> f = vx::openRecordFile();
+        std::unique_ptr<TRecFile> f = vx::openRecordFile(st);
         if (!f || !f->isOpen()) return;
         // The lists on screen may be older than another workstation's new
         // students: the list is read again under this hold, so a student
@@ -215,28 +215,28 @@ void NewStudentDialog::AddStudent() {
     std::string comment;
     if (known < 0) {
         // A new slot: no other workstation has this student yet.
-        vx::ClaimStudent(records.student());
+        vx::ClaimStudent(st, records.student());
     } else {
         // A known student may be signed in elsewhere; asked with the record
         // file closed, and the record read once the claim is settled.
-        if (vx::ClaimStudent(known) == vx::Claim::Cancelled) {
-            if (auto* signIn = vx::screens().SignInForm.data()) signIn->SetControlsEnabled(true);
+        if (vx::ClaimStudent(st, known) == vx::Claim::Cancelled) {
+            if (auto* signIn = st.screens.SignInForm.data()) signIn->SetControlsEnabled(true);
             close();
             return;
         }
-        std::unique_ptr<TRecFile> f = vx::openRecordFile();
+        std::unique_ptr<TRecFile> f = vx::openRecordFile(st);
         if (!f || !f->isOpen()) return;
         comment = records.loadStudent(*f, known);
         records.record().lastPlayed = vx::TodayDayNumber();
         CloseRecordFile(*f);
     }
-    vx::FinishSignIn(known < 0, comment, afterSignIn_);
+    vx::FinishSignIn(st, known < 0, comment, afterSignIn_);
 }
 
 void NewStudentDialog::BitBtn2Click() { close(); }
 
 void NewStudentDialog::closeEvent(QCloseEvent* event) {
-    if (auto* signIn = vx::screens().SignInForm.data()) {
+    if (auto* signIn = session_.screens.SignInForm.data()) {
         signIn->SetControlsEnabled(true);
         signIn->activateWindow();
         signIn->setFocus();

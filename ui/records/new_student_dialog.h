@@ -12,12 +12,17 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace vx {
+struct Session;
+}
+
 // Designed name: TNewStudentF.
 class NewStudentDialog : public QWidget {
     Q_OBJECT
 public:
-    // `afterSignIn`: the sign-in window's, once the student is in.
-    explicit NewStudentDialog(vx::AfterSignIn afterSignIn, QWidget* parent = nullptr);
+    // `session`: the sign-in window's. `afterSignIn`: the sign-in window's,
+    // once the student is in.
+    NewStudentDialog(vx::Session& session, vx::AfterSignIn afterSignIn, QWidget* parent = nullptr);
     ~NewStudentDialog() override;
 
     void BitBtn1Click();  // OK
@@ -40,6 +45,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    vx::Session& session_;
     vx::AfterSignIn afterSignIn_;
 };
 

@@ -38,9 +38,8 @@ constexpr char Separator = '/';
 constexpr int MaxSegment = 256;
 constexpr int MaxVariable = 254;  // room the environment values get
 
-QString helpFile() {
-    const auto& st = session();
-    const std::string file = st.settings.HelpFile.empty() ? st.settings.ProgramDir + "Davaruro.hlp" : st.settings.HelpFile;
+QString helpFile(const Settings& settings) {
+    const std::string file = settings.HelpFile.empty() ? settings.ProgramDir + "Davaruro.hlp" : settings.HelpFile;
     return QFile::decodeName(file.c_str());
 }
 
@@ -107,9 +106,10 @@ std::string EnvironmentRecordPath() {
 
 }  // namespace vx
 
-RecordLocationDialog::RecordLocationDialog(QWidget* parent) : QWidget(parent) {
-    auto& st = vx::session();
-    vx::screens().RecordLocationForm = this;
+RecordLocationDialog::RecordLocationDialog(vx::Session& session, QWidget* parent)
+    : QWidget(parent), session_(session) {
+    const vx::Session& st = session_;
+    session_.screens.RecordLocationForm = this;
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -223,7 +223,7 @@ void RecordLocationDialog::FormActivate() {
     // Back from reading the help: the help stays as the teacher left it,
     // closed or scrolled, and so does the focus.
     if (vx::takeReturnFromHelp()) return;
-    vx::showHelpTopic(vx::helpFile(), QStringLiteral("Record"), vx::toQt);
+    vx::showHelpTopic(vx::helpFile(session_.settings), QStringLiteral("Record"), vx::toQt);
     PathTyping = false;
     BitBtn1->setFocus();
 }
@@ -234,7 +234,7 @@ bool RecordLocationDialog::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
         const int context = contextOf(watched);
         if (context > 0) {
-            vx::showHelpContext(vx::helpFile(), context, vx::toQt);
+            vx::showHelpContext(vx::helpFile(session_.settings), context, vx::toQt);
             return true;
         }
     }
@@ -266,7 +266,7 @@ void RecordLocationDialog::showBrowsingPart(bool show) {
 }
 
 void RecordLocationDialog::CurrentBClick() {
-    Edit1->setText(vx::pathText(vx::session().settings.ProgramDir));
+    Edit1->setText(vx::pathText(session_.settings.ProgramDir));
     Edit1->setEnabled(false);
     BitBtn3->setEnabled(false);
     setFixedSize(vx::NarrowWidth, height());
@@ -305,7 +305,7 @@ void RecordLocationDialog::BitBtn3Click() {
     FollowCurrentDirectory();
 }
 
-void RecordLocationDialog::BitBtn4Click() { vx::showHelpTopic(vx::helpFile(), QStringLiteral("Record"), vx::toQt); }
+void RecordLocationDialog::BitBtn4Click() { vx::showHelpTopic(vx::helpFile(session_.settings), QStringLiteral("Record"), vx::toQt); }
 
 QString RecordLocationDialog::treeDirectory() const {
     const QModelIndex index = DirectoryOutline1->currentIndex();
@@ -372,7 +372,7 @@ void RecordLocationDialog::BitBtn1Click() {
         }
     }
     if (path.isEmpty()) {
-        path = vx::pathText(vx::session().settings.ProgramDir);
+        path = vx::pathText(session_.settings.ProgramDir);
         Edit1->setText(path);
     }
     if (vx::ask(QStringLiteral("Records will be kept in: ") + path, QStringLiteral("Confirm path"),
@@ -384,17 +384,17 @@ void RecordLocationDialog::BitBtn1Click() {
     }
     vx::closeHelp();
     vx::processPendingEvents();
-    if (vx::screens().SignInForm) vx::screens().SignInForm->setEnabled(true);
+    if (session_.screens.SignInForm) session_.screens.SignInForm->setEnabled(true);
     hide();
     Confirmed = true;
     SaveRecordLocation();
 }
 
 void RecordLocationDialog::SaveRecordLocation() {
-    auto& st = vx::session();
-    if (vx::screens().SignInForm) {
-        vx::screens().SignInForm->raise();
-        vx::screens().SignInForm->activateWindow();
+    vx::Session& st = session_;
+    if (st.screens.SignInForm) {
+        st.screens.SignInForm->raise();
+        st.screens.SignInForm->activateWindow();
     }
     std::string value;
     std::string dir;
@@ -411,7 +411,7 @@ void RecordLocationDialog::SaveRecordLocation() {
     if (!tooLong.isEmpty()) {
         vx::showErrorMessage(tooLong);
         Confirmed = false;
-        if (vx::screens().SignInForm) vx::screens().SignInForm->setEnabled(false);
+        if (st.screens.SignInForm) st.screens.SignInForm->setEnabled(false);
         show();
         return;
     }
@@ -422,12 +422,12 @@ void RecordLocationDialog::SaveRecordLocation() {
         // start; the teacher sees why and chooses again (or cancels).
         vx::showErrorMessage(QString::fromLocal8Bit(e.what()));
         Confirmed = false;
-        if (vx::screens().SignInForm) vx::screens().SignInForm->setEnabled(false);
+        if (st.screens.SignInForm) st.screens.SignInForm->setEnabled(false);
         show();
         return;
     }
     st.settings.RecordDir = dir;
-    vx::DiscoverRecords();
+    vx::DiscoverRecords(st);
     close();
 }
 

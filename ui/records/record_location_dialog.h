@@ -19,6 +19,8 @@ class QTreeView;
 
 namespace vx {
 
+struct Session;
+
 // The value of "Path" while no location has been set up.
 constexpr const char* NoLocationSet = "Testing";
 constexpr const char* RecordSettingsName = "Talorin.ini";
@@ -54,7 +56,9 @@ void AppendPathSegment(std::string& path, const std::string& segment);
 class RecordLocationDialog : public QWidget {
     Q_OBJECT
 public:
-    explicit RecordLocationDialog(QWidget* parent = nullptr);
+    // `session`: whose record directory the choice sets, and where the
+    // dialog registers.
+    explicit RecordLocationDialog(vx::Session& session, QWidget* parent = nullptr);
     ~RecordLocationDialog() override;
 
     void CurrentBClick();
@@ -104,6 +108,7 @@ private:
     void setWidthKeepingOnScreen(int width);
     void showBrowsingPart(bool show);
     int contextOf(QObject* option) const;
+    vx::Session& session_;
     QFileSystemModel* model_ = nullptr;
     bool closed_ = false;
 };

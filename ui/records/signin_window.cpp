@@ -43,8 +43,7 @@ void AddSorted(QListWidget* list, const QString& text) {
     list->insertItem(row, text);
 }
 
-Claim ClaimStudent(int slot) {
-    auto& st = session();
+Claim ClaimStudent(Session& st, int slot) {
     RecordStore& records = st.records;
     records.readOnlyLesson = false;
     records.studentClaim.reset();
@@ -74,15 +73,14 @@ Claim ClaimStudent(int slot) {
     }
 }
 
-void FinishSignIn(bool newStudent, const std::string& comment, AfterSignIn afterSignIn) {
-    auto& st = session();
+void FinishSignIn(Session& st, bool newStudent, const std::string& comment, AfterSignIn afterSignIn) {
     // The record file is closed by now, so a student reading the teacher's
     // comment keeps no other workstation (nor this one's own save) waiting.
     // Leaving the program while it shows writes nothing: the comment stays
     // for the next sign-in and the saved work is not touched.
     if (!comment.empty()) {
         st.records.holdSaving();
-        ShowTeacherComment(comment);
+        ShowTeacherComment(st.screens, comment);
         if (terminating()) return;
         st.records.allowSaving();
     }
@@ -95,10 +93,9 @@ void FinishSignIn(bool newStudent, const std::string& comment, AfterSignIn after
 
 }  // namespace vx
 
-SignInWindow::SignInWindow(vx::AfterSignIn afterSignIn, QWidget* parent)
-    : QWidget(parent), afterSignIn_(std::move(afterSignIn)) {
-    auto& st = vx::session();
-    vx::screens().SignInForm = this;
+SignInWindow::SignInWindow(vx::Session& session, vx::AfterSignIn afterSignIn, QWidget* parent)
+    : QWidget(parent), session_(session), afterSignIn_(std::move(afterSignIn)) {
+    session_.screens.SignInForm = this;
     // Every record file access of the run starts from here: the wait box
     // comes in with this window.
     setAttribute(Qt::WA_DeleteOnClose);
@@ -178,7 +175,7 @@ SignInWindow::SignInWindow(vx::AfterSignIn afterSignIn, QWidget* parent)
     // Started for one student: OK is pressed once discovery has filled the
     // lists. Posted now, it would run inside discovery's wait for a busy
     // record file, before the students are read, and find no name.
-    autoSignIn_ = !st.settings.Arguments.empty();
+    autoSignIn_ = !session_.settings.Arguments.empty();
 }
 
 void SignInWindow::PressOkForArgument() {
@@ -195,10 +192,10 @@ SignInWindow::~SignInWindow() = default;
 
 void SignInWindow::SetControlsEnabled(bool enabled) { vx::enableWindowAndControls(this, enabled); }
 
-void SignInWindow::Timer1Timer() { vx::CheckNetworkWait(this); }
+void SignInWindow::Timer1Timer() { vx::CheckNetworkWait(session_, this); }
 
 void SignInWindow::FillSignInLists() {
-    const auto& st = vx::session();
+    const vx::Session& st = session_;
     {
         const QSignalBlocker quiet(ListBox1);
         ListBox1->clear();
@@ -215,7 +212,7 @@ void SignInWindow::FillSignInLists() {
 }
 
 void SignInWindow::ListBox1Click() {
-    const vx::RecordStore& records = vx::session().records;
+    const vx::RecordStore& records = session_.records;
     ListBox2->clear();
     QListWidgetItem* current = ListBox1->currentItem();
     if (!current) return;
@@ -227,7 +224,7 @@ void SignInWindow::ListBox1Click() {
 }
 
 void SignInWindow::SignInSelected() {
-    auto& st = vx::session();
+    vx::Session& st = session_;
     int slot = -1;
     if (!st.settings.Arguments.empty()) {
         const int asked = vx::slotArgument(st.settings.Arguments.front());
@@ -249,24 +246,24 @@ void SignInWindow::SignInSelected() {
         slot = st.records.findStudent(classCode, vx::fromQt(name->text()));
         if (slot < 0) return;
     }
-    if (vx::ClaimStudent(slot) == vx::Claim::Cancelled) {
+    if (vx::ClaimStudent(st, slot) == vx::Claim::Cancelled) {
         ListBox2->setFocus();
         return;
     }
     std::string comment;
     {
-        std::unique_ptr<TRecFile> f = vx::openRecordFile();
+        std::unique_ptr<TRecFile> f = vx::openRecordFile(st);
         if (!f || !f->isOpen()) return;
         comment = st.records.loadStudent(*f, slot);
         st.records.record().lastPlayed = vx::TodayDayNumber();
         CloseRecordFile(*f);
     }
-    vx::FinishSignIn(false, comment, afterSignIn_);
+    vx::FinishSignIn(st, false, comment, afterSignIn_);
 }
 
 void SignInWindow::OpenNewStudentForm() {
-    const auto& st = vx::session();
-    auto* form = new NewStudentDialog(afterSignIn_);
+    const vx::Session& st = session_;
+    auto* form = new NewStudentDialog(session_, afterSignIn_);
     vx::showInFront(form);
     SetControlsEnabled(false);
     for (const std::string& code : st.records.classCodes) form->ClassE->addItem(vx::toQt(code));

@@ -8,6 +8,11 @@
 #include "core/record_store.h"
 #include "ui/records/after_sign_in.h"
 
+namespace vx {
+struct Screens;
+struct Session;
+}  // namespace vx
+
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -17,9 +22,10 @@ class QTimer;
 class SignInWindow : public QWidget {
     Q_OBJECT
 public:
-    // `afterSignIn` is what a finished sign-in does, given by whoever opens
-    // the window.
-    explicit SignInWindow(vx::AfterSignIn afterSignIn, QWidget* parent = nullptr);
+    // `session`: the run's records and settings, and where the window
+    // registers. `afterSignIn` is what a finished sign-in does, given by
+    // whoever opens the window.
+    SignInWindow(vx::Session& session, vx::AfterSignIn afterSignIn, QWidget* parent = nullptr);
     ~SignInWindow() override;
 
     // Called by discovery once the record store holds the file's list.
@@ -58,6 +64,7 @@ private:
     // Started with a slot number: OK is pressed once, after the lists are
     // filled.
     void PressOkForArgument();
+    vx::Session& session_;
     vx::AfterSignIn afterSignIn_;
     bool closed_ = false;
     bool autoSignIn_ = false;
@@ -73,13 +80,13 @@ void AddSorted(QListWidget* list, const QString& text);
 // has that student signed in, asks: Retry once that lesson has ended, Ignore
 // to go on here without saving, or Cancel to choose again.
 enum class Claim { Claimed, WithoutSaving, Cancelled };
-Claim ClaimStudent(int slot);
+Claim ClaimStudent(Session& session, int slot);
 
 // What sign-in does once a student's record is loaded or created and the
 // record file closed: the teacher's comment the load returned shown, a
 // waiting import brought in, the sign-in counted, the lesson started.
 // `afterSignIn` is the sign-in window's; held by value, since the window
 // that asked may be gone once the teacher's comment was read.
-void FinishSignIn(bool newStudent, const std::string& comment, AfterSignIn afterSignIn);
+void FinishSignIn(Session& session, bool newStudent, const std::string& comment, AfterSignIn afterSignIn);
 
 }  // namespace vx

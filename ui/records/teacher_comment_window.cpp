@@ -18,8 +18,8 @@ constexpr int MaxComment = 255;
 constexpr int BarHeight = 41;
 }  // namespace
 
-TeacherCommentWindow::TeacherCommentWindow(QWidget* parent) : QWidget(parent) {
-    vx::screens().TeacherCommentBox = this;
+TeacherCommentWindow::TeacherCommentWindow(vx::Screens& screens, QWidget* parent) : QWidget(parent) {
+    screens.TeacherCommentBox = this;
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -52,15 +52,15 @@ void TeacherCommentWindow::keyPressEvent(QKeyEvent* event) {
 
 namespace vx {
 
-void ShowTeacherComment(const std::string& comment) {
-    QPointer<TeacherCommentWindow> box = new TeacherCommentWindow;
+void ShowTeacherComment(Screens& screens, const std::string& comment) {
+    QPointer<TeacherCommentWindow> box = new TeacherCommentWindow(screens);
     box->setWindowTitle(QStringLiteral("Comment from teacher"));
     box->Memo1->setPlainText(toQt(comment.substr(0, MaxComment)));
-    if (vx::screens().SignInForm) vx::screens().SignInForm->SetControlsEnabled(false);
+    if (screens.SignInForm) screens.SignInForm->SetControlsEnabled(false);
     vx::showInFront(box);
     box->BitBtn2->setFocus();
     waitWhile([&] { return box && box->isVisible(); });
-    if (vx::screens().SignInForm) vx::screens().SignInForm->SetControlsEnabled(true);
+    if (screens.SignInForm) screens.SignInForm->SetControlsEnabled(true);
 }
 
 }  // namespace vx

@@ -6,11 +6,16 @@
 class QPlainTextEdit;
 class QPushButton;
 
+namespace vx {
+struct Screens;
+}
+
 // Designed name: TMemoF.
 class TeacherCommentWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TeacherCommentWindow(QWidget* parent = nullptr);
+    // Registers in `screens` as the teacher's comment box.
+    explicit TeacherCommentWindow(vx::Screens& screens, QWidget* parent = nullptr);
     ~TeacherCommentWindow() override;
 
     QPlainTextEdit* Memo1 = nullptr;
@@ -21,7 +26,7 @@ protected:
 };
 
 namespace vx {
-// Shows the comment with the sign-in window disabled and returns once the
-// student has closed the comment window.
-void ShowTeacherComment(const std::string& comment);
+// Shows the comment with the sign-in window of `screens` disabled and
+// returns once the student has closed the comment window.
+void ShowTeacherComment(Screens& screens, const std::string& comment);
 }  // namespace vx

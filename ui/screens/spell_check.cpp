@@ -88,7 +88,7 @@ void SpellChecker::configure(const QString& dictionaryPath, const QString& wordL
     wordListPath_ = wordListPath;
     ignored_.clear();
     cache_.clear();
-    // A dictionary takes a tenth of a second to read and some megabytes to
+    // A dictionary takes some milliseconds to read and a megabyte or more to
     // hold: it is read when a box first needs it, so that a lesson resumed at
     // the publishing menu, or one that never asks for typing, never pays.
     pending_ = true;

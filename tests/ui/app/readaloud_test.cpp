@@ -13,6 +13,7 @@
 #include "core/text.h"
 #include "platform/speech.h"
 #include "platform/wait.h"
+#include "support/session.h"
 #include "support/testdirs.h"
 #include "support/wait_until.h"
 #include "ui/app/game_window.h"
@@ -52,9 +53,9 @@ private:
 class ReadAloud : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::resetSession();
+        vxtest::resetSession();
         vx::resetTerminating();
-        vx::session().settings.ProgramDir = dirs.programDir().toStdString();
+        vxtest::session().settings.ProgramDir = dirs.programDir().toStdString();
         vx::setSpeechEngineFactory([this] {
             auto engine = std::make_unique<FakeSpeech>();
             fake = engine.get();
@@ -64,13 +65,13 @@ protected:
         game->show();
     }
     void TearDown() override {
-        vx::closePublishingMenu();
+        vx::closePublishingMenu(vxtest::screens());
         vx::closeAllBoxes();
         delete game.data();
         vx::processPendingEvents();
         vx::setSpeechEngineFactory(nullptr);
         vx::resetTerminating();
-        vx::resetSession();
+        vxtest::resetSession();
     }
     InstructionBox* shownBox(vx::BoxRole role, const std::string& text) {
         InstructionBox* box = vx::newBox(role);
@@ -90,13 +91,13 @@ TEST_F(ReadAloud, TheButtonIsThereOnlyWhereAllowedAndTheSystemCanSpeak) {
     shownBox(vx::BoxRole::Instruction, "Think of a pet.");
     EXPECT_FALSE(game->ReadB->isVisibleTo(game)) << "hidden until the lesson starts";
 
-    vx::session().settings.ReadAloud = false;
+    vxtest::session().settings.ReadAloud = false;
     game->PrepareLesson();
     EXPECT_FALSE(game->ReadB->isVisibleTo(game));
     press(Qt::Key_F6);
     EXPECT_EQ(fake, nullptr) << "turned off in Game.ini, F6 reads nothing";
 
-    vx::session().settings.ReadAloud = true;
+    vxtest::session().settings.ReadAloud = true;
     game->PrepareLesson();
     EXPECT_TRUE(game->ReadB->isVisibleTo(game));
     // At the toolbar's right end, clear of the designed buttons and the reward.
@@ -105,7 +106,7 @@ TEST_F(ReadAloud, TheButtonIsThereOnlyWhereAllowedAndTheSystemCanSpeak) {
 }
 
 TEST_F(ReadAloud, ReadsTheWindowInFrontAndStopsOnTheSecondPress) {
-    vx::session().lesson.StepHelp = "Write one sentence.";
+    vxtest::session().lesson.StepHelp = "Write one sentence.";
     game->PrepareLesson();
     shownBox(vx::BoxRole::Instruction, "Think of a pet.\\It can be any animal.");
 
@@ -144,7 +145,7 @@ TEST_F(ReadAloud, ReadsTheWindowInFrontAndStopsOnTheSecondPress) {
 TEST_F(ReadAloud, ThePublishingMenuReadsTheParagraphBesideIt) {
     game->PrepareLesson();
     shownBox(vx::BoxRole::Draft, "    My dog runs. He is fast.");
-    PublishingMenuWindow* menu = vx::openPublishingMenu(game->clientWidth());
+    PublishingMenuWindow* menu = vx::openPublishingMenu(vxtest::session(), game->clientWidth());
     ASSERT_NE(menu, nullptr);
     game->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(menu->parentWidget()));
     press(Qt::Key_F6);

@@ -15,6 +15,7 @@
 
 #include "core/text.h"
 #include "pubtest.h"
+#include "support/session.h"
 #include "support/testdirs.h"
 #include "ui/app/game_window.h"
 #include "ui/session/session.h"
@@ -58,18 +59,18 @@ protected:
         }
         qputenv("CUPS_SERVER", socket_.toLocal8Bit());
 
-        vx::session().settings.WordProcessorExtension = "DOC";
+        vxtest::session().settings.WordProcessorExtension = "DOC";
         game_ = new TGameF;
         game_->resize(800, 600);
         game_->show();
-        menu_ = vx::openPublishingMenu(632);
+        menu_ = vx::openPublishingMenu(vxtest::session(), 632);
         ASSERT_NE(menu_, nullptr);
     }
     void TearDown() override {
         vx::setSaveDialogRunner(nullptr);
         vx::setPrintDialogRunner(nullptr);
         delete game_.data();
-        vx::resetSession();
+        vxtest::resetSession();
         qunsetenv("CUPS_SERVER");
         if (server_.state() != QProcess::NotRunning) {
             server_.terminate();
@@ -108,7 +109,7 @@ protected:
 TEST_F(PrintSystem, WithoutAQueueTheStudentIsToldAndSavesAPdf) {
     static QString pdf;
     pdf = dirs_.recordDir() + "printout.pdf";
-    vx::setSaveDialogRunner([](const QString&, const QString&) { return pdf; });
+    vx::setSaveDialogRunner([](QWidget*, const QString&, const QString&) { return pdf; });
     vx::setPrintDialogRunner([](QPrintDialog&) {
         ADD_FAILURE() << "the print dialog was shown with no printer";
         return 0;

@@ -17,6 +17,7 @@
 #include "core/text_split.h"
 #include "platform/launch.h"
 #include "pubtest.h"
+#include "support/session.h"
 #include "support/testdirs.h"
 #include "ui/session/session.h"
 #include "ui/publishing/import_start.h"
@@ -30,21 +31,21 @@ using pubtest::MessageAnswerer;
 class ImportWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::resetSession();
+        vxtest::resetSession();
         vx::resetTerminating();
-        vx::session().settings.RecordDir = vx::fromQt(dirs_.recordDir() + "STUDENTS.TLN");
-        vx::session().settings.WordProcessorExtension = "DOC";
+        vxtest::session().settings.RecordDir = vx::fromQt(dirs_.recordDir() + "STUDENTS.TLN");
+        vxtest::session().settings.WordProcessorExtension = "DOC";
         QGuiApplication::clipboard()->clear();
     }
     void TearDown() override {
         vx::setImportFileChooser(nullptr);
         vx::setDesktopWindows(nullptr);
-        delete vx::screens().ImportForm.data();
-        vx::resetSession();
+        delete vxtest::screens().ImportForm.data();
+        vxtest::resetSession();
     }
     TextImportWindow* open() {
-        vx::openImportWindow();
-        TextImportWindow* form = vx::screens().ImportForm;
+        vx::openImportWindow(vxtest::session());
+        TextImportWindow* form = vxtest::screens().ImportForm;
         EXPECT_NE(form, nullptr);
         return form;
     }
@@ -55,7 +56,7 @@ protected:
     }
     void chooseFile(const QByteArray& bytes) {
         chosen() = dirs_.writeProgramFile("import.txt", bytes);
-        vx::setImportFileChooser([](const QString&, const QString&) { return chosen(); });
+        vx::setImportFileChooser([](QWidget*, const QString&, const QString&) { return chosen(); });
     }
     vxtest::TestDirs dirs_;
 };
@@ -81,7 +82,7 @@ TEST_F(ImportWindow, ShowsItsButtonsAndFilters) {
 
 TEST_F(ImportWindow, OpenDialogStartsInTheRecordFolderOrElseTheStudentsOwn) {
     static QString offered;
-    vx::setImportFileChooser([](const QString& folder, const QString&) {
+    vx::setImportFileChooser([](QWidget*, const QString& folder, const QString&) {
         offered = folder;
         return QString();
     });
@@ -93,7 +94,7 @@ TEST_F(ImportWindow, OpenDialogStartsInTheRecordFolderOrElseTheStudentsOwn) {
         {QString(), QDir::homePath() + "/"},  // before the first sign-in
     };
     for (const Case& c : cases) {
-        vx::session().settings.RecordDir = vx::fromQt(c.recordDir);
+        vxtest::session().settings.RecordDir = vx::fromQt(c.recordDir);
         offered.clear();
         open()->BitBtn1->click();
         EXPECT_EQ(offered, c.folder);
@@ -110,7 +111,7 @@ TEST_F(ImportWindow, PlainFileSplitsAndIsConfirmed) {
     EXPECT_EQ(answers.seen()[0].caption, "Confirm");
     EXPECT_EQ(form->SentenceList, (std::vector<std::string>{"First line.", "Second line", "", "Third."}));
     // Import is pending: the window stays, hidden.
-    EXPECT_EQ(vx::screens().ImportForm, form);
+    EXPECT_EQ(vxtest::screens().ImportForm, form);
     EXPECT_FALSE(form->isVisible());
 }
 
@@ -142,9 +143,9 @@ TEST_F(ImportWindow, NoAtTheConfirmationClosesTheWindow) {
     chooseFile("Just this.");
     open();
     MessageAnswerer answers({QMessageBox::No});
-    vx::screens().ImportForm->BitBtn1->click();
+    vxtest::screens().ImportForm->BitBtn1->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(vx::screens().ImportForm.isNull());
+    EXPECT_TRUE(vxtest::screens().ImportForm.isNull());
 }
 
 TEST_F(ImportWindow, TooLongSentenceStopsTheImportAndKeepsTheWindow) {
@@ -273,7 +274,7 @@ protected:
         // The stand-in word processor does nothing but start.
         const QString wp = dirs_.writeProgramFile("wp", "#!/bin/sh\nexit 0\n");
         QFile(wp).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        vx::session().settings.WordProcessor = vx::fromQt(wp);
+        vxtest::session().settings.WordProcessor = vx::fromQt(wp);
     }
     // Presses Import and, once the instructions are up, runs `then`.
     void importAnd(const std::function<void(TextErrorDialog*)>& then) {
@@ -306,7 +307,7 @@ protected:
 
 TEST_F(Conversion, CancelKeepsTheLoadedText) {
     importAnd([](TextErrorDialog* help) { help->BitBtn2->click(); });
-    TextImportWindow* form = vx::screens().ImportForm;
+    TextImportWindow* form = vxtest::screens().ImportForm;
     EXPECT_TRUE(form->RichEdit1->toPlainText().startsWith("Converted\ttext"));
     EXPECT_TRUE(form->BitBtn1->isEnabled());
     EXPECT_EQ(helpWindow(), nullptr);
@@ -317,12 +318,12 @@ TEST_F(Conversion, ClipboardLeftByTheWordProcessorIsImported) {
     importAnd([this](TextErrorDialog* help) {
         help->BitBtn1->click();
         QTimer::singleShot(50, [this] {
-            EXPECT_EQ(vx::screens().ImportForm->RichEdit1->toPlainText(), "Waiting for word processor to close.");
+            EXPECT_EQ(vxtest::screens().ImportForm->RichEdit1->toPlainText(), "Waiting for word processor to close.");
             QGuiApplication::clipboard()->setText("Copied in the word processor. Yes.");
             desktop_->open = false;
         });
     });
-    TextImportWindow* form = vx::screens().ImportForm;
+    TextImportWindow* form = vxtest::screens().ImportForm;
     ASSERT_TRUE(vxtest::waitUntil([&] { return !answers.seen().empty(); }));
     EXPECT_EQ(form->SentenceList, (std::vector<std::string>{"Copied in the word processor.", "Yes."}));
     EXPECT_EQ(helpWindow(), nullptr);
@@ -333,8 +334,8 @@ TEST_F(Conversion, EmptyClipboardIsSaidInTheView) {
         help->BitBtn1->click();
         QTimer::singleShot(50, [this] { desktop_->open = false; });
     });
-    EXPECT_EQ(vx::screens().ImportForm->RichEdit1->toPlainText(), "No text is in the clipboard.");
-    EXPECT_TRUE(vx::screens().ImportForm->BitBtn1->isEnabled());
+    EXPECT_EQ(vxtest::screens().ImportForm->RichEdit1->toPlainText(), "No text is in the clipboard.");
+    EXPECT_TRUE(vxtest::screens().ImportForm->BitBtn1->isEnabled());
 }
 
 TEST_F(Conversion, CancelWhileWaitingAsksTheWordProcessorToClose) {
@@ -350,7 +351,7 @@ TEST_F(Conversion, CancelWhileWaitingAsksTheWordProcessorToClose) {
 }
 
 TEST_F(Conversion, MissingWordProcessorIsReported) {
-    vx::session().settings.WordProcessor = "no-such-program";
+    vxtest::session().settings.WordProcessor = "no-such-program";
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", dirs_.settingsDir().toLocal8Bit());
     MessageAnswerer answers({QMessageBox::Ok});
@@ -359,7 +360,7 @@ TEST_F(Conversion, MissingWordProcessorIsReported) {
     ASSERT_EQ(answers.seen().size(), 1u);
     EXPECT_EQ(answers.seen()[0].caption, "Program not found");
     EXPECT_EQ(answers.seen()[0].text, "no-such-program");
-    EXPECT_TRUE(vx::screens().ImportForm->RichEdit1->toPlainText().startsWith("Converted"));
+    EXPECT_TRUE(vxtest::screens().ImportForm->RichEdit1->toPlainText().startsWith("Converted"));
 }
 
 }  // namespace

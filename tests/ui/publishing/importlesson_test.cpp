@@ -21,6 +21,7 @@
 #include "core/text.h"
 #include "platform/taskbar.h"
 #include "platform/wait.h"
+#include "support/session.h"
 #include "support/signed_in.h"
 #include "support/student.h"
 #include "support/testdirs.h"
@@ -63,19 +64,19 @@ void addStartScreens() {
             return qobject_cast<QMenu*>(QApplication::activePopupWidget());
         });
         Student::addScreen("NewStudent", 27, []() -> QWidget* {
-            NewStudentDialog* w = vx::screens().NewStudentForm;
+            NewStudentDialog* w = vxtest::screens().NewStudentForm;
             return w && w->isVisible() ? w : nullptr;
         });
         Student::addScreen("ImportWindow", 26, []() -> QWidget* {
-            TextImportWindow* w = vx::screens().ImportForm;
+            TextImportWindow* w = vxtest::screens().ImportForm;
             return w && w->isVisible() && w->BitBtn1->isEnabled() ? w : nullptr;
         });
         Student::addScreen("SignIn", 25, []() -> QWidget* {
-            SignInWindow* w = vx::screens().SignInForm;
-            return w && w->isVisible() && w->isEnabled() && !vx::session().lesson.GameStarted ? w : nullptr;
+            SignInWindow* w = vxtest::screens().SignInForm;
+            return w && w->isVisible() && w->isEnabled() && !vxtest::session().lesson.GameStarted ? w : nullptr;
         });
         Student::addScreen("TitleScreen", 20, []() -> QWidget* {
-            TitleWindow* w = vx::screens().MainF;
+            TitleWindow* w = vxtest::screens().MainF;
             return w && w->isVisible() ? w : nullptr;
         });
         return true;
@@ -190,7 +191,7 @@ protected:
         // The sign-in and the pending import live until the program ends.
         for (QWidget* w : QApplication::topLevelWidgets()) w->deleteLater();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        vx::resetSession();
+        vxtest::resetSession();
         vx::resetTerminating();
     }
 
@@ -232,7 +233,7 @@ protected:
         hold.write(ownHold);
         hold.close();
         recordBefore = vxtest::readFile(recordPath());
-        vx::resetSession();
+        vxtest::resetSession();
     }
     std::string storedRecord() const {
         return vxtest::readFile(recordPath()).mid(2 * recordSize, recordSize).toStdString();
@@ -243,7 +244,7 @@ protected:
         student.expect("TitleScreen", rightClickTitle())
             .expect("PopupMenu", chooseMenuItem("Import"))
             .expect("ImportWindow", vxtest::checkThen([] {
-                        EXPECT_FALSE(vx::screens().MainF->isVisible());
+                        EXPECT_FALSE(vxtest::screens().MainF->isVisible());
                     }, pressImportFromFile()))
             .expect("OpenDialog", openFile(file))
             .expect("Message", answer("Import this file?", QMessageBox::Yes));
@@ -255,12 +256,12 @@ protected:
     Action atTheEditing(std::vector<std::string> paragraph, Action then) {
         return vxtest::checkThen(
             [this, paragraph] {
-                auto& st = vx::session();
-                EXPECT_EQ(items(vx::screens().ParagraphNotepad), paragraph);
-                EXPECT_EQ(items(vx::screens().WritingNotepad), std::vector<std::string>{});
-                ASSERT_TRUE(vx::screens().InstructionBox);
-                EXPECT_EQ(vx::boxText(vx::screens().InstructionBox).rfind("Now you are the editor!", 0), 0u)
-                    << vx::boxText(vx::screens().InstructionBox);
+                auto& st = vxtest::session();
+                EXPECT_EQ(items(vxtest::screens().ParagraphNotepad), paragraph);
+                EXPECT_EQ(items(vxtest::screens().WritingNotepad), std::vector<std::string>{});
+                ASSERT_TRUE(vxtest::screens().InstructionBox);
+                EXPECT_EQ(vx::boxText(vxtest::screens().InstructionBox).rfind("Now you are the editor!", 0), 0u)
+                    << vx::boxText(vxtest::screens().InstructionBox);
                 EXPECT_EQ(st.lesson.TopicFileName, "food.thm");
                 const std::string r = storedRecord();
                 EXPECT_EQ(vx::RecordNumber(r, vx::ProgressField), scriptOffset("//Editing"));
@@ -350,13 +351,13 @@ TEST_F(ImportLesson, KnownStudentWhoDeclinesKeepsTheOwnWork) {
     student.expect("SignIn", signInAs("5B", "SMITH, JOHN"))
         .expect("Message", answer("Are you sure you want to lose your current paragraph?", QMessageBox::No))
         .expect("ResumeBox", vxtest::checkThen([&] {
-                    EXPECT_TRUE(vx::screens().ImportForm.isNull());
+                    EXPECT_TRUE(vxtest::screens().ImportForm.isNull());
                     EXPECT_EQ(vxtest::readFile(recordPath()), recordBefore);
                     EXPECT_EQ(vxtest::readFile(holdPath()), ownHold);
                 }, vxtest::pressOk()))
         // The own work resumes at the topic choice where it was left.
         .expect("TopicPicker", vxtest::checkThen([] {
-                    EXPECT_TRUE(vx::screens().ParagraphNotepad.isNull());
+                    EXPECT_TRUE(vxtest::screens().ParagraphNotepad.isNull());
                 }, vxtest::exitGame()));
     runProgram();
     student.verify();
@@ -375,7 +376,7 @@ TEST_F(ImportLesson, KnownStudentWhoCancelsEndsTheProgramLeavingTheRecord) {
     runProgram();  // returns once the program has ended
     student.verify();
     EXPECT_EQ(signInWindows(), 1);
-    EXPECT_FALSE(vx::session().lesson.GameStarted);
+    EXPECT_FALSE(vxtest::session().lesson.GameStarted);
     EXPECT_EQ(vxtest::readFile(recordPath()), recordBefore);
     EXPECT_EQ(vxtest::readFile(holdPath()), ownHold);
 }
@@ -387,17 +388,17 @@ protected:
     void leaveThen(Student& student) {
         student
             .expect("TitleScreen", vxtest::checkThen([] {
-                        EXPECT_TRUE(vx::screens().ImportForm.isNull());
+                        EXPECT_TRUE(vxtest::screens().ImportForm.isNull());
                     }, [](QWidget* screen) {
                         QTest::mouseClick(qobject_cast<TitleWindow*>(screen)->PressSpaceB, Qt::LeftButton);
                     }))
             .expect("SignIn", [](QWidget* screen) {
-                EXPECT_TRUE(vx::screens().ImportForm.isNull());
+                EXPECT_TRUE(vxtest::screens().ImportForm.isNull());
                 QTest::mouseClick(qobject_cast<SignInWindow*>(screen)->BitBtn2, Qt::LeftButton);
             });
         runProgram();
         student.verify();
-        EXPECT_FALSE(vx::session().lesson.GameStarted);
+        EXPECT_FALSE(vxtest::session().lesson.GameStarted);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "platform/save_file.h"
 #include "platform/wait.h"
 #include "pubtest.h"
+#include "support/session.h"
 #include "support/testdirs.h"
 #include "system/system_storage.h"
 #include "ui/session/session.h"
@@ -30,9 +31,9 @@ const QByteArray Script =
 class ImportedLesson : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::resetSession();
+        vxtest::resetSession();
         vx::resetTerminating();
-        auto& st = vx::session();
+        auto& st = vxtest::session();
         st.settings.ProgramDir = vx::fromQt(dirs_.programDir());
         st.settings.ScriptBase = st.settings.ProgramDir + "lesson";
         dirs_.writeProgramFile("lesson.scr", Script);
@@ -46,32 +47,32 @@ protected:
         f.close();
         st.settings.RecordDir = vx::fromQt(records_);
         st.records.recordSize = int(header.size());
-        vx::session().records.takeNextSlot("O'NEIL/ANN", "5A");
+        vxtest::session().records.takeNextSlot("O'NEIL/ANN", "5A");
         {
-            auto rec = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
-            vx::session().records.writeCounters(*rec);
-            vx::session().records.createRecord(*rec);
+            auto rec = vxtest::session().records.open(vx::systemStorage(), vxtest::session().settings.RecordDir);
+            vxtest::session().records.writeCounters(*rec);
+            vxtest::session().records.createRecord(*rec);
             st.records.record().progress = 4321;
             st.records.record().paragraphFile = "/elsewhere/own.DOC";
-            vx::session().records.saveStudent(*rec);
-            vx::session().records.writeCounters(*rec);
+            vxtest::session().records.saveStudent(*rec);
+            vxtest::session().records.writeCounters(*rec);
             CloseRecordFile(*rec);
         }
         recordBefore_ = vxtest::readFile(records_);
-        form_ = new TextImportWindow;
+        form_ = new TextImportWindow(vxtest::session());
         form_->SentenceList = {"", "First line.", "Second line", "", "Third.", "", ""};
         form_->hide();
     }
     void TearDown() override {
         delete form_.data();
-        vx::resetSession();
+        vxtest::resetSession();
     }
     QString holdFile() const { return dirs_.recordDir() + "O'NEIL%2FANN_5A.HLD"; }
     qint32 storedProgress() {
-        auto rec = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
-        vx::session().records.loadStudent(*rec, 0);
+        auto rec = vxtest::session().records.open(vx::systemStorage(), vxtest::session().settings.RecordDir);
+        vxtest::session().records.loadStudent(*rec, 0);
         CloseRecordFile(*rec);
-        return vx::session().records.record().progress;
+        return vxtest::session().records.record().progress;
     }
 
     vxtest::TestDirs dirs_;
@@ -103,15 +104,15 @@ TEST_F(ImportedLesson, EditingSectionIsTheFirstDirectiveNamingASection) {
 
 TEST_F(ImportedLesson, KnownStudentAnsweringYesStartsAfreshAtTheEditing) {
     MessageAnswerer answers({QMessageBox::Yes});
-    EXPECT_EQ(vx::StartImportedLesson(false, vx::reportFileError), vx::ImportStart::Started);
+    EXPECT_EQ(vx::StartImportedLesson(vxtest::session(), false, vx::reportFileError), vx::ImportStart::Started);
     ASSERT_EQ(answers.seen().size(), 1u);
     EXPECT_EQ(answers.seen()[0].text, "Are you sure you want to lose your current paragraph?");
     EXPECT_EQ(answers.seen()[0].caption, "Confirm");
     EXPECT_EQ(answers.seen()[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     const qint32 editing = qint32(Script.indexOf("//Editing\r\n"));
     EXPECT_EQ(storedProgress(), editing);
-    EXPECT_EQ(vx::session().records.record().holdFile, vx::pathBytes(holdFile()));
-    EXPECT_TRUE(vx::session().records.record().paragraphFile.empty());
+    EXPECT_EQ(vxtest::session().records.record().holdFile, vx::pathBytes(holdFile()));
+    EXPECT_TRUE(vxtest::session().records.record().paragraphFile.empty());
     EXPECT_EQ(vxtest::readFile(holdFile()),
               QByteArray("a.thm\r\n\r\n\r\n\r\n\r\n\xB6\r\nFirst line.\r\nSecond line\r\n\xB6\r\nThird.\r\n\r\n"));
     EXPECT_FALSE(form_.isNull());  // still pending for the lesson start
@@ -119,7 +120,7 @@ TEST_F(ImportedLesson, KnownStudentAnsweringYesStartsAfreshAtTheEditing) {
 
 TEST_F(ImportedLesson, KnownStudentAnsweringNoKeepsTheRecordAsItWas) {
     MessageAnswerer answers({QMessageBox::No});
-    EXPECT_EQ(vx::StartImportedLesson(false, vx::reportFileError), vx::ImportStart::Abandoned);
+    EXPECT_EQ(vx::StartImportedLesson(vxtest::session(), false, vx::reportFileError), vx::ImportStart::Abandoned);
     EXPECT_EQ(vxtest::readFile(records_), recordBefore_);
     EXPECT_FALSE(QFile::exists(holdFile()));
     EXPECT_TRUE(form_.isNull());
@@ -128,7 +129,7 @@ TEST_F(ImportedLesson, KnownStudentAnsweringNoKeepsTheRecordAsItWas) {
 
 TEST_F(ImportedLesson, CancelEndsTheProgramLeavingTheRecord) {
     MessageAnswerer answers({QMessageBox::Cancel});
-    EXPECT_EQ(vx::StartImportedLesson(false, vx::reportFileError), vx::ImportStart::Ended);
+    EXPECT_EQ(vx::StartImportedLesson(vxtest::session(), false, vx::reportFileError), vx::ImportStart::Ended);
     EXPECT_TRUE(vx::terminating());
     EXPECT_EQ(vxtest::readFile(records_), recordBefore_);
     vx::resetTerminating();
@@ -136,7 +137,7 @@ TEST_F(ImportedLesson, CancelEndsTheProgramLeavingTheRecord) {
 
 TEST_F(ImportedLesson, NewStudentIsNotAsked) {
     MessageAnswerer answers({});
-    EXPECT_EQ(vx::StartImportedLesson(true, vx::reportFileError), vx::ImportStart::Started);
+    EXPECT_EQ(vx::StartImportedLesson(vxtest::session(), true, vx::reportFileError), vx::ImportStart::Started);
     EXPECT_TRUE(answers.seen().empty());
     EXPECT_TRUE(QFile::exists(holdFile()));
 }
@@ -144,7 +145,7 @@ TEST_F(ImportedLesson, NewStudentIsNotAsked) {
 TEST_F(ImportedLesson, LessonWithoutEditingSectionAbandonsTheImportUntouched) {
     dirs_.writeProgramFile("lesson.scr", "//title\r\nT\r\n//sections\r\nIntro\r\n\r\n//Intro\r\nHi.\r\n?Help.\r\n");
     MessageAnswerer answers({QMessageBox::Yes, QMessageBox::Ok});
-    EXPECT_EQ(vx::StartImportedLesson(false, vx::reportFileError), vx::ImportStart::Abandoned);
+    EXPECT_EQ(vx::StartImportedLesson(vxtest::session(), false, vx::reportFileError), vx::ImportStart::Abandoned);
     ASSERT_EQ(answers.seen().size(), 2u);
     EXPECT_TRUE(answers.seen()[1].text.contains("no editing questions"));
     EXPECT_EQ(vxtest::readFile(records_), recordBefore_);
@@ -155,23 +156,23 @@ TEST_F(ImportedLesson, LessonWithoutEditingSectionAbandonsTheImportUntouched) {
 TEST_F(ImportedLesson, FailedHoldWriteLeavesTheRecordResetWithoutTheHoldFile) {
     MessageAnswerer answers({QMessageBox::Yes});
     vx::setWriteFaultInjector([](vx::WriteStep step, const QString&) { return step == vx::WriteStep::Write ? ENOSPC : 0; });
-    EXPECT_THROW(vx::StartImportedLesson(false, vx::reportFileError), vx::VxError);
+    EXPECT_THROW(vx::StartImportedLesson(vxtest::session(), false, vx::reportFileError), vx::VxError);
     vx::setWriteFaultInjector(nullptr);
     EXPECT_FALSE(QFile::exists(holdFile()));
     // The record is the reset one: the next sign-in starts afresh instead of
     // resuming at the editing with a hold file that was never written.
     EXPECT_EQ(storedProgress(), 0);
-    auto rec = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
-    vx::session().records.loadStudent(*rec, 0);
+    auto rec = vxtest::session().records.open(vx::systemStorage(), vxtest::session().settings.RecordDir);
+    vxtest::session().records.loadStudent(*rec, 0);
     CloseRecordFile(*rec);
-    EXPECT_TRUE(vx::session().records.record().holdFile.empty());
+    EXPECT_TRUE(vxtest::session().records.record().holdFile.empty());
 }
 
 TEST_F(ImportedLesson, WithoutTopicFilesTheHoldFileNamesNone) {
     QFile::remove(dirs_.programDir() + "a.thm");
     QFile::remove(dirs_.programDir() + "b.thm");
     form_->SentenceList = {"One."};
-    EXPECT_EQ(vx::StartImportedLesson(true, vx::reportFileError), vx::ImportStart::Started);
+    EXPECT_EQ(vx::StartImportedLesson(vxtest::session(), true, vx::reportFileError), vx::ImportStart::Started);
     EXPECT_EQ(vxtest::readFile(holdFile()), QByteArray("\r\n\r\n\r\n\r\n\r\nOne.\r\n\r\n"));
 }
 

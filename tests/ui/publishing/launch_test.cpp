@@ -10,6 +10,7 @@
 #include "platform/opener.h"
 #include "platform/wait.h"
 #include "pubtest.h"
+#include "support/session.h"
 #include "ui/session/session.h"
 
 namespace {
@@ -43,11 +44,11 @@ TEST(SplitCommandWords, SplitsLikeAShellWithoutExpanding) {
 class FakeWordProcessor : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::resetSession();
+        vxtest::resetSession();
         bin_ = dir_.filePath("bin dir");
         QDir().mkpath(bin_);
     }
-    void TearDown() override { vx::resetSession(); }
+    void TearDown() override { vxtest::resetSession(); }
 
     QString makeProgram(const QString& name) {
         const QString path = bin_ + "/" + name;

@@ -12,6 +12,7 @@
 #include "core/record_file.h"
 #include "core/text.h"
 #include "platform/wait.h"
+#include "support/session.h"
 #include "support/signed_in.h"
 #include "support/student.h"
 #include "support/testdirs.h"
@@ -30,7 +31,7 @@ using vxtest::Student;
 class PublishingLesson : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::session().settings.WordProcessorExtension = "DOC";
+        vxtest::session().settings.WordProcessorExtension = "DOC";
         signedIn.copyFixtures("lesson", {"cats.thm", "dogs.thm"});
     }
     void TearDown() override {
@@ -46,7 +47,7 @@ protected:
     }
     static vxtest::Action press(QToolButton* PublishingMenuWindow::*button) {
         return [button](QWidget*) {
-            PublishingMenuWindow* menu = vx::screens().PublishingMenu;
+            PublishingMenuWindow* menu = vxtest::screens().PublishingMenu;
             if (!menu) return Student::fail("there is no publishing menu");
             (menu->*button)->click();
         };
@@ -64,21 +65,21 @@ QString& saveAnswer() {
 
 TEST_F(PublishingLesson, SaveEnablesNewTopicWhichStartsTheLessonAgain) {
     saveAnswer() = dirs.recordDir() + "mine.DOC";
-    vx::setSaveDialogRunner([](const QString&, const QString&) { return saveAnswer(); });
+    vx::setSaveDialogRunner([](QWidget*, const QString&, const QString&) { return saveAnswer(); });
     Student student;
     student.expect("InstructionBox", vxtest::pressOk())
         .expect("PublishingMenu", vxtest::checkThen([] {
-                    EXPECT_FALSE(vx::screens().PublishingMenu->NewPB->isEnabled());
-                    EXPECT_EQ(vx::screens().DraftBox->windowTitle(), "Paragraph");
+                    EXPECT_FALSE(vxtest::screens().PublishingMenu->NewPB->isEnabled());
+                    EXPECT_EQ(vxtest::screens().DraftBox->windowTitle(), "Paragraph");
                 }, press(&PublishingMenuWindow::SaveB)), "Save")
         .expect("PublishingMenu", vxtest::checkThen([] {
-                    EXPECT_TRUE(vx::screens().PublishingMenu->NewPB->isEnabled());
-                    EXPECT_EQ(vx::session().records.record().paragraphFile, vx::fromQt(saveAnswer()));
+                    EXPECT_TRUE(vxtest::screens().PublishingMenu->NewPB->isEnabled());
+                    EXPECT_EQ(vxtest::session().records.record().paragraphFile, vx::fromQt(saveAnswer()));
                 }, vxtest::newTopic()))
         .expect("Message", vxtest::answerMessage("Are you sure you want to start again?"))
         .expect("InstructionBox", vxtest::checkThen([] {
-                    EXPECT_TRUE(vx::screens().PublishingMenu.isNull());
-                    EXPECT_TRUE(vx::session().records.record().paragraphFile.empty());
+                    EXPECT_TRUE(vxtest::screens().PublishingMenu.isNull());
+                    EXPECT_TRUE(vxtest::session().records.record().paragraphFile.empty());
                 }, vxtest::exitGame()));
     run("basic");
     student.verify();
@@ -92,8 +93,8 @@ TEST_F(PublishingLesson, ReviewGoesBackToTheEditingQuestions) {
         .expect("InstructionBox", vxtest::pressOk())
         .expect("PublishingMenu", press(&PublishingMenuWindow::ReviewB), "Review")
         .expect("InstructionBox", vxtest::checkThen([] {
-                    EXPECT_TRUE(vx::screens().PublishingMenu.isNull());
-                    EXPECT_EQ(vx::boxText(vx::screens().InstructionBox), "Look at your work.");
+                    EXPECT_TRUE(vxtest::screens().PublishingMenu.isNull());
+                    EXPECT_EQ(vx::boxText(vxtest::screens().InstructionBox), "Look at your work.");
                 }, vxtest::pressOk()))
         .expect("PublishingMenu", vxtest::exitGame());
     run("review");

@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "platform/launch.h"
 #include "pubtest.h"
+#include "support/session.h"
 #include "ui/app/game_window.h"
 #include "ui/session/session.h"
 #include "ui/publishing/import_window.h"
@@ -29,14 +30,14 @@ class X11Desktop : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!x11test::haveServer) GTEST_SKIP() << "Xvfb is not installed";
-        vx::resetSession();
+        vxtest::resetSession();
         vx::setDesktopWindows(nullptr);
         log_ = dir_.filePath("keys.log");
         qputenv("VEXUM_KEYLOG", log_.toLocal8Bit());
     }
     void TearDown() override {
         if (receiver_ != 0) vx::desktopWindows().requestClose(receiver_);
-        vx::resetSession();
+        vxtest::resetSession();
     }
     QStringList logLines() {
         QFile f(log_);
@@ -81,23 +82,23 @@ TEST_F(X11Desktop, WindowExistsUntilItIsAskedToClose) {
 }
 
 TEST_F(X11Desktop, SpellCheckSavesStartsTheWordProcessorAndSendsTheKeys) {
-    vx::session().settings.RecordDir = vx::fromQt(dir_.filePath("STUDENTS.TLN"));
-    vx::session().records.record().name = "O'NEIL; ANN";
-    vx::session().records.record().classCode = "5A";
-    vx::session().settings.WordProcessorExtension = "DOC";
-    vx::session().settings.WordProcessor = VEXUM_KEYRECEIVER;
-    vx::session().settings.SpellingCheck = true;
-    vx::session().settings.SpellingStart = "TS";
+    vxtest::session().settings.RecordDir = vx::fromQt(dir_.filePath("STUDENTS.TLN"));
+    vxtest::session().records.record().name = "O'NEIL; ANN";
+    vxtest::session().records.record().classCode = "5A";
+    vxtest::session().settings.WordProcessorExtension = "DOC";
+    vxtest::session().settings.WordProcessor = VEXUM_KEYRECEIVER;
+    vxtest::session().settings.SpellingCheck = true;
+    vxtest::session().settings.SpellingStart = "TS";
     auto* game = new TGameF;
     game->show();
-    PublishingMenuWindow* menu = vx::openPublishingMenu(632);
+    PublishingMenuWindow* menu = vx::openPublishingMenu(vxtest::session(), 632);
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(menu->SpellB->isVisible());
     QPointer<TGameF> watch(game);
     menu->SpellB->click();
     const QString file = dir_.filePath("O'NEIL%3B ANN_5A.DOC");
     EXPECT_TRUE(QFile::exists(file));
-    EXPECT_EQ(vx::session().records.record().paragraphFile, vx::fromQt(file));
+    EXPECT_EQ(vxtest::session().records.record().paragraphFile, vx::fromQt(file));
     ASSERT_TRUE(logHas("release S"));
     EXPECT_EQ(logLines().first(), "arg " + file);
     QStringList keys = logLines().filter(QRegularExpression("^(press|release) "));
@@ -118,14 +119,14 @@ TEST_F(X11Desktop, ImportTakesTheTextCopiedBeforeTheWordProcessorCloses) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("\tnot plain text" + QByteArray(200, 'x'));  // a tab: goes through the word processor
     }
-    vx::session().settings.RecordDir = vx::fromQt(dir_.filePath("STUDENTS.TLN"));
-    vx::session().settings.WordProcessorExtension = "DOC";
-    vx::session().settings.WordProcessor = VEXUM_KEYRECEIVER;
+    vxtest::session().settings.RecordDir = vx::fromQt(dir_.filePath("STUDENTS.TLN"));
+    vxtest::session().settings.WordProcessorExtension = "DOC";
+    vxtest::session().settings.WordProcessor = VEXUM_KEYRECEIVER;
     qputenv("VEXUM_COPY", "Copied in the word processor. It quit at once.");
-    vx::setImportFileChooser([](const QString&, const QString&) { return document; });
+    vx::setImportFileChooser([](QWidget*, const QString&, const QString&) { return document; });
 
-    vx::openImportWindow();
-    QPointer<TextImportWindow> form = vx::screens().ImportForm.data();
+    vx::openImportWindow(vxtest::session());
+    QPointer<TextImportWindow> form = vxtest::screens().ImportForm.data();
     ASSERT_TRUE(form);
     std::vector<std::string> sentences;
     bool asked = false;

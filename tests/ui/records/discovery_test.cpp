@@ -9,6 +9,7 @@
 #include "core/record_file.h"
 #include "platform/wait.h"
 #include "support.h"
+#include "support/session.h"
 #include "ui/session/session.h"
 #include "ui/records/discovery.h"
 #include "ui/records/signin_window.h"
@@ -45,14 +46,14 @@ protected:
         f.write(bytes);
     }
     void discover(const QString& dir) {
-        auto& st = vx::session();
+        auto& st = vxtest::session();
         st.settings.ScriptBase = st.settings.ProgramDir + "Paragraph";
-        signIn = new SignInWindow({});
+        signIn = new SignInWindow(vxtest::session(), {});
         signIn->show();
         // Filling the lists empties them first.
         signIn->ListBox1->addItem("unfilled");
         st.settings.RecordDir = vxtest::bytes(dir);
-        vx::DiscoverRecords();
+        vx::DiscoverRecords(vxtest::session());
     }
     QStringList list(QListWidget* l) const {
         QStringList items;
@@ -63,7 +64,7 @@ protected:
 
 TEST_F(Discovery, CreatesANewRecordFileWithTheHeaderAndCounters) {
     discover(world.dirs.recordDir());
-    const auto& st = vx::session();
+    const auto& st = vxtest::session();
     EXPECT_EQ(st.settings.RecordDir, vxtest::bytes(recordPath()));
     EXPECT_EQ(st.records.recordSize, 826);
     const QByteArray file = vxtest::readFile(recordPath());
@@ -88,11 +89,11 @@ TEST_F(Discovery, NamesTheFileAfterTheCourseFiles) {
 
 TEST_F(Discovery, AcceptsAValidFileReadsItsStudentsAndLeavesItAlone) {
     const QByteArray bytes = vxtest::recordFileBytes(
-        vx::session().settings.ProgramDir,
+        vxtest::session().settings.ProgramDir,
         {{"5b", "SMITH, JOHN", ""}, {"5A", "adams, kim", ""}, {"5A", "Zed, Al", ""}, {"5A", "BROWN, SUE", ""}});
     writeRecordFile(bytes);
     discover(world.dirs.recordDir());
-    EXPECT_EQ(vx::session().records.studentCount, 4);
+    EXPECT_EQ(vxtest::session().records.studentCount, 4);
     // Sorted without regard to letter case, [NONE] chosen.
     EXPECT_EQ(list(signIn->ListBox1), (QStringList{"5A", "5b", "[NONE]"}));
     EXPECT_EQ(signIn->ListBox1->currentItem()->text(), "[NONE]");
@@ -102,26 +103,26 @@ TEST_F(Discovery, AcceptsAValidFileReadsItsStudentsAndLeavesItAlone) {
 }
 
 TEST_F(Discovery, AcceptsOtherFlagBytes) {
-    QByteArray bytes = vxtest::recordHeader(vx::session().settings.ProgramDir, 826, 1);
+    QByteArray bytes = vxtest::recordHeader(vxtest::session().settings.ProgramDir, 826, 1);
     bytes += QByteArray("0,0").leftJustified(826, '\0');
     writeRecordFile(bytes);
     discover(world.dirs.recordDir());
     EXPECT_FALSE(vx::terminating());
-    EXPECT_EQ(vx::session().records.recordSize, 826);
+    EXPECT_EQ(vxtest::session().records.recordSize, 826);
 }
 
 TEST_F(Discovery, UsesALargerRecordSizeForEveryRecord) {
     writeRecordFile(
-        vxtest::recordFileBytes(vx::session().settings.ProgramDir, {{"A", "ONE", ""}, {"B", "TWO", ""}}, 900));
+        vxtest::recordFileBytes(vxtest::session().settings.ProgramDir, {{"A", "ONE", ""}, {"B", "TWO", ""}}, 900));
     discover(world.dirs.recordDir());
     EXPECT_FALSE(vx::terminating());
-    EXPECT_EQ(vx::session().records.recordSize, 900);
-    ASSERT_EQ(vx::session().records.studentCount, 2);
-    EXPECT_EQ(vx::session().records.students[1].name(), "TWO");
+    EXPECT_EQ(vxtest::session().records.recordSize, 900);
+    ASSERT_EQ(vxtest::session().records.studentCount, 2);
+    EXPECT_EQ(vxtest::session().records.students[1].name(), "TWO");
 }
 
 TEST_F(Discovery, RejectsAForeignOrCorruptedFileAndKeepsIt) {
-    const std::string pd = vx::session().settings.ProgramDir;
+    const std::string pd = vxtest::session().settings.ProgramDir;
     const QByteArray good = vxtest::recordFileBytes(pd, {{"A", "ONE", ""}});
     auto changed = [&](const QByteArray& from, const QByteArray& to) {
         QByteArray b = good;
@@ -132,7 +133,7 @@ TEST_F(Discovery, RejectsAForeignOrCorruptedFileAndKeepsIt) {
     struct Case {
         const char* name;
         QByteArray bytes;
-        std::string owner;  // the other program directory the message names
+        std::string owner{};  // the other program directory the message names
     };
     std::string upper = QString::fromStdString(pd).toUpper().toStdString();
     const Case cases[] = {

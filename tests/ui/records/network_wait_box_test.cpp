@@ -14,6 +14,7 @@
 #include "core/record_file.h"
 #include "platform/file_lock.h"
 #include "platform/wait.h"
+#include "support/session.h"
 #include "support/testdirs.h"
 #include "system/system_storage.h"
 #include "ui/session/session.h"
@@ -25,19 +26,19 @@ namespace {
 class NetWait : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::resetSession();
+        vxtest::resetSession();
         vx::resetTerminating();
         path = dirs.recordDir() + "UNIT1.TLN";
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray::fromStdString(layout::padded(layout::header("/p/"), 826) + layout::counter("2,2")));
         f.close();
-        vx::session().settings.RecordDir = path.toStdString();
-        vx::session().records.recordSize = 826;
+        vxtest::session().settings.RecordDir = path.toStdString();
+        vxtest::session().records.recordSize = 826;
     }
     void TearDown() override {
         vx::resetTerminating();
-        vx::resetSession();
+        vxtest::resetSession();
     }
     vx::OpenResult hold() { return vx::systemStorage().openShared(path.toStdString(), vx::FileAccess::Writer); }
     static int waitBoxes() {
@@ -52,9 +53,9 @@ protected:
 };
 
 TEST_F(NetWait, AFreeFileShowsNoBox) {
-    auto f = vx::openRecordFile();
+    auto f = vx::openRecordFile(vxtest::session());
     EXPECT_TRUE(f->isOpen());
-    EXPECT_TRUE(vx::screens().NetWaitBox.isNull());
+    EXPECT_TRUE(vxtest::screens().NetWaitBox.isNull());
     EXPECT_EQ(waitBoxes(), 0);
 }
 
@@ -64,14 +65,14 @@ TEST_F(NetWait, TheBoxComesUpWhileTheFileIsHeldAndGoesWhenItOpens) {
     QPointer<NetworkWaitBox> seen;
     bool shownWhileHeld = false;
     QTimer::singleShot(300, [&] {
-        seen = vx::screens().NetWaitBox;
+        seen = vxtest::screens().NetWaitBox;
         shownWhileHeld = seen && seen->isVisible() && waitBoxes() == 1;
         holder.file.reset();
     });
-    auto f = vx::openRecordFile();
+    auto f = vx::openRecordFile(vxtest::session());
     ASSERT_TRUE(f->isOpen());
     EXPECT_TRUE(shownWhileHeld);
-    EXPECT_TRUE(vx::screens().NetWaitBox.isNull());
+    EXPECT_TRUE(vxtest::screens().NetWaitBox.isNull());
     // The box the holder's release found was the one box, and it is gone.
     vx::waitWhile([&] { return !seen.isNull(); });
     EXPECT_TRUE(seen.isNull());
@@ -83,7 +84,7 @@ TEST_F(NetWait, TheBoxLooksAsDesigned) {
     NetworkWaitBox* box = nullptr;
     bool visible = false;
     QTimer::singleShot(250, [&] {
-        box = vx::screens().NetWaitBox.data();
+        box = vxtest::screens().NetWaitBox.data();
         if (box) {
             visible = box->isVisible();
             EXPECT_EQ(box->windowTitle(), "Waiting on network clearance");
@@ -99,25 +100,25 @@ TEST_F(NetWait, TheBoxLooksAsDesigned) {
         }
         holder.file.reset();
     });
-    vx::openRecordFile();
+    vx::openRecordFile(vxtest::session());
     EXPECT_NE(box, nullptr);
     EXPECT_TRUE(visible);
 }
 
 TEST_F(NetWait, AbortEndsTheWaitWithoutAStudent) {
     vx::OpenResult holder = hold();
-    vx::session().records.signIn(1, {});
-    vx::session().records.studentCount = 2;
+    vxtest::session().records.signIn(1, {});
+    vxtest::session().records.studentCount = 2;
     QTimer::singleShot(250, [&] {
-        ASSERT_FALSE(vx::screens().NetWaitBox.isNull());
-        QTest::mouseClick(vx::screens().NetWaitBox->BitBtn1, Qt::LeftButton);
+        ASSERT_FALSE(vxtest::screens().NetWaitBox.isNull());
+        QTest::mouseClick(vxtest::screens().NetWaitBox->BitBtn1, Qt::LeftButton);
     });
     const QByteArray before = vxtest::readFile(path);
-    auto f = vx::openRecordFile();
+    auto f = vx::openRecordFile(vxtest::session());
     EXPECT_FALSE(f->isOpen());
     EXPECT_TRUE(vx::terminating());
-    EXPECT_FALSE(vx::session().records.saving());
-    vx::session().records.saveStudent(*f);
+    EXPECT_FALSE(vxtest::session().records.saving());
+    vxtest::session().records.saveStudent(*f);
     CloseRecordFile(*f);
     EXPECT_EQ(vxtest::readFile(path), before);
 }
@@ -126,7 +127,7 @@ TEST_F(NetWait, AbortEndsTheWaitWithoutAStudent) {
 // disabled behind it: the window's one-second watch, which looks after
 // discovery's opens, leaves a box the sign-in's own opening showed.
 TEST_F(NetWait, ALongWaitAtSignInKeepsOneBoxOverADisabledWindow) {
-    auto* signIn = new SignInWindow({});
+    auto* signIn = new SignInWindow(vxtest::session(), {});
     signIn->show();
     vx::OpenResult holder = hold();
     ASSERT_EQ(holder.outcome, vx::OpenOutcome::Opened);
@@ -134,7 +135,7 @@ TEST_F(NetWait, ALongWaitAtSignInKeepsOneBoxOverADisabledWindow) {
     int samples = 0, enabledBehindBox = 0;
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
-        NetworkWaitBox* box = vx::screens().NetWaitBox.data();
+        NetworkWaitBox* box = vxtest::screens().NetWaitBox.data();
         if (!box) return;
         ++samples;
         boxes.insert(box);
@@ -142,13 +143,13 @@ TEST_F(NetWait, ALongWaitAtSignInKeepsOneBoxOverADisabledWindow) {
     });
     sampler.start(50);
     QTimer::singleShot(2600, [&] { holder.file.reset(); });
-    auto f = vx::openRecordFile();
+    auto f = vx::openRecordFile(vxtest::session());
     sampler.stop();
     ASSERT_TRUE(f->isOpen());
     EXPECT_GT(samples, 30);
     EXPECT_EQ(boxes.size(), 1u) << "the box was made again while the sign-in waited";
     EXPECT_EQ(enabledBehindBox, 0);
-    EXPECT_TRUE(vx::screens().NetWaitBox.isNull());
+    EXPECT_TRUE(vxtest::screens().NetWaitBox.isNull());
     EXPECT_TRUE(signIn->isEnabled());
     EXPECT_TRUE(signIn->BitBtn1->isEnabled());
     signIn->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -163,14 +164,14 @@ TEST_F(NetWait, AShareWithoutLocksIsNamedInTheBox) {
     QString said;
     bool shown = false;
     QTimer::singleShot(300, [&] {
-        NetworkWaitBox* box = vx::screens().NetWaitBox.data();
+        NetworkWaitBox* box = vxtest::screens().NetWaitBox.data();
         ASSERT_NE(box, nullptr);
         shown = box->isVisible() && box->Label3->isVisible();
         said = box->Label3->text();
         EXPECT_GE(box->height(), box->Label3->geometry().bottom() + box->BitBtn1->height());
         QTest::mouseClick(box->BitBtn1, Qt::LeftButton);
     });
-    auto f = vx::openRecordFile();
+    auto f = vx::openRecordFile(vxtest::session());
     vx::os::setLockFaultInjector(nullptr);
     vx::os::setLockKind(vx::os::LockKind::Automatic);
     EXPECT_FALSE(f->isOpen());
@@ -183,30 +184,30 @@ TEST_F(NetWait, TheSignInWatchFollowsDiscoverysLatestOpen) {
     QWidget form;
     auto* button = new QPushButton("OK", &form);
     form.show();
-    auto& st = vx::session();
+    auto& st = vxtest::session();
 
     st.RecordOpenError = 11;
-    vx::CheckNetworkWait(&form);
-    QPointer<NetworkWaitBox> box = vx::screens().NetWaitBox;
+    vx::CheckNetworkWait(vxtest::session(), &form);
+    QPointer<NetworkWaitBox> box = vxtest::screens().NetWaitBox;
     ASSERT_FALSE(box.isNull());
     EXPECT_TRUE(box->isVisible());
     EXPECT_FALSE(form.isEnabled());
     EXPECT_FALSE(button->isEnabled());
 
-    vx::CheckNetworkWait(&form);  // still failing: the same box
-    EXPECT_EQ(vx::screens().NetWaitBox.data(), box.data());
+    vx::CheckNetworkWait(vxtest::session(), &form);  // still failing: the same box
+    EXPECT_EQ(vxtest::screens().NetWaitBox.data(), box.data());
     EXPECT_EQ(waitBoxes(), 1);
 
     st.RecordOpenError = 0;
-    vx::CheckNetworkWait(&form);
-    EXPECT_TRUE(vx::screens().NetWaitBox.isNull());
+    vx::CheckNetworkWait(vxtest::session(), &form);
+    EXPECT_TRUE(vxtest::screens().NetWaitBox.isNull());
     EXPECT_TRUE(form.isEnabled());
     EXPECT_TRUE(button->isEnabled());
     vx::waitWhile([&] { return !box.isNull(); });
     EXPECT_TRUE(box.isNull());
 
-    vx::CheckNetworkWait(&form);  // succeeded and no box: nothing
-    EXPECT_TRUE(vx::screens().NetWaitBox.isNull());
+    vx::CheckNetworkWait(vxtest::session(), &form);  // succeeded and no box: nothing
+    EXPECT_TRUE(vxtest::screens().NetWaitBox.isNull());
     EXPECT_TRUE(form.isEnabled());
 }
 

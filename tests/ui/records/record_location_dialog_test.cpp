@@ -19,6 +19,7 @@
 #include "platform/save_file.h"
 #include "platform/wait.h"
 #include "support.h"
+#include "support/session.h"
 #include "ui/session/session.h"
 #include "ui/app/title_screen.h"
 #include "ui/records/record_location_dialog.h"
@@ -134,8 +135,8 @@ protected:
     RecordLocationDialog* start() {
         TitleWindow* title = vx::CreateTitleScreen({});
         QTest::mouseClick(title->PressSpaceB, Qt::LeftButton);
-        EXPECT_TRUE(vxtest::waitUntil([] { return vx::screens().MainF.isNull(); }));
-        return vx::screens().RecordLocationForm.data();
+        EXPECT_TRUE(vxtest::waitUntil([] { return vxtest::screens().MainF.isNull(); }));
+        return vxtest::screens().RecordLocationForm.data();
     }
     QByteArray settings() const { return vxtest::readFile(world->settingsFile()); }
     std::string dir(const QString& path) const { return vxtest::bytes(path); }
@@ -155,9 +156,9 @@ TEST_F(FirstStart, ShowsTheDialogWithCurrentChosenAndKeepsItAsCurrent) {
         EXPECT_FALSE(d->Edit1->isEnabled());
         EXPECT_FALSE(d->BitBtn3->isEnabled());
         EXPECT_EQ(d->width(), vx::NarrowWidth);
-        ASSERT_FALSE(vx::screens().SignInForm.isNull());
-        EXPECT_FALSE(vx::screens().SignInForm->isEnabled());
-        EXPECT_FALSE(vx::screens().SignInForm->BitBtn1->isEnabled());
+        ASSERT_FALSE(vxtest::screens().SignInForm.isNull());
+        EXPECT_FALSE(vxtest::screens().SignInForm->isEnabled());
+        EXPECT_FALSE(vxtest::screens().SignInForm->BitBtn1->isEnabled());
 
         world->messages.answer(QMessageBox::Yes);
         QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
@@ -170,12 +171,12 @@ TEST_F(FirstStart, ShowsTheDialogWithCurrentChosenAndKeepsItAsCurrent) {
         EXPECT_EQ(world->messages.seen()[0].text, "Records will be kept in: " + shown);
         EXPECT_TRUE(settings().contains("[Records]"));
         EXPECT_TRUE(settings().contains("Path=Current"));
-        EXPECT_EQ(vx::session().settings.RecordDir, dir(world->recordFile(world->dirs.programDir())));
+        EXPECT_EQ(vxtest::session().settings.RecordDir, dir(world->recordFile(world->dirs.programDir())));
         EXPECT_TRUE(QFile::exists(world->recordFile(world->dirs.programDir())));
-        EXPECT_TRUE(vxtest::waitUntil([] { return vx::screens().RecordLocationForm.isNull(); }));
+        EXPECT_TRUE(vxtest::waitUntil([] { return vxtest::screens().RecordLocationForm.isNull(); }));
         EXPECT_EQ(vx::helpWindow(), nullptr);
         EXPECT_FALSE(vx::terminating());
-        SignInWindow* signIn = vx::screens().SignInForm;
+        SignInWindow* signIn = vxtest::screens().SignInForm;
         EXPECT_TRUE(signIn->BitBtn1->isEnabled());
         ASSERT_EQ(signIn->ListBox1->count(), 1);
         EXPECT_EQ(signIn->ListBox1->item(0)->text(), "[NONE]");
@@ -188,10 +189,10 @@ TEST_F(FirstStart, ASystemFileNamesTheRecordsWithoutTheDialog) {
     system.write("[Records]\r\nPath=" + world->dirs.recordDir().toLocal8Bit() + "\r\n");
     system.close();
     EXPECT_EQ(start(), nullptr) << "the record location dialog was shown";
-    EXPECT_EQ(vx::session().settings.RecordDir, dir(world->recordFile(world->dirs.recordDir())));
+    EXPECT_EQ(vxtest::session().settings.RecordDir, dir(world->recordFile(world->dirs.recordDir())));
     EXPECT_TRUE(QFile::exists(world->recordFile(world->dirs.recordDir())));
-    ASSERT_FALSE(vx::screens().SignInForm.isNull());
-    EXPECT_TRUE(vx::screens().SignInForm->isEnabled());
+    ASSERT_FALSE(vxtest::screens().SignInForm.isNull());
+    EXPECT_TRUE(vxtest::screens().SignInForm->isEnabled());
     EXPECT_FALSE(QFile::exists(world->settingsFile())) << "the system setting was copied to the user's";
 }
 
@@ -220,7 +221,7 @@ TEST_F(FirstStart, LiteralPathIsCreatedOnYesAndStoredWithItsSeparator) {
     EXPECT_EQ(world->messages.seen()[1].text, "Records will be kept in: " + target);
     EXPECT_TRUE(QDir(target).exists());
     EXPECT_TRUE(settings().contains("Path=" + QFile::encodeName(target) + "/\r\n"));
-    EXPECT_EQ(vx::session().settings.RecordDir, dir(world->recordFile(target + "/")));
+    EXPECT_EQ(vxtest::session().settings.RecordDir, dir(world->recordFile(target + "/")));
     EXPECT_TRUE(QFile::exists(world->recordFile(target + "/")));
 }
 
@@ -311,7 +312,7 @@ TEST_F(FirstStart, EnvironmentOptionWithVariables) {
     world->messages.answer(QMessageBox::Yes);
     QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
     EXPECT_TRUE(settings().contains("Path=Environment"));
-    EXPECT_EQ(vx::session().settings.RecordDir, dir(world->recordFile(expected)));
+    EXPECT_EQ(vxtest::session().settings.RecordDir, dir(world->recordFile(expected)));
     EXPECT_TRUE(QFile::exists(world->recordFile(expected)));
 }
 
@@ -333,7 +334,7 @@ TEST_F(FirstStart, EnvironmentOptionWithoutVariablesCautions) {
     QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
     EXPECT_EQ(world->messages.seen().at(1).text, "Records will be kept in: " + world->dirs.programDir());
     EXPECT_TRUE(settings().contains("Path=Environment"));
-    EXPECT_EQ(vx::session().settings.RecordDir, "Paragraph.TLN");
+    EXPECT_EQ(vxtest::session().settings.RecordDir, "Paragraph.TLN");
     EXPECT_TRUE(QFile::exists(world->dirs.recordDir() + "Paragraph.TLN"));
     QDir::setCurrent(before);
 }
@@ -362,7 +363,7 @@ TEST_F(FirstStart, SettingsFileThatCannotBeWrittenIsShownAndAskedAgain) {
         << world->messages.seen()[1].text.toStdString();
     EXPECT_TRUE(d->isVisible());
     EXPECT_FALSE(d->Confirmed);
-    EXPECT_FALSE(vx::screens().SignInForm->isEnabled());
+    EXPECT_FALSE(vxtest::screens().SignInForm->isEnabled());
     EXPECT_FALSE(QFile::exists(world->recordFile(world->dirs.programDir())));
 
     vx::setWriteFaultInjector(nullptr);

@@ -12,6 +12,7 @@
 #include "core/record_file.h"
 #include "platform/wait.h"
 #include "support.h"
+#include "support/session.h"
 #include "system/system_storage.h"
 #include "ui/session/session.h"
 #include "ui/records/discovery.h"
@@ -43,15 +44,15 @@ protected:
     void prepare(const std::vector<vxtest::StudentRow>& students) {
         QFile f(recordPath());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(vxtest::recordFileBytes(vx::session().settings.ProgramDir, students));
+        f.write(vxtest::recordFileBytes(vxtest::session().settings.ProgramDir, students));
     }
     void open() {
-        auto& st = vx::session();
+        auto& st = vxtest::session();
         st.settings.ScriptBase = st.settings.ProgramDir + "Paragraph";
-        form = new SignInWindow({[this] { ++world.lessonStarts; }});
+        form = new SignInWindow(vxtest::session(), {[this] { ++world.lessonStarts; }});
         form->show();
         st.settings.RecordDir = vxtest::bytes(world.dirs.recordDir());
-        vx::DiscoverRecords();
+        vx::DiscoverRecords(vxtest::session());
     }
     void choose(const QString& classCode, const QString& name) {
         const auto codes = form->ListBox1->findItems(classCode, Qt::MatchExactly);
@@ -63,7 +64,7 @@ protected:
     }
     NewStudentDialog* openNewStudent() {
         QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
-        NewStudentDialog* add = vx::screens().NewStudentForm;
+        NewStudentDialog* add = vxtest::screens().NewStudentForm;
         if (!add) return nullptr;
         add->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(add));
@@ -76,8 +77,8 @@ protected:
         return v;
     }
     void save() {
-        auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
-        vx::session().records.saveStudent(*f);
+        auto f = vxtest::session().records.open(vx::systemStorage(), vxtest::session().settings.RecordDir);
+        vxtest::session().records.saveStudent(*f);
         CloseRecordFile(*f);
     }
 };
@@ -92,7 +93,7 @@ TEST_F(SignIn, EmptyRecordFileAsksForAName) {
     EXPECT_EQ(world.messages.seen()[0].buttons, QMessageBox::Ok);
     EXPECT_EQ(world.messages.seen()[0].icon, QMessageBox::NoIcon) << "a refusal shows no icon";
     EXPECT_EQ(world.lessonStarts, 0);
-    EXPECT_EQ(vx::session().records.student(), -1);
+    EXPECT_EQ(vxtest::session().records.student(), -1);
 }
 
 TEST_F(SignIn, SameNameInTwoClassesIsToldApartByTheClass) {
@@ -100,7 +101,7 @@ TEST_F(SignIn, SameNameInTwoClassesIsToldApartByTheClass) {
     open();
     choose("5B", "SMITH, JOHN");
     QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
-    const auto& st = vx::session();
+    const auto& st = vxtest::session();
     // Within the class the first slot wins.
     EXPECT_EQ(st.records.student(), 1);
     EXPECT_EQ(st.records.record().classCode, "5B");
@@ -118,7 +119,7 @@ TEST_F(SignIn, DoubleClickOnANameSignsIn) {
     form->ListBox2->setCurrentItem(item);
     // What a double click on the name reports.
     emit form->ListBox2->itemDoubleClicked(item);
-    EXPECT_EQ(vx::session().records.student(), 0);
+    EXPECT_EQ(vxtest::session().records.student(), 0);
     EXPECT_EQ(world.lessonStarts, 1);
 }
 
@@ -133,7 +134,7 @@ TEST_F(SignIn, EnterPressesOKOrTheFocusedButton) {
     form->ListBox2->setCurrentRow(0);
     QTest::keyClick(form->ListBox2, Qt::Key_Return);
     EXPECT_EQ(world.lessonStarts, 1);
-    EXPECT_EQ(vx::session().records.record().name, "LEE, ANN");
+    EXPECT_EQ(vxtest::session().records.record().name, "LEE, ANN");
 
     NewStudentDialog* add = openNewStudent();
     ASSERT_NE(add, nullptr);
@@ -144,7 +145,7 @@ TEST_F(SignIn, EnterPressesOKOrTheFocusedButton) {
     ASSERT_EQ(QApplication::focusWidget(), add->BitBtn1);
     QTest::keyClick(add->BitBtn1, Qt::Key_Return);
     EXPECT_EQ(world.lessonStarts, 2);
-    EXPECT_EQ(vx::session().records.record().name, "ADAMS, KIM");
+    EXPECT_EQ(vxtest::session().records.record().name, "ADAMS, KIM");
 }
 
 // With the keys alone: the first arrow press chooses the first name, which
@@ -189,7 +190,7 @@ TEST_F(SignIn, NewStudentTypedWithBlanksAndSmallLettersIsStoredInCapitals) {
 
     // Enter again presses OK, which now has the focus.
     QTest::keyClick(add->BitBtn1, Qt::Key_Return);
-    const auto& st = vx::session();
+    const auto& st = vxtest::session();
     ASSERT_EQ(st.records.student(), 1);
     EXPECT_EQ(st.records.students[1].name(), "SMITH, JOHN");
     EXPECT_EQ(st.records.students[1].classCode(), "5B");
@@ -198,7 +199,7 @@ TEST_F(SignIn, NewStudentTypedWithBlanksAndSmallLettersIsStoredInCapitals) {
     EXPECT_EQ(st.records.record().rounds, 1);
     EXPECT_EQ(world.lessonStarts, 1);
     EXPECT_FALSE(add->isVisible());
-    EXPECT_EQ(vx::screens().NewStudentForm, add);  // hidden, not destroyed
+    EXPECT_EQ(vxtest::screens().NewStudentForm, add);  // hidden, not destroyed
     // The file holds the record and the raised count.
     const QByteArray r = record(1);
     EXPECT_EQ(r.left(30), QByteArray("SMITH, JOHN").leftJustified(30, ' '));
@@ -216,7 +217,7 @@ TEST_F(SignIn, KnownStudentTypedAgainSignsInWithoutANewRecord) {
     QTest::keyClicks(add->LastNameE, "Smith");
     const QByteArray before = vxtest::readFile(recordPath());
     QTest::mouseClick(add->BitBtn1, Qt::LeftButton);
-    const auto& st = vx::session();
+    const auto& st = vxtest::session();
     EXPECT_EQ(st.records.student(), 0);
     EXPECT_EQ(st.records.studentCount, 1);
     EXPECT_EQ(st.records.record().rounds, 5);
@@ -230,11 +231,11 @@ TEST_F(SignIn, KnownStudentTypedAgainSignsInWithoutANewRecord) {
 TEST_F(SignIn, AStudentAddedElsewhereSinceTheListsWereReadIsSignedIn) {
     prepare({{"4C", "LEE, KIM", ""}});
     open();
-    ASSERT_EQ(vx::session().records.studentCount, 1);
+    ASSERT_EQ(vxtest::session().records.studentCount, 1);
     {
         QFile f(recordPath());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(vxtest::recordFileBytes(vx::session().settings.ProgramDir,
+        f.write(vxtest::recordFileBytes(vxtest::session().settings.ProgramDir,
                                         {{"4C", "LEE, KIM", ""}, {"5A", "SMITH, ANN", "", 3}}));
     }
     const QByteArray before = vxtest::readFile(recordPath());
@@ -244,7 +245,7 @@ TEST_F(SignIn, AStudentAddedElsewhereSinceTheListsWereReadIsSignedIn) {
     QTest::keyClicks(add->FirstNameE, "Ann");
     QTest::keyClicks(add->LastNameE, "Smith");
     QTest::mouseClick(add->BitBtn1, Qt::LeftButton);
-    const auto& st = vx::session();
+    const auto& st = vxtest::session();
     EXPECT_EQ(st.records.student(), 1);
     EXPECT_EQ(st.records.record().rounds, 4);
     EXPECT_EQ(world.lessonStarts, 1);
@@ -258,10 +259,10 @@ TEST_F(SignIn, AStudentAddedElsewhereSinceTheListsWereReadIsSignedIn) {
 TEST_F(SignIn, AStudentSignedInElsewhereIsToldSo) {
     prepare({{"5A", "SMITH, ANN", "", 3}});
     open();
-    const std::string lockFile = vx::StudentLockPath(vx::session().settings.RecordDir);
+    const std::string lockFile = vx::StudentLockPath(vxtest::session().settings.RecordDir);
     vx::ByteLockResult elsewhere = vx::systemStorage().lockByte(lockFile, 0);
     ASSERT_EQ(elsewhere.outcome, vx::ByteLockOutcome::Locked);
-    auto& st = vx::session();
+    auto& st = vxtest::session();
 
     world.messages.answer(QMessageBox::Cancel);
     choose("5A", "SMITH, ANN");
@@ -344,7 +345,7 @@ TEST_F(SignIn, NewStudentFormLimitsAndRefusals) {
     EXPECT_TRUE(world.messages.seen()[0].text.startsWith(
         QString::fromUtf8("The records cannot keep these characters of the class code: \u0141")));
     EXPECT_EQ(world.lessonStarts, 0);
-    EXPECT_EQ(vx::session().records.studentCount, 0);
+    EXPECT_EQ(vxtest::session().records.studentCount, 0);
 
     // An empty class code becomes [NONE]; Cancel leaves and enables sign-in.
     add->LastNameE->clear();
@@ -352,10 +353,10 @@ TEST_F(SignIn, NewStudentFormLimitsAndRefusals) {
     QTest::mouseClick(add->BitBtn1, Qt::LeftButton);
     EXPECT_EQ(add->ClassE->currentText(), "[NONE]");
     QTest::mouseClick(add->BitBtn2, Qt::LeftButton);
-    EXPECT_TRUE(vxtest::waitUntil([] { return vx::screens().NewStudentForm.isNull(); }));
+    EXPECT_TRUE(vxtest::waitUntil([] { return vxtest::screens().NewStudentForm.isNull(); }));
     EXPECT_TRUE(form->isEnabled());
     EXPECT_TRUE(form->BitBtn1->isEnabled());
-    EXPECT_EQ(vx::session().records.studentCount, 0);
+    EXPECT_EQ(vxtest::session().records.studentCount, 0);
 }
 
 TEST_F(SignIn, TeacherCommentIsShownOnceBeforeTheLesson) {
@@ -365,9 +366,9 @@ TEST_F(SignIn, TeacherCommentIsShownOnceBeforeTheLesson) {
     bool disabledWhileShown = false;
     QString shown;
     vxtest::whenReady(
-        [] { return !vx::screens().TeacherCommentBox.isNull() && vx::screens().TeacherCommentBox->isVisible(); },
+        [] { return !vxtest::screens().TeacherCommentBox.isNull() && vxtest::screens().TeacherCommentBox->isVisible(); },
         [&] {
-            TeacherCommentWindow* box = vx::screens().TeacherCommentBox;
+            TeacherCommentWindow* box = vxtest::screens().TeacherCommentBox;
             shown = box->Memo1->toPlainText();
             disabledWhileShown = !form->isEnabled() && world.lessonStarts == 0;
             EXPECT_EQ(box->windowTitle(), "Comment from teacher");
@@ -378,45 +379,45 @@ TEST_F(SignIn, TeacherCommentIsShownOnceBeforeTheLesson) {
     EXPECT_TRUE(disabledWhileShown);
     EXPECT_EQ(world.lessonStarts, 1);
     EXPECT_TRUE(form->isEnabled());
-    EXPECT_TRUE(vx::session().records.record().comment.empty());
+    EXPECT_TRUE(vxtest::session().records.record().comment.empty());
 
     // The next save blanks the field, and the next sign-in shows nothing.
     save();
     EXPECT_EQ(record(0).mid(45, 255), QByteArray(255, ' '));
-        vx::session().records.signOut();
+        vxtest::session().records.signOut();
     open();
     choose("5A", "ADAMS, KIM");
     QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
     EXPECT_EQ(world.lessonStarts, 2);
-    EXPECT_TRUE(vx::screens().TeacherCommentBox.isNull());
+    EXPECT_TRUE(vxtest::screens().TeacherCommentBox.isNull());
 }
 
 class SlotArgument : public SignIn {};
 
 TEST_F(SlotArgument, ANumberInsideTheSlotsSignsThatStudentIn) {
     prepare({{"5A", "ADAMS, KIM", ""}, {"5B", "SMITH, JOHN", ""}});
-    vx::session().settings.Arguments = {"1"};
+    vxtest::session().settings.Arguments = {"1"};
     open();
     EXPECT_TRUE(vxtest::waitUntil([&] { return world.lessonStarts == 1; }));
-    EXPECT_EQ(vx::session().records.student(), 1);
-    EXPECT_EQ(vx::session().records.record().name, "SMITH, JOHN");
+    EXPECT_EQ(vxtest::session().records.student(), 1);
+    EXPECT_EQ(vxtest::session().records.record().name, "SMITH, JOHN");
 }
 
 TEST_F(SlotArgument, ANumberOutsideTheSlotsIsIgnored) {
     for (const char* arg : {"2", "-1", "2147483647", "-2147483648"}) {
         prepare({{"5A", "ADAMS, KIM", ""}, {"5B", "SMITH, JOHN", ""}});
-        vx::session().settings.Arguments = {arg};
+        vxtest::session().settings.Arguments = {arg};
         world.messages.clear();
                 open();
         EXPECT_TRUE(vxtest::waitUntil([&] { return world.messages.seen().size() == 1; })) << arg;
         EXPECT_EQ(world.messages.captions(), "No name selected") << arg;
-        EXPECT_EQ(vx::session().records.student(), -1) << arg;
+        EXPECT_EQ(vxtest::session().records.student(), -1) << arg;
         // The normal choice still works.
         choose("5A", "ADAMS, KIM");
         QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
-        EXPECT_EQ(vx::session().records.student(), 0) << arg;
+        EXPECT_EQ(vxtest::session().records.student(), 0) << arg;
         world.lessonStarts = 0;
-        vx::session().records.signOut();
+        vxtest::session().records.signOut();
     }
 }
 
@@ -424,7 +425,7 @@ TEST_F(SlotArgument, TextThatIsNoNumberIsReportedAndTheWindowStays) {
     // Text, a number too large for the slot field, and a number with more after it.
     for (const char* arg : {"abc", "99999999999999999999", "1x"}) {
         prepare({{"5A", "ADAMS, KIM", ""}});
-        vx::session().settings.Arguments = {arg};
+        vxtest::session().settings.Arguments = {arg};
         world.messages.clear();
         open();
         EXPECT_TRUE(vxtest::waitUntil([&] { return world.messages.seen().size() == 1; })) << arg;
@@ -432,7 +433,7 @@ TEST_F(SlotArgument, TextThatIsNoNumberIsReportedAndTheWindowStays) {
         EXPECT_EQ(world.messages.seen()[0].text, QString("'%1' is not a valid integer value").arg(arg));
         EXPECT_TRUE(form->isVisible()) << arg;
         EXPECT_TRUE(form->isEnabled()) << arg;
-        EXPECT_EQ(vx::session().records.student(), -1) << arg;
+        EXPECT_EQ(vxtest::session().records.student(), -1) << arg;
         EXPECT_EQ(world.lessonStarts, 0) << arg;
     }
 }

@@ -7,18 +7,19 @@
 
 #include "platform/help_viewer.h"
 #include "platform/wait.h"
+#include "support/session.h"
 #include "ui/session/session.h"
 #include "ui/records/signin_window.h"
 
 namespace vxtest {
 
 SignInWorld::SignInWorld(const QByteArray& title) {
-    vx::resetSession();
+    vxtest::resetSession();
     vx::resetTerminating();
     // The program always has its game window; these tests do without it, so
     // closing a dialog must not look like closing the last window.
     QApplication::setQuitOnLastWindowClosed(false);
-    auto& st = vx::session();
+    auto& st = vxtest::session();
     st.settings.ProgramDir = bytes(dirs.programDir());
     st.settings.HelpFile = st.settings.ProgramDir + "Davaruro.hlp";
     st.settings.QuitOnTitleClose = true;
@@ -33,7 +34,7 @@ SignInWorld::~SignInWorld() {
         if (w->isWindow()) w->deleteLater();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    vx::resetSession();
+    vxtest::resetSession();
     vx::resetTerminating();
 }
 

@@ -1,0 +1,501 @@
+#include "platform/word_store.h"
+
+#include <QFile>
+#include <QList>
+#include <algorithm>
+#include <cstring>
+
+namespace vx {
+
+namespace {
+
+constexpr quint32 HiddenBit = 0x80000000u;
+// Longer words are left to Hunspell, which has its own limit.
+constexpr int LongestWord = 60;
+
+enum CaseType { NoCapital, InitialCapital, AllCapitals, MixedInitialCapital, MixedCapitals };
+
+// Character by character, as Hunspell changes case (no "SS" for a sharp s).
+QString lowered(const QString& s) {
+    QString out = s;
+    for (QChar& c : out) c = c.toLower();
+    return out;
+}
+
+QString capitalised(const QString& s) {
+    QString out = s;
+    if (!out.isEmpty()) out[0] = out[0].toUpper();
+    return out;
+}
+
+CaseType caseType(const QString& s) {
+    int capitals = 0, neutral = 0;
+    for (QChar c : s) {
+        if (c != c.toLower()) ++capitals;
+        if (c.toUpper() == c.toLower()) ++neutral;
+    }
+    if (capitals == 0) return NoCapital;
+    const bool first = s[0] != s[0].toLower();
+    if (capitals == 1 && first) return InitialCapital;
+    if (capitals == s.size() || capitals + neutral == s.size()) return AllCapitals;
+    if (capitals > 1 && first) return MixedInitialCapital;
+    return MixedCapitals;
+}
+
+quint32 hashOf(const char* s, int n) {
+    quint32 h = 2166136261u;
+    for (int i = 0; i < n; ++i) h = (h ^ quint8(s[i])) * 16777619u;
+    return h;
+}
+
+QList<QByteArray> fieldsOf(const QByteArray& line) { return line.simplified().split(' '); }
+
+bool isWordCharacter(QChar c) { return c.isLetter() || c.isMark() || c == QLatin1Char('\''); }
+
+}  // namespace
+
+WordStore::~WordStore() = default;
+
+bool WordStore::Affix::conditionHolds(const QString& root) const {
+    const int n = int(condition.size());
+    if (root.size() < n) return false;
+    const int from = prefix ? 0 : int(root.size()) - n;
+    for (int i = 0; i < n; ++i) {
+        const Atom& a = condition[size_t(i)];
+        if (a.any) continue;
+        if (a.chars.contains(root[from + i]) == a.negated) return false;
+    }
+    return true;
+}
+
+QByteArray WordStore::bytes(const QString& s) const { return utf8_ ? s.toUtf8() : s.toLatin1(); }
+
+QString WordStore::text(const char* s, int n) const {
+    return utf8_ ? QString::fromUtf8(s, n) : QString::fromLatin1(s, n);
+}
+
+std::unique_ptr<WordStore> WordStore::open(const QString& affPath, const QString& dicPath) {
+    QFile aff(affPath), dic(dicPath);
+    if (!aff.open(QIODevice::ReadOnly) || !dic.open(QIODevice::ReadOnly)) return nullptr;
+    std::unique_ptr<WordStore> store(new WordStore);
+    if (!store->readAff(aff.readAll())) return nullptr;
+    store->dic_ = dic.readAll();
+    if (dic.error() != QFileDevice::NoError || !store->readDic()) return nullptr;
+    return store;
+}
+
+bool WordStore::readAff(const QByteArray& aff) {
+    // What only the suggestions or compounding use, and what changes nothing
+    // for words of letters alone.
+    static const char* const ignored[] = {
+        "TRY", "KEY", "REP", "MAP", "PHONE", "NOSUGGEST", "WORDCHARS", "OCONV", "NAME", "VERSION", "HOME", "LANG",
+        "MAXNGRAMSUGS", "MAXCPDSUGS", "MAXDIFF", "ONLYMAXDIFF", "NOSPLITSUGS", "SUGSWITHDOTS", "FORCEUCASE",
+        "COMPOUNDMIN", "COMPOUNDWORDMAX", "COMPOUNDSYLLABLE", "SYLLABLENUM", "CHECKCOMPOUNDDUP",
+        "CHECKCOMPOUNDREP", "CHECKCOMPOUNDCASE", "CHECKCOMPOUNDTRIPLE", "SIMPLIFIEDTRIPLE", "CHECKCOMPOUNDPATTERN",
+        "COMPOUNDPERMITFLAG", "COMPOUNDFORBIDFLAG", "COMPOUNDROOT", "WARN", "SUBSTANDARD"};
+    QByteArray encoding = "ISO8859-1";
+    char affixFlag = 0;
+    int affixLeft = 0, compoundRulesLeft = -1;
+    bool affixPrefix = false, affixCross = false;
+    for (const QByteArray& raw : aff.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith('#')) continue;
+        const QList<QByteArray> f = fieldsOf(line);
+        const QByteArray& key = f[0];
+        auto flagOf = [&](char* into) {
+            if (f.size() < 2 || f[1].size() != 1) return false;
+            *into = f[1][0];
+            return true;
+        };
+        if (key == "PFX" || key == "SFX") {
+            const bool prefix = key == "PFX";
+            if (affixLeft == 0) {
+                bool number = false;
+                if (f.size() < 4 || f[1].size() != 1) return false;
+                affixLeft = f[3].toInt(&number);
+                if (!number || affixLeft < 0) return false;
+                affixFlag = f[1][0];
+                affixPrefix = prefix;
+                affixCross = f[2] == "Y";
+                continue;
+            }
+            if (prefix != affixPrefix || f.size() < 4 || f[1].size() != 1 || f[1][0] != affixFlag) return false;
+            --affixLeft;
+            Affix a;
+            a.prefix = prefix;
+            a.flag = affixFlag;
+            a.crossProduct = affixCross;
+            // Continuation classes ("ing/X") are Hunspell's to follow.
+            if (f[3].contains('/')) return false;
+            a.strip = f[2] == "0" ? QString() : text(f[2].constData(), int(f[2].size()));
+            a.append = f[3] == "0" ? QString() : text(f[3].constData(), int(f[3].size()));
+            const QString condition = f.size() > 4 ? text(f[4].constData(), int(f[4].size())) : QStringLiteral(".");
+            if (condition != QLatin1String(".")) {
+                for (int i = 0; i < condition.size(); ++i) {
+                    Atom atom;
+                    if (condition[i] == QLatin1Char('.')) {
+                        atom.any = true;
+                    } else if (condition[i] == QLatin1Char('[')) {
+                        const int close = int(condition.indexOf(QLatin1Char(']'), i));
+                        if (close < 0) return false;
+                        atom.chars = condition.mid(i + 1, close - i - 1);
+                        if (atom.chars.startsWith(QLatin1Char('^'))) {
+                            atom.negated = true;
+                            atom.chars.remove(0, 1);
+                        }
+                        i = close;
+                    } else {
+                        atom.chars = condition[i];
+                    }
+                    a.condition.push_back(atom);
+                }
+            }
+            (prefix ? prefixes_ : suffixes_).push_back(a);
+        } else if (affixLeft > 0) {
+            return false;  // fewer rules than the header said
+        } else if (key == "SET") {
+            if (f.size() < 2) return false;
+            encoding = f[1].toUpper();
+        } else if (key == "KEEPCASE") {
+            if (!flagOf(&keepCase_)) return false;
+        } else if (key == "FORBIDDENWORD") {
+            if (!flagOf(&forbidden_)) return false;
+        } else if (key == "NEEDAFFIX" || key == "PSEUDOROOT") {
+            if (!flagOf(&needAffix_)) return false;
+        } else if (key == "ONLYINCOMPOUND") {
+            if (!flagOf(&onlyInCompound_)) return false;
+            compoundFlags_ += onlyInCompound_;
+        } else if (key == "COMPOUNDFLAG" || key == "COMPOUNDBEGIN" || key == "COMPOUNDMIDDLE" || key == "COMPOUNDEND" ||
+                   key == "COMPOUNDLAST" || key == "COMPOUNDFIRST") {
+            char flag = 0;
+            if (!flagOf(&flag)) return false;
+            compoundFlags_ += flag;
+        } else if (key == "COMPOUNDRULE") {
+            if (f.size() < 2) return false;
+            if (compoundRulesLeft <= 0) {
+                compoundRulesLeft = f[1].toInt();
+                continue;
+            }
+            --compoundRulesLeft;
+            for (char c : f[1]) {
+                if (c == '(') return false;  // long flags
+                if (c != '*' && c != '?') compoundFlags_ += c;
+            }
+        } else if (key == "ICONV") {
+            if (f.size() == 2) continue;  // the count
+            if (f.size() < 3) return false;
+            const QString from = text(f[1].constData(), int(f[1].size()));
+            const QString to = text(f[2].constData(), int(f[2].size()));
+            for (const QString& s : {from, to})
+                if (s.contains(QLatin1Char('_')) || s.contains(QLatin1Char('^')) || s.contains(QLatin1Char('$')))
+                    return false;
+            inputConversions_.emplace_back(from, to);
+        } else if (key == "BREAK") {
+            if (f.size() < 2) return false;
+            // Break points between words of letters would split them.
+            for (QChar c : text(f[1].constData(), int(f[1].size())))
+                if (c != QLatin1Char('^') && c != QLatin1Char('$') && isWordCharacter(c)) return false;
+        } else if (key == "LANG") {
+            if (f.size() > 1 && (f[1].startsWith("tr") || f[1].startsWith("az") || f[1].startsWith("crh") ||
+                                 f[1].startsWith("hu")))
+                return false;  // their own case rules
+        } else if (std::none_of(std::begin(ignored), std::end(ignored), [&](const char* k) { return key == k; })) {
+            return false;
+        }
+    }
+    if (affixLeft > 0) return false;
+    utf8_ = encoding == "UTF-8";
+    if (!utf8_ && encoding != "ISO8859-1" && encoding != "ISO-8859-1") return false;
+    // The longest conversion first where several start alike.
+    std::stable_sort(inputConversions_.begin(), inputConversions_.end(),
+                     [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    // Affixes that add nothing are tried first, as Hunspell does.
+    for (auto* list : {&prefixes_, &suffixes_})
+        std::stable_partition(list->begin(), list->end(), [](const Affix& a) { return a.append.isEmpty(); });
+    return true;
+}
+
+bool WordStore::readDic() {
+    // Every line ends in a newline, the last one too.
+    if (!dic_.endsWith('\n')) dic_.append('\n');
+    const int size = int(dic_.size());
+    char* d = dic_.data();
+    const int lines = int(dic_.count('\n')) + 1;
+    int slotCount = 1024;
+    while (slotCount * 7 / 10 < lines) slotCount *= 2;
+    slots_.fill(0, slotCount);
+    bool first = true;
+    for (int at = 0; at < size;) {
+        const char* nl = static_cast<const char*>(std::memchr(d + at, '\n', size_t(size - at)));
+        const int end = nl ? int(nl - d) : size;
+        const int next = end + 1;
+        int n = end - at;
+        if (n > 0 && d[at + n - 1] == '\r') --n;
+        if (first) {  // the word count
+            first = false;
+            at = next;
+            continue;
+        }
+        if (n == 0 || d[at] == '\t') {
+            at = next;
+            continue;
+        }
+        QByteArray ts(d + at, n);
+        // Morphological fields: after a tab, or after blanks before "xx:".
+        int cut = -1;
+        for (int colon = int(ts.indexOf(':')); colon >= 0; colon = int(ts.indexOf(':', colon + 1))) {
+            if (colon > 3 && (ts[colon - 3] == ' ' || ts[colon - 3] == '\t')) {
+                int p = colon - 3;
+                while (p > 0 && (ts[p - 1] == ' ' || ts[p - 1] == '\t')) --p;
+                cut = p == 0 ? -1 : p;
+                break;
+            }
+        }
+        const int tab = int(ts.indexOf('\t'));
+        if (tab >= 0 && (cut < 0 || tab < cut)) cut = tab;
+        if (cut >= 0) ts.truncate(cut);
+        // "\/" is a slash of the word; a slash at the start is one too.
+        int slash = int(ts.indexOf('/', 1));
+        bool slashInWord = ts.startsWith('/');
+        while (slash > 0 && ts[slash - 1] == '\\') {
+            ts.remove(slash - 1, 1);
+            slashInWord = true;
+            slash = int(ts.indexOf('/', slash));
+        }
+        const QByteArray word = slash < 0 ? ts : ts.left(slash);
+        // A word with a slash is never one of letters: it is left out, and
+        // the line keeps its place only if it can be written back as is.
+        if (word.isEmpty() || slashInWord) {
+            at = next;
+            continue;
+        }
+        std::memcpy(d + at, ts.constData(), size_t(ts.size()));
+        d[at + ts.size()] = '\n';
+        const QByteArray flags = slash < 0 ? QByteArray() : ts.mid(slash + 1);
+        insert(quint32(at), false);
+        // Hunspell's hidden form: "McDonald" or "NASA" with affixes is known
+        // as "Mcdonald" or "Nasa", for "MCDONALD" and "NASA'S".
+        const QString w = text(word.constData(), int(word.size()));
+        const CaseType type = caseType(w);
+        if ((type == MixedCapitals || type == MixedInitialCapital || (type == AllCapitals && !flags.isEmpty())) &&
+            !(forbidden_ && flags.contains(forbidden_)))
+            insert(quint32(at), true);
+        // Compounding is left out: it must not be able to make a word of
+        // letters, as with the numbers ("21st") of the English dictionaries.
+        if (std::any_of(flags.begin(), flags.end(), [&](char c) { return compoundFlags_.contains(c); }) &&
+            std::none_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+        at = next;
+    }
+    return true;
+}
+
+void WordStore::line(quint32 offset, const char** word, int* wordLength, const char** flags, int* flagCount) const {
+    const char* s = dic_.constData() + offset;
+    const char* e = static_cast<const char*>(std::memchr(s, '\n', size_t(dic_.size()) - offset));
+    const char* slash = static_cast<const char*>(std::memchr(s, '/', size_t(e - s)));
+    *word = s;
+    *wordLength = int((slash ? slash : e) - s);
+    *flags = slash ? slash + 1 : e;
+    *flagCount = int(e - *flags);
+}
+
+QByteArray WordStore::hiddenForm(quint32 offset) const {
+    const char *w, *f;
+    int wn, fn;
+    line(offset, &w, &wn, &f, &fn);
+    return bytes(capitalised(lowered(text(w, wn))));
+}
+
+QByteArray WordStore::keyOf(quint32 slot) const {
+    const quint32 offset = (slot & ~HiddenBit) - 1;
+    if (slot & HiddenBit) return hiddenForm(offset);
+    const char *w, *f;
+    int wn, fn;
+    line(offset, &w, &wn, &f, &fn);
+    return QByteArray::fromRawData(w, wn);
+}
+
+void WordStore::grow() {
+    QVector<quint32> old;
+    old.swap(slots_);
+    slots_.fill(0, old.size() * 2);
+    used_ = 0;
+    const quint32 mask = quint32(slots_.size() - 1);
+    for (quint32 v : old) {
+        if (!v) continue;
+        const QByteArray key = keyOf(v);
+        quint32 i = hashOf(key.constData(), int(key.size())) & mask;
+        while (slots_[int(i)]) i = (i + 1) & mask;
+        slots_[int(i)] = v;
+        ++used_;
+    }
+}
+
+void WordStore::insert(quint32 offset, bool hidden) {
+    if ((used_ + 1) * 10 > slots_.size() * 7) grow();
+    const quint32 value = (offset + 1) | (hidden ? HiddenBit : 0);
+    const QByteArray key = keyOf(value);
+    const quint32 mask = quint32(slots_.size() - 1);
+    quint32 i = hashOf(key.constData(), int(key.size())) & mask;
+    for (; slots_[int(i)]; i = (i + 1) & mask) {
+        const quint32 v = slots_[int(i)];
+        if (keyOf(v) != key) continue;
+        // A hidden form is made only for a spelling not there yet, and gives
+        // way to a stem spelt like it.
+        if (hidden) return;
+        if (v & HiddenBit) {
+            slots_[int(i)] = offset + 1;
+            return;
+        }
+    }
+    slots_[int(i)] = value;
+    ++used_;
+}
+
+std::vector<WordStore::Stem> WordStore::stems(const QString& word) const {
+    std::vector<Stem> out;
+    const QByteArray key = bytes(word);
+    const quint32 mask = quint32(slots_.size() - 1);
+    for (quint32 i = hashOf(key.constData(), int(key.size())) & mask; slots_[int(i)]; i = (i + 1) & mask) {
+        const quint32 v = slots_[int(i)];
+        const char *w, *f;
+        int wn, fn;
+        line((v & ~HiddenBit) - 1, &w, &wn, &f, &fn);
+        if (v & HiddenBit) {
+            if (hiddenForm((v & ~HiddenBit) - 1) != key) continue;
+        } else if (wn != key.size() || std::memcmp(w, key.constData(), size_t(wn)) != 0) {
+            continue;
+        }
+        Stem s;
+        s.flags = QByteArray(f, fn);
+        s.onlyUpperCase = (v & HiddenBit) != 0;
+        out.push_back(s);
+    }
+    for (const auto& [added, hidden] : added_)
+        if (added == key) {
+            Stem s;
+            s.onlyUpperCase = hidden;
+            out.push_back(s);
+        }
+    return out;
+}
+
+bool WordStore::suffixCheck(const QString& word, const Affix* prefix, Stem* found) const {
+    for (const Affix& s : suffixes_) {
+        if (prefix && !s.crossProduct) continue;
+        if (!word.endsWith(s.append)) continue;
+        const int rest = int(word.size() - s.append.size());
+        if (rest <= 0) continue;
+        const QString root = word.left(rest) + s.strip;
+        if (!s.conditionHolds(root)) continue;
+        for (const Stem& stem : stems(root)) {
+            if (!stem.has(s.flag) || (prefix && !stem.has(prefix->flag)) || stem.has(onlyInCompound_)) continue;
+            *found = stem;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool WordStore::affixCheck(const QString& word, Stem* found) const {
+    for (const Affix& p : prefixes_) {
+        if (!word.startsWith(p.append)) continue;
+        const int rest = int(word.size() - p.append.size());
+        if (rest <= 0) continue;
+        const QString root = p.strip + word.mid(p.append.size());
+        if (!p.conditionHolds(root)) continue;
+        for (const Stem& stem : stems(root))
+            if (stem.has(p.flag)) {
+                *found = stem;
+                return true;
+            }
+        if (p.crossProduct && suffixCheck(root, &p, found)) return true;
+    }
+    return suffixCheck(word, nullptr, found);
+}
+
+bool WordStore::checkWord(const QString& word, bool initialCapital, bool* forbidden, Stem* found) const {
+    const std::vector<Stem> list = stems(word);
+    if (!list.empty() && list.front().has(forbidden_)) {
+        *forbidden = true;
+        return false;
+    }
+    for (const Stem& s : list) {
+        if (s.has(needAffix_) || s.has(onlyInCompound_) || (initialCapital && s.onlyUpperCase)) continue;
+        *found = s;
+        return true;
+    }
+    Stem s;
+    if (!affixCheck(word, &s)) return false;
+    if (s.has(onlyInCompound_) || (initialCapital && s.onlyUpperCase)) return false;
+    if (s.has(forbidden_)) {
+        *forbidden = true;
+        return false;
+    }
+    *found = s;
+    return true;
+}
+
+WordStore::Answer WordStore::check(const QString& given) const {
+    QString word;
+    for (int i = 0; i < given.size();) {
+        const auto conversion = std::find_if(inputConversions_.begin(), inputConversions_.end(), [&](const auto& c) {
+            return QStringView(given).mid(i).startsWith(c.first);
+        });
+        if (conversion != inputConversions_.end() && !conversion->first.isEmpty()) {
+            word += conversion->second;
+            i += int(conversion->first.size());
+        } else {
+            word += given[i++];
+        }
+    }
+    if (word.isEmpty() || word.size() > LongestWord) return Answer::Undecided;
+    for (QChar c : word) {
+        if (!isWordCharacter(c) || c.isSurrogate()) return Answer::Undecided;
+        // Latin-1 dictionaries change case by their own tables; a letter
+        // whose other case lies outside them is Hunspell's to judge.
+        if (!utf8_ && (c.unicode() > 0xFF || c.toUpper().unicode() > 0xFF || c.toLower().unicode() > 0xFF))
+            return Answer::Undecided;
+    }
+    // A dotted capital I has rules of its own.
+    if (word[0] == QChar(0x130)) return Answer::Undecided;
+
+    const CaseType type = caseType(word);
+    bool forbidden = false;
+    Stem found;
+    bool ok = false;
+    if (type == NoCapital || type == MixedCapitals || type == MixedInitialCapital)
+        return checkWord(word, false, &forbidden, &found) ? Answer::Known : Answer::Unknown;
+    if (type == AllCapitals) {
+        ok = checkWord(word, false, &forbidden, &found);
+        if (ok) return Answer::Known;
+        // "SANT'ELIA": "sant'Elia", then "Sant'Elia".
+        const int apostrophe = int(word.indexOf(QLatin1Char('\'')));
+        if (apostrophe >= 0) {
+            const QString low = lowered(word);
+            QString first = low.left(apostrophe + 1);
+            const QString second = capitalised(low.mid(apostrophe + 1));
+            if (checkWord(first + second, false, &forbidden, &found)) return Answer::Known;
+            first = capitalised(first);
+            if (checkWord(first + second, false, &forbidden, &found)) return Answer::Known;
+        }
+    }
+    const QString initial = type == AllCapitals ? capitalised(lowered(word)) : word;
+    ok = checkWord(initial, type == InitialCapital, &forbidden, &found);
+    if (forbidden) return Answer::Unknown;
+    if (ok && found.has(keepCase_) && type == AllCapitals) ok = false;
+    if (ok) return Answer::Known;
+    ok = checkWord(lowered(initial), false, &forbidden, &found);
+    if (ok && found.has(keepCase_)) ok = false;
+    return ok ? Answer::Known : Answer::Unknown;
+}
+
+void WordStore::add(const QString& word) {
+    if (word.isEmpty()) return;
+    added_.emplace_back(bytes(word), false);
+    const CaseType type = caseType(word);
+    if (type == MixedCapitals || type == MixedInitialCapital) added_.emplace_back(bytes(capitalised(lowered(word))), true);
+}
+
+}  // namespace vx

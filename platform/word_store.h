@@ -1,0 +1,91 @@
+#pragma once
+// The words of a Hunspell .aff/.dic pair held compactly for checking: the
+// .dic's bytes in one block with an index of where its lines start, and the
+// .aff's prefix and suffix rules. It accepts and rejects words as Hunspell
+// does for dictionaries made of plain affix rules, without Hunspell's small
+// objects for every word; a pair that uses more of the .aff language
+// (compound words of letters, continuation classes, long or numbered flags,
+// encodings other than UTF-8 and Latin-1, ...) is not read, and stays
+// Hunspell's to check.
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vx {
+
+class WordStore {
+public:
+    // Null when the pair cannot be read or asks for more than this store does.
+    static std::unique_ptr<WordStore> open(const QString& affPath, const QString& dicPath);
+    ~WordStore();
+    WordStore(const WordStore&) = delete;
+    WordStore& operator=(const WordStore&) = delete;
+
+    enum class Answer { Known, Unknown, Undecided };
+    // Undecided for words the store leaves to Hunspell: ones with other
+    // characters than letters and apostrophes, and very long ones.
+    Answer check(const QString& word) const;
+    // Known from now on, with its capitalised form, as Hunspell's add().
+    void add(const QString& word);
+    bool utf8() const { return utf8_; }
+
+    // One condition of an affix rule: the characters at one place of the
+    // root, any for `any`, all but `chars` for `negated`.
+    struct Atom {
+        QString chars;
+        bool negated = false;
+        bool any = false;
+    };
+    struct Affix {
+        bool prefix = false;
+        char flag = 0;
+        bool crossProduct = false;
+        QString strip, append;
+        std::vector<Atom> condition;
+        bool conditionHolds(const QString& root) const;
+    };
+    // A stem spelt as asked: its flags, and whether it is a capitalised form
+    // made from a stem with inner capitals, known only in all-capital text.
+    struct Stem {
+        QByteArray flags;
+        bool onlyUpperCase = false;
+        bool has(char flag) const { return flag != 0 && flags.contains(flag); }
+    };
+
+private:
+    WordStore() = default;
+    bool readAff(const QByteArray& aff);
+    bool readDic();
+    QByteArray bytes(const QString& s) const;
+    QString text(const char* s, int n) const;
+    // The word and flags of the .dic line at `offset`.
+    void line(quint32 offset, const char** word, int* wordLength, const char** flags, int* flagCount) const;
+    QByteArray hiddenForm(quint32 offset) const;
+    // The spelling a slot of the index stands for.
+    QByteArray keyOf(quint32 slot) const;
+    void insert(quint32 offset, bool hidden);
+    void grow();
+    std::vector<Stem> stems(const QString& word) const;
+    bool checkWord(const QString& word, bool initialCapital, bool* forbidden, Stem* found) const;
+    bool affixCheck(const QString& word, Stem* found) const;
+    bool suffixCheck(const QString& word, const Affix* prefix, Stem* found) const;
+
+    bool utf8_ = true;
+    char keepCase_ = 0, forbidden_ = 0, needAffix_ = 0, onlyInCompound_ = 0;
+    QByteArray compoundFlags_;
+    std::vector<std::pair<QString, QString>> inputConversions_;
+    std::vector<Affix> prefixes_, suffixes_;
+    // The .dic as read, each line cut back to "word/flags" in place.
+    QByteArray dic_;
+    // Open addressing over dic_: line offset + 1, with HiddenBit for the
+    // capitalised form of the line's word; 0 for a free slot.
+    QVector<quint32> slots_;
+    int used_ = 0;
+    // Words added during the run, and whether each is a capitalised form.
+    std::vector<std::pair<QByteArray, bool>> added_;
+};
+
+}  // namespace vx
