@@ -30,6 +30,14 @@ bool configure(bool check) {
     return !check || vx::spellChecker().active();
 }
 
+// The installed American dictionary opened; none, and the benchmark is
+// skipped, where it is missing.
+std::unique_ptr<vx::SpellDictionary> installedDictionary(benchmark::State& state) {
+    auto dictionary = vx::SpellDictionary::open(vx::findDictionary("", ""));
+    if (!dictionary) state.SkipWithError("no dictionary installed");
+    return dictionary;
+}
+
 // The lesson's input box, shown and filled to its limit, the caret at its end.
 struct FullInputBox {
     InstructionBox box;
@@ -83,11 +91,8 @@ BENCHMARK(BM_CheckFullBoxAtKeystroke)->Unit(benchmark::kMicrosecond);
 // The dictionary's own work for every word of the box, none of them seen
 // before: the most one check of the box can cost (a pasted text).
 void BM_CheckEveryWordUnseen(benchmark::State& state) {
-    auto dictionary = vx::SpellDictionary::open(vx::findDictionary("", ""));
-    if (!dictionary) {
-        state.SkipWithError("no dictionary installed");
-        return;
-    }
+    auto dictionary = installedDictionary(state);
+    if (!dictionary) return;
     const QString text = fullBox();
     const auto words = vx::wordsOf(text);
     for (auto _ : state)
@@ -109,11 +114,8 @@ BENCHMARK(BM_OpenDictionary)->Unit(benchmark::kMillisecond);
 
 // The right-click menu's suggestions for one misspelt word.
 void BM_SuggestionsForOneWord(benchmark::State& state) {
-    auto dictionary = vx::SpellDictionary::open(vx::findDictionary("", ""));
-    if (!dictionary) {
-        state.SkipWithError("no dictionary installed");
-        return;
-    }
+    auto dictionary = installedDictionary(state);
+    if (!dictionary) return;
     for (auto _ : state) benchmark::DoNotOptimize(dictionary->suggestions(QStringLiteral("becuase"), 5));
 }
 BENCHMARK(BM_SuggestionsForOneWord)->Unit(benchmark::kMillisecond);
