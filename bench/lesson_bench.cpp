@@ -6,15 +6,12 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -29,41 +26,13 @@
 #include "ui/app/startup.h"
 #include "ui/lesson/resume.h"
 
-#include <sys/resource.h>
+#include "bench/bundled_course.h"
 
 namespace {
 
-void noRecordFile() {}
-
-struct Course {
-    QTemporaryDir dir;
-    std::string programDir() const { return dir.path().toStdString() + "/"; }
-    void write(const QString& name, const QByteArray& bytes) const {
-        QFile f(dir.path() + "/" + name);
-        if (f.open(QIODevice::WriteOnly)) f.write(bytes);
-    }
-};
-
-// A fresh student in a fresh game window, about to start `script`.
-TGameF* prepare(const Course& course, const QString& script) {
-    vx::resetSession();
-    vx::resetTerminating();
-    vx::setRecordSaver(&noRecordFile);
-    auto& s = vx::session();
-    s.settings.ProgramDir = course.programDir();
-    s.settings.ScriptBase = s.settings.ProgramDir + script.toStdString();
-    s.settings.RecordDir = s.settings.ProgramDir + "TALORIN.TLN";
-    vx::StudentRecord bench;
-    bench.name = "BENCH";
-    bench.classCode = "1";
-    s.records.signIn(0, bench);
-    auto* game = new TGameF;
-    // As the start-up does: closing the game window ends the program.
-    game->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(game, &QObject::destroyed, [] { vx::terminateApplication(); });
-    game->show();
-    return game;
-}
+using bench::BundledCourse;
+using bench::Course;
+using bench::prepare;
 
 // Calls `f` once, the first time the event loop is about to sleep: the
 // lesson then waits for the student.
@@ -141,70 +110,6 @@ void BM_ReplayTo100thStep(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplayTo100thStep)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The bundled course in a temporary folder, and the saved work of a student
-// who left it at its deepest step, the sixth editing question: played once
-// by the scripted student, who answers every screen up to there and exits.
-struct BundledCourse {
-    Course course;
-    qint32 progress = 0;
-    bool ready = false;
-
-    // `wholeLesson`: on past the sixth question to the publishing menu and out.
-    explicit BundledCourse(bool wholeLesson = false) {
-        const QDir from(QStringLiteral(VEXUM_PROGRAM_DIR));
-        for (const QString& name : from.entryList(QDir::Files))
-            if (!name.startsWith("vexum") && name != "Game.ini") QFile::copy(from.filePath(name), course.dir.filePath(name));
-        using namespace vxtest;
-        vxtest::addWorkspaceScreens();
-        const int petPage = QDir(course.dir.path()).entryList({"*.thm"}, QDir::Files, QDir::Name).indexOf("pet.thm") + 1;
-        const std::string looks = "Luna has soft grey fur and bright green eyes.";
-        const std::string plays = "Every evening Luna chases a piece of string around the kitchen.";
-        const std::string sleeps = "At night she sleeps on my bed because it is warm.";
-        Student student(120000);
-        student.expect("InstructionBox", pressOk())
-            .expect("InstructionBox", pressOk())
-            .expect("InstructionBox", pressOk())
-            .expect("TopicPicker", pickTopic(petPage))
-            .expect("InputBox", typeAndOk("my cat Luna"))
-            .expect("InputBox", typeAndOk("soft grey fur"))
-            .expect("InputBox", typeAndOk("chases string"))
-            .expect("InputBox", typeAndOk("sleeps on my bed"))
-            .expect("InputBox", pressBoxDone())
-            .expect("InstructionBox", pressOk())
-            .expect("InputBox", typeAndOk("My cat Luna is the funniest pet in the world."))
-            .expect("PreBox", pickItem("chases string"))
-            .expect("InputBox", typeAndOk(QString::fromStdString(plays)))
-            .expect("PreBox", pickItem("soft grey fur"))
-            .expect("InputBox", typeAndOk(QString::fromStdString(looks)))
-            .expect("PreBox", pickItem("sleeps on my bed"))
-            .expect("InputBox", typeAndOk(QString::fromStdString(sleeps)))
-            .expect("WritingNotepad", pickItem(looks))
-            .expect("WritingNotepad", pickItem(sleeps))
-            .expect("WritingNotepad", pickItem(plays))
-            .expect("InputBox", finishSentence("that she purrs when I read."))
-            .expect("InputBox", typeAndOk("Luna may be small, but she fills our home with fun."))
-            .expect("InstructionBox", pressOk());
-        for (int q = 1; q <= 5; ++q) student.expect("ParagraphNotepad", pressWorkspaceDone());
-        student.expect("ParagraphNotepad", [this, wholeLesson](QWidget* screen) {
-            progress = vx::session().records.record().progress;
-            if (wholeLesson) pressWorkspaceDone()(screen);
-            else exitGame()(screen);
-        });
-        if (wholeLesson) student.expect("PublishingMenu", exitGame());
-        TGameF* game = prepare(course, "Paragraph");
-        // BENCH_NO_SPELLING: without the spelling dictionary (about 1 MB of
-        // the peak), to see what the rest of the lesson holds.
-        if (qEnvironmentVariableIsSet("BENCH_NO_SPELLING")) vx::session().settings.SpellingWhileTyping = false;
-        QPointer<TGameF> ref(game);
-        game->LessonStart();
-        delete ref.data();
-        ready = student.failures().isEmpty() && student.answered() == (wholeLesson ? 30 : 29) && progress > 0;
-        if (!ready)
-            std::fprintf(stderr, "the bundled lesson did not reach its sixth editing question: %s\n",
-                         qPrintable(student.failures().join("; ")));
-    }
-};
-
 // Milliseconds from the lesson's start to its first wait for the student:
 // the welcome box for a fresh start, the sixth editing question for a resume
 // (the replay must have handed over by then).
@@ -274,16 +179,6 @@ int main(int argc, char** argv) {
     TApplication app(argc, argv);
     // The program's style and fonts, as its start-up sets them.
     vx::applyDesignedLook();
-    // The peak memory of a process that plays the whole bundled lesson, as
-    // the program would, in kilobytes; scripts/bench sets it beside the
-    // standalone reference's.
-    if (argc > 1 && std::strcmp(argv[1], "--peak-rss-of-a-whole-lesson") == 0) {
-        BundledCourse lesson(true);
-        struct rusage usage {};
-        getrusage(RUSAGE_SELF, &usage);
-        std::printf("%ld\n", usage.ru_maxrss);
-        return lesson.ready ? 0 : 1;
-    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

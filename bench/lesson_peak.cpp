@@ -1,0 +1,25 @@
+// The peak memory of a process that plays the whole bundled lesson, as the
+// program would, in kilobytes; scripts/bench sets it beside the standalone
+// reference's. A program of its own, without the benchmark library, so that
+// it holds what the program holds, and the scripted student besides.
+//   BENCH_NO_SPELLING=1: without the spelling dictionary.
+#include <QApplication>
+#include <cstdio>
+
+#include <sys/resource.h>
+
+#include "bench/bundled_course.h"
+#include "ui/app/application.h"
+#include "ui/app/startup.h"
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication app(argc, argv);
+    // The program's style and fonts, as its start-up sets them.
+    vx::applyDesignedLook();
+    bench::BundledCourse lesson(true);
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%ld\n", usage.ru_maxrss);
+    return lesson.ready ? 0 : 1;
+}
