@@ -25,6 +25,7 @@
 #include "ui/session/session.h"
 #include "ui/app/startup.h"
 #include "ui/lesson/resume.h"
+#include "ui/screens/spell_check.h"
 
 #include "bench/bundled_course.h"
 
@@ -120,6 +121,10 @@ double timeToFirstWait(const Course& course, qint32 progress, bool spelling, boo
     s.settings.SpellingWhileTyping = spelling;
     s.records.record().progress = progress;
     if (progress) s.settings.Arguments = {"1"};  // answers the resume question at once
+    // The program starts one lesson a run, before any box has read the
+    // spelling dictionary: whatever an earlier start read goes first, so
+    // that a start pays for the dictionary only where it reads it itself.
+    vx::spellChecker().configure(QString(), QString());
     // The empty game window's first paint belongs to neither.
     vx::processPendingEvents();
     QElapsedTimer timer;

@@ -79,6 +79,7 @@ void holdScreens(bool hold) {
 void showReplayScreens() {
     closeBox(boxRef(BoxRole::Resume));
     holdScreens(false);
+    CheckSpellingOfInputBoxes();
 }
 
 void endReplay() {

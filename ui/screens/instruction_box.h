@@ -163,6 +163,8 @@ private:
 void ShowBoxText(InstructionBox* box, const std::string& text);
 // Turns a freshly created box into an input box under the instruction box.
 void MakeInputBox(InstructionBox* box);
+// Gives the input boxes that exist the spell check, where they lack it.
+void CheckSpellingOfInputBoxes();
 // Sizes the box so that its text area holds `lines` lines.
 void SetBoxLines(InstructionBox* box, int lines);
 // The typed text: the display lines joined, trimmed of blanks and control

@@ -77,7 +77,10 @@ void MakeInputBox(InstructionBox* box) {
     box->Memo->setMaxLength(InputLimit);
     box->Memo->viewport()->setCursor(Qt::IBeamCursor);
     box->memoEnterActive_ = false;
-    vx::attachSpellCheck(box->Memo);
+    // While a replay catches up nobody types: the check comes with the
+    // screens (CheckSpellingOfInputBoxes), and a replay that shows no input
+    // box never reads the dictionary.
+    if (!vx::session().lesson.Replaying) vx::attachSpellCheck(box->Memo);
 
     if (InstructionBox* ib = vx::screens().InstructionBox)
         box->setGeometry(0, ib->y() + ib->height(), ib->width(), ib->height() + ButtonBarHeight);
@@ -89,6 +92,11 @@ void MakeInputBox(InstructionBox* box) {
     vx::bringToFront(box);
     box->Memo->setFocus(Qt::OtherFocusReason);
     if (box == vx::screens().ItemInputBox) box->CancelB->show();
+}
+
+void CheckSpellingOfInputBoxes() {
+    for (InstructionBox* box : {vx::screens().InputBox.data(), vx::screens().ItemInputBox.data()})
+        if (box && !box->Memo->isReadOnly()) vx::attachSpellCheck(box->Memo);
 }
 
 void SetBoxLines(InstructionBox* box, int lines) {

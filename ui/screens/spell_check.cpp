@@ -83,7 +83,11 @@ SpellChecker::SpellChecker() = default;
 SpellChecker::~SpellChecker() = default;
 
 void SpellChecker::configure(const QString& dictionaryPath, const QString& wordListPath) {
-    dictionary_.reset();
+    // A dictionary already read from the same file stays: reading it again
+    // takes a tenth of a second, and even dropping it takes milliseconds.
+    // Whether the words it accepted from the last word list can stay is
+    // decided once the new list is read.
+    if (dictionaryPath != dictionaryPath_) dropDictionary();
     dictionaryPath_ = dictionaryPath;
     wordListPath_ = wordListPath;
     ignored_.clear();
@@ -94,12 +98,30 @@ void SpellChecker::configure(const QString& dictionaryPath, const QString& wordL
     pending_ = true;
 }
 
+void SpellChecker::dropDictionary() {
+    dictionary_.reset();
+    accepted_.clear();
+}
+
+void SpellChecker::accept(const QString& word) {
+    dictionary_->accept(word);
+    accepted_.insert(word);
+}
+
 void SpellChecker::load() {
     if (!pending_) return;
     pending_ = false;
-    if (!dictionaryPath_.isEmpty()) dictionary_ = SpellDictionary::open(dictionaryPath_);
-    if (dictionary_ && !wordListPath_.isEmpty())
-        for (const QString& w : readWordList(wordListPath_)) dictionary_->accept(w);
+    const QStringList words = wordListPath_.isEmpty() ? QStringList() : readWordList(wordListPath_);
+    // A dictionary cannot forget a word it was told: one that knows words
+    // of a list that no longer holds them is read afresh.
+    if (dictionary_) {
+        const QSet<QString> listed(words.begin(), words.end());
+        if (!listed.contains(accepted_)) dropDictionary();
+    }
+    if (!dictionary_ && !dictionaryPath_.isEmpty()) dictionary_ = SpellDictionary::open(dictionaryPath_);
+    if (dictionary_)
+        for (const QString& w : words)
+            if (!accepted_.contains(w)) accept(w);
     emit wordsChanged();
 }
 
@@ -146,7 +168,7 @@ void SpellChecker::addToWordList(const QString& word) {
         words << w;
         systemStorage().replaceWhole(pathBytes(wordListPath_), encodeWordList(words));
     }
-    dictionary_->accept(w);
+    accept(w);
     cache_.insert(w, true);
     emit wordsChanged();
 }

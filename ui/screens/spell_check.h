@@ -51,7 +51,9 @@ public:
     ~SpellChecker() override;
 
     // An empty dictionary path, or one that cannot be opened, turns the check
-    // off; an empty word list path leaves adding words out of the menu.
+    // off; an empty word list path leaves adding words out of the menu. A
+    // dictionary read from the same path stays, knowing the new list's words
+    // and no others.
     void configure(const QString& dictionaryPath, const QString& wordListPath);
     bool active();
     bool canAddWords();
@@ -72,8 +74,13 @@ private:
     static QString normalised(const QString& word);
     // Reads the configured dictionary and word list, once per configure().
     void load();
+    void dropDictionary();
+    // The dictionary knows `word` from now on.
+    void accept(const QString& word);
 
     std::unique_ptr<SpellDictionary> dictionary_;
+    // The words the dictionary was told (word lists, words added).
+    QSet<QString> accepted_;
     QString dictionaryPath_;
     bool pending_ = false;
     QString wordListPath_;

@@ -28,6 +28,7 @@
 #include "ui/lesson/resume.h"
 #include "ui/publishing/publishing_menu.h"
 #include "ui/screens/instruction_box.h"
+#include "ui/screens/spell_check.h"
 #include "ui/screens/topic_picker.h"
 
 namespace {
@@ -561,6 +562,7 @@ TEST_F(Lesson, AMarkThatIsNotANumberStopsTheReplayAndKeepsTheSavedWork) {
     }
     auto& s = vx::session();
     s.records.record().progress = 400;  // past the ideas step
+    s.settings.SpellingDictionary = (vxtest::sourceDir() + "tests/fixtures/spelling/small.dic").toStdString();
     Student student;
     student.expect("ResumeBox", vxtest::pressOk())
         .expect("Message", vxtest::answerMessage("'x' is not a valid integer value"));
@@ -568,6 +570,10 @@ TEST_F(Lesson, AMarkThatIsNotANumberStopsTheReplayAndKeepsTheSavedWork) {
     student.verify();
     EXPECT_FALSE(s.lesson.Replaying);
     EXPECT_TRUE(vx::screens().ResumeBox.isNull());
+    // The input box the replay had made stays in front of the student, with
+    // the spell check a box made in a fresh lesson has.
+    ASSERT_TRUE(vx::screens().InputBox);
+    EXPECT_NE(vx::screens().InputBox->Memo->findChild<vx::SpellHighlighter*>(), nullptr);
     game->close();
     EXPECT_EQ(recordSaves, 0);
     EXPECT_EQ(vxtest::readFile(QString::fromStdString(holdPath())), hold);

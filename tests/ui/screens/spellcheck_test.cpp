@@ -15,6 +15,7 @@
 #include "platform/spell_dictionary.h"
 #include "platform/wait.h"
 #include "support/testdirs.h"
+#include "support/wait_until.h"
 #include "ui/session/session.h"
 #include "ui/screens/instruction_box.h"
 #include "ui/screens/spell_check.h"
@@ -259,6 +260,77 @@ TEST_F(SpellCheck, TheDictionaryIsReadWhenABoxFirstNeedsIt) {
     EXPECT_NE(highlighter(inputBox()), nullptr);
     ASSERT_TRUE(QFile::remove(dic));
     EXPECT_NE(highlighter(inputBox()), nullptr);
+}
+
+// A lesson start keeps a dictionary read from the same file (removed here,
+// so that reading it again would fail) as long as it need not forget a word.
+TEST_F(SpellCheck, ALessonStartKeepsTheDictionaryUnlessItMustForgetWords) {
+    const QString aff = dirs.programDir() + "kept.aff", dic = dirs.programDir() + "kept.dic";
+    const auto install = [&] {
+        return QFile::copy(vxtest::sourceDir() + "tests/fixtures/spelling/small.aff", aff) &&
+               QFile::copy(smallDictionary(), dic);
+    };
+    const auto remove = [&] { return QFile::remove(aff) && QFile::remove(dic); };
+    const auto listOf = [&](const char* name, const QStringList& words) {
+        const QString path = dirs.recordDir() + name;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(vx::encodeWordList(words));
+        return path;
+    };
+    const QString zorba = listOf("ZorbaOnly.WDS", {"Zorba"});
+    const QString both = listOf("Both.WDS", {"Zorba", "Quux"});
+    const QString none = listOf("None.WDS", {});
+    ASSERT_TRUE(install());
+    vx::spellChecker().configure(dic, zorba);
+    ASSERT_TRUE(vx::spellChecker().known("Zorba"));
+    ASSERT_FALSE(vx::spellChecker().known("Quux"));
+    ASSERT_TRUE(remove());
+
+    struct Case {
+        const char* name;
+        QString list;
+        bool zorbaKnown, quuxKnown;
+    } kept[] = {
+        {"the same student again", zorba, true, false},
+        {"a list holding the known words and more", both, true, true},
+    };
+    for (const Case& c : kept) {
+        SCOPED_TRACE(c.name);
+        vx::spellChecker().configure(dic, c.list);
+        ASSERT_TRUE(vx::spellChecker().active());
+        EXPECT_EQ(vx::spellChecker().known("Zorba"), c.zorbaKnown);
+        EXPECT_EQ(vx::spellChecker().known("Quux"), c.quuxKnown);
+        EXPECT_FALSE(vx::spellChecker().known("cst"));
+    }
+    // A student without those words: the dictionary is read afresh.
+    vx::spellChecker().configure(dic, none);
+    EXPECT_FALSE(vx::spellChecker().active());
+    ASSERT_TRUE(install());
+    vx::spellChecker().configure(dic, none);
+    ASSERT_TRUE(vx::spellChecker().active());
+    EXPECT_FALSE(vx::spellChecker().known("Zorba"));
+    EXPECT_FALSE(vx::spellChecker().known("Quux"));
+}
+
+// An input box made while a replay catches up gets the check once the
+// screens show, underlining as a box checked from the start does.
+TEST_F(SpellCheck, AnInputBoxMadeDuringAReplayIsCheckedOnceShown) {
+    InstructionBox* fresh = inputBox();
+    vx::session().lesson.Replaying = true;
+    InstructionBox* replayed = inputBox();
+    vx::session().lesson.Replaying = false;
+    EXPECT_EQ(highlighter(replayed), nullptr);
+    for (InstructionBox* box : {fresh, replayed}) {
+        box->Memo->setPlainText("teh cst sat");
+        box->Memo->moveCursor(QTextCursor::End);
+    }
+    ASSERT_EQ(vx::screens().InputBox, replayed);
+    CheckSpellingOfInputBoxes();
+    ASSERT_NE(highlighter(replayed), nullptr);
+    const Ranges expected{{0, 3}, {4, 3}};
+    EXPECT_TRUE(vxtest::waitUntil([&] { return underlined(replayed) == expected; }));
+    EXPECT_EQ(underlined(fresh), expected);
 }
 
 TEST(SpellWordList, LivesBesideTheHoldFile) {
