@@ -8,15 +8,13 @@
 #include "platform/regular_file.h"
 #include "platform/wait.h"
 #include "system/system_storage.h"
-#include "ui/app/application.h"
-#include "ui/app/game_window.h"
-#include "ui/app/lesson_area.h"
+#include "ui/screens/lesson_window.h"
 #include "ui/session/session.h"
 #include "ui/lesson/file_error_report.h"
 #include "ui/lesson/interpreter.h"
 #include "ui/lesson/lesson_boxes.h"
 #include "ui/lesson/lesson_screens.h"
-#include "ui/publishing/dialogs.h"
+#include "ui/screens/messages.h"
 #include "ui/records/network_wait_box.h"
 #include "ui/screens/instruction_box.h"
 
@@ -75,10 +73,7 @@ void topicFileClosed() {
 // over. Showing, activating and painting every screen on the way took most
 // of a resume's time, for screens nobody saw.
 void holdScreens(bool hold) {
-    TGameF* game = screens().GameF;
-    if (!game) return;
-    game->setUpdatesEnabled(!hold);
-    if (auto* area = qobject_cast<LessonArea*>(game->mdiArea())) area->holdScreens(hold);
+    if (LessonWindow* game = screens().GameF) game->holdScreens(hold);
 }
 
 void showReplayScreens() {
