@@ -292,7 +292,9 @@ QStringList InstructionBox::displayLines() {
         if (Memo->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
             width -= Memo->verticalScrollBar()->sizeHint().width();
     }
-    doc->setTextWidth(qMax(1, width));
+    // Setting the width lays the whole text out again, even at the width it
+    // has: the text is laid out at the width it shows at, and only once.
+    if (doc->textWidth() != qreal(qMax(1, width))) doc->setTextWidth(qMax(1, width));
     doc->documentLayout()->documentSize();  // lays out every block
 
     return vx::documentLines(doc);
