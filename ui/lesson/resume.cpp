@@ -83,6 +83,7 @@ void holdScreens(bool hold) {
 
 void showReplayScreens() {
     closeBox(boxRef(BoxRole::Resume));
+    dropSpareInputBox();
     holdScreens(false);
     CheckSpellingOfInputBoxes();
 }
