@@ -1,7 +1,8 @@
 // The peak memory of a process that plays the whole bundled lesson, as the
 // program would, in kilobytes; scripts/bench sets it beside the standalone
-// reference's. A program of its own, without the benchmark library, so that
-// it holds what the program holds, and the scripted student besides.
+// reference's. A program of its own, without the benchmark library and with
+// the program's sound and speech plugins beside it, so that it holds what
+// the program holds, and the scripted student besides.
 //   BENCH_NO_SPELLING=1: without the spelling dictionary.
 #include <QApplication>
 #include <cstdio>

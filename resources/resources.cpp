@@ -21,14 +21,6 @@ QString sizedPath(const QString& name, QSize size) {
     return QStringLiteral(":/res/%1@%2x%3.png").arg(name).arg(size.width()).arg(size.height());
 }
 
-// Every picture is a PNG: read as one, by the toolkit's own reader. Left to
-// guess the format, the reader loads every image format plugin of the
-// system (the SVG one with its library among them) at the first picture.
-QPixmap readPng(const QString& path) {
-    QImageReader reader(path, "png");
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
-}
 QPixmap decodedPixmap(const QString& name, QSize size) {
     registerResources();
     // A drawing rendered at the size asked for, where the build made one.
@@ -39,6 +31,13 @@ QPixmap decodedPixmap(const QString& name, QSize size) {
     return p;
 }
 }  // namespace
+
+// Every picture is a PNG: read as one, by the toolkit's own reader.
+QPixmap readPng(const QString& path) {
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
 
 bool resourceExists(const QString& name) {
     registerResources();

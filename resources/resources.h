@@ -18,5 +18,9 @@ QIcon resourceIcon(const QString& name);
 // A cursor with its hot spot at (hotX, hotY); the arrow when missing.
 QCursor resourceCursor(const QString& name, int hotX = 0, int hotY = 0);
 bool resourceExists(const QString& name);
+// The PNG file or resource at `path`, read as one: left to guess the format,
+// the toolkit's reader loads every image format plugin of the system (the
+// SVG one with its library among them). Null when it cannot be read.
+QPixmap readPng(const QString& path);
 
 }  // namespace vx

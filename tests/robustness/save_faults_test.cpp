@@ -25,6 +25,7 @@
 #include "support/testdirs.h"
 #include "system/system_storage.h"
 #include "ui/session/session.h"
+#include "ui/lesson/file_error_report.h"
 #include "ui/publishing/import_start.h"
 #include "ui/publishing/import_window.h"
 #include "ui/publishing/publishing_menu.h"
@@ -124,7 +125,7 @@ void importVersion(int v) {
     TextImportWindow* form = vxtest::screens().ImportForm;
     ASSERT_NE(form, nullptr);
     form->SentenceList = importedSentences(v);
-    EXPECT_EQ(vx::StartImportedLesson(vxtest::session(), true), vx::ImportStart::Started);
+    EXPECT_EQ(vx::StartImportedLesson(vxtest::session(), true, vx::reportFileError), vx::ImportStart::Started);
 }
 
 QByteArray importedHold(int v) {

@@ -253,14 +253,14 @@ Action pickTopic(int page) {
 
 Action exitGame() {
     return [](QWidget*) {
-        TGameF* game = vx::screens().GameF;
+        auto* game = qobject_cast<TGameF*>(vx::screens().GameF.data());
         click(game ? game->ExitB : nullptr, "Exit button");
     };
 }
 
 Action pressReview() {
     return [](QWidget*) {
-        TGameF* game = vx::screens().GameF;
+        auto* game = qobject_cast<TGameF*>(vx::screens().GameF.data());
         click(game ? game->ReviewB : nullptr, "Review button");
     };
 }

@@ -15,7 +15,7 @@
 #include "resources/resources.h"
 #include "ui/app/mnemonics.h"
 #include "ui/session/session.h"
-#include "ui/publishing/dialogs.h"
+#include "ui/screens/messages.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // Windows without a picture of their own, lesson screens inside the game
@@ -76,12 +76,3 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     }
     return false;
 }
-
-namespace vx {
-void showErrorMessage(const QString& text) {
-    // Captioned like every message of the program: with the course's title
-    // once the title screen has read it.
-    QMessageBox box(QMessageBox::Critical, programTitle(), text, QMessageBox::Ok);
-    box.exec();
-}
-}  // namespace vx

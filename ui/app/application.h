@@ -9,8 +9,3 @@ public:
     TApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };
-
-namespace vx {
-// The program's error message for a failure of the platform.
-void showErrorMessage(const QString& text);
-}

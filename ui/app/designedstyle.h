@@ -3,7 +3,8 @@
 // standard icons (the title bar buttons of every lesson screen, the message
 // boxes' pictures) made once and kept. The style itself decodes them from
 // their PNG files each time one is asked for, which is at every paint of
-// every subwindow's title bar.
+// every subwindow's title bar; the title bar ones are read here, as PNGs,
+// so that no image format plugin is loaded for them.
 #include <QHash>
 #include <QIcon>
 #include <QProxyStyle>

@@ -61,7 +61,7 @@ QWidget* frameOf(QWidget* w) {
 
 }  // namespace
 
-TGameF::TGameF(QWidget* parent) : QMainWindow(parent), mdi_(new vx::LessonArea) {
+TGameF::TGameF(QWidget* parent) : vx::LessonWindow(parent), mdi_(new vx::LessonArea) {
     setObjectName("GameF");
     setWindowTitle("Vexum");
     // The design gives the window a minimise box only, but a window that
@@ -280,6 +280,14 @@ void TGameF::TopicBClick() {
 void TGameF::ReadBClick() { readAloud_->toggle(); }
 
 void TGameF::ReviewBClick() { emit reviewRequested(); }
+
+void TGameF::enableReview() { ReviewB->setEnabled(true); }
+void TGameF::enableTopic() { TopicB->setEnabled(true); }
+
+void TGameF::holdScreens(bool hold) {
+    setUpdatesEnabled(!hold);
+    if (auto* area = qobject_cast<vx::LessonArea*>(mdi_)) area->holdScreens(hold);
+}
 
 void TGameF::ExitBClick() { close(); }
 

@@ -4,9 +4,10 @@
 // switches, Review and the topic text, and the status strip below names the
 // sections still to come.
 #include <QCursor>
-#include <QMainWindow>
 #include <QString>
 #include <vector>
+
+#include "ui/screens/lesson_window.h"
 
 class QKeyEvent;
 class QLabel;
@@ -20,22 +21,22 @@ class ReadAloud;
 class WavePlayer;
 }
 
-class TGameF : public QMainWindow {
+class TGameF : public vx::LessonWindow {
     Q_OBJECT
 public:
     explicit TGameF(QWidget* parent = nullptr);
     ~TGameF() override;
-    QMdiArea* mdiArea() const { return mdi_; }
+    QMdiArea* mdiArea() const override { return mdi_; }
 
     // The window's client area: toolbar, child window area and status strip
     // together, as the layout rules count it (child windows themselves are
     // placed in the child window area below the toolbar).
-    int clientWidth() const;
-    int clientHeight() const;
+    int clientWidth() const override;
+    int clientHeight() const override;
 
     // The game window owns the lesson's keyboard commands; every lesson
     // window hands each key press here first. True when it was consumed.
-    bool FormKeyDown(QKeyEvent* event);
+    bool FormKeyDown(QKeyEvent* event) override;
 
     // Called by the sign-in once a student is signed in: prepares the window,
     // then loads the script, offers to resume and runs the lesson.
@@ -45,7 +46,7 @@ public:
 
     void HelpBClick();
     void TopicBClick();
-    void ReviewBClick();
+    void ReviewBClick() override;
     void ExitBClick();
     void GraphicBClick();
     void SoundBClick();
@@ -53,19 +54,24 @@ public:
     void ReadBClick();
 
     // Both section labels show the same text; the lower one is its shadow.
-    void setSectionText(const QString& text);
+    void setSectionText(const QString& text) override;
     QString sectionText() const;
     // The reward picture (by resource name) and its message.
-    void showReward(const QString& picture, const QString& message);
+    void showReward(const QString& picture, const QString& message) override;
     QString rewardPicture() const { return rewardPicture_; }
     // The picture itself, scaled down when it is larger than its place.
     void setRewardPixmap(const QPixmap& picture);
 
     // Plays a wave file of the program directory by its name.
-    void playSound(const QString& name);
+    void playSound(const QString& name) override;
     // Drag cursor 1, 2 or 3 of the list workspaces (the arrow before the
     // lesson starts).
     QCursor dragCursor(int n) const;
+    void enableReview() override;
+    void enableTopic() override;
+    // Off screen, the window paints nothing and its area holds the lesson's
+    // windows hidden.
+    void holdScreens(bool hold) override;
     vx::WavePlayer* MediaPlayer1 = nullptr;
 
     // Toolbar, strip and their parts, in the order the window declares them.

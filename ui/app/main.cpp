@@ -39,7 +39,7 @@ void endAsExitDoes() {
         else modal->close();
         return;
     }
-    if (TGameF* game = vx::screens().GameF) game->close();
+    if (QWidget* game = vx::screens().GameF) game->close();
     else vx::terminateApplication();
 }
 

@@ -6,7 +6,7 @@
 #include "platform/taskbar.h"
 #include "platform/wait.h"
 #include "system/system_storage.h"
-#include "ui/app/application.h"
+#include "ui/screens/messages.h"
 #include "ui/app/designedstyle.h"
 #include "ui/app/game_window.h"
 #include "ui/session/session.h"

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -24,9 +25,10 @@
 #include "platform/wait.h"
 #include "resources/resources.h"
 #include "system/system_storage.h"
-#include "ui/app/application.h"
+#include "ui/screens/messages.h"
 #include "ui/app/game_window.h"
 #include "ui/session/session.h"
+#include "ui/publishing/import_start.h"
 #include "ui/publishing/import_window.h"
 #include "ui/records/discovery.h"
 #include "ui/records/record_location_dialog.h"
@@ -66,8 +68,24 @@ int IntroStepCount(int mid, int width2, int title1Left) {
 
 TitleWindow* CreateTitleScreen(FileErrorReporter reportFileError) {
     auto* title = new TitleWindow(std::move(reportFileError));
-    // Import opens the import window (ImportForm).
-    QObject::connect(title, &TitleWindow::importRequested, title, [] { openImportWindow(session()); });
+    // Import opens the import window (ImportForm). Left, it brings the title
+    // screen back; confirmed, it brings it back and presses Start once the
+    // import window's own handler has returned, as a click would.
+    QObject::connect(title, &TitleWindow::importRequested, title, [title] {
+        Session& st = session();
+        const bool alreadyOpen = !st.screens.ImportForm.isNull();
+        TextImportWindow* form = openImportWindow(st);
+        if (alreadyOpen) return;
+        QObject::connect(form, &TextImportWindow::left, title, [title] { title->show(); });
+        QObject::connect(form, &TextImportWindow::confirmed, title, [title] {
+            QPointer<TitleWindow> alive(title);
+            title->show();
+            processPendingEvents();
+            QTimer::singleShot(0, title, [alive] {
+                if (alive && !terminating()) alive->PressSpaceBClick();
+            });
+        });
+    });
     return title;
 }
 
@@ -317,10 +335,17 @@ void TitleWindow::PressSpaceBClick() {
     auto& st = vx::session();
     IntroTimer->stop();
     st.settings.QuitOnTitleClose = false;
-    // A signed-in student's lesson runs in the game window.
-    auto* signIn = new SignInWindow(st, [&st] {
-        if (TGameF* game = st.screens.GameF) game->LessonStart();
-    });
+    // A signed-in student's lesson runs in the game window, after a
+    // paragraph waiting to be imported has been brought in.
+    vx::AfterSignIn afterSignIn;
+    afterSignIn.startLesson = [&st] {
+        if (auto* game = qobject_cast<TGameF*>(st.screens.GameF.data())) game->LessonStart();
+    };
+    afterSignIn.bringInImport = [&st, reportFileError = reportFileError_](bool newStudent) {
+        return st.screens.ImportForm.isNull() ||
+               vx::StartImportedLesson(st, newStudent, reportFileError) != vx::ImportStart::Ended;
+    };
+    auto* signIn = new SignInWindow(st, std::move(afterSignIn));
     const std::string location = vx::ReadRecordLocation();
     if (location != vx::NoLocationSet) {
         if (location == "Current") st.settings.RecordDir = st.settings.ProgramDir;

@@ -15,8 +15,8 @@
 #include "platform/regular_file.h"
 #include "platform/wait.h"
 #include "system/system_storage.h"
-#include "ui/app/application.h"
-#include "ui/app/game_window.h"
+#include "ui/screens/messages.h"
+#include "ui/screens/lesson_window.h"
 #include "ui/session/session.h"
 #include "ui/lesson/file_error_report.h"
 #include "ui/lesson/lesson_boxes.h"
@@ -278,7 +278,7 @@ StepEnd sectionLine(const std::string& line) {
     }
     if (vx::screens().GameF) vx::screens().GameF->showReward(Rewards[r].picture, Rewards[r].message);
     if (isEditSection(name) && s.lesson.ReviewScriptPos.isEmpty()) {
-        if (vx::screens().GameF) vx::screens().GameF->ReviewB->setEnabled(true);
+        if (vx::screens().GameF) vx::screens().GameF->enableReview();
         TFileU* script = s.lesson.ScriptFile.get();
         script->PrevLine();
         s.lesson.ReviewScriptPos = script->SaveCursor();
@@ -409,7 +409,7 @@ void openTopic(const std::string& name) {
     s.lesson.TopicFile = std::make_unique<TFileU>(vx::systemStorage(), s.settings.ProgramDir + name, reportFileError);
     s.lesson.TopicFileName = name;
     s.lesson.TopicText = s.lesson.TopicFile->CurrentLine();
-    if (TGameF* game = vx::screens().GameF) game->TopicB->setEnabled(true);
+    if (vx::LessonWindow* game = vx::screens().GameF) game->enableTopic();
     s.lesson.TopicFile->NextLine();
     s.lesson.TopicFile->NextLine();
 }

@@ -7,7 +7,7 @@
 
 #include "core/text.h"
 #include "platform/wait.h"
-#include "ui/app/game_window.h"
+#include "ui/screens/lesson_window.h"
 #include "ui/session/session.h"
 #include "ui/lesson/file_error_report.h"
 #include "ui/lesson/interpreter.h"
@@ -119,7 +119,7 @@ void bringBoxToFront(InstructionBox* box) {
 
 QWidget* focusInputBox(InstructionBox* box) {
     if (!box) return nullptr;
-    if (TGameF* game = screens().GameF) game->mdiArea()->setActiveSubWindow(box);
+    if (vx::LessonWindow* game = screens().GameF) game->mdiArea()->setActiveSubWindow(box);
     box->Memo->setFocus();
     return box->Memo;
 }

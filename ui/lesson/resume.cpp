@@ -8,15 +8,13 @@
 #include "platform/regular_file.h"
 #include "platform/wait.h"
 #include "system/system_storage.h"
-#include "ui/app/application.h"
-#include "ui/app/game_window.h"
-#include "ui/app/lesson_area.h"
+#include "ui/screens/lesson_window.h"
 #include "ui/session/session.h"
 #include "ui/lesson/file_error_report.h"
 #include "ui/lesson/interpreter.h"
 #include "ui/lesson/lesson_boxes.h"
 #include "ui/lesson/lesson_screens.h"
-#include "ui/publishing/dialogs.h"
+#include "ui/screens/messages.h"
 #include "ui/records/network_wait_box.h"
 #include "ui/screens/instruction_box.h"
 
@@ -30,16 +28,15 @@ constexpr const char* ResumeQuestion = "To resume where you left off press OK. T
 
 StudentRecord& record() { return session().records.record(); }
 
-void saveToRecordFile() {
-    std::unique_ptr<TRecFile> f = openRecordFile(session());
+void saveToRecordFile(Session& s) {
+    if (s.saveRecord) {
+        s.saveRecord();
+        return;
+    }
+    std::unique_ptr<TRecFile> f = openRecordFile(s);
     if (!f || !f->isOpen()) return;
-    session().records.saveStudent(*f);
+    s.records.saveStudent(*f);
     CloseRecordFile(*f);
-}
-
-RecordSaver& recordSaver() {
-    static RecordSaver saver = &saveToRecordFile;
-    return saver;
 }
 
 }  // namespace
@@ -47,8 +44,6 @@ RecordSaver& recordSaver() {
 qint32 progress() { return record().progress; }
 void setProgress(qint32 value) { record().progress = value; }
 void setPT(qint32 value) { record().positionTotal = value; }
-
-void setRecordSaver(RecordSaver saver) { recordSaver() = saver ? saver : &saveToRecordFile; }
 
 HoldReader* holdFile() { return holdHolder().get(); }
 
@@ -75,10 +70,7 @@ void topicFileClosed() {
 // over. Showing, activating and painting every screen on the way took most
 // of a resume's time, for screens nobody saw.
 void holdScreens(bool hold) {
-    TGameF* game = screens().GameF;
-    if (!game) return;
-    game->setUpdatesEnabled(!hold);
-    if (auto* area = qobject_cast<LessonArea*>(game->mdiArea())) area->holdScreens(hold);
+    if (LessonWindow* game = screens().GameF) game->holdScreens(hold);
 }
 
 void showReplayScreens() {
@@ -235,7 +227,7 @@ void saveProgress() {
         }
     }
     try {
-        recordSaver()();
+        saveToRecordFile(s);
     } catch (const VxError& e) {
         showErrorMessage(errorText(e) + "\n\nYour progress could not be recorded.");
     }

@@ -13,7 +13,7 @@
 
 #include "core/record_file.h"
 #include "core/text.h"
-#include "ui/app/game_window.h"
+#include "ui/screens/lesson_window.h"
 #include "ui/session/session.h"
 #include "ui/screens/instruction_box.h"
 

@@ -10,8 +10,7 @@
 #include "platform/wait.h"
 #include "system/system_storage.h"
 #include "ui/session/session.h"
-#include "ui/lesson/file_error_report.h"
-#include "ui/publishing/dialogs.h"
+#include "ui/screens/messages.h"
 #include "ui/publishing/import_window.h"
 #include "ui/records/network_wait_box.h"
 
@@ -61,7 +60,7 @@ int findEditingSection(const std::string& scriptFile, const FileErrorReporter& r
     return -1;
 }
 
-ImportStart StartImportedLesson(Session& st, bool NewStudent) {
+ImportStart StartImportedLesson(Session& st, bool NewStudent, const FileErrorReporter& reportFileError) {
     if (!NewStudent) {
         switch (askConfirm(nullptr, QStringLiteral("Are you sure you want to lose your current paragraph?"),
                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {

@@ -20,8 +20,9 @@ enum class ImportStart {
 
 // Called by the sign-in while the import is pending, with the session it
 // signed the student into. A new student (`NewStudent`) is not asked before
-// the record is reset.
-ImportStart StartImportedLesson(Session& session, bool NewStudent);
+// the record is reset. A script that cannot be read goes to
+// `reportFileError`.
+ImportStart StartImportedLesson(Session& session, bool NewStudent, const FileErrorReporter& reportFileError);
 
 // Script position of the first directive of the lesson's editing section in
 // the main script, or -1 when the script has none. A script that cannot be

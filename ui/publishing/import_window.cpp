@@ -27,9 +27,8 @@
 #include "resources/resources.h"
 #include "system/system_storage.h"
 #include "ui/session/session.h"
-#include "ui/publishing/dialogs.h"
+#include "ui/screens/messages.h"
 #include "ui/publishing/draft_access.h"
-#include "ui/publishing/import_link.h"
 #include "ui/publishing/text_error_dialog.h"
 #include "ui/screens/rtf_view.h"
 
@@ -102,13 +101,14 @@ QString clipboardCutNotice(ClipboardText::Cut cut) {
 
 void setImportFileChooser(ImportFileChooser c) { chooser = c ? c : chooseForReal; }
 
-void openImportWindow(Session& session) {
-    if (session.screens.ImportForm) {
-        session.screens.ImportForm->show();
-        return;
+TextImportWindow* openImportWindow(Session& session) {
+    if (TextImportWindow* open = session.screens.ImportForm) {
+        open->show();
+        return open;
     }
     auto* form = new TextImportWindow(session);
     form->show();
+    return form;
 }
 
 }  // namespace vx
@@ -163,7 +163,7 @@ void TextImportWindow::FormActivate() { ClipB->setEnabled(vx::clipboardHasText()
 
 void TextImportWindow::closeEvent(QCloseEvent* e) {
     e->accept();
-    vx::importlink::showTitleScreen(session_.screens);
+    emit left();
 }
 
 void TextImportWindow::BitBtn2Click() { close(); }
@@ -307,7 +307,5 @@ void TextImportWindow::Confirmation() {
     // Stays in existence, hidden: the sign-in and the lesson start see that
     // an import is pending.
     hide();
-    vx::importlink::showTitleScreen(session_.screens);
-    vx::processPendingEvents();
-    vx::importlink::queueTitleStart(session_.screens);
+    emit confirmed();
 }

@@ -41,6 +41,14 @@ public:
     // message "Unable to import file") when a sentence is too long.
     bool SplitSentences();
 
+signals:
+    // Closed: whoever opened the window comes back.
+    void left();
+    // The student confirmed the import: the window stays in existence,
+    // hidden, so the sign-in and the lesson start see the import pending;
+    // whoever opened it goes on to the sign-in.
+    void confirmed();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
@@ -59,8 +67,8 @@ private:
 namespace vx {
 
 // The title screen's "Import": opens the import window as the session's
-// ImportForm.
-void openImportWindow(Session& session);
+// ImportForm, or shows the one already open. Returns the window.
+TextImportWindow* openImportWindow(Session& session);
 
 // Stands in for the open dialog in tests: gets the window asking, the
 // initial folder and the default extension, returns the chosen file or an

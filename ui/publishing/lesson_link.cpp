@@ -4,14 +4,14 @@
 #include <QPushButton>
 
 #include "platform/wait.h"
-#include "ui/app/game_window.h"
+#include "ui/screens/lesson_window.h"
 #include "ui/session/session.h"
 #include "ui/screens/instruction_box.h"
 
 namespace vx::lessonlink {
 
 void review(Screens& screens) {
-    if (TGameF* game = screens.GameF) game->ReviewBClick();
+    if (LessonWindow* game = screens.GameF) game->ReviewBClick();
 }
 
 void showHowToUse(Screens& screens, const std::string& text) {

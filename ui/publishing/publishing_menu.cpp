@@ -22,9 +22,9 @@
 #include "platform/wait.h"
 #include "resources/resources.h"
 #include "system/system_storage.h"
-#include "ui/app/game_window.h"
+#include "ui/screens/lesson_window.h"
 #include "ui/session/session.h"
-#include "ui/publishing/dialogs.h"
+#include "ui/screens/messages.h"
 #include "ui/publishing/draft_access.h"
 #include "ui/publishing/lesson_link.h"
 #include "ui/publishing/printing.h"
@@ -83,7 +83,7 @@ void SaveParagraph(Session& session, const QString& fileName) {
 }
 
 PublishingMenuWindow* openPublishingMenu(Session& session, int width) {
-    TGameF* game = session.screens.GameF;
+    LessonWindow* game = session.screens.GameF;
     if (game == nullptr) return nullptr;
     closePublishingMenu(session.screens);
     auto* menu = new PublishingMenuWindow(session);

@@ -61,8 +61,8 @@ std::string NewStudentClass(const QString& classCode) {
 
 }  // namespace vx
 
-NewStudentDialog::NewStudentDialog(vx::Session& session, std::function<void()> startLesson, QWidget* parent)
-    : QWidget(parent), session_(session), startLesson_(std::move(startLesson)) {
+NewStudentDialog::NewStudentDialog(vx::Session& session, vx::AfterSignIn afterSignIn, QWidget* parent)
+    : QWidget(parent), session_(session), afterSignIn_(std::move(afterSignIn)) {
     session_.screens.NewStudentForm = this;
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint |
@@ -230,7 +230,7 @@ void NewStudentDialog::AddStudent() {
         records.record().lastPlayed = vx::TodayDayNumber();
         CloseRecordFile(*f);
     }
-    vx::FinishSignIn(st, known < 0, comment, startLesson_);
+    vx::FinishSignIn(st, known < 0, comment, afterSignIn_);
 }
 
 void NewStudentDialog::BitBtn2Click() { close(); }

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "ui/records/after_sign_in.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -18,9 +20,9 @@ struct Session;
 class NewStudentDialog : public QWidget {
     Q_OBJECT
 public:
-    // `session`: the sign-in window's. `startLesson`: the sign-in window's
-    // lesson start, once the student is in.
-    NewStudentDialog(vx::Session& session, std::function<void()> startLesson, QWidget* parent = nullptr);
+    // `session`: the sign-in window's. `afterSignIn`: the sign-in window's,
+    // once the student is in.
+    NewStudentDialog(vx::Session& session, vx::AfterSignIn afterSignIn, QWidget* parent = nullptr);
     ~NewStudentDialog() override;
 
     void BitBtn1Click();  // OK
@@ -44,7 +46,7 @@ protected:
 
 private:
     vx::Session& session_;
-    std::function<void()> startLesson_;
+    vx::AfterSignIn afterSignIn_;
 };
 
 namespace vx {

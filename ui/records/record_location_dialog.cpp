@@ -26,7 +26,7 @@
 #include "platform/settings_dir.h"
 #include "platform/wait.h"
 #include "system/system_storage.h"
-#include "ui/app/application.h"
+#include "ui/screens/messages.h"
 #include "ui/session/session.h"
 #include "ui/records/discovery.h"
 #include "ui/records/enter_key.h"

@@ -20,9 +20,7 @@
 #include "platform/front_window.h"
 #include "platform/wait.h"
 #include "system/system_storage.h"
-#include "ui/app/game_window.h"
 #include "ui/session/session.h"
-#include "ui/publishing/import_start.h"
 #include "ui/records/enter_key.h"
 #include "ui/records/network_wait_box.h"
 #include "ui/records/new_student_dialog.h"
@@ -75,7 +73,7 @@ Claim ClaimStudent(Session& st, int slot) {
     }
 }
 
-void FinishSignIn(Session& st, bool newStudent, const std::string& comment, std::function<void()> startLesson) {
+void FinishSignIn(Session& st, bool newStudent, const std::string& comment, AfterSignIn afterSignIn) {
     // The record file is closed by now, so a student reading the teacher's
     // comment keeps no other workstation (nor this one's own save) waiting.
     // Leaving the program while it shows writes nothing: the comment stays
@@ -88,15 +86,15 @@ void FinishSignIn(Session& st, bool newStudent, const std::string& comment, std:
     }
     // A paragraph waiting to be imported: the import asks the student and
     // resets the record itself when it goes ahead.
-    if (!st.screens.ImportForm.isNull() && StartImportedLesson(st, newStudent) == ImportStart::Ended) return;
+    if (afterSignIn.bringInImport && !afterSignIn.bringInImport(newStudent)) return;
     ++st.records.record().rounds;
-    if (startLesson) startLesson();
+    if (afterSignIn.startLesson) afterSignIn.startLesson();
 }
 
 }  // namespace vx
 
-SignInWindow::SignInWindow(vx::Session& session, std::function<void()> startLesson, QWidget* parent)
-    : QWidget(parent), session_(session), startLesson_(std::move(startLesson)) {
+SignInWindow::SignInWindow(vx::Session& session, vx::AfterSignIn afterSignIn, QWidget* parent)
+    : QWidget(parent), session_(session), afterSignIn_(std::move(afterSignIn)) {
     session_.screens.SignInForm = this;
     // Every record file access of the run starts from here: the wait box
     // comes in with this window.
@@ -260,12 +258,12 @@ void SignInWindow::SignInSelected() {
         st.records.record().lastPlayed = vx::TodayDayNumber();
         CloseRecordFile(*f);
     }
-    vx::FinishSignIn(st, false, comment, startLesson_);
+    vx::FinishSignIn(st, false, comment, afterSignIn_);
 }
 
 void SignInWindow::OpenNewStudentForm() {
     const vx::Session& st = session_;
-    auto* form = new NewStudentDialog(session_, startLesson_);
+    auto* form = new NewStudentDialog(session_, afterSignIn_);
     vx::showInFront(form);
     SetControlsEnabled(false);
     for (const std::string& code : st.records.classCodes) form->ClassE->addItem(vx::toQt(code));

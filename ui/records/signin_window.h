@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/record_store.h"
+#include "ui/records/after_sign_in.h"
 
 namespace vx {
 struct Screens;
@@ -22,9 +23,9 @@ class SignInWindow : public QWidget {
     Q_OBJECT
 public:
     // `session`: the run's records and settings, and where the window
-    // registers. `startLesson` is what a finished sign-in does: the game
-    // window's lesson start, given by whoever opens the window.
-    SignInWindow(vx::Session& session, std::function<void()> startLesson, QWidget* parent = nullptr);
+    // registers. `afterSignIn` is what a finished sign-in does, given by
+    // whoever opens the window.
+    SignInWindow(vx::Session& session, vx::AfterSignIn afterSignIn, QWidget* parent = nullptr);
     ~SignInWindow() override;
 
     // Called by discovery once the record store holds the file's list.
@@ -64,7 +65,7 @@ private:
     // filled.
     void PressOkForArgument();
     vx::Session& session_;
-    std::function<void()> startLesson_;
+    vx::AfterSignIn afterSignIn_;
     bool closed_ = false;
     bool autoSignIn_ = false;
 };
@@ -82,11 +83,10 @@ enum class Claim { Claimed, WithoutSaving, Cancelled };
 Claim ClaimStudent(Session& session, int slot);
 
 // What sign-in does once a student's record is loaded or created and the
-// record file closed: the teacher's comment the load returned shown, the
-// import's restart when a paragraph waits to be imported, the sign-in
-// counted, the lesson started.
-// `startLesson` is the sign-in window's lesson start; held by value, since
-// the window that asked may be gone once the teacher's comment was read.
-void FinishSignIn(Session& session, bool newStudent, const std::string& comment, std::function<void()> startLesson);
+// record file closed: the teacher's comment the load returned shown, a
+// waiting import brought in, the sign-in counted, the lesson started.
+// `afterSignIn` is the sign-in window's; held by value, since the window
+// that asked may be gone once the teacher's comment was read.
+void FinishSignIn(Session& session, bool newStudent, const std::string& comment, AfterSignIn afterSignIn);
 
 }  // namespace vx

@@ -24,7 +24,7 @@
 #include "platform/fonts.h"
 #include "platform/wait.h"
 #include "resources/resources.h"
-#include "ui/app/game_window.h"
+#include "ui/screens/lesson_window.h"
 #include "ui/session/session.h"
 #include "ui/screens/instruction_box_internal.h"
 #include "ui/screens/key_preview.h"
@@ -196,7 +196,7 @@ InstructionBox::InstructionBox(QWidget* parent) : QMdiSubWindow(parent) {
     setTextColor(Qt::white);
     setFontPoints(12);
 
-    if (TGameF* game = vx::screens().GameF) game->mdiArea()->addSubWindow(this);
+    if (vx::LessonWindow* game = vx::screens().GameF) game->mdiArea()->addSubWindow(this);
     // Caption bar without system menu or close button.
     setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setSystemMenu(nullptr);

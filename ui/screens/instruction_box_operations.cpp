@@ -9,7 +9,7 @@
 #include "core/box_text.h"
 #include "core/text.h"
 #include "platform/wait.h"
-#include "ui/app/game_window.h"
+#include "ui/screens/lesson_window.h"
 #include "ui/session/session.h"
 #include "ui/screens/instruction_box_internal.h"
 #include "ui/screens/spell_check.h"

@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-#include "ui/app/game_window.h"
+#include "ui/screens/lesson_window.h"
 #include "ui/session/session.h"
 
 namespace vx {
@@ -62,7 +62,7 @@ private:
 }  // namespace
 
 bool passKeyToGameWindow(QKeyEvent* event) {
-    TGameF* game = screens().GameF;
+    vx::LessonWindow* game = screens().GameF;
     if (!game || insideGameHandler > 0) return false;
     Depth depth(insideGameHandler);
     QWidget* before = QApplication::focusWidget();

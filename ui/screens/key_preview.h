@@ -29,7 +29,7 @@ private:
     QPointer<QWidget> lastTarget_;
 };
 
-// The game window's key handler (TGameF::FormKeyDown). True when it used the
+// The game window's key handler (LessonWindow::FormKeyDown). True when it used the
 // key; also true when it moved the focus to another widget (typing that goes
 // to the input box), in which case the key is delivered there instead.
 bool passKeyToGameWindow(QKeyEvent* event);

@@ -23,7 +23,7 @@
 #include "platform/wait.h"
 #include "resources/resources.h"
 #include "system/system_storage.h"
-#include "ui/app/game_window.h"
+#include "ui/screens/lesson_window.h"
 #include "ui/session/session.h"
 #include "ui/screens/instruction_box.h"
 #include "ui/screens/key_preview.h"
@@ -77,7 +77,7 @@ TopicPickerDialog::TopicPickerDialog(vx::FileErrorReporter reportFileError, QWid
     // In the MDI area it is given, else in the game window's.
     if (auto* area = qobject_cast<QMdiArea*>(parent)) area->addSubWindow(this);
     else if (!mdiArea())
-        if (TGameF* game = vx::screens().GameF) game->mdiArea()->addSubWindow(this);
+        if (vx::LessonWindow* game = vx::screens().GameF) game->mdiArea()->addSubWindow(this);
     // Dialog border without system menu or close button.
     setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setSystemMenu(nullptr);

@@ -5,24 +5,24 @@
 
 #include "core/text.h"
 #include "platform/wait.h"
-#include "ui/app/game_window.h"
+#include "ui/screens/lesson_window.h"
 #include "ui/session/session.h"
 #include "ui/screens/instruction_box.h"
 
 namespace vx {
 
 int gameClientWidth() {
-    TGameF* g = screens().GameF;
+    vx::LessonWindow* g = screens().GameF;
     return g ? g->mdiArea()->viewport()->width() : 0;
 }
 
 int gameClientHeight() {
-    TGameF* g = screens().GameF;
+    vx::LessonWindow* g = screens().GameF;
     return g ? g->mdiArea()->viewport()->height() + GameChromeHeight : 0;
 }
 
 int gameWidth() {
-    TGameF* g = screens().GameF;
+    vx::LessonWindow* g = screens().GameF;
     return g ? g->frameGeometry().width() : 0;
 }
 

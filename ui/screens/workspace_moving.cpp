@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "resources/resources.h"
-#include "ui/app/game_window.h"
+#include "ui/screens/lesson_window.h"
 #include "ui/session/session.h"
-#include "ui/publishing/dialogs.h"
+#include "ui/screens/messages.h"
 #include "ui/screens/list_workspace_internal.h"
 #include "ui/screens/workspace_boxes.h"
 #include "ui/screens/workspace_delegate.h"

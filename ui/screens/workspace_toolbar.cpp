@@ -7,7 +7,7 @@
 
 #include "platform/fonts.h"
 #include "resources/resources.h"
-#include "ui/publishing/dialogs.h"
+#include "ui/screens/messages.h"
 #include "ui/screens/list_workspace_internal.h"
 #include "ui/screens/workspace_boxes.h"
 

@@ -3,7 +3,6 @@
 // creating a window sets its reference and its destruction clears it.
 #include <QPointer>
 
-class TGameF;
 class TitleWindow;
 class InstructionBox;
 class TopicPickerDialog;
@@ -18,8 +17,10 @@ class NetworkWaitBox;
 
 namespace vx {
 
+class LessonWindow;
+
 struct Screens {
-    QPointer<TGameF> GameF;
+    QPointer<LessonWindow> GameF;  // the game window
     QPointer<TitleWindow> MainF;
     QPointer<::InstructionBox> InstructionBox;
     QPointer<::InstructionBox> HelpBox;

@@ -55,7 +55,7 @@ TEST_F(StartupTest, RunsInOrderAndEndsWhenTheGameWindowCloses) {
     LoggingTaskbar taskbar(log, 640);
     vx::StartupHooks h = hooks(taskbar);
     h.createTitleScreen = [this] {
-        TGameF* game = vx::screens().GameF;
+        auto* game = qobject_cast<TGameF*>(vx::screens().GameF.data());
         ASSERT_NE(game, nullptr);
         EXPECT_TRUE(game->isMinimized());
         EXPECT_TRUE(vx::session().settings.QuitOnTitleClose);  // settings came first

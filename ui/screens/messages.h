@@ -1,5 +1,6 @@
 #pragma once
-// The program's own message boxes as the publishing screens use them.
+// The program's own message boxes: questions, messages and error reports,
+// captioned as every window of the program.
 #include <QMessageBox>
 #include <QString>
 
@@ -17,5 +18,8 @@ void tellStudent(QWidget* parent, const QString& text, const QString& caption = 
 
 // The caption of the program's own messages.
 QString programTitle();
+
+// The program's error message for a failure of the platform.
+void showErrorMessage(const QString& text);
 
 }  // namespace vx

@@ -1,4 +1,4 @@
-#include "ui/publishing/dialogs.h"
+#include "ui/screens/messages.h"
 
 #include <QApplication>
 
@@ -25,6 +25,13 @@ QMessageBox::StandardButton askConfirm(QWidget* parent, const QString& text, QMe
 
 void tellStudent(QWidget* parent, const QString& text, const QString& caption) {
     QMessageBox box(QMessageBox::NoIcon, caption.isEmpty() ? programTitle() : caption, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void showErrorMessage(const QString& text) {
+    // Captioned like every message of the program: with the course's title
+    // once the title screen has read it.
+    QMessageBox box(QMessageBox::Critical, programTitle(), text, QMessageBox::Ok);
     box.exec();
 }
 
