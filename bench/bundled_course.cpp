@@ -11,16 +11,9 @@
 #include "support/workspace_screens.h"
 #include "ui/app/application.h"
 #include "ui/app/game_window.h"
-#include "ui/lesson/resume.h"
 #include "ui/session/session.h"
 
 namespace bench {
-
-namespace {
-
-void noRecordFile() {}
-
-}  // namespace
 
 void Course::write(const QString& name, const QByteArray& bytes) const {
     QFile f(dir.path() + "/" + name);
@@ -30,8 +23,8 @@ void Course::write(const QString& name, const QByteArray& bytes) const {
 TGameF* prepare(const Course& course, const QString& script) {
     vx::resetSession();
     vx::resetTerminating();
-    vx::setRecordSaver(&noRecordFile);
     auto& s = vx::session();
+    s.saveRecord = [] {};  // no record file
     s.settings.ProgramDir = course.programDir();
     s.settings.ScriptBase = s.settings.ProgramDir + script.toStdString();
     s.settings.RecordDir = s.settings.ProgramDir + "TALORIN.TLN";

@@ -13,17 +13,10 @@
 #include "system/system_storage.h"
 #include "ui/app/game_window.h"
 #include "ui/session/session.h"
-#include "ui/lesson/resume.h"
 
 namespace vxtest {
 
 namespace {
-
-// The one signed in now: the program's saver is a plain function.
-SignedInStudent* signedIn = nullptr;
-void countSave() {
-    if (signedIn) ++signedIn->recordSaves;
-}
 
 std::string bytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
@@ -38,8 +31,7 @@ SignedInStudent::SignedInStudent(Options options) : options_(std::move(options))
     s.settings.ProgramDir = bytes(options_.programDir.isEmpty() ? dirs.programDir() : options_.programDir);
     s.settings.RecordDir = bytes(dirs.recordDir()) + options_.recordFile;
     if (options_.signIn) {
-        signedIn = this;
-        vx::setRecordSaver(&countSave);
+        s.saveRecord = [this] { ++recordSaves; };
         s.records.signIn(0, {});
     }
     s.records.record().name = options_.name;
@@ -49,8 +41,7 @@ SignedInStudent::SignedInStudent(Options options) : options_(std::move(options))
 SignedInStudent::~SignedInStudent() {
     delete game.data();
     vx::processPendingEvents();
-    vx::setRecordSaver(nullptr);
-    if (signedIn == this) signedIn = nullptr;
+    vxtest::session().saveRecord = nullptr;
     vx::resetTerminating();
 }
 

@@ -28,16 +28,15 @@ constexpr const char* ResumeQuestion = "To resume where you left off press OK. T
 
 StudentRecord& record() { return session().records.record(); }
 
-void saveToRecordFile() {
-    std::unique_ptr<TRecFile> f = openRecordFile(session());
+void saveToRecordFile(Session& s) {
+    if (s.saveRecord) {
+        s.saveRecord();
+        return;
+    }
+    std::unique_ptr<TRecFile> f = openRecordFile(s);
     if (!f || !f->isOpen()) return;
-    session().records.saveStudent(*f);
+    s.records.saveStudent(*f);
     CloseRecordFile(*f);
-}
-
-RecordSaver& recordSaver() {
-    static RecordSaver saver = &saveToRecordFile;
-    return saver;
 }
 
 }  // namespace
@@ -45,8 +44,6 @@ RecordSaver& recordSaver() {
 qint32 progress() { return record().progress; }
 void setProgress(qint32 value) { record().progress = value; }
 void setPT(qint32 value) { record().positionTotal = value; }
-
-void setRecordSaver(RecordSaver saver) { recordSaver() = saver ? saver : &saveToRecordFile; }
 
 HoldReader* holdFile() { return holdHolder().get(); }
 
@@ -229,7 +226,7 @@ void saveProgress() {
         }
     }
     try {
-        recordSaver()();
+        saveToRecordFile(s);
     } catch (const VxError& e) {
         showErrorMessage(errorText(e) + "\n\nYour progress could not be recorded.");
     }

@@ -42,9 +42,4 @@ std::string currentHoldFilePath();
 void topicFileOpened();
 void topicFileClosed();
 
-// Writes the signed-in student's record; the record file keeps its own.
-// Replaceable by tests that run without a record file.
-using RecordSaver = void (*)();
-void setRecordSaver(RecordSaver saver);
-
 }  // namespace vx

@@ -5,6 +5,7 @@
 // role. The start creates it afresh; tests start from a fresh one with
 // resetSession(). It holds no window itself, so the record file's tests and
 // helper programs use it without the windows (library vexum_session).
+#include <functional>
 #include <memory>
 
 #include "core/course_file.h"
@@ -32,6 +33,10 @@ struct Session {
     // that student's record.
     RecordStore records;
     int RecordOpenError = 0;  // discovery's latest open: 0 = opened, else the system's error
+    // How the lesson's save writes the signed-in student's record; empty:
+    // into the record file, which keeps its own. Runs without a record file
+    // (tests, benchmarks) put theirs here.
+    std::function<void()> saveRecord;
 
     Screens screens;
 };

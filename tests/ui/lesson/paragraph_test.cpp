@@ -365,10 +365,7 @@ TEST_F(Paragraph, AScriptThatEndsBeforeTheSavedPlaceKeepsTheSavedWork) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         dirs.writeProgramFile("para.scr", c.script);
-        int recordSaves = 0;
-        static int* saves = nullptr;
-        saves = &recordSaves;
-        vx::setRecordSaver(+[] { ++*saves; });
+        signedIn.recordSaves = 0;
         vx::session().records.signIn(0, vx::session().records.record());
         Student student(30000);
         student.expect("ResumeBox", vxtest::pressOk())
@@ -385,7 +382,7 @@ TEST_F(Paragraph, AScriptThatEndsBeforeTheSavedPlaceKeepsTheSavedWork) {
         game->close();
         vx::processPendingEvents();
         EXPECT_EQ(hold(), saved);
-        EXPECT_EQ(recordSaves, 0);
+        EXPECT_EQ(signedIn.recordSaves, 0);
         EXPECT_EQ(vx::session().records.record().progress, progress);
     }
 }
