@@ -467,8 +467,6 @@ InstructionBox* createInputBox(int lines) {
     return box;
 }
 
-void closeInputBox() { closeBox(boxRef(BoxRole::Input)); }
-
 void playSound(const char* name) {
     if (vx::screens().GameF) vx::screens().GameF->playSound(name);
 }

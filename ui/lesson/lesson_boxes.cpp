@@ -35,10 +35,46 @@ QPointer<InstructionBox>& boxRef(BoxRole role) {
     return vx::screens().InstructionBox;
 }
 
+namespace {
+
+// While a replay catches up, every replayed answer opens an input box and
+// closes it again, unseen: one box serves them all, put aside when closed
+// and made new for the next. It goes when the screens show.
+QPointer<InstructionBox>& spareInputBox() {
+    static QPointer<InstructionBox> spare;
+    return spare;
+}
+
+}  // namespace
+
 InstructionBox* newBox(BoxRole role) {
-    auto* box = new InstructionBox;
+    InstructionBox* box = nullptr;
+    if (role == BoxRole::Input && session().lesson.Replaying && spareInputBox()) {
+        box = spareInputBox();
+        spareInputBox() = nullptr;
+        RenewBox(box);
+    } else {
+        box = new InstructionBox;
+    }
     boxRef(role) = box;
     return box;
+}
+
+void closeInputBox() {
+    QPointer<InstructionBox>& ref = boxRef(BoxRole::Input);
+    InstructionBox* box = ref;
+    ref = nullptr;
+    if (!box) return;
+    if (!session().lesson.Replaying || spareInputBox()) {
+        CloseBox(box);
+        return;
+    }
+    if (PutBoxAside(box)) spareInputBox() = box;
+}
+
+void dropSpareInputBox() {
+    if (InstructionBox* spare = spareInputBox()) CloseBox(spare);
+    spareInputBox() = nullptr;
 }
 
 void showBoxText(InstructionBox* box, const std::string& text) { ShowBoxText(box, text); }

@@ -75,6 +75,7 @@ void holdScreens(bool hold) {
 
 void showReplayScreens() {
     closeBox(boxRef(BoxRole::Resume));
+    dropSpareInputBox();
     holdScreens(false);
     CheckSpellingOfInputBoxes();
 }
