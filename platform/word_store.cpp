@@ -9,7 +9,10 @@ namespace vx {
 
 namespace {
 
-constexpr quint32 HiddenBit = 0x80000000u;
+// Marks the flags of a capitalised form (see readDic()).
+constexpr char OnlyUpperCase = '\x01';
+// One line in so many is sampled for the search.
+constexpr int SampleEvery = 16;
 // Longer words are left to Hunspell, which has its own limit.
 constexpr int LongestWord = 60;
 
@@ -40,12 +43,6 @@ CaseType caseType(const QString& s) {
     if (capitals == s.size() || capitals + neutral == s.size()) return AllCapitals;
     if (capitals > 1 && first) return MixedInitialCapital;
     return MixedCapitals;
-}
-
-quint32 hashOf(const char* s, int n) {
-    quint32 h = 2166136261u;
-    for (int i = 0; i < n; ++i) h = (h ^ quint8(s[i])) * 16777619u;
-    return h;
 }
 
 QList<QByteArray> fieldsOf(const QByteArray& line) { return line.simplified().split(' '); }
@@ -220,10 +217,10 @@ bool WordStore::readDic() {
     if (!dic_.endsWith('\n')) dic_.append('\n');
     const int size = int(dic_.size());
     char* d = dic_.data();
-    const int lines = int(dic_.count('\n')) + 1;
-    int slotCount = 1024;
-    while (slotCount * 7 / 10 < lines) slotCount *= 2;
-    slots_.fill(0, slotCount);
+    std::vector<quint32> starts;
+    starts.reserve(size_t(dic_.count('\n')));
+    // The capitalised forms, as lines of their own marked with OnlyUpperCase.
+    QByteArray hidden;
     bool first = true;
     for (int at = 0; at < size;) {
         const char* nl = static_cast<const char*>(std::memchr(d + at, '\n', size_t(size - at)));
@@ -263,8 +260,7 @@ bool WordStore::readDic() {
             slash = int(ts.indexOf('/', slash));
         }
         const QByteArray word = slash < 0 ? ts : ts.left(slash);
-        // A word with a slash is never one of letters: it is left out, and
-        // the line keeps its place only if it can be written back as is.
+        // A word with a slash is never one of letters: it is left out.
         if (word.isEmpty() || slashInWord) {
             at = next;
             continue;
@@ -272,14 +268,16 @@ bool WordStore::readDic() {
         std::memcpy(d + at, ts.constData(), size_t(ts.size()));
         d[at + ts.size()] = '\n';
         const QByteArray flags = slash < 0 ? QByteArray() : ts.mid(slash + 1);
-        insert(quint32(at), false);
+        starts.push_back(quint32(at));
         // Hunspell's hidden form: "McDonald" or "NASA" with affixes is known
         // as "Mcdonald" or "Nasa", for "MCDONALD" and "NASA'S".
-        const QString w = text(word.constData(), int(word.size()));
-        const CaseType type = caseType(w);
+        // Most stems are in small letters: only the others need decoding.
+        const bool plain = std::none_of(word.begin(), word.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c & 0x80); });
+        const QString w = plain ? QString() : text(word.constData(), int(word.size()));
+        const CaseType type = plain ? NoCapital : caseType(w);
         if ((type == MixedCapitals || type == MixedInitialCapital || (type == AllCapitals && !flags.isEmpty())) &&
             !(forbidden_ && flags.contains(forbidden_)))
-            insert(quint32(at), true);
+            hidden += bytes(capitalised(lowered(w))) + '/' + flags + OnlyUpperCase + '\n';
         // Compounding is left out: it must not be able to make a word of
         // letters, as with the numbers ("21st") of the English dictionaries.
         if (std::any_of(flags.begin(), flags.end(), [&](char c) { return compoundFlags_.contains(c); }) &&
@@ -287,12 +285,72 @@ bool WordStore::readDic() {
             return false;
         at = next;
     }
+    for (int at = 0; at < hidden.size(); at = int(hidden.indexOf('\n', at)) + 1) starts.push_back(quint32(dic_.size() + at));
+    dic_ += hidden;
+    hidden.clear();
+    sortLines(starts);
     return true;
 }
 
-void WordStore::line(quint32 offset, const char** word, int* wordLength, const char** flags, int* flagCount) const {
-    const char* s = dic_.constData() + offset;
-    const char* e = static_cast<const char*>(std::memchr(s, '\n', size_t(dic_.size()) - offset));
+int WordStore::compare(const char* a, int an, const char* b, int bn) {
+    const int c = std::memcmp(a, b, size_t(std::min(an, bn)));
+    return c != 0 ? c : an - bn;
+}
+
+namespace {
+
+// The byte order of the words of two lines ("word/flags\n"), read up to
+// their ends: no more memory than the lines' starts for the sorting.
+int compareLines(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        const bool aEnd = *a == '/' || *a == '\n', bEnd = *b == '/' || *b == '\n';
+        if (aEnd || bEnd) return int(bEnd) - int(aEnd);
+        if (*a != *b) return int(quint8(*a)) - int(quint8(*b));
+    }
+}
+
+}  // namespace
+
+void WordStore::sortLines(std::vector<quint32>& starts) {
+    const char* d = dic_.constData();
+    std::stable_sort(starts.begin(), starts.end(),
+                     [d](quint32 a, quint32 b) { return compareLines(d + a, d + b) < 0; });
+    const size_t size = size_t(dic_.size());
+    auto form = [d, size](quint32 at) {
+        const char* e = static_cast<const char*>(std::memchr(d + at, '\n', size - at));
+        return e > d + at && e[-1] == OnlyUpperCase;
+    };
+    // As Hunspell keeps them: a capitalised form only where no stem and no
+    // earlier form is spelt like it.
+    QByteArray sorted;
+    sorted.reserve(dic_.size());
+    int count = 0;
+    for (size_t i = 0; i < starts.size();) {
+        size_t end = i + 1;
+        while (end < starts.size() && compareLines(d + starts[i], d + starts[end]) == 0) ++end;
+        const bool anyStem =
+            std::any_of(starts.begin() + long(i), starts.begin() + long(end), [&](quint32 at) { return !form(at); });
+        bool keptForm = false;
+        for (size_t k = i; k < end; ++k) {
+            const bool isForm = form(starts[k]);
+            if (isForm && (anyStem || keptForm)) continue;
+            keptForm = keptForm || isForm;
+            const char* s = d + starts[k];
+            const char* e = static_cast<const char*>(std::memchr(s, '\n', size - starts[k]));
+            if (count++ % SampleEvery == 0) samples_.push_back(quint32(sorted.size()));
+            sorted.append(s, int(e - s) + 1);
+        }
+        i = end;
+    }
+    std::vector<quint32>().swap(starts);
+    sorted.squeeze();
+    dic_ = sorted;
+}
+
+void WordStore::line(const QByteArray& block, quint32 offset, const char** word, int* wordLength,
+                     const char** flags, int* flagCount) {
+    const char* s = block.constData() + offset;
+    const char* e = static_cast<const char*>(std::memchr(s, '\n', size_t(block.size()) - offset));
     const char* slash = static_cast<const char*>(std::memchr(s, '/', size_t(e - s)));
     *word = s;
     *wordLength = int((slash ? slash : e) - s);
@@ -300,76 +358,25 @@ void WordStore::line(quint32 offset, const char** word, int* wordLength, const c
     *flagCount = int(e - *flags);
 }
 
-QByteArray WordStore::hiddenForm(quint32 offset) const {
-    const char *w, *f;
-    int wn, fn;
-    line(offset, &w, &wn, &f, &fn);
-    return bytes(capitalised(lowered(text(w, wn))));
-}
-
-QByteArray WordStore::keyOf(quint32 slot) const {
-    const quint32 offset = (slot & ~HiddenBit) - 1;
-    if (slot & HiddenBit) return hiddenForm(offset);
-    const char *w, *f;
-    int wn, fn;
-    line(offset, &w, &wn, &f, &fn);
-    return QByteArray::fromRawData(w, wn);
-}
-
-void WordStore::grow() {
-    QVector<quint32> old;
-    old.swap(slots_);
-    slots_.fill(0, old.size() * 2);
-    used_ = 0;
-    const quint32 mask = quint32(slots_.size() - 1);
-    for (quint32 v : old) {
-        if (!v) continue;
-        const QByteArray key = keyOf(v);
-        quint32 i = hashOf(key.constData(), int(key.size())) & mask;
-        while (slots_[int(i)]) i = (i + 1) & mask;
-        slots_[int(i)] = v;
-        ++used_;
-    }
-}
-
-void WordStore::insert(quint32 offset, bool hidden) {
-    if ((used_ + 1) * 10 > slots_.size() * 7) grow();
-    const quint32 value = (offset + 1) | (hidden ? HiddenBit : 0);
-    const QByteArray key = keyOf(value);
-    const quint32 mask = quint32(slots_.size() - 1);
-    quint32 i = hashOf(key.constData(), int(key.size())) & mask;
-    for (; slots_[int(i)]; i = (i + 1) & mask) {
-        const quint32 v = slots_[int(i)];
-        if (keyOf(v) != key) continue;
-        // A hidden form is made only for a spelling not there yet, and gives
-        // way to a stem spelt like it.
-        if (hidden) return;
-        if (v & HiddenBit) {
-            slots_[int(i)] = offset + 1;
-            return;
-        }
-    }
-    slots_[int(i)] = value;
-    ++used_;
-}
-
 std::vector<WordStore::Stem> WordStore::stems(const QString& word) const {
     std::vector<Stem> out;
     const QByteArray key = bytes(word);
-    const quint32 mask = quint32(slots_.size() - 1);
-    for (quint32 i = hashOf(key.constData(), int(key.size())) & mask; slots_[int(i)]; i = (i + 1) & mask) {
-        const quint32 v = slots_[int(i)];
-        const char *w, *f;
-        int wn, fn;
-        line((v & ~HiddenBit) - 1, &w, &wn, &f, &fn);
-        if (v & HiddenBit) {
-            if (hiddenForm((v & ~HiddenBit) - 1) != key) continue;
-        } else if (wn != key.size() || std::memcmp(w, key.constData(), size_t(wn)) != 0) {
-            continue;
-        }
+    const char *w, *f;
+    int wn, fn;
+    // The last sampled line before the word, then line by line.
+    auto after = std::upper_bound(samples_.begin(), samples_.end(), key, [&](const QByteArray& k, quint32 offset) {
+        line(dic_, offset, &w, &wn, &f, &fn);
+        return compare(k.constData(), int(k.size()), w, wn) <= 0;
+    });
+    quint32 at = after == samples_.begin() ? 0 : *(after - 1);
+    for (; int(at) < dic_.size(); at = quint32(f - dic_.constData()) + quint32(fn) + 1) {
+        line(dic_, at, &w, &wn, &f, &fn);
+        const int c = compare(w, wn, key.constData(), int(key.size()));
+        if (c > 0) break;
+        if (c < 0) continue;
         Stem s;
-        s.flags = QByteArray(f, fn);
-        s.onlyUpperCase = (v & HiddenBit) != 0;
+        s.onlyUpperCase = fn > 0 && f[fn - 1] == OnlyUpperCase;
+        s.flags = QByteArray(f, s.onlyUpperCase ? fn - 1 : fn);
         out.push_back(s);
     }
     for (const auto& [added, hidden] : added_)

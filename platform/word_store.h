@@ -1,7 +1,7 @@
 #pragma once
 // The words of a Hunspell .aff/.dic pair held compactly for checking: the
-// .dic's bytes in one block with an index of where its lines start, and the
-// .aff's prefix and suffix rules. It accepts and rejects words as Hunspell
+// .dic's lines sorted in one block, searched through a sample of them, and
+// the .aff's prefix and suffix rules. It accepts and rejects words as Hunspell
 // does for dictionaries made of plain affix rules, without Hunspell's small
 // objects for every word; a pair that uses more of the .aff language
 // (compound words of letters, continuation classes, long or numbered flags,
@@ -9,7 +9,6 @@
 // Hunspell's to check.
 #include <QByteArray>
 #include <QString>
-#include <QVector>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,13 +60,12 @@ private:
     bool readDic();
     QByteArray bytes(const QString& s) const;
     QString text(const char* s, int n) const;
-    // The word and flags of the .dic line at `offset`.
-    void line(quint32 offset, const char** word, int* wordLength, const char** flags, int* flagCount) const;
-    QByteArray hiddenForm(quint32 offset) const;
-    // The spelling a slot of the index stands for.
-    QByteArray keyOf(quint32 slot) const;
-    void insert(quint32 offset, bool hidden);
-    void grow();
+    // The word and flags of the line of `block` at `offset`.
+    static void line(const QByteArray& block, quint32 offset, const char** word, int* wordLength,
+                     const char** flags, int* flagCount);
+    static int compare(const char* a, int an, const char* b, int bn);
+    // Puts the lines in the order of their words, each line once.
+    void sortLines(std::vector<quint32>& starts);
     std::vector<Stem> stems(const QString& word) const;
     bool checkWord(const QString& word, bool initialCapital, bool* forbidden, Stem* found) const;
     bool affixCheck(const QString& word, Stem* found) const;
@@ -78,12 +76,11 @@ private:
     QByteArray compoundFlags_;
     std::vector<std::pair<QString, QString>> inputConversions_;
     std::vector<Affix> prefixes_, suffixes_;
-    // The .dic as read, each line cut back to "word/flags" in place.
+    // The .dic's lines cut back to "word/flags", each capitalised form a line
+    // of its own, in the byte order of their words.
     QByteArray dic_;
-    // Open addressing over dic_: line offset + 1, with HiddenBit for the
-    // capitalised form of the line's word; 0 for a free slot.
-    QVector<quint32> slots_;
-    int used_ = 0;
+    // Where every SampleEvery-th line starts, for a binary search.
+    std::vector<quint32> samples_;
     // Words added during the run, and whether each is a capitalised form.
     std::vector<std::pair<QByteArray, bool>> added_;
 };

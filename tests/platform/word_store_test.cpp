@@ -73,7 +73,7 @@ const QByteArray englishRules =
     "SFX G 0 ing [^e]\n";
 
 const QByteArray englishWords =
-    "15\n"
+    "16\n"
     "carry/SDU\n"
     "lock/DGUR\n"
     "bake/DG\n"
@@ -86,6 +86,7 @@ const QByteArray englishWords =
     "tested/!\n"
     "test/SD\n"
     "OpenType/K\n"
+    "MCDonald/S\n"
     "cook/N S\n"
     "yard/E po:noun\n"
     "one\\/two\n";
@@ -96,7 +97,7 @@ TEST(WordStore, JudgesEveryWordAsHunspellDoes) {
         "lock", "locked", "locking", "relock", "relocked", "unlocking", "Unlocked", "UNLOCKED", "rlock",
         "bake", "baked", "baking", "bakeing", "box", "boxes", "boxs", "Boxes", "BOXES",
         "NASA", "Nasa", "nasa", "NASA's", "NASA'S", "Nasa's", "McDonald", "MCDONALD", "Mcdonald", "mcdonald",
-        "McDonald's", "MCDONALD'S", "iPod", "iPods", "IPOD", "Ipod", "ipod", "IPODS", "Paris", "paris", "PARIS",
+        "McDonald's", "MCDONALD'S", "MCDONALDS", "Mcdonalds", "MCDonalds", "iPod", "iPods", "IPOD", "Ipod", "ipod", "IPODS", "Paris", "paris", "PARIS",
         "Paris's", "ttest", "Ttest", "TTEST", "tested", "Tested", "TESTED", "test", "tests", "Test", "TEST",
         "OpenType", "OPENTYPE", "Opentype", "opentype", "cook", "cooks", "Cook", "yard", "enard", "enyard", "Enard",
         "one", "two", "don\xe2\x80\x99t", "a", "'", "x'", "'s",
@@ -107,9 +108,17 @@ TEST(WordStore, JudgesEveryWordAsHunspellDoes) {
         "caf\u00e9", "caf\u00e9s", "Caf\u00e9", "CAF\u00c9S", "\u00e9lan", "\u00c9lan", "\u00c9LANS",
         "na\u00efve", "NA\u00cfVE", "\u00e0caf\u00e9s", "cafe", "\u00e0\u00e9lans",
     };
+    // One stem three times over, each with its own ending, among enough
+    // other words that the three straddle the store's samples.
+    QByteArray homonymWords = "20\n";
+    for (char c = 'a'; c < 'p'; ++c) homonymWords += QByteArray("b") + c + "\n";
+    homonymWords += "walk/A\nwalk/B\nwalk/C\nzoo\nzoom\n";
+    const QByteArray homonymRules = "SET UTF-8\nSFX A Y 1\nSFX A 0 s .\nSFX B Y 1\nSFX B 0 ed .\nSFX C Y 1\nSFX C 0 ing .\n";
+    const QStringList homonyms = {"walk", "walks", "walked", "walking", "walkings", "bc", "bo", "bp", "zoo", "zooms"};
     vxtest::TestDirs dirs;
     for (const Pair& p : {Pair{"english", englishRules, englishWords, english},
-                          Pair{"latin", latinRules, latinWords, latin}}) {
+                          Pair{"latin", latinRules, latinWords, latin},
+                          Pair{"homonyms", homonymRules, homonymWords, homonyms}}) {
         SCOPED_TRACE(p.name);
         const QString dic = write(dirs, p);
         const QString aff = dic.left(dic.size() - 4) + ".aff";

@@ -204,7 +204,7 @@ StepEnd Interpreter::responseStep() {
     if (waitForOk(input) == StepEnd::Stop) return StepEnd::Stop;
     restoreBar();
     if (!s.lesson.Replaying && screens().InputBox) s.lesson.Response = inputText(screens().InputBox);
-    closeInputBox();
+    closeInputBox(st());
     return StepEnd::Next;
 }
 
@@ -236,7 +236,7 @@ StepEnd Interpreter::completeStep() {
     const std::string help = topic->NextLine();
     s.lesson.StepHelp = help.empty() ? help : help.substr(1);
     if (waitForOk(input) == StepEnd::Stop) return StepEnd::Stop;
-    closeInputBox();
+    closeInputBox(st());
     restoreBar();
     return StepEnd::Next;
 }
@@ -466,8 +466,6 @@ InstructionBox* Interpreter::createInputBox(int lines) {
     setBoxLines(box, lines);
     return box;
 }
-
-void Interpreter::closeInputBox() { closeBox(boxRef(screens(), BoxRole::Input)); }
 
 void Interpreter::playSound(const char* name) {
     if (screens().GameF) screens().GameF->playSound(name);

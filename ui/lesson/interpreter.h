@@ -61,8 +61,6 @@ public:
     void progressCheckpoint();
     // A new input box under the instruction box, sized for `lines` lines.
     InstructionBox* createInputBox(int lines);
-    // Closes the input box for good and clears its reference.
-    void closeInputBox();
     // Plays a sound of the program directory through the game window's player.
     void playSound(const char* name);
     // A message of the program: OK only, no icon.

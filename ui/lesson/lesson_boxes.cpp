@@ -36,9 +36,35 @@ QPointer<InstructionBox>& boxRef(Screens& screens, BoxRole role) {
 }
 
 InstructionBox* newBox(Screens& screens, BoxRole role) {
-    auto* box = new InstructionBox;
+    InstructionBox* box = nullptr;
+    // Only a replay puts an input box aside (closeInputBox), and its end
+    // drops it (dropSpareInputBox).
+    if (role == BoxRole::Input && screens.SpareInputBox) {
+        box = screens.SpareInputBox;
+        screens.SpareInputBox = nullptr;
+        RenewBox(box);
+    } else {
+        box = new InstructionBox;
+    }
     boxRef(screens, role) = box;
     return box;
+}
+
+void closeInputBox(Session& s) {
+    QPointer<InstructionBox>& ref = boxRef(s.screens, BoxRole::Input);
+    InstructionBox* box = ref;
+    ref = nullptr;
+    if (!box) return;
+    if (!s.lesson.Replaying || s.screens.SpareInputBox) {
+        CloseBox(box);
+        return;
+    }
+    if (PutBoxAside(box)) s.screens.SpareInputBox = box;
+}
+
+void dropSpareInputBox(Screens& screens) {
+    if (InstructionBox* spare = screens.SpareInputBox) CloseBox(spare);
+    screens.SpareInputBox = nullptr;
 }
 
 void showBoxText(InstructionBox* box, const std::string& text) { ShowBoxText(box, text); }

@@ -27,6 +27,11 @@ enum class BoxRole { Instruction, Input, ItemInput, Help, Topic, Draft, Resume, 
 QPointer<InstructionBox>& boxRef(Screens& screens, BoxRole role);
 // A new box of `role` in the game window; the role's reference is set.
 InstructionBox* newBox(Screens& screens, BoxRole role);
+// Closes the input box for good and clears its reference; while a replay
+// catches up, the box is kept unseen for the next input box (newBox) until
+// dropSpareInputBox().
+void closeInputBox(Session& session);
+void dropSpareInputBox(Screens& screens);
 void showBoxText(InstructionBox* box, const std::string& text);
 void makeInputBox(InstructionBox* box);
 void setBoxLines(InstructionBox* box, int lines);

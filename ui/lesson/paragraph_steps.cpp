@@ -133,7 +133,7 @@ StepEnd Interpreter::PreStep(const std::string& directive) {
         if (waitForOk(screens().InputBox) == StepEnd::Stop) return StepEnd::Stop;
         if (!s.lesson.Replaying && screens().InputBox && screens().PreBox)
             ideas().append(inputText(screens().InputBox));
-        closeInputBox();
+        closeInputBox(st());
         ++j;
     }
     // Free entry: as many more ideas as the student likes, Done once there
@@ -171,7 +171,7 @@ StepEnd Interpreter::PreStep(const std::string& directive) {
         if (answer == Answer::Done || (s.lesson.Replaying && j >= s.lesson.PreCount)) break;
     } while (true);
     restoreBar();
-    closeInputBox();
+    closeInputBox(st());
     closeHelpBox(screens());
     return StepEnd::Next;
 }
@@ -213,7 +213,7 @@ StepEnd Interpreter::WriteTopicStep() {
         if (ideas().isOpen()) ideas().insert(0, s.lesson.TopicSentence, 1);
     }
     restoreBar();
-    closeInputBox();
+    closeInputBox(st());
     if (!screens().WritingNotepad) {
         ListWorkspace* w =
             newWorkspace(screens().WritingNotepad, sentences(), "Writing Notepad", QColor(224, 224, 224), "WRITE");
@@ -333,7 +333,7 @@ StepEnd Interpreter::SelectWriteStep() {
         return missing("//select write", "its lists were closed");
     sentences().append(inputText(screens().InputBox));
     ideas().setPicked(k, 1);
-    closeInputBox();
+    closeInputBox(st());
     restoreBar();
 
     int remaining = 0;
@@ -480,7 +480,7 @@ StepEnd Interpreter::WriteConclusionStep() {
     if (!s.lesson.Replaying && screens().InputBox && screens().ParagraphNotepad)
         paragraph().append(inputText(screens().InputBox));
     restoreBar();
-    closeInputBox();
+    closeInputBox(st());
     return StepEnd::Next;
 }
 

@@ -74,6 +74,7 @@ void holdScreens(Session& s, bool hold) {
 
 void showReplayScreens(Session& s) {
     closeBox(boxRef(s.screens, BoxRole::Resume));
+    dropSpareInputBox(s.screens);
     holdScreens(s, false);
     CheckSpellingOfInputBoxes();
 }

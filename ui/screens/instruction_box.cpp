@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QVBoxLayout>
 #include <cstdlib>
@@ -52,6 +53,8 @@ namespace {
 constexpr int DesignClientWidth = 632;
 constexpr int DesignClientHeight = 125;
 constexpr int MarginWidth = 8;
+// Around the text, inside the text area.
+constexpr int TextMargin = 1;
 
 const QColor Navy(0, 0, 128);
 const QColor Aqua(0, 255, 255);
@@ -154,7 +157,7 @@ InstructionBox::InstructionBox(QWidget* parent) : QMdiSubWindow(parent) {
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     Memo->setMinimumSize(0, 0);
-    Memo->document()->setDocumentMargin(1);
+    Memo->document()->setDocumentMargin(TextMargin);
     Memo->viewport()->setCursor(Qt::ArrowCursor);
     Memo->installEventFilter(this);
     row->addWidget(Panel2);
@@ -198,9 +201,7 @@ InstructionBox::InstructionBox(QWidget* parent) : QMdiSubWindow(parent) {
     setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setSystemMenu(nullptr);
     setAttribute(Qt::WA_DeleteOnClose, false);
-    const QMargins m = contentsMargins();
-    setGeometry(0, 0, DesignClientWidth + m.left() + m.right(),
-                DesignClientHeight + m.top() + m.bottom());
+    setDesignGeometry();
 
     keyPreview_ = new vx::KeyPreview(this, [this](QKeyEvent* e) { return FormKeyDown(e); });
     FormCreate();
@@ -208,6 +209,58 @@ InstructionBox::InstructionBox(QWidget* parent) : QMdiSubWindow(parent) {
 }
 
 InstructionBox::~InstructionBox() { clearRoleReferences(); }
+
+void InstructionBox::setDesignGeometry() {
+    const QMargins m = contentsMargins();
+    setGeometry(0, 0, DesignClientWidth + m.left() + m.right(), DesignClientHeight + m.top() + m.bottom());
+}
+
+bool PutBoxAside(InstructionBox* box) {
+    if (!box) return false;
+    const bool ownState = (box->windowState() & ~Qt::WindowActive) != Qt::WindowNoState;
+    if (!box->Panel3->isHidden() || !box->Label1->text().isEmpty() || ownState || box->handlerDepth_ > 0 ||
+        box->Memo->findChild<QSyntaxHighlighter*>()) {
+        CloseBox(box);
+        return false;
+    }
+    box->keepOnClose_ = true;
+    box->CloseAllowed = true;
+    box->close();
+    box->keepOnClose_ = false;
+    return true;
+}
+
+void RenewBox(InstructionBox* box) {
+    // What the constructor leaves, where the box's use may have changed it.
+    box->CloseAllowed = false;
+    box->reply_ = InstructionBox::Reply::Closed;
+    box->deletePending_ = false;
+    box->memoEnterActive_ = true;
+    InstructionText* memo = box->Memo;
+    memo->setPlainText(QString());
+    // A new text area's document has had its margin set, one step to undo.
+    QTextDocument* doc = memo->document();
+    doc->setUndoRedoEnabled(false);
+    doc->setDocumentMargin(QTextDocument().documentMargin());
+    doc->setUndoRedoEnabled(true);
+    doc->setDocumentMargin(TextMargin);
+    memo->setReadOnly(true);
+    memo->setMaxLength(0);
+    memo->viewport()->setCursor(Qt::ArrowCursor);
+    box->setBoxColor(Navy);
+    box->setTextColor(Qt::white);
+    box->setFontPoints(12);
+    box->Panel1->show();
+    for (QPushButton* b : {box->PressB, box->DoneB, box->CancelB}) b->setEnabled(true);
+    box->PressB->show();
+    box->DoneB->hide();
+    box->CancelB->hide();
+    box->setWindowTitle(QString());
+    box->setDesignGeometry();
+    // Closing the box closed its client area too.
+    box->client->show();
+    box->show();
+}
 
 void InstructionBox::FormCreate() { CloseAllowed = false; }
 
@@ -292,7 +345,9 @@ QStringList InstructionBox::displayLines() {
         if (Memo->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
             width -= Memo->verticalScrollBar()->sizeHint().width();
     }
-    doc->setTextWidth(qMax(1, width));
+    // Setting the width lays the whole text out again, even at the width it
+    // has: the text is laid out at the width it shows at, and only once.
+    if (doc->textWidth() != qreal(qMax(1, width))) doc->setTextWidth(qMax(1, width));
     doc->documentLayout()->documentSize();  // lays out every block
 
     return vx::documentLines(doc);
@@ -426,6 +481,7 @@ void InstructionBox::FormClose(QCloseEvent* event) {
     // Hidden first, so that the MDI area's own choice of the next active
     // window comes before the focus is handed back below.
     hide();
+    if (keepOnClose_) return;
     if (handlerDepth_ > 0) deletePending_ = true;
     else deleteLater();
     if (focusBack && focusBack != this) {

@@ -136,10 +136,14 @@ private:
     friend void ShowBoxText(InstructionBox* box, const std::string& text);
     friend void MakeInputBox(InstructionBox* box);
     friend void CloseBox(InstructionBox* box);
+    friend bool PutBoxAside(InstructionBox* box);
+    friend void RenewBox(InstructionBox* box);
     void FormClose(QCloseEvent* event);
     void FormCreate();
     void clearRoleReferences();
     void layOutText();
+    // At the top left with its designed size.
+    void setDesignGeometry();
     bool onCaptionBar(const QPoint& pos) const;
 
     QColor boxColor_;
@@ -150,6 +154,8 @@ private:
     // the box for good defers the destruction until it has returned.
     int handlerDepth_ = 0;
     bool deletePending_ = false;
+    // Closing puts the box aside instead of destroying it (PutBoxAside).
+    bool keepOnClose_ = false;
     // Set by the button handlers for the close that follows them.
     Reply reply_ = Reply::Closed;
     friend class HandlerScope;
@@ -175,6 +181,13 @@ std::string GetInputText(InstructionBox* box);
 void SetInputText(InstructionBox* box, const std::string& text);
 // Closes the box for good and destroys it; the role's reference is cleared.
 void CloseBox(InstructionBox* box);
+// Closes the box as CloseBox does, but keeps it, hidden and in no role, to be
+// made new again by RenewBox. False (and the box destroyed) for a box that
+// cannot be made new: one with a title strip, the spell check or a window
+// state of its own.
+bool PutBoxAside(InstructionBox* box);
+// Makes a box put aside what a newly created box is, and shows it.
+void RenewBox(InstructionBox* box);
 
 namespace vx {
 // The answer a box's reply gives a wait on it: a close answers as OK does.

@@ -4,8 +4,10 @@
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -173,6 +175,77 @@ TEST_F(Boxes, InputBoxLiesUnderTheInstructionBox) {
     EXPECT_FALSE(in->Memo->isReadOnly());
     EXPECT_TRUE(in->CancelB->isHidden());
     EXPECT_EQ(QApplication::focusWidget(), in->Memo);
+}
+
+// What the student sees of an input box, and how it takes the next answer.
+QStringList inputBoxState(InstructionBox* b) {
+    const auto flag = [](const char* name, bool on) { return QString::fromLatin1(name) + (on ? "=yes" : "=no"); };
+    const QRect g = b->geometry();
+    return {QString("geometry=%1,%2 %3x%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()),
+            "title=" + b->windowTitle(),
+            "colours=" + b->boxColor().name() + "/" + b->textColor().name(),
+            QString("points=%1").arg(b->fontPoints()),
+            "text=" + b->Memo->toPlainText(),
+            QString("limit=%1").arg(b->Memo->maxLength()),
+            QString("interaction=%1").arg(int(b->Memo->textInteractionFlags())),
+            flag("visible", b->isVisible() && b->client->isVisible()),
+            flag("readOnly", b->Memo->isReadOnly()),
+            flag("modified", b->Memo->document()->isModified()),
+            QString("undoSteps=%1").arg(b->Memo->document()->availableUndoSteps()),
+            QString("margin=%1").arg(b->Memo->document()->documentMargin()),
+            flag("strip", !b->Panel3->isHidden()),
+            flag("bar", !b->Panel1->isHidden()),
+            flag("ok", !b->PressB->isHidden() && b->PressB->isEnabled()),
+            flag("done", !b->DoneB->isHidden()),
+            flag("doneEnabled", b->DoneB->isEnabled()),
+            flag("cancel", !b->CancelB->isHidden())};
+}
+
+// A replay keeps one input box for all the answers it replays: put aside
+// once answered and made new again, it is what a new input box is.
+TEST_F(Boxes, AnInputBoxPutAsideAndRenewedIsANewOne) {
+    InstructionBox* ib = box(vx::screens().InstructionBox);
+    ib->resize(game->mdiArea()->viewport()->width(), ib->height());
+    ShowBoxText(ib, "Write an idea.");
+    InstructionBox* used = box(vx::screens().InputBox);
+    MakeInputBox(used);
+    SetBoxLines(used, 5);
+    QTest::keyClicks(used->Memo, "they bark at night");
+    used->DoneB->show();
+    used->DoneB->setEnabled(false);
+    QTest::mouseClick(used->PressB, Qt::LeftButton);
+    ASSERT_TRUE(used->answered());
+    QPointer<InstructionBox> kept(used);
+    ASSERT_TRUE(PutBoxAside(used));
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(used->isHidden());
+    EXPECT_TRUE(vx::screens().InputBox.isNull());
+
+    RenewBox(used);
+    vx::screens().InputBox = used;
+    MakeInputBox(used);
+    SetBoxLines(used, 3);
+    const QStringList renewed = inputBoxState(used);
+    // Closed by the student, it is answered and stays, as a new one does.
+    used->close();
+    EXPECT_TRUE(used->answered());
+    EXPECT_TRUE(used->isVisible());
+    vx::screens().InputBox = nullptr;
+    CloseBox(used);
+    InstructionBox* fresh = box(vx::screens().InputBox);
+    MakeInputBox(fresh);
+    SetBoxLines(fresh, 3);
+    EXPECT_EQ(renewed.join("; ").toStdString(), inputBoxState(fresh).join("; ").toStdString());
+}
+
+TEST_F(Boxes, ABoxWithATitleStripIsNotPutAside) {
+    InstructionBox* in = box(vx::screens().InputBox);
+    in->Panel3->show();
+    in->Label1->setText("they bark");
+    MakeInputBox(in);
+    QPointer<InstructionBox> gone(in);
+    EXPECT_FALSE(PutBoxAside(in));
+    EXPECT_TRUE(gone.isNull());
 }
 
 TEST_F(Boxes, ItemInputBoxOffersCancel) {
