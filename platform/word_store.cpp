@@ -76,8 +76,11 @@ std::unique_ptr<WordStore> WordStore::open(const QString& affPath, const QString
     if (!aff.open(QIODevice::ReadOnly) || !dic.open(QIODevice::ReadOnly)) return nullptr;
     std::unique_ptr<WordStore> store(new WordStore);
     if (!store->readAff(aff.readAll())) return nullptr;
-    store->dic_ = dic.readAll();
-    if (dic.error() != QFileDevice::NoError || !store->readDic()) return nullptr;
+    // Read at its size: readAll() would grow a buffer to a fifth more.
+    const qint64 size = dic.size();
+    if (size <= 0 || size >= (qint64(1) << 31) - 1) return nullptr;
+    store->dic_ = QByteArray(size, Qt::Uninitialized);
+    if (dic.read(store->dic_.data(), size) != size || !store->readDic()) return nullptr;
     return store;
 }
 
@@ -218,7 +221,9 @@ bool WordStore::readDic() {
     const int size = int(dic_.size());
     char* d = dic_.data();
     std::vector<quint32> starts;
-    starts.reserve(size_t(dic_.count('\n')));
+    // Room for the capitalised forms too (a few in a thousand lines).
+    const size_t lines = size_t(dic_.count('\n'));
+    starts.reserve(lines + lines / 8 + 16);
     // The capitalised forms, as lines of their own marked with OnlyUpperCase.
     QByteArray hidden;
     bool first = true;
