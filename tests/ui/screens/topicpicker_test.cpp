@@ -49,7 +49,8 @@ protected:
         QDir(dirs.programDir()).mkdir("folder.thm");
         auto* picker = new TopicPickerDialog(vxtest::session());
         // As the lesson's "//choose from" does.
-        QObject::connect(picker, &TopicPickerDialog::topicChosen, picker, &vx::openTopic);
+        QObject::connect(picker, &TopicPickerDialog::topicChosen, picker,
+                         [](const std::string& name) { vx::Interpreter(vxtest::session()).openTopic(name); });
         EXPECT_EQ(picker->LoadTopics(), 3);
         picker->bringToFront();
         return picker;
