@@ -145,7 +145,7 @@ InstructionBox* createHelpLikeBox(Session& s, BoxRole role, const QColor& colour
 // --- topic picker ---
 
 TopicPickerDialog* createTopicPicker(Session& s) {
-    auto* picker = new TopicPickerDialog(s, reportFileError);
+    auto* picker = new TopicPickerDialog(s, fileErrorReporter(s));
     s.screens.TopicPicker = picker;
     return picker;
 }
