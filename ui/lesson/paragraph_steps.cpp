@@ -58,7 +58,7 @@ ItemList& Interpreter::paragraph() { return model().paragraph(); }
 ListWorkspace* Interpreter::newWorkspace(QPointer<ListWorkspace>& ref, ItemList& list, const std::string& caption,
                                          const QColor& colour, const char* icon) {
     list.open();
-    auto* w = new ListWorkspace(session(), list);
+    auto* w = new ListWorkspace(st(), list);
     ref = w;
     w->setWindowTitle(toQt(caption));
     w->setWindowColour(colour);
@@ -198,7 +198,7 @@ void Interpreter::keepListsBelowInputBox() {
          {windows().PreBox.data(), windows().WritingNotepad.data(), windows().ParagraphNotepad.data()}) {
         if (!w || w->isMinimized() || w->isHidden()) continue;
         QRect g = w->geometry();
-        const int top = boxesBottom(screens());
+        const int top = boxesBottom(windows());
         if (g.top() >= top) continue;
         g.setTop(std::min(top, g.bottom()));
         w->setGeometry(g);
