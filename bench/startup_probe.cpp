@@ -33,8 +33,7 @@ int main(int argc, char** argv) {
     hooks.programDir = dir;
     // As the program does before it starts.
     vx::handleTerminationRequests([] {
-        if (QWidget* game = vx::screens().GameF) game->close();
-        else vx::terminateApplication();
+        if (!vx::closeGameWindow()) vx::terminateApplication();
     });
     if (splash)
         hooks.showSplash = [] {

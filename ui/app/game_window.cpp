@@ -1,5 +1,6 @@
 #include "ui/app/game_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
@@ -414,3 +415,16 @@ void TGameF::FormClose() {
     s.lesson.TopicFile.reset();
     vx::closeAllBoxes(s.screens);
 }
+
+namespace vx {
+
+bool closeGameWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* game = qobject_cast<TGameF*>(window)) {
+            game->close();
+            return true;
+        }
+    return false;
+}
+
+}  // namespace vx

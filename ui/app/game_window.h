@@ -117,3 +117,9 @@ private:
     QString rewardPicture_;
     std::vector<QCursor> cursors_;
 };
+
+namespace vx {
+// Closes the program's game window, which ends the lesson as Exit does;
+// false when there is none.
+bool closeGameWindow();
+}  // namespace vx

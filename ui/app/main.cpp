@@ -39,13 +39,7 @@ void endAsExitDoes() {
         else modal->close();
         return;
     }
-    // The game window, while it exists: closing it ends the lesson as Exit does.
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* game = qobject_cast<TGameF*>(window)) {
-            game->close();
-            return;
-        }
-    vx::terminateApplication();
+    if (!vx::closeGameWindow()) vx::terminateApplication();
 }
 
 }  // namespace
