@@ -5,6 +5,7 @@
 // sections still to come.
 #include <QCursor>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "ui/screens/lesson_window.h"
@@ -54,6 +55,7 @@ public:
     void ReadBClick();
 
     // Both section labels show the same text; the lower one is its shadow.
+    // While the screens are held the labels take it only as they show.
     void setSectionText(const QString& text) override;
     QString sectionText() const;
     // The reward picture (by resource name) and its message.
@@ -108,6 +110,8 @@ private:
 
     QMdiArea* mdi_;
     vx::ReadAloud* readAloud_ = nullptr;
+    bool screensHeld_ = false;
+    std::optional<QString> heldSectionText_;
     bool resizeAttached_ = true;
     bool resizePending_ = false;
     bool closed_ = false;
