@@ -13,7 +13,8 @@ namespace {
 constexpr char OnlyUpperCase = '\x01';
 // One line in so many is sampled for the search.
 constexpr int SampleEvery = 16;
-// Longer words are left to Hunspell, which has its own limit.
+// Longer words that could still be made of a stem and affixes are left to
+// Hunspell, which has a limit of its own.
 constexpr int LongestWord = 60;
 
 enum CaseType { NoCapital, InitialCapital, AllCapitals, MixedInitialCapital, MixedCapitals };
@@ -76,8 +77,11 @@ std::unique_ptr<WordStore> WordStore::open(const QString& affPath, const QString
     if (!aff.open(QIODevice::ReadOnly) || !dic.open(QIODevice::ReadOnly)) return nullptr;
     std::unique_ptr<WordStore> store(new WordStore);
     if (!store->readAff(aff.readAll())) return nullptr;
-    store->dic_ = dic.readAll();
-    if (dic.error() != QFileDevice::NoError || !store->readDic()) return nullptr;
+    // Read at its size: readAll() would grow a buffer to a fifth more.
+    const qint64 size = dic.size();
+    if (size <= 0 || size >= (qint64(1) << 31) - 1) return nullptr;
+    store->dic_ = QByteArray(size, Qt::Uninitialized);
+    if (dic.read(store->dic_.data(), size) != size || !store->readDic()) return nullptr;
     return store;
 }
 
@@ -218,7 +222,9 @@ bool WordStore::readDic() {
     const int size = int(dic_.size());
     char* d = dic_.data();
     std::vector<quint32> starts;
-    starts.reserve(size_t(dic_.count('\n')));
+    // Room for the capitalised forms too (a few in a thousand lines).
+    const size_t lines = size_t(dic_.count('\n'));
+    starts.reserve(lines + lines / 8 + 16);
     // The capitalised forms, as lines of their own marked with OnlyUpperCase.
     QByteArray hidden;
     bool first = true;
@@ -285,6 +291,20 @@ bool WordStore::readDic() {
             return false;
         at = next;
     }
+    // A stem's bytes are at least its characters.
+    int longestStem = 0;
+    for (quint32 at : starts) {
+        const char *w, *f;
+        int wn, fn;
+        line(dic_, at, &w, &wn, &f, &fn);
+        longestStem = std::max(longestStem, wn);
+    }
+    auto longest = [](const std::vector<Affix>& list) {
+        int n = 0;
+        for (const Affix& a : list) n = std::max(n, int(a.append.size()));
+        return n;
+    };
+    longestDerived_ = longestStem + longest(prefixes_) + longest(suffixes_);
     for (int at = 0; at < hidden.size(); at = int(hidden.indexOf('\n', at)) + 1) starts.push_back(quint32(dic_.size() + at));
     dic_ += hidden;
     hidden.clear();
@@ -457,7 +477,7 @@ WordStore::Answer WordStore::check(const QString& given) const {
             word += given[i++];
         }
     }
-    if (word.isEmpty() || word.size() > LongestWord) return Answer::Undecided;
+    if (word.isEmpty()) return Answer::Undecided;
     for (QChar c : word) {
         if (!isWordCharacter(c) || c.isSurrogate()) return Answer::Undecided;
         // Latin-1 dictionaries change case by their own tables; a letter
@@ -467,6 +487,10 @@ WordStore::Answer WordStore::check(const QString& given) const {
     }
     // A dotted capital I has rules of its own.
     if (word[0] == QChar(0x130)) return Answer::Undecided;
+    // Longer than any stem with the longest beginning and ending: no word,
+    // for Hunspell too (a run of keys held down, say).
+    if (word.size() > longestDerived_) return Answer::Unknown;
+    if (word.size() > LongestWord) return Answer::Undecided;
 
     const CaseType type = caseType(word);
     bool forbidden = false;
@@ -500,6 +524,7 @@ WordStore::Answer WordStore::check(const QString& given) const {
 
 void WordStore::add(const QString& word) {
     if (word.isEmpty()) return;
+    longestDerived_ = std::max(longestDerived_, int(word.size()));
     added_.emplace_back(bytes(word), false);
     const CaseType type = caseType(word);
     if (type == MixedCapitals || type == MixedInitialCapital) added_.emplace_back(bytes(capitalised(lowered(word))), true);

@@ -25,7 +25,8 @@ public:
 
     enum class Answer { Known, Unknown, Undecided };
     // Undecided for words the store leaves to Hunspell: ones with other
-    // characters than letters and apostrophes, and very long ones.
+    // characters than letters and apostrophes, and long ones that a stem
+    // with affixes could still make.
     Answer check(const QString& word) const;
     // Known from now on, with its capitalised form, as Hunspell's add().
     void add(const QString& word);
@@ -72,6 +73,8 @@ private:
     bool suffixCheck(const QString& word, const Affix* prefix, Stem* found) const;
 
     bool utf8_ = true;
+    // The most characters a stem with affixes can have.
+    int longestDerived_ = 0;
     char keepCase_ = 0, forbidden_ = 0, needAffix_ = 0, onlyInCompound_ = 0;
     QByteArray compoundFlags_;
     std::vector<std::pair<QString, QString>> inputConversions_;

@@ -101,6 +101,8 @@ TEST(WordStore, JudgesEveryWordAsHunspellDoes) {
         "Paris's", "ttest", "Ttest", "TTEST", "tested", "Tested", "TESTED", "test", "tests", "Test", "TEST",
         "OpenType", "OPENTYPE", "Opentype", "opentype", "cook", "cooks", "Cook", "yard", "enard", "enyard", "Enard",
         "one", "two", "don\xe2\x80\x99t", "a", "'", "x'", "'s",
+        // Longer than any stem with affixes: a key held down.
+        QString(30, 'k'), QString(61, 'k'), QString(400, 'k'), QString(40, 'K'),
     };
     const QByteArray latinRules = "SET ISO8859-1\nSFX S Y 1\nSFX S 0 s [^s]\nPFX A Y 1\nPFX A 0 \xe0 .\n";
     const QByteArray latinWords = "3\ncaf\xe9/S\n\xc9lan/S\nna\xefve\n";
@@ -142,7 +144,7 @@ TEST(WordStore, LeavesToHunspellWhatItDoesNotJudge) {
     const QString dic = write(dirs, {"plain", "SET UTF-8\n", "2\ncat\n3rd\n", {}});
     auto store = vx::WordStore::open(dirs.programDir() + "plain.aff", dic);
     ASSERT_NE(store, nullptr);
-    for (const QString& w : {QString("3rd"), QString("well-known"), QString("cat."), QString(), QString(80, 'a')})
+    for (const QString& w : {QString("3rd"), QString("well-known"), QString("cat."), QString()})
         EXPECT_EQ(store->check(w), Answer::Undecided) << w.toStdString();
 
     // Pairs using more of the affix language: Hunspell checks them alone,
