@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "support/session.h"
 #include "platform/wait.h"
 #include "ui/app/game_window.h"
 #include "ui/session/session.h"
@@ -217,7 +218,7 @@ Action typeAndOk(const QString& text) {
             Student::fail("typeAndOk on a screen that is not a box");
             return;
         }
-        QWidget* memo = vx::focusInputBox(box);
+        QWidget* memo = vx::focusInputBox(vxtest::screens(), box);
         if (!memo) {
             Student::fail("the input box has no text area");
             return;

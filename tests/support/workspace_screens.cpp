@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include "support/session.h"
 #include "support/student.h"
 #include "ui/session/session.h"
 #include "ui/lesson/lesson_boxes.h"
@@ -77,7 +78,7 @@ Action pressBoxDone() {
 Action finishSentence(const QString& rest) {
     return [rest](QWidget* screen) {
         auto* box = qobject_cast<InstructionBox*>(screen);
-        QWidget* memo = box ? vx::focusInputBox(box) : nullptr;
+        QWidget* memo = box ? vx::focusInputBox(vxtest::screens(), box) : nullptr;
         if (!memo) return Student::fail("no input box to finish the sentence in");
         QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(memo, rest);

@@ -161,7 +161,7 @@ TGameF::TGameF(QWidget* parent) : vx::LessonWindow(parent), mdi_(new vx::LessonA
     connect(TopicB, &QToolButton::clicked, this, &TGameF::TopicBClick);
     connect(ReviewB, &QToolButton::clicked, this, &TGameF::ReviewBClick);
     // The window runs the lesson: its Review is the lesson's.
-    connect(this, &TGameF::reviewRequested, this, [] { vx::returnToReviewPoint(); });
+    connect(this, &TGameF::reviewRequested, this, [] { vx::Interpreter(vx::session()).returnToReviewPoint(); });
     connect(ExitB, &QToolButton::clicked, this, &TGameF::ExitBClick);
     connect(GraphicB, &QToolButton::clicked, this, &TGameF::GraphicBClick);
     connect(SoundB, &QToolButton::clicked, this, &TGameF::SoundBClick);
@@ -242,7 +242,7 @@ void TGameF::PrepareLesson() {
         const bool signedIn = s.records.signedIn();
         vx::spellChecker().configure(
             vx::findDictionary(s.settings.SpellingDictionary, s.settings.ProgramDir),
-            signedIn ? QFile::decodeName(QByteArray::fromStdString(vx::wordListPath(vx::currentHoldFilePath())))
+            signedIn ? QFile::decodeName(QByteArray::fromStdString(vx::wordListPath(vx::currentHoldFilePath(s))))
                      : QString());
     }
     s.lesson.GameStarted = true;
@@ -260,7 +260,7 @@ void TGameF::PrepareLesson() {
 
 void TGameF::LessonStart() {
     PrepareLesson();
-    vx::lessonStart();
+    vx::lessonStart(vx::session());
 }
 
 void TGameF::HelpBClick() {
@@ -269,7 +269,8 @@ void TGameF::HelpBClick() {
         vx::closeBox(vx::screens().HelpBox);
         vx::processPendingEvents();
     }
-    InstructionBox* box = vx::createHelpLikeBox(vx::BoxRole::Help, QColor(0, 255, 255), "Help", s.lesson.StepHelp);
+    InstructionBox* box = vx::createHelpLikeBox(s.screens, vx::BoxRole::Help, QColor(0, 255, 255), "Help",
+                                                s.lesson.StepHelp);
     box->move((width() - box->width()) / 2, (clientHeight() - box->height()) / 2);
 }
 
@@ -279,7 +280,8 @@ void TGameF::TopicBClick() {
         vx::bringBoxToFront(vx::screens().TopicBox);
         return;
     }
-    InstructionBox* box = vx::createHelpLikeBox(vx::BoxRole::Topic, QColor(255, 255, 255), "Topic", s.lesson.TopicText);
+    InstructionBox* box = vx::createHelpLikeBox(s.screens, vx::BoxRole::Topic, QColor(255, 255, 255), "Topic",
+                                                s.lesson.TopicText);
     box->move((width() - box->width()) / 2, (clientHeight() - box->height()) / 4);
 }
 
@@ -359,7 +361,7 @@ bool TGameF::FormKeyDown(QKeyEvent* event) {
             target = vx::screens().ItemInputBox;
         else if (vx::screens().InputBox && frameOf(vx::screens().InputBox) != active) target = vx::screens().InputBox;
         if (target) {
-            QWidget* text = vx::focusInputBox(target);
+            QWidget* text = vx::focusInputBox(vx::screens(), target);
             vx::processPendingEvents();
             // The key that moved the focus is typed where the focus went.
             if (text) {
@@ -414,8 +416,8 @@ void TGameF::FormClose() {
     auto& s = vx::session();
     s.TitleFile.reset();
     resizeAttached_ = false;
-    vx::saveProgress();
+    vx::saveProgress(s);
     s.lesson.ScriptFile.reset();
     s.lesson.TopicFile.reset();
-    vx::closeAllBoxes();
+    vx::closeAllBoxes(s.screens);
 }

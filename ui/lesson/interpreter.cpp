@@ -65,21 +65,23 @@ constexpr Reward Rewards[RewardCount] = {
     {"STRAWBE", "That's sweet."},
 };
 
-Session& st() { return session(); }
+}  // namespace
+
+Screens& Interpreter::screens() { return session_.screens; }
 
 // A lesson stopped in the middle of a replay holds only part of the saved
 // work: leaving it must not write that part over the whole.
-void protectSavedWork() {
+void Interpreter::protectSavedWork() {
     if (!st().lesson.Replaying) return;
     st().records.holdSaving();
-    endReplay();
+    endReplay(st());
 }
 
-InstructionBox* instructionBox() { return vx::screens().InstructionBox.data(); }
+InstructionBox* Interpreter::instructionBox() { return screens().InstructionBox.data(); }
 
 // Position of the script after the line just read; the end of the script
 // counts as its size, so a lesson left at its end resumes there.
-qint32 scriptPosition() {
+qint32 Interpreter::scriptPosition() {
     TFileU* f = st().lesson.ScriptFile.get();
     if (!f) return 0;
     const qint32 p = f->Position();
@@ -87,17 +89,17 @@ qint32 scriptPosition() {
 }
 
 // The same list, in the same order, as the topic picker shows.
-std::vector<std::string> topicFiles() { return topicFileNames(st().settings.ProgramDir); }
+std::vector<std::string> Interpreter::topicFiles() { return topicFileNames(st().settings.ProgramDir); }
 
 // --- steps ---
 
-void titleStep() {
+void Interpreter::titleStep() {
     TFileU* script = st().lesson.ScriptFile.get();
-    if (vx::screens().GameF) vx::screens().GameF->setWindowTitle(toQt(script->CurrentLine()));
+    if (screens().GameF) screens().GameF->setWindowTitle(toQt(script->CurrentLine()));
     script->NextLine();
 }
 
-void sectionsStep() {
+void Interpreter::sectionsStep() {
     auto& s = st();
     TFileU* script = s.lesson.ScriptFile.get();
     s.lesson.SectionList.clear();
@@ -107,14 +109,14 @@ void sectionsStep() {
         script->NextLine();
         appendSection(s.lesson.SectionList, name);
     }
-    if (!vx::screens().InstructionBox) newBox(BoxRole::Instruction);
+    if (!screens().InstructionBox) newBox(screens(), BoxRole::Instruction);
     InstructionBox* box = instructionBox();
-    const int width = vx::screens().GameF ? vx::screens().GameF->clientWidth() : boxGeometry(box).width();
+    const int width = screens().GameF ? screens().GameF->clientWidth() : boxGeometry(box).width();
     QRect g = boxGeometry(box);
     setBoxGeometry(box, QRect(0, 0, width, g.height()));
 }
 
-StepEnd showScreensStep() {
+StepEnd Interpreter::showScreensStep() {
     auto& s = st();
     s.lesson.TopicCount = int(topicFiles().size());
     if (s.lesson.TopicCount == 0) {
@@ -128,30 +130,32 @@ StepEnd showScreensStep() {
 // The topic a resumed lesson takes from its hold file. Hold files lie where
 // every student can write, so the name is used only when it is the plain
 // name of an existing topic file of the program directory.
-bool loadTopicFromHold(const std::string& name) {
+bool Interpreter::loadTopicFromHold(const std::string& name) {
     const std::vector<std::string> topics = topicFiles();
     const bool plain = !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
                        name != "." && name != "..";
     if (!plain || std::find(topics.begin(), topics.end(), name) == topics.end()) return false;
     openTopic(name);
-    topicFileOpened();
+    topicFileOpened(st());
     return true;
 }
 
-StepEnd chooseFromStep() {
+StepEnd Interpreter::chooseFromStep() {
     auto& s = st();
     TFileU* script = s.lesson.ScriptFile.get();
     // A replay takes the topic from the saved work: the picker would only be
     // built to be closed again unseen.
-    TopicPickerDialog* picker = s.lesson.Replaying ? nullptr : createTopicPicker();
-    if (picker) QObject::connect(picker, &TopicPickerDialog::topicChosen, picker, &openTopic);
+    TopicPickerDialog* picker = s.lesson.Replaying ? nullptr : createTopicPicker(screens());
+    if (picker)
+        QObject::connect(picker, &TopicPickerDialog::topicChosen, picker,
+                         [&s](const std::string& name) { Interpreter(s).openTopic(name); });
     hideBar();
     showInstruction(script->CurrentLine());
     processPendingEvents();
     if (picker) {
         const QRect ig = boxGeometry(instructionBox());
-        const int gameWidth = vx::screens().GameF ? vx::screens().GameF->width() : ig.width();
-        const int clientHeight = vx::screens().GameF ? vx::screens().GameF->clientHeight() : 480;
+        const int gameWidth = screens().GameF ? screens().GameF->width() : ig.width();
+        const int clientHeight = screens().GameF ? screens().GameF->clientHeight() : 480;
         setPickerGeometry(picker,
                           QRect(0, ig.top() + ig.height(), int(std::lround(gameWidth * 0.8)),
                                 clientHeight - ig.top() - ig.height() - 64),
@@ -169,7 +173,7 @@ StepEnd chooseFromStep() {
     script->NextLine();
     readHelpLine();
     if (s.lesson.Replaying) {
-        HoldReader* hold = holdFile();
+        HoldReader* hold = holdFile(st());
         s.lesson.TopicFileName = hold ? hold->readLine() : std::string();
         s.lesson.Response = hold ? hold->readLine() : std::string();
         s.lesson.TopicSentence = hold ? hold->readLine() : std::string();
@@ -186,14 +190,14 @@ StepEnd chooseFromStep() {
     }
     focusPicker(picker);
     if (lessonScreens().waitForTopicChoice() == Answer::Terminating) return StepEnd::Stop;
-    closeHelpBox();
+    closeHelpBox(screens());
     restoreBar();
     if (!s.lesson.TopicFile) return stopLesson("No topic was chosen.");
-    topicFileOpened();
+    topicFileOpened(st());
     return StepEnd::Next;
 }
 
-StepEnd responseStep() {
+StepEnd Interpreter::responseStep() {
     auto& s = st();
     TFileU* topic = s.lesson.TopicFile.get();
     hideBar();
@@ -205,12 +209,12 @@ StepEnd responseStep() {
     InstructionBox* input = createInputBox(1);
     if (waitForOk(input) == StepEnd::Stop) return StepEnd::Stop;
     restoreBar();
-    if (!s.lesson.Replaying && vx::screens().InputBox) s.lesson.Response = inputText(vx::screens().InputBox);
-    closeInputBox();
+    if (!s.lesson.Replaying && screens().InputBox) s.lesson.Response = inputText(screens().InputBox);
+    closeInputBox(st());
     return StepEnd::Next;
 }
 
-StepEnd themeStep() {
+StepEnd Interpreter::themeStep() {
     auto& s = st();
     TFileU* topic = s.lesson.TopicFile.get();
     showInstruction(topic->NextLine());
@@ -221,7 +225,7 @@ StepEnd themeStep() {
     return waitForOk(instructionBox());
 }
 
-StepEnd completeStep() {
+StepEnd Interpreter::completeStep() {
     auto& s = st();
     TFileU* topic = s.lesson.TopicFile.get();
     progressCheckpoint();
@@ -234,18 +238,18 @@ StepEnd completeStep() {
     // The student must change the sentence start before OK takes it.
     std::string start = inputText(input) + " ";
     setInputText(input, start);
-    focusInputBox(input);
+    focusInputBox(screens(), input);
     const std::string help = topic->NextLine();
     s.lesson.StepHelp = help.empty() ? help : help.substr(1);
     if (waitForOk(input) == StepEnd::Stop) return StepEnd::Stop;
-    closeInputBox();
+    closeInputBox(st());
     restoreBar();
     return StepEnd::Next;
 }
 
-void printSaveStep() {
+void Interpreter::printSaveStep() {
     TFileU* script = st().lesson.ScriptFile.get();
-    setPT(scriptPosition());
+    setPT(st(), scriptPosition());
     hideBar();
     showInstruction(script->CurrentLine());
     script->NextLine();
@@ -253,7 +257,7 @@ void printSaveStep() {
     readHelpLine();
 }
 
-StepEnd directionLine(const std::string& line) {
+StepEnd Interpreter::directionLine(const std::string& line) {
     InstructionBox* ib = instructionBox();
     if (!ib) return stopLesson(toQt(std::string(DirectionLineNeed.stop)));
     QWidget* bar = buttonBar(ib);
@@ -266,13 +270,13 @@ StepEnd directionLine(const std::string& line) {
 
 StepEnd publishingPhase();
 
-StepEnd sectionLine(const std::string& line) {
+StepEnd Interpreter::sectionLine(const std::string& line) {
     auto& s = st();
     const std::string name = sectionName(line);
     const std::size_t p = sectionPosition(s.lesson.SectionList, name);
     if (p == 0 || !instructionBox()) return publishingPhase();
-    if (vx::screens().GameF)
-        vx::screens().GameF->setSectionText(toQt(s.lesson.SectionList.substr(p - 1)));  // p counts from 1
+    if (screens().GameF)
+        screens().GameF->setSectionText(toQt(s.lesson.SectionList.substr(p - 1)));  // p counts from 1
     setBoxCaption(instructionBox(), toQt(name));
     s.lesson.SectionStart = scriptPosition();
     int r = int(QRandomGenerator::global()->bounded(RewardCount));
@@ -281,48 +285,48 @@ StepEnd sectionLine(const std::string& line) {
     } else if (s.settings.SoundOn && !s.lesson.Replaying) {
         playSound("VXNEXT.WAV");
     }
-    if (vx::screens().GameF) vx::screens().GameF->showReward(Rewards[r].picture, Rewards[r].message);
+    if (screens().GameF) screens().GameF->showReward(Rewards[r].picture, Rewards[r].message);
     if (isEditSection(name) && s.lesson.ReviewScriptPos.isEmpty()) {
-        if (vx::screens().GameF) vx::screens().GameF->enableReview();
+        if (screens().GameF) screens().GameF->enableReview();
         TFileU* script = s.lesson.ScriptFile.get();
         script->PrevLine();
         s.lesson.ReviewScriptPos = script->SaveCursor();
         script->NextLine();
         s.lesson.ReviewTopicPos = s.lesson.TopicFile ? s.lesson.TopicFile->SaveCursor() : SavedCursor();
-        s.lesson.ReviewProgress = progress();
-        prepareParagraphNotepadForEditing();
+        s.lesson.ReviewProgress = progress(st());
+        prepareParagraphNotepadForEditing(screens());
     }
     return StepEnd::Next;
 }
 
-StepEnd publishingPhase() {
+StepEnd Interpreter::publishingPhase() {
     auto& s = st();
-    if (!vx::screens().InstructionBox) {
+    if (!screens().InstructionBox) {
         // A script without sections has nothing to show the phase in.
-        newBox(BoxRole::Instruction);
-        if (vx::screens().GameF) setBoxGeometry(instructionBox(), QRect(0, 0, vx::screens().GameF->clientWidth(), 125));
+        newBox(screens(), BoxRole::Instruction);
+        if (screens().GameF) setBoxGeometry(instructionBox(), QRect(0, 0, screens().GameF->clientWidth(), 125));
     }
-    minimiseParagraphNotepad(true);
+    minimiseParagraphNotepad(screens(), true);
     const QRect ig = boxGeometry(instructionBox());
-    const bool menu = openPublishing(QRect(0, 0, ig.width(), 99));
+    const bool menu = openPublishing(st(), QRect(0, 0, ig.width(), 99));
     setBoxGeometry(instructionBox(), QRect(ig.left(), 99, ig.width(), ig.height()));
     hideBar();
-    showDraft();
+    showDraft(screens());
     if (QWidget* ok = okButton(instructionBox())) ok->show();
-    if (menu) focusPublishingMenu();
+    if (menu) focusPublishingMenu(screens());
     if (s.settings.SoundOn) playSound("VXSTAR.WAV");
     // This wait holds even during a replay: the student goes on from here.
-    if (lessonScreens().waitForBox(vx::screens().InstructionBox, /*duringReplay=*/true) == Answer::Terminating)
+    if (lessonScreens().waitForBox(screens().InstructionBox, /*duringReplay=*/true) == Answer::Terminating)
         return StepEnd::Stop;
-    closeHelpBox();
-    minimiseParagraphNotepad(false);
-    closePublishing();
-    closeBox(boxRef(BoxRole::Draft));
-    if (s.lesson.ScriptFile && s.lesson.ScriptFile->Position() == 0) closeBox(boxRef(BoxRole::Instruction));
+    closeHelpBox(screens());
+    minimiseParagraphNotepad(screens(), false);
+    closePublishing(screens());
+    closeBox(boxRef(screens(), BoxRole::Draft));
+    if (s.lesson.ScriptFile && s.lesson.ScriptFile->Position() == 0) closeBox(boxRef(screens(), BoxRole::Instruction));
     return StepEnd::Next;
 }
 
-StepEnd paragraphStep(Directive d, const std::string& line) {
+StepEnd Interpreter::paragraphStep(Directive d, const std::string& line) {
     switch (d) {
     case Directive::PreBoxTitle: return PreBoxTitleStep();
     case Directive::Pre: return PreStep(line);
@@ -343,7 +347,7 @@ StepEnd paragraphStep(Directive d, const std::string& line) {
 
 // The steps rely on the needs that the directive table has the lesson hold
 // them to: they are tested here, before the step runs.
-StepEnd dispatch(const std::string& line) {
+StepEnd Interpreter::dispatch(const std::string& line) {
     const std::optional<Directive> found = matchDirective(line);
     if (!found) {
         if (lineKind(line) == LineKind::Section) return sectionLine(line);
@@ -364,44 +368,41 @@ StepEnd dispatch(const std::string& line) {
     }
 }
 
-}  // namespace
 
 const char* rewardPicture(int index) { return Rewards[index].picture; }
 const char* rewardMessage(int index) { return Rewards[index].message; }
 
-void showProgramMessage(const QString& text, const QString& caption) {
-    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, vx::screens().GameF);
+void Interpreter::showProgramMessage(const QString& text, const QString& caption) {
+    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, screens().GameF);
     box.exec();
 }
 
-namespace {
 // Whether what a need stands for exists in the lesson now.
-bool needMet(Need need, Directive d) {
+bool Interpreter::needMet(Need need, Directive d) {
     auto& s = st();
     switch (need) {
     case Need::Sections: return instructionBox() != nullptr;
     case Need::Choice: return s.lesson.TopicFile != nullptr;
     case Need::PreBoxTitle: return true;  // an empty caption does no harm
-    case Need::Pre: return !vx::screens().PreBox.isNull();
-    case Need::WriteTopic: return !vx::screens().WritingNotepad.isNull();
+    case Need::Pre: return !screens().PreBox.isNull();
+    case Need::WriteTopic: return !screens().WritingNotepad.isNull();
     case Need::Loop:
         // Each goes back to the loop's start in the file it returns in:
         // "//goto loop" in the script, "//select write" in the topic file.
         if (d == Directive::GotoLoop) return !s.lesson.LoopScriptPos.isEmpty();
         return s.lesson.TopicFile && !s.lesson.LoopTopicPos.isEmpty();
-    case Need::Pick: return !vx::screens().ParagraphNotepad.isNull();
+    case Need::Pick: return !screens().ParagraphNotepad.isNull();
     }
     return true;
 }
-}  // namespace
 
-StepEnd enforceNeeds(Directive d, Enforced when) {
+StepEnd Interpreter::enforceNeeds(Directive d, Enforced when) {
     for (const std::optional<Requirement>& r : directiveRules(d).needs)
         if (r && r->enforced == when && !needMet(r->need, d)) return stopLesson(toQt(std::string(r->stop)));
     return StepEnd::Next;
 }
 
-StepEnd stopLesson(const QString& reason) {
+StepEnd Interpreter::stopLesson(const QString& reason) {
     protectSavedWork();
     showProgramMessage(reason + "\n\nThe lesson cannot go on.", "Lesson stopped");
     // Leaving the interpreter keeps everything as it stands; the student's
@@ -409,22 +410,22 @@ StepEnd stopLesson(const QString& reason) {
     return StepEnd::Stop;
 }
 
-void openTopic(const std::string& name) {
+void Interpreter::openTopic(const std::string& name) {
     auto& s = st();
     s.lesson.TopicFile = std::make_unique<TFileU>(vx::systemStorage(), s.settings.ProgramDir + name, reportFileError);
     s.lesson.TopicFileName = name;
     s.lesson.TopicText = s.lesson.TopicFile->CurrentLine();
-    if (vx::LessonWindow* game = vx::screens().GameF) game->enableTopic();
+    if (vx::LessonWindow* game = screens().GameF) game->enableTopic();
     s.lesson.TopicFile->NextLine();
     s.lesson.TopicFile->NextLine();
 }
 
-void hideBar() {
+void Interpreter::hideBar() {
     if (InstructionBox* ib = instructionBox())
         if (QWidget* bar = buttonBar(ib)) bar->hide();
 }
 
-void restoreBar() {
+void Interpreter::restoreBar() {
     InstructionBox* ib = instructionBox();
     if (!ib) return;
     QRect g = boxGeometry(ib);
@@ -433,11 +434,11 @@ void restoreBar() {
     if (QWidget* bar = buttonBar(ib)) bar->show();
 }
 
-void showInstruction(const std::string& text) {
+void Interpreter::showInstruction(const std::string& text) {
     if (InstructionBox* ib = instructionBox()) showBoxText(ib, text);
 }
 
-void readHelpLine() {
+void Interpreter::readHelpLine() {
     auto& s = st();
     TFileU* script = s.lesson.ScriptFile.get();
     const std::string line = script->CurrentLine();
@@ -447,55 +448,55 @@ void readHelpLine() {
     if (s.lesson.StepHelp == ThemeHelp && s.lesson.TopicFile) s.lesson.StepHelp = s.lesson.TopicFile->NextLine();
 }
 
-Answer waitForAnswer(InstructionBox* box) {
+Answer Interpreter::waitForAnswer(InstructionBox* box) {
     const Answer answer = lessonScreens().waitForBox(box);
     if (answer == Answer::Terminating) return answer;
-    if (vx::screens().HelpBox) {
-        closeHelpBox();
+    if (screens().HelpBox) {
+        closeHelpBox(screens());
         processPendingEvents();
     }
     return terminating() ? Answer::of(Answer::Terminating) : answer;
 }
 
-StepEnd waitForOk(InstructionBox* box) {
+StepEnd Interpreter::waitForOk(InstructionBox* box) {
     return waitForAnswer(box) == Answer::Terminating ? StepEnd::Stop : StepEnd::Next;
 }
 
-void progressCheckpoint() {
-    if (!st().lesson.Replaying) setProgress(st().lesson.SectionStart);
+void Interpreter::progressCheckpoint() {
+    if (!st().lesson.Replaying) setProgress(st(), st().lesson.SectionStart);
 }
 
-InstructionBox* createInputBox(int lines) {
-    InstructionBox* box = newBox(BoxRole::Input);
+InstructionBox* Interpreter::createInputBox(int lines) {
+    InstructionBox* box = newBox(screens(), BoxRole::Input);
     makeInputBox(box);
     setBoxLines(box, lines);
     return box;
 }
 
-void playSound(const char* name) {
-    if (vx::screens().GameF) vx::screens().GameF->playSound(name);
+void Interpreter::playSound(const char* name) {
+    if (screens().GameF) screens().GameF->playSound(name);
 }
 
-void returnToReviewPoint() {
+void Interpreter::returnToReviewPoint() {
     auto& s = st();
     if (s.lesson.ReviewScriptPos.isEmpty() || !s.lesson.ScriptFile) return;
     s.lesson.ScriptFile->RestoreCursor(s.lesson.ReviewScriptPos);
     if (s.lesson.TopicFile) s.lesson.TopicFile->RestoreCursor(s.lesson.ReviewTopicPos);
-    withdrawParagraphNotepadDone();
+    withdrawParagraphNotepadDone(st());
     lessonScreens().withdrawOk(instructionBox());
-    setProgress(s.lesson.ReviewProgress);
+    setProgress(st(), s.lesson.ReviewProgress);
 }
 
-void beginNewTopic() {
+void Interpreter::beginNewTopic() {
     auto& s = st();
     if (s.lesson.ScriptFile) s.lesson.ScriptFile->ResetCursor();
     s.lesson.TopicFile.reset();
-    topicFileClosed();
-    closeWorkspaces();
+    topicFileClosed(st());
+    closeWorkspaces(st());
     lessonScreens().withdrawOk(instructionBox());
 }
 
-void RunScript() {
+void Interpreter::RunScript() {
     auto& s = st();
     for (;;) {
         if (terminating()) return;
@@ -515,9 +516,9 @@ void RunScript() {
         const std::string line = script->CurrentLine();
         script->NextLine();
         if (s.lesson.Replaying) {
-            if (scriptPosition() >= progress()) endReplay();
+            if (scriptPosition() >= progress(st())) endReplay(st());
         } else {
-            setProgress(scriptPosition());
+            setProgress(st(), scriptPosition());
         }
         if (line.empty()) continue;
         try {

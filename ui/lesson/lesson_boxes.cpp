@@ -21,60 +21,50 @@
 
 namespace vx {
 
-QPointer<InstructionBox>& boxRef(BoxRole role) {
+QPointer<InstructionBox>& boxRef(Screens& screens, BoxRole role) {
     switch (role) {
-    case BoxRole::Instruction: return vx::screens().InstructionBox;
-    case BoxRole::Input: return vx::screens().InputBox;
-    case BoxRole::ItemInput: return vx::screens().ItemInputBox;
-    case BoxRole::Help: return vx::screens().HelpBox;
-    case BoxRole::Topic: return vx::screens().TopicBox;
-    case BoxRole::Draft: return vx::screens().DraftBox;
-    case BoxRole::Resume: return vx::screens().ResumeBox;
-    case BoxRole::HowToUse: return vx::screens().HowToUseBox;
+    case BoxRole::Instruction: return screens.InstructionBox;
+    case BoxRole::Input: return screens.InputBox;
+    case BoxRole::ItemInput: return screens.ItemInputBox;
+    case BoxRole::Help: return screens.HelpBox;
+    case BoxRole::Topic: return screens.TopicBox;
+    case BoxRole::Draft: return screens.DraftBox;
+    case BoxRole::Resume: return screens.ResumeBox;
+    case BoxRole::HowToUse: return screens.HowToUseBox;
     }
-    return vx::screens().InstructionBox;
+    return screens.InstructionBox;
 }
 
-namespace {
-
-// While a replay catches up, every replayed answer opens an input box and
-// closes it again, unseen: one box serves them all, put aside when closed
-// and made new for the next. It goes when the screens show.
-QPointer<InstructionBox>& spareInputBox() {
-    static QPointer<InstructionBox> spare;
-    return spare;
-}
-
-}  // namespace
-
-InstructionBox* newBox(BoxRole role) {
+InstructionBox* newBox(Screens& screens, BoxRole role) {
     InstructionBox* box = nullptr;
-    if (role == BoxRole::Input && session().lesson.Replaying && spareInputBox()) {
-        box = spareInputBox();
-        spareInputBox() = nullptr;
+    // Only a replay puts an input box aside (closeInputBox), and its end
+    // drops it (dropSpareInputBox).
+    if (role == BoxRole::Input && screens.SpareInputBox) {
+        box = screens.SpareInputBox;
+        screens.SpareInputBox = nullptr;
         RenewBox(box);
     } else {
         box = new InstructionBox;
     }
-    boxRef(role) = box;
+    boxRef(screens, role) = box;
     return box;
 }
 
-void closeInputBox() {
-    QPointer<InstructionBox>& ref = boxRef(BoxRole::Input);
+void closeInputBox(Session& s) {
+    QPointer<InstructionBox>& ref = boxRef(s.screens, BoxRole::Input);
     InstructionBox* box = ref;
     ref = nullptr;
     if (!box) return;
-    if (!session().lesson.Replaying || spareInputBox()) {
+    if (!s.lesson.Replaying || s.screens.SpareInputBox) {
         CloseBox(box);
         return;
     }
-    if (PutBoxAside(box)) spareInputBox() = box;
+    if (PutBoxAside(box)) s.screens.SpareInputBox = box;
 }
 
-void dropSpareInputBox() {
-    if (InstructionBox* spare = spareInputBox()) CloseBox(spare);
-    spareInputBox() = nullptr;
+void dropSpareInputBox(Screens& screens) {
+    if (InstructionBox* spare = screens.SpareInputBox) CloseBox(spare);
+    screens.SpareInputBox = nullptr;
 }
 
 void showBoxText(InstructionBox* box, const std::string& text) { ShowBoxText(box, text); }
@@ -117,9 +107,9 @@ void bringBoxToFront(InstructionBox* box) {
     if (!box->PressB->isHidden()) box->PressB->setFocus();
 }
 
-QWidget* focusInputBox(InstructionBox* box) {
+QWidget* focusInputBox(Screens& screens, InstructionBox* box) {
     if (!box) return nullptr;
-    if (vx::LessonWindow* game = screens().GameF) game->mdiArea()->setActiveSubWindow(box);
+    if (vx::LessonWindow* game = screens.GameF) game->mdiArea()->setActiveSubWindow(box);
     box->Memo->setFocus();
     return box->Memo;
 }
@@ -129,18 +119,19 @@ void closeBox(QPointer<InstructionBox>& ref) {
     ref = nullptr;
 }
 
-void closeHelpBox() {
-    if (InstructionBox* help = screens().HelpBox) help->close();
+void closeHelpBox(Screens& screens) {
+    if (InstructionBox* help = screens.HelpBox) help->close();
 }
 
-void closeAllBoxes() {
+void closeAllBoxes(Screens& screens) {
     for (BoxRole r : {BoxRole::Instruction, BoxRole::Help, BoxRole::Input, BoxRole::ItemInput, BoxRole::Topic,
                       BoxRole::Draft, BoxRole::Resume, BoxRole::HowToUse})
-        closeBox(boxRef(r));
+        closeBox(boxRef(screens, r));
 }
 
-InstructionBox* createHelpLikeBox(BoxRole role, const QColor& colour, const QString& caption, const std::string& text) {
-    InstructionBox* box = newBox(role);
+InstructionBox* createHelpLikeBox(Screens& screens, BoxRole role, const QColor& colour, const QString& caption,
+                                  const std::string& text) {
+    InstructionBox* box = newBox(screens, role);
     box->setBoxColor(colour);
     setBoxCaption(box, caption);
     setBoxWidth(box, 600);
@@ -152,9 +143,9 @@ InstructionBox* createHelpLikeBox(BoxRole role, const QColor& colour, const QStr
 
 // --- topic picker ---
 
-TopicPickerDialog* createTopicPicker() {
+TopicPickerDialog* createTopicPicker(Screens& screens) {
     auto* picker = new TopicPickerDialog(reportFileError);
-    screens().TopicPicker = picker;
+    screens.TopicPicker = picker;
     return picker;
 }
 
@@ -170,33 +161,32 @@ void setPickerGeometry(TopicPickerDialog* picker, const QRect& geometry, int poi
 
 void focusPicker(TopicPickerDialog* picker) { picker->bringToFront(); }
 
-void closePicker() {
-    if (TopicPickerDialog* p = screens().TopicPicker) p->close();
+void closePicker(Screens& screens) {
+    if (TopicPickerDialog* p = screens.TopicPicker) p->close();
 }
 
 // --- list workspaces ---
 
-void minimiseParagraphNotepad(bool minimise) {
-    ListWorkspace* pn = screens().ParagraphNotepad;
+void minimiseParagraphNotepad(Screens& screens, bool minimise) {
+    ListWorkspace* pn = screens.ParagraphNotepad;
     if (!pn) return;
     if (minimise) pn->minimise();
     else pn->restore();
 }
 
-void prepareParagraphNotepadForEditing() {
-    ListWorkspace* pn = screens().ParagraphNotepad;
+void prepareParagraphNotepadForEditing(Screens& screens) {
+    ListWorkspace* pn = screens.ParagraphNotepad;
     if (!pn) return;
     pn->setButtonVisible(ListWorkspace::Remove, true);
     pn->setButtonVisible(ListWorkspace::Move, true);
     pn->setDraggable(true, 3);
 }
 
-void withdrawParagraphNotepadDone() { lessonScreens().withdrawDone(screens().ParagraphNotepad); }
+void withdrawParagraphNotepadDone(Session& s) { LessonScreens(s).withdrawDone(s.screens.ParagraphNotepad); }
 
-void closeWorkspaces() {
-    auto& s = session();
+void closeWorkspaces(Session& s) {
     for (QPointer<ListWorkspace>* ref :
-         {&vx::screens().PreBox, &vx::screens().WritingNotepad, &vx::screens().ParagraphNotepad}) {
+         {&s.screens.PreBox, &s.screens.WritingNotepad, &s.screens.ParagraphNotepad}) {
         if (*ref) (*ref)->CloseWorkspace();
         *ref = nullptr;
     }
@@ -205,27 +195,27 @@ void closeWorkspaces() {
 
 // --- publishing phase ---
 
-void showDraft() {
-    if (!vx::screens().DraftBox) newBox(BoxRole::Draft);
-    ShowParagraphDraft();
-    setBoxCaption(vx::screens().DraftBox, "Paragraph");
+void showDraft(Screens& screens) {
+    if (!screens.DraftBox) newBox(screens, BoxRole::Draft);
+    ShowParagraphDraft(screens.DraftBox);
+    setBoxCaption(screens.DraftBox, "Paragraph");
 }
 
-bool openPublishing(const QRect& geometry) {
-    PublishingMenuWindow* menu = vx::openPublishingMenu(vx::session(), geometry.width());
+bool openPublishing(Session& s, const QRect& geometry) {
+    PublishingMenuWindow* menu = vx::openPublishingMenu(s, geometry.width());
     if (!menu) return false;
     // The lesson opened the menu: its New Topic starts the lesson's script again.
-    QObject::connect(menu, &PublishingMenuWindow::newTopicRequested, menu, [] { beginNewTopic(); });
+    QObject::connect(menu, &PublishingMenuWindow::newTopicRequested, menu, [&s] { Interpreter(s).beginNewTopic(); });
     return true;
 }
 
-void focusPublishingMenu() {
-    if (PublishingMenuWindow* m = screens().PublishingMenu) {
+void focusPublishingMenu(Screens& screens) {
+    if (PublishingMenuWindow* m = screens.PublishingMenu) {
         m->raise();
         m->setFocus();
     }
 }
 
-void closePublishing() { vx::closePublishingMenu(vx::screens()); }
+void closePublishing(Screens& screens) { vx::closePublishingMenu(screens); }
 
 }  // namespace vx

@@ -19,16 +19,19 @@ class ListWorkspace;
 
 namespace vx {
 
+struct Screens;
+struct Session;
+
 enum class BoxRole { Instruction, Input, ItemInput, Help, Topic, Draft, Resume, HowToUse };
 
-QPointer<InstructionBox>& boxRef(BoxRole role);
+QPointer<InstructionBox>& boxRef(Screens& screens, BoxRole role);
 // A new box of `role` in the game window; the role's reference is set.
-InstructionBox* newBox(BoxRole role);
+InstructionBox* newBox(Screens& screens, BoxRole role);
 // Closes the input box for good and clears its reference; while a replay
 // catches up, the box is kept unseen for the next input box (newBox) until
 // dropSpareInputBox().
-void closeInputBox();
-void dropSpareInputBox();
+void closeInputBox(Session& session);
+void dropSpareInputBox(Screens& screens);
 void showBoxText(InstructionBox* box, const std::string& text);
 void makeInputBox(InstructionBox* box);
 void setBoxLines(InstructionBox* box, int lines);
@@ -50,44 +53,45 @@ QRect boxGeometry(InstructionBox* box);
 void setBoxGeometry(InstructionBox* box, const QRect& geometry);
 void bringBoxToFront(InstructionBox* box);
 // Focuses an input box and its text area; returns the text area.
-QWidget* focusInputBox(InstructionBox* box);
+QWidget* focusInputBox(Screens& screens, InstructionBox* box);
 // Closes a box for good and clears the reference.
 void closeBox(QPointer<InstructionBox>& ref);
 // Closes (as a student would) the help box, if open.
-void closeHelpBox();
+void closeHelpBox(Screens& screens);
 // Every box that still exists, for good, in the game window's closing order.
-void closeAllBoxes();
+void closeAllBoxes(Screens& screens);
 // A help, topic or resume box: coloured, captioned, 600 wide, showing text.
-InstructionBox* createHelpLikeBox(BoxRole role, const QColor& colour, const QString& caption, const std::string& text);
+InstructionBox* createHelpLikeBox(Screens& screens, BoxRole role, const QColor& colour, const QString& caption,
+                                  const std::string& text);
 
 // --- topic picker ---
-TopicPickerDialog* createTopicPicker();
+TopicPickerDialog* createTopicPicker(Screens& screens);
 // Adds (or, for the first, fills) the page of topic file n (from 1).
 void addTopicPage(TopicPickerDialog* picker, int n, const std::string& fileName, const std::string& topicText,
                   const std::string& topicHelp);
 void setPickerGeometry(TopicPickerDialog* picker, const QRect& geometry, int pointSize);
 void focusPicker(TopicPickerDialog* picker);
-void closePicker();
+void closePicker(Screens& screens);
 
 // --- list workspaces ---
-void minimiseParagraphNotepad(bool minimise);
+void minimiseParagraphNotepad(Screens& screens, bool minimise);
 // At the review point: Remove and Move shown, list draggable with cursor 3.
-void prepareParagraphNotepadForEditing();
+void prepareParagraphNotepadForEditing(Screens& screens);
 // Hides the paragraph notepad's Done button, if the notepad exists, and
 // ends a wait on it with Cancel.
-void withdrawParagraphNotepadDone();
+void withdrawParagraphNotepadDone(Session& session);
 // Closes the three list workspaces for good (those that exist); the
 // lesson's lists are closed and empty.
-void closeWorkspaces();
+void closeWorkspaces(Session& session);
 
 // --- publishing phase ---
 // The draft box, created if missing, filled with the paragraph and
 // captioned "Paragraph".
-void showDraft();
+void showDraft(Screens& screens);
 // The publishing menu at `geometry`; false when it cannot be opened (the
 // caller has shown why).
-bool openPublishing(const QRect& geometry);
-void focusPublishingMenu();
-void closePublishing();
+bool openPublishing(Session& session, const QRect& geometry);
+void focusPublishingMenu(Screens& screens);
+void closePublishing(Screens& screens);
 
 }  // namespace vx

@@ -17,19 +17,19 @@ Answer cancel() { return Answer::of(Answer::Cancel); }
 Answer LessonScreens::waitForBox(InstructionBox* box, bool duringReplay) {
     if (terminating()) return Answer::of(Answer::Terminating);
     if (!box) return cancel();
-    if (session().lesson.Replaying && !duringReplay) return Answer::of(Answer::Ok);
+    if (session_.lesson.Replaying && !duringReplay) return Answer::of(Answer::Ok);
     if (box->answered()) return Answer::of(Answer::Ok);
     // A wait that holds during a replay is one the student answers (the
     // publishing phase on the way to where the work was left): the screens
     // the replay keeps off screen show while it lasts.
-    const bool held = session().lesson.Replaying;
-    if (held) showReplayScreens();
+    const bool held = session_.lesson.Replaying;
+    if (held) showReplayScreens(session_);
     AnswerWait wait;
     wait.on(box, &InstructionBox::boxAnswered, answerOf);
     wait.on(box, &InstructionBox::okWithdrawn, cancel);
     wait.on(box, &QObject::destroyed, [](QObject*) { return cancel(); });
     const Answer answer = wait.run();
-    if (held && session().lesson.Replaying && !terminating()) holdScreens(true);
+    if (held && session_.lesson.Replaying && !terminating()) holdScreens(session_, true);
     return answer;
 }
 
@@ -45,7 +45,7 @@ Answer LessonScreens::waitForQuestion(InstructionBox* box, const std::function<b
 Answer LessonScreens::waitForListAnswer(ListWorkspace* workspace) {
     if (terminating()) return Answer::of(Answer::Terminating);
     if (!workspace) return cancel();
-    if (session().lesson.Replaying) return Answer::of(Answer::Done);
+    if (session_.lesson.Replaying) return Answer::of(Answer::Done);
     AnswerWait wait;
     wait.on(workspace, &ListWorkspace::pickPressed, Answer::pick);
     wait.on(workspace, &ListWorkspace::donePressed, [] { return Answer::of(Answer::Done); });
@@ -56,10 +56,10 @@ Answer LessonScreens::waitForListAnswer(ListWorkspace* workspace) {
 }
 
 Answer LessonScreens::waitForTopicChoice() {
-    auto& s = session();
     // The picker clears its reference as it closes; that, not a button, is
     // the end of this wait.
-    if (waitWhile([&] { return !vx::screens().TopicPicker.isNull() && !s.lesson.Replaying; }) == WaitEnd::Terminating)
+    if (waitWhile([&] { return !session_.screens.TopicPicker.isNull() && !session_.lesson.Replaying; }) ==
+        WaitEnd::Terminating)
         return Answer::of(Answer::Terminating);
     return Answer::of(Answer::Ok);
 }
@@ -70,11 +70,6 @@ void LessonScreens::withdrawOk(InstructionBox* box) {
 
 void LessonScreens::withdrawDone(ListWorkspace* workspace) {
     if (workspace) workspace->withdrawDone();
-}
-
-LessonScreens& lessonScreens() {
-    static LessonScreens screens;
-    return screens;
 }
 
 }  // namespace vx

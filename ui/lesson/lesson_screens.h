@@ -18,8 +18,14 @@ class InstructionBox;
 
 namespace vx {
 
+struct Session;
+
+// The lesson's screens, for the interpreter and its steps: the waits of the
+// lesson that runs with `session`.
 class LessonScreens {
 public:
+    explicit LessonScreens(Session& session) : session_(session) {}
+
     // Waits on an instruction or input box: Ok once the student answers it
     // with OK or by closing it, Done or Cancel from the box's own Done or
     // Cancel button; Cancel when the wait is withdrawn (Review, New Topic, the
@@ -45,9 +51,9 @@ public:
     // Review and New Topic call off the waits on these screens (Cancel).
     void withdrawOk(InstructionBox* box);
     void withdrawDone(ListWorkspace* workspace);
-};
 
-// The lesson's screens, for the interpreter and its steps.
-LessonScreens& lessonScreens();
+private:
+    Session& session_;
+};
 
 }  // namespace vx

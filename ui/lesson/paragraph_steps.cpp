@@ -21,10 +21,6 @@
 
 namespace vx {
 
-namespace {
-
-Session& st() { return session(); }
-
 const char* const PickHowText =
     "Keyboard: Use arrow keys to move highlight and press Enter on your choice.\\\\Mouse: Double-click on your "
     "choice, or click on your choice and then click the Pick button.";
@@ -39,28 +35,28 @@ const char* const MovingDoneHowText =
     "will be added to the end.\\\\Press the Done button to end.";
 
 // A step that needs a list the script has not made yet cannot run.
-StepEnd missing(const char* step, const char* what) {
+StepEnd Interpreter::missing(const char* step, const char* what) {
     return stopLesson(QString("The script's \"%1\" step comes before %2.").arg(step, what));
 }
 
-TFileU* script() { return st().lesson.ScriptFile.get(); }
-TFileU* topic() { return st().lesson.TopicFile.get(); }
+TFileU* Interpreter::script() { return st().lesson.ScriptFile.get(); }
+TFileU* Interpreter::topic() { return st().lesson.TopicFile.get(); }
 
-std::string tail(const std::string& line) { return line.empty() ? line : line.substr(1); }
+static std::string tail(const std::string& line) { return line.empty() ? line : line.substr(1); }
 
 // Moves a file's cursor on until its current line is `line` (or the file ends).
-void forwardTo(TFileU* file, std::string_view line) {
+static void forwardTo(TFileU* file, std::string_view line) {
     while (file && !file->CursorEmpty() && file->CurrentLine() != line) file->NextLine();
 }
 
-ParagraphModel& model() { return st().lesson.paragraph; }
-ItemList& ideas() { return model().ideas(); }
-ItemList& sentences() { return model().sentences(); }
-ItemList& paragraph() { return model().paragraph(); }
+ParagraphModel& Interpreter::model() { return st().lesson.paragraph; }
+ItemList& Interpreter::ideas() { return model().ideas(); }
+ItemList& Interpreter::sentences() { return model().sentences(); }
+ItemList& Interpreter::paragraph() { return model().paragraph(); }
 
 // A workspace showing `list`, which the lesson now has.
-ListWorkspace* newWorkspace(QPointer<ListWorkspace>& ref, ItemList& list, const std::string& caption,
-                            const QColor& colour, const char* icon) {
+ListWorkspace* Interpreter::newWorkspace(QPointer<ListWorkspace>& ref, ItemList& list, const std::string& caption,
+                                         const QColor& colour, const char* icon) {
     list.open();
     auto* w = new ListWorkspace(list);
     ref = w;
@@ -71,24 +67,24 @@ ListWorkspace* newWorkspace(QPointer<ListWorkspace>& ref, ItemList& list, const 
     return w;
 }
 
-ListWorkspace* ensurePreBox() {
+ListWorkspace* Interpreter::ensurePreBox() {
     auto& s = st();
-    if (vx::screens().PreBox) return vx::screens().PreBox;
+    if (screens().PreBox) return screens().PreBox;
     ListWorkspace* pre =
-        newWorkspace(vx::screens().PreBox, ideas(), s.lesson.PreBoxTitle, QColor(128, 255, 255), nullptr);
+        newWorkspace(screens().PreBox, ideas(), s.lesson.PreBoxTitle, QColor(128, 255, 255), nullptr);
     pre->PlaceFullWidth();
-    if (InstructionBox* input = vx::screens().InputBox) {
+    if (InstructionBox* input = screens().InputBox) {
         bringBoxToFront(input);
-        focusInputBox(input);
+        focusInputBox(screens(), input);
     }
     processPendingEvents();
-    if (vx::screens().PreBox) replayPreBoxItems(ideas());
-    return vx::screens().PreBox;
+    if (screens().PreBox) replayPreBoxItems(st(), ideas());
+    return screens().PreBox;
 }
 
-void endWritingLoop() {
+void Interpreter::endWritingLoop() {
     // Nothing waits on the pre box's Pick any more (a replay leaves it shown).
-    if (ListWorkspace* pre = vx::screens().PreBox) pre->setButtonVisible(ListWorkspace::Pick, false);
+    if (ListWorkspace* pre = screens().PreBox) pre->setButtonVisible(ListWorkspace::Pick, false);
     forwardTo(topic(), BodyEnd);
     forwardTo(script(), "//goto loop");
     if (script() && !script()->CursorEmpty()) script()->NextLine();
@@ -96,7 +92,7 @@ void endWritingLoop() {
 
 // The directions of "//pick": "%s" is the topic sentence, "%%" a percent
 // sign; a line with any other specifier is shown as it stands.
-std::string formatPickDirections(const std::string& line, const std::string& topicSentence) {
+static std::string formatPickDirections(const std::string& line, const std::string& topicSentence) {
     std::string out;
     for (std::size_t i = 0; i < line.size(); ++i) {
         if (line[i] != '%') {
@@ -111,19 +107,18 @@ std::string formatPickDirections(const std::string& line, const std::string& top
     return out;
 }
 
-}  // namespace
 
 std::string pickDirections(const std::string& line, const std::string& topicSentence) {
     return formatPickDirections(line, topicSentence);
 }
 
-StepEnd PreBoxTitleStep() {
+StepEnd Interpreter::PreBoxTitleStep() {
     st().lesson.PreBoxTitle = script()->CurrentLine();
     script()->NextLine();
     return StepEnd::Next;
 }
 
-StepEnd PreStep(const std::string& directive) {
+StepEnd Interpreter::PreStep(const std::string& directive) {
     auto& s = st();
     s.lesson.PreCount = preCountOrThrow(directive);
     int j = 0;
@@ -135,10 +130,10 @@ StepEnd PreStep(const std::string& directive) {
         s.lesson.StepHelp = tail(topic()->NextLine());
         createInputBox(3);
         ensurePreBox();
-        if (waitForOk(vx::screens().InputBox) == StepEnd::Stop) return StepEnd::Stop;
-        if (!s.lesson.Replaying && vx::screens().InputBox && vx::screens().PreBox)
-            ideas().append(inputText(vx::screens().InputBox));
-        closeInputBox();
+        if (waitForOk(screens().InputBox) == StepEnd::Stop) return StepEnd::Stop;
+        if (!s.lesson.Replaying && screens().InputBox && screens().PreBox)
+            ideas().append(inputText(screens().InputBox));
+        closeInputBox(st());
         ++j;
     }
     // Free entry: as many more ideas as the student likes, Done once there
@@ -153,16 +148,16 @@ StepEnd PreStep(const std::string& directive) {
     if (j < s.lesson.PreCount) input->DoneB->setEnabled(false);
     else if (s.lesson.Replaying) input->DoneB->hide();
     do {
-        input = vx::screens().InputBox;
+        input = screens().InputBox;
         if (!input) return terminating() ? StepEnd::Stop : missing("//pre", "its input box was closed");
         setInputText(input, "");
         bringBoxToFront(input);
-        focusInputBox(input);
+        focusInputBox(screens(), input);
         input->PressB->show();
         processPendingEvents();
         const Answer answer = waitForAnswer(input);
         if (answer == Answer::Terminating) return StepEnd::Stop;
-        if (!vx::screens().InputBox || !vx::screens().PreBox)
+        if (!screens().InputBox || !screens().PreBox)
             return terminating() ? StepEnd::Stop : missing("//pre", "its lists were closed");
         const std::string text = inputText(input);
         if (!text.empty() && !s.lesson.Replaying) ideas().append(text);
@@ -176,14 +171,14 @@ StepEnd PreStep(const std::string& directive) {
         if (answer == Answer::Done || (s.lesson.Replaying && j >= s.lesson.PreCount)) break;
     } while (true);
     restoreBar();
-    closeInputBox();
-    closeHelpBox();
+    closeInputBox(st());
+    closeHelpBox(screens());
     return StepEnd::Next;
 }
 
 // The topic sentence and the conclusion are asked the same way: the
 // directions and their help, then a three-line input box waited on.
-static void offerSentenceBox() {
+void Interpreter::offerSentenceBox() {
     progressCheckpoint();
     hideBar();
     showInstruction(script()->CurrentLine());
@@ -193,14 +188,14 @@ static void offerSentenceBox() {
     createInputBox(3);
 }
 
-static StepEnd askForSentence() {
+StepEnd Interpreter::askForSentence() {
     offerSentenceBox();
-    return waitForOk(vx::screens().InputBox);
+    return waitForOk(screens().InputBox);
 }
 
-void keepListsBelowInputBox() {
+void Interpreter::keepListsBelowInputBox() {
     for (ListWorkspace* w :
-         {vx::screens().PreBox.data(), vx::screens().WritingNotepad.data(), vx::screens().ParagraphNotepad.data()}) {
+         {screens().PreBox.data(), screens().WritingNotepad.data(), screens().ParagraphNotepad.data()}) {
         if (!w || w->isMinimized() || w->isHidden()) continue;
         QRect g = w->geometry();
         const int top = boxesBottom();
@@ -210,41 +205,41 @@ void keepListsBelowInputBox() {
     }
 }
 
-StepEnd WriteTopicStep() {
+StepEnd Interpreter::WriteTopicStep() {
     auto& s = st();
     if (askForSentence() == StepEnd::Stop) return StepEnd::Stop;
-    if (!s.lesson.Replaying && vx::screens().InputBox) {
-        s.lesson.TopicSentence = inputText(vx::screens().InputBox);
+    if (!s.lesson.Replaying && screens().InputBox) {
+        s.lesson.TopicSentence = inputText(screens().InputBox);
         if (ideas().isOpen()) ideas().insert(0, s.lesson.TopicSentence, 1);
     }
     restoreBar();
-    closeInputBox();
-    if (!vx::screens().WritingNotepad) {
+    closeInputBox(st());
+    if (!screens().WritingNotepad) {
         ListWorkspace* w =
-            newWorkspace(vx::screens().WritingNotepad, sentences(), "Writing Notepad", QColor(224, 224, 224), "WRITE");
+            newWorkspace(screens().WritingNotepad, sentences(), "Writing Notepad", QColor(224, 224, 224), "WRITE");
         w->setGeometry(0, 339, 259, 164);
         w->minimise();
         w->sendToBack();
         processPendingEvents();
-        if (vx::screens().WritingNotepad) replayListItems(sentences());
+        if (screens().WritingNotepad) replayListItems(st(), sentences());
     }
     return StepEnd::Next;
 }
 
-StepEnd PickInstStep() {
+StepEnd Interpreter::PickInstStep() {
     auto& s = st();
     s.lesson.PickDirections = script()->CurrentLine();
     script()->NextLine();
     s.lesson.PickHelp = tail(script()->CurrentLine());
     script()->NextLine();
     if (enforceNeeds(Directive::PickInst, Enforced::AfterOperands) == StepEnd::Stop) return StepEnd::Stop;
-    vx::screens().PreBox->setListEnabled(true);
-    vx::screens().PreBox->setButtonBarVisible(true);
-    vx::screens().PreBox->setButtonVisible(ListWorkspace::Remove, false);
+    screens().PreBox->setListEnabled(true);
+    screens().PreBox->setButtonBarVisible(true);
+    screens().PreBox->setButtonVisible(ListWorkspace::Remove, false);
     return StepEnd::Next;
 }
 
-StepEnd LoopStep() {
+StepEnd Interpreter::LoopStep() {
     auto& s = st();
     topic()->NextLine();
     s.lesson.LoopScriptPos = script()->SaveCursor();
@@ -252,11 +247,11 @@ StepEnd LoopStep() {
     return StepEnd::Next;
 }
 
-StepEnd SelectWriteStep() {
+StepEnd Interpreter::SelectWriteStep() {
     auto& s = st();
     progressCheckpoint();
     hideBar();
-    ListWorkspace* pre = vx::screens().PreBox;
+    ListWorkspace* pre = screens().PreBox;
     bool offered = false;
     if (sentences().count() < s.lesson.PreCount) {
         showInstruction(s.lesson.PickDirections);
@@ -288,8 +283,8 @@ StepEnd SelectWriteStep() {
     QPointer<ListWorkspace> guard(pre);
     const Answer answer = lessonScreens().waitForListAnswer(pre);
     if (answer == Answer::Terminating) return StepEnd::Stop;
-    closeHelpBox();
-    if (!guard || !vx::screens().WritingNotepad) return missing("//select write", "its lists were closed");
+    closeHelpBox(screens());
+    if (!guard || !screens().WritingNotepad) return missing("//select write", "its lists were closed");
     pre->restoreHowText();
     // Done, or a replay, which has filled the lists already: the writing ends.
     if (answer != Answer::Pick) {
@@ -327,18 +322,18 @@ StepEnd SelectWriteStep() {
         forwardTo(t, BodyEnd);
     }
 
-    InstructionBox* input = newBox(BoxRole::Input);
+    InstructionBox* input = newBox(screens(), BoxRole::Input);
     input->Panel3->show();
     input->Label1->setText(toQt(ideas().text(k)));
     input->Label1->adjustSize();  // the label has no layout: without this it keeps its first, tiny width
     makeInputBox(input);
     setBoxLines(input, 3);
     if (waitForOk(input) == StepEnd::Stop) return StepEnd::Stop;
-    if (!vx::screens().InputBox || !guard || !vx::screens().WritingNotepad)
+    if (!screens().InputBox || !guard || !screens().WritingNotepad)
         return missing("//select write", "its lists were closed");
-    sentences().append(inputText(vx::screens().InputBox));
+    sentences().append(inputText(screens().InputBox));
     ideas().setPicked(k, 1);
-    closeInputBox();
+    closeInputBox(st());
     restoreBar();
 
     int remaining = 0;
@@ -349,29 +344,29 @@ StepEnd SelectWriteStep() {
     return StepEnd::Next;
 }
 
-StepEnd GotoLoopStep() {
+StepEnd Interpreter::GotoLoopStep() {
     auto& s = st();
     script()->RestoreCursor(s.lesson.LoopScriptPos);
     return StepEnd::Next;
 }
 
-StepEnd PickStep(bool all) {
+StepEnd Interpreter::PickStep(bool all) {
     auto& s = st();
     const char* step = all ? "//pick all" : "//pick";
-    ListWorkspace* wn = vx::screens().WritingNotepad;
+    ListWorkspace* wn = screens().WritingNotepad;
     wn->setHowText(MovingHowText);
     wn->setButtonVisible(ListWorkspace::How, true);
     hideBar();
-    if (!vx::screens().ParagraphNotepad) {
+    if (!screens().ParagraphNotepad) {
         ListWorkspace* pn =
-            newWorkspace(vx::screens().ParagraphNotepad, paragraph(), "Paragraph Notepad", Qt::white, "Para");
+            newWorkspace(screens().ParagraphNotepad, paragraph(), "Paragraph Notepad", Qt::white, "Para");
         pn->PlaceHalfWidth(ListWorkspace::Side::Left);
         // Saved items, where the hold file has them, already hold the topic sentence.
-        replayListItems(paragraph());
+        replayListItems(st(), paragraph());
         if (paragraph().count() == 0 && !s.lesson.Replaying) paragraph().append(s.lesson.TopicSentence);
         processPendingEvents();
     }
-    QPointer<ListWorkspace> pn = vx::screens().ParagraphNotepad;
+    QPointer<ListWorkspace> pn = screens().ParagraphNotepad;
     QPointer<ListWorkspace> wguard = wn;
     if (!pn || !wguard) return missing(step, "its lists were closed");
     pn->setDraggable(true);
@@ -409,7 +404,7 @@ StepEnd PickStep(bool all) {
         const Answer answer = lessonScreens().waitForListAnswer(wn);
         if (answer == Answer::Terminating) return StepEnd::Stop;
         if (answer == Answer::Done) doneOffered = false;  // Done hides itself
-        closeHelpBox();
+        closeHelpBox(screens());
         if (!pn || !wguard) return missing(step, "its lists were closed");
         // Done counts once the paragraph has enough.
         if (sentences().count() == 0 || !all || s.lesson.Replaying || (enough && answer == Answer::Done)) break;
@@ -424,42 +419,42 @@ StepEnd PickStep(bool all) {
     wn->setDraggable(false);
     if (all) {
         wn->restoreHowText();
-        if (vx::screens().PreBox) vx::screens().PreBox->minimise();
+        if (screens().PreBox) screens().PreBox->minimise();
     }
     return StepEnd::Next;
 }
 
-StepEnd ShowParagraphStep() {
-    InstructionBox* ib = vx::screens().InstructionBox;
+StepEnd Interpreter::ShowParagraphStep() {
+    InstructionBox* ib = screens().InstructionBox;
     if (QWidget* bar = buttonBar(ib)) bar->show();
     showInstruction(script()->CurrentLine());
     script()->NextLine();
     processPendingEvents();
     readHelpLine();
-    if (vx::screens().ParagraphNotepad) vx::screens().ParagraphNotepad->PlaceFullWidth();
-    if (!vx::screens().DraftBox) newBox(BoxRole::Draft);
+    if (screens().ParagraphNotepad) screens().ParagraphNotepad->PlaceFullWidth();
+    if (!screens().DraftBox) newBox(screens(), BoxRole::Draft);
     processPendingEvents();
-    ShowParagraphDraft(vx::screens().DraftBox);
-    if (!vx::screens().InstructionBox)
+    ShowParagraphDraft(screens().DraftBox);
+    if (!screens().InstructionBox)
         return terminating() ? StepEnd::Stop : missing("//show paragraph", "its \"//sections\"");
-    bringBoxToFront(vx::screens().InstructionBox);
-    if (QWidget* ok = okButton(vx::screens().InstructionBox)) ok->setFocus();
-    const StepEnd end = waitForOk(vx::screens().InstructionBox);
-    closeBox(boxRef(BoxRole::Draft));
+    bringBoxToFront(screens().InstructionBox);
+    if (QWidget* ok = okButton(screens().InstructionBox)) ok->setFocus();
+    const StepEnd end = waitForOk(screens().InstructionBox);
+    closeBox(boxRef(screens(), BoxRole::Draft));
     return end;
 }
 
-StepEnd EditParagraphStep() {
+StepEnd Interpreter::EditParagraphStep() {
     hideBar();
     showInstruction(script()->CurrentLine());
     script()->NextLine();
     processPendingEvents();
     readHelpLine();
-    QPointer<ListWorkspace> pn = vx::screens().ParagraphNotepad;
+    QPointer<ListWorkspace> pn = screens().ParagraphNotepad;
     if (!pn) return missing("//edit paragraph", "the paragraph is put together (\"//pick\")");
     pn->setButtonBarVisible(true);
     pn->ShowEditButtons();
-    if (ListWorkspace* wn = vx::screens().WritingNotepad) {
+    if (ListWorkspace* wn = screens().WritingNotepad) {
         wn->ShowEditButtons();
         wn->minimise();
     }
@@ -468,24 +463,24 @@ StepEnd EditParagraphStep() {
     pn->focusList();
     // Done, Review (which calls the wait off) or a replay: the step is over.
     if (lessonScreens().waitForListAnswer(pn) == Answer::Terminating) return StepEnd::Stop;
-    closeHelpBox();
+    closeHelpBox(screens());
     return StepEnd::Next;
 }
 
-StepEnd ClearParagraphStep() {
+StepEnd Interpreter::ClearParagraphStep() {
     restoreBar();
     return StepEnd::Next;
 }
 
-StepEnd WriteConclusionStep() {
+StepEnd Interpreter::WriteConclusionStep() {
     auto& s = st();
     offerSentenceBox();
     keepListsBelowInputBox();
-    if (waitForOk(vx::screens().InputBox) == StepEnd::Stop) return StepEnd::Stop;
-    if (!s.lesson.Replaying && vx::screens().InputBox && vx::screens().ParagraphNotepad)
-        paragraph().append(inputText(vx::screens().InputBox));
+    if (waitForOk(screens().InputBox) == StepEnd::Stop) return StepEnd::Stop;
+    if (!s.lesson.Replaying && screens().InputBox && screens().ParagraphNotepad)
+        paragraph().append(inputText(screens().InputBox));
     restoreBar();
-    closeInputBox();
+    closeInputBox(st());
     return StepEnd::Next;
 }
 

@@ -22,11 +22,11 @@ namespace vx {
 
 namespace {
 
-std::unique_ptr<HoldReader>& holdHolder() { return session().lesson.HoldFile; }
+std::unique_ptr<HoldReader>& holdHolder(Session& s) { return s.lesson.HoldFile; }
 
 constexpr const char* ResumeQuestion = "To resume where you left off press OK. To begin again press Cancel.";
 
-StudentRecord& record() { return session().records.record(); }
+StudentRecord& record(Session& s) { return s.records.record(); }
 
 void saveToRecordFile(Session& s) {
     if (s.saveRecord) {
@@ -41,58 +41,56 @@ void saveToRecordFile(Session& s) {
 
 }  // namespace
 
-qint32 progress() { return record().progress; }
-void setProgress(qint32 value) { record().progress = value; }
-void setPT(qint32 value) { record().positionTotal = value; }
+qint32 progress(Session& s) { return record(s).progress; }
+void setProgress(Session& s, qint32 value) { record(s).progress = value; }
+void setPT(Session& s, qint32 value) { record(s).positionTotal = value; }
 
-HoldReader* holdFile() { return holdHolder().get(); }
+HoldReader* holdFile(Session& s) { return holdHolder(s).get(); }
 
-std::string currentHoldFilePath() {
-    const StudentRecord& r = record();
-    return holdFileOfRecord(session().settings.RecordDir, r.holdFile, r.name, r.classCode);
+std::string currentHoldFilePath(Session& s) {
+    const StudentRecord& r = record(s);
+    return holdFileOfRecord(s.settings.RecordDir, r.holdFile, r.name, r.classCode);
 }
 
-void topicFileOpened() {
+void topicFileOpened(Session& s) {
     // A review point holds a cursor into the topic file of its time.
-    auto& s = session();
     s.lesson.ReviewScriptPos = SavedCursor();
     s.lesson.ReviewTopicPos = SavedCursor();
 }
 
-void topicFileClosed() {
-    topicFileOpened();
+void topicFileClosed(Session& s) {
+    topicFileOpened(s);
     // A new topic starts with empty lists.
-    holdHolder().reset();
+    holdHolder(s).reset();
 }
 
 // While a replay catches up, the screens it opens and fills are neither
 // shown nor painted: they appear once, as they stand when the student takes
 // over. Showing, activating and painting every screen on the way took most
 // of a resume's time, for screens nobody saw.
-void holdScreens(bool hold) {
-    if (LessonWindow* game = screens().GameF) game->holdScreens(hold);
+void holdScreens(Session& s, bool hold) {
+    if (LessonWindow* game = s.screens.GameF) game->holdScreens(hold);
 }
 
-void showReplayScreens() {
-    closeBox(boxRef(BoxRole::Resume));
-    dropSpareInputBox();
-    holdScreens(false);
+void showReplayScreens(Session& s) {
+    closeBox(boxRef(s.screens, BoxRole::Resume));
+    dropSpareInputBox(s.screens);
+    holdScreens(s, false);
     CheckSpellingOfInputBoxes();
 }
 
-void endReplay() {
-    auto& s = session();
+void endReplay(Session& s) {
     s.lesson.Replaying = false;
     s.lesson.LessonHoldsWork = true;
-    showReplayScreens();
+    showReplayScreens(s);
 }
 
-void replayPreBoxItems(ItemList& ideas) {
-    if (holdFile()) holdFile()->readPreBlock(ideas);
+void replayPreBoxItems(Session& s, ItemList& ideas) {
+    if (holdFile(s)) holdFile(s)->readPreBlock(ideas);
 }
 
-void replayListItems(ItemList& list) {
-    if (holdFile()) holdFile()->readListBlock(list);
+void replayListItems(Session& s, ItemList& list) {
+    if (holdFile(s)) holdFile(s)->readListBlock(list);
 }
 
 namespace {
@@ -103,40 +101,39 @@ QString errorText(const VxError& e) { return QString::fromLocal8Bit(e.what()); }
 // the record by its single-byte text but wrote it under that text's UTF-8
 // form, or (where the record's path was cut) only by the joined name; such a
 // file is still found, and the next save writes it where the record says.
-std::string savedHoldFile(const std::string& path) {
+std::string savedHoldFile(Session& s, const std::string& path) {
     if (fileEntryExists(path)) return path;
     const std::string folder = recordFolder(path);
     const std::string written = folder + pathBytes(toQt(path.substr(folder.size())));
     if (fileEntryExists(written)) return written;
     const std::string joined =
-        joinedHoldFilePath(session().settings.RecordDir, record().name, record().classCode);
+        joinedHoldFilePath(s.settings.RecordDir, record(s).name, record(s).classCode);
     return fileEntryExists(joined) ? joined : path;
 }
 
 // Cancel at the resume question throws the saved work away: asked once, as
 // New Topic asks; No goes back to the question.
-bool confirmStartAgain() {
-    return askConfirm(screens().GameF, QStringLiteral("Start again? The work you saved will be lost."),
+bool confirmStartAgain(Session& s) {
+    return askConfirm(s.screens.GameF, QStringLiteral("Start again? The work you saved will be lost."),
                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 }  // namespace
 
-void lessonStart() {
-    auto& s = session();
+void lessonStart(Session& s) {
     s.lesson.ScriptFile = std::make_unique<TFileU>(vx::systemStorage(), s.settings.ScriptBase + ".scr", reportFileError);
-    setPT(qint32(s.lesson.ScriptFile->Size()));
-    holdHolder().reset();
+    setPT(s, qint32(s.lesson.ScriptFile->Size()));
+    holdHolder(s).reset();
     s.lesson.Replaying = false;
     s.lesson.LessonHoldsWork = false;
-    if (progress() != 0) {
-        InstructionBox* box = createHelpLikeBox(BoxRole::Resume, QColor(128, 0, 128), "Resume where you left off",
-                                             ResumeQuestion);
+    if (progress(s) != 0) {
+        InstructionBox* box = createHelpLikeBox(s.screens, BoxRole::Resume, QColor(128, 0, 128),
+                                                "Resume where you left off", ResumeQuestion);
         setBoxColours(box, QColor(128, 0, 128), QColor(255, 255, 255));
-        if (vx::screens().GameF) {
+        if (s.screens.GameF) {
             const QRect g = boxGeometry(box);
-            setBoxGeometry(box, QRect((vx::screens().GameF->width() - g.width()) / 2,
-                                      (vx::screens().GameF->clientHeight() - g.height()) / 3, g.width(), g.height()));
+            setBoxGeometry(box, QRect((s.screens.GameF->width() - g.width()) / 2,
+                                      (s.screens.GameF->clientHeight() - g.height()) / 3, g.width(), g.height()));
         }
         setStayOnTop(box);
         showCancelButton(box);
@@ -147,10 +144,10 @@ void lessonStart() {
         QPointer<InstructionBox> resume(box);
         // Started with arguments, or with an import pending, the question
         // answers itself with OK.
-        const auto answersItself = [&] { return !s.settings.Arguments.empty() || !vx::screens().ImportForm.isNull(); };
+        const auto answersItself = [&] { return !s.settings.Arguments.empty() || !s.screens.ImportForm.isNull(); };
         bool resumeWork = false;
         for (;;) {
-            const Answer answer = lessonScreens().waitForQuestion(resume, answersItself);
+            const Answer answer = LessonScreens(s).waitForQuestion(resume, answersItself);
             if (answer == Answer::Terminating) return;
             // A question that went away takes the work with it.
             if (!resume) break;
@@ -158,52 +155,52 @@ void lessonStart() {
                 resumeWork = true;
                 break;
             }
-            const bool again = confirmStartAgain();
+            const bool again = confirmStartAgain(s);
             if (terminating()) return;
             if (again || !resume) break;
             showBoxText(resume, ResumeQuestion);
         }
         s.records.allowSaving();
-        closeHelpBox();
+        closeHelpBox(s.screens);
         if (resumeWork && resume) {
             showBoxText(resume, "Please wait...");
             try {
-                holdHolder() = std::make_unique<HoldReader>(
-                    HoldReader::open(vx::systemStorage(), savedHoldFile(currentHoldFilePath()), recordFolder(s.settings.RecordDir)));
+                holdHolder(s) = std::make_unique<HoldReader>(
+                    HoldReader::open(vx::systemStorage(), savedHoldFile(s, currentHoldFilePath(s)),
+                                     recordFolder(s.settings.RecordDir)));
             } catch (const VxError& e) {
                 // Running on without the saved work would overwrite it at
                 // the next save; keep it as it is and do not start.
                 s.records.holdSaving();
-                closeBox(boxRef(BoxRole::Resume));
+                closeBox(boxRef(s.screens, BoxRole::Resume));
                 showErrorMessage(errorText(e) +
                                  "\n\nThe lesson cannot be resumed. Your saved work has been left as it was.");
                 return;
             }
             // "Please wait..." stays on the screen until the replay is done.
             if (resume) resume->repaint();
-            holdScreens(true);
+            holdScreens(s, true);
             s.lesson.Replaying = true;
         } else {
-            record().paragraphFile.clear();
-            closeBox(boxRef(BoxRole::Resume));
+            record(s).paragraphFile.clear();
+            closeBox(boxRef(s.screens, BoxRole::Resume));
             s.lesson.LessonHoldsWork = true;
         }
     } else {
         s.lesson.LessonHoldsWork = true;
     }
-    RunScript();
+    Interpreter(s).RunScript();
     // A lesson that ended before its replay did still shows its window.
-    holdScreens(false);
+    holdScreens(s, false);
 }
 
-void saveProgress() {
-    auto& s = session();
-    const std::string path = currentHoldFilePath();
-    record().holdFile = path;
+void saveProgress(Session& s) {
+    const std::string path = currentHoldFilePath(s);
+    record(s).holdFile = path;
     // Nobody signed in, the resume question open, or the student's lesson
     // running on another workstation: nothing is written.
     if (!s.records.saving() || s.records.readOnlyLesson) {
-        closeWorkspaces();
+        closeWorkspaces(s);
         return;
     }
     HoldData data;
@@ -212,7 +209,7 @@ void saveProgress() {
     data.topicSentence = s.lesson.TopicSentence;
     data.takeLists(s.lesson.paragraph);
     const bool holdsWork = s.lesson.LessonHoldsWork && !s.lesson.Replaying;
-    closeWorkspaces();
+    closeWorkspaces(s);
     // The hold file first: a record whose Progress moved on must never point
     // past what the hold file holds, so a hold file that cannot be written
     // leaves the record as it was. Before the lesson has rebuilt the saved

@@ -30,6 +30,10 @@ struct Screens {
     QPointer<::InstructionBox> DraftBox;
     QPointer<::InstructionBox> ResumeBox;
     QPointer<::InstructionBox> HowToUseBox;
+    // While a replay catches up, every replayed answer opens an input box
+    // and closes it again, unseen: one box serves them all, put aside when
+    // closed and made new for the next. It goes when the screens show.
+    QPointer<::InstructionBox> SpareInputBox;
     QPointer<TopicPickerDialog> TopicPicker;
     QPointer<ListWorkspace> PreBox;
     QPointer<ListWorkspace> WritingNotepad;

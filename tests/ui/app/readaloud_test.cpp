@@ -66,7 +66,7 @@ protected:
     }
     void TearDown() override {
         vx::closePublishingMenu(vxtest::screens());
-        vx::closeAllBoxes();
+        vx::closeAllBoxes(vxtest::screens());
         delete game.data();
         vx::processPendingEvents();
         vx::setSpeechEngineFactory(nullptr);
@@ -74,7 +74,7 @@ protected:
         vxtest::resetSession();
     }
     InstructionBox* shownBox(vx::BoxRole role, const std::string& text) {
-        InstructionBox* box = vx::newBox(role);
+        InstructionBox* box = vx::newBox(vxtest::screens(), role);
         vx::showBoxText(box, text);
         return box;
     }
@@ -127,8 +127,8 @@ TEST_F(ReadAloud, ReadsTheWindowInFrontAndStopsOnTheSecondPress) {
 
     // An empty input box: the directions above it; then the student's own
     // answer, by Alt+L.
-    vx::closeHelpBox();
-    InstructionBox* input = vx::newBox(vx::BoxRole::Input);
+    vx::closeHelpBox(vxtest::screens());
+    InstructionBox* input = vx::newBox(vxtest::screens(), vx::BoxRole::Input);
     vx::makeInputBox(input);
     // F6 in the box itself reaches the game window's keys, as every key does.
     QTest::keyClick(input->Memo, Qt::Key_F6);

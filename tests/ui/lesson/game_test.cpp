@@ -16,6 +16,7 @@
 
 #include "platform/wait.h"
 #include "resources/resources.h"
+#include "support/session.h"
 #include "support/testdirs.h"
 #include "support/wait_until.h"
 #include "ui/app/game_window.h"
@@ -151,7 +152,7 @@ TEST_F(Game, TopicNeedsAChosenTopicAndOpensOnce) {
 TEST_F(Game, TypingAnywhereGoesToTheInputBox) {
     game->PrepareLesson();
     auto& s = vx::session();
-    InstructionBox* input = vx::newBox(vx::BoxRole::Input);
+    InstructionBox* input = vx::newBox(vxtest::screens(), vx::BoxRole::Input);
     vx::makeInputBox(input);
     vx::setBoxLines(input, 1);
     s.lesson.StepHelp = "Help.";
@@ -180,7 +181,7 @@ TEST_F(Game, ClosingWithoutAStudentClosesEveryBoxAndWritesNothing) {
     s.settings.RecordDir = dirs.recordDir().toStdString() + "TALORIN.TLN";
     s.lesson.StepHelp = "Help.";
     s.lesson.TopicText = "Topic.";
-    vx::newBox(vx::BoxRole::Instruction);
+    vx::newBox(vxtest::screens(), vx::BoxRole::Instruction);
     game->HelpBClick();
     game->TopicBClick();
     game->close();
@@ -197,7 +198,7 @@ TEST_F(Game, WindowsWithoutAPictureOfTheirOwnShowTheProgramsIcon) {
         return !icon.isNull() && icon.pixmap(ours.size()).toImage().convertToFormat(QImage::Format_ARGB32) == ours;
     };
     game->PrepareLesson();
-    InstructionBox* box = vx::newBox(vx::BoxRole::Instruction);
+    InstructionBox* box = vx::newBox(vxtest::screens(), vx::BoxRole::Instruction);
     QMessageBox message(QMessageBox::NoIcon, "Caption", "Text", QMessageBox::Ok);
     EXPECT_TRUE(shows(game->windowIcon())) << "the game window";
     EXPECT_TRUE(shows(box->windowIcon())) << "a lesson box inside it";
@@ -246,10 +247,10 @@ TEST_F(Game, SharedLettersGoToTheChildWindowInUse) {
     game->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(game));
 
-    InstructionBox* instruction = vx::newBox(vx::BoxRole::Instruction);
-    InstructionBox* input = vx::newBox(vx::BoxRole::Input);
+    InstructionBox* instruction = vx::newBox(vxtest::screens(), vx::BoxRole::Instruction);
+    InstructionBox* input = vx::newBox(vxtest::screens(), vx::BoxRole::Input);
     vx::makeInputBox(input);
-    QWidget* text = vx::focusInputBox(input);
+    QWidget* text = vx::focusInputBox(vxtest::screens(), input);
     ASSERT_TRUE(text);
     // Both boxes show Done; the input box is the one in use.
     instruction->DoneB->show();

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "support/session.h"
 #include "ui/session/session.h"
 #include "ui/lesson/lesson_screens.h"
 #include "ui/screens/instruction_box.h"
@@ -40,7 +41,7 @@ protected:
     // Runs `act` inside the wait, as the student's event would.
     Answer answerTo(const std::function<void()>& act) {
         QTimer::singleShot(0, game, act);
-        return vx::lessonScreens().waitForListAnswer(wn);
+        return vx::LessonScreens(vxtest::session()).waitForListAnswer(wn);
     }
 
 public:
@@ -75,7 +76,8 @@ TEST_F(ListAnswers, EachWayOfAnsweringEndsTheWaitWithItsAnswer) {
         {"Done button", [](ListAnswers& t) { QTest::mouseClick(t.wn->button(ListWorkspace::Done), Qt::LeftButton); },
          Answer::Done, -1},
         {"Escape", [](ListAnswers& t) { t.key(t.wn, Qt::Key_Escape); }, Answer::Done, -1},
-        {"Done withdrawn", [](ListAnswers& t) { vx::lessonScreens().withdrawDone(t.wn); }, Answer::Cancel, -1},
+        {"Done withdrawn", [](ListAnswers& t) { vx::LessonScreens(vxtest::session()).withdrawDone(t.wn); },
+         Answer::Cancel, -1},
         {"terminating", [](ListAnswers&) { vx::terminateApplication(); }, Answer::Terminating, -1},
     };
     for (const ListCase& c : cases) {
@@ -111,7 +113,7 @@ TEST_F(ListAnswers, AClosedWorkspaceCancelsAndAReplayAnswersDoneAtOnce) {
     vx::session().lesson.Replaying = true;
     bool ran = false;
     QTimer::singleShot(0, game, [&] { ran = true; });
-    EXPECT_EQ(vx::lessonScreens().waitForListAnswer(wn).kind, Answer::Done);
+    EXPECT_EQ(vx::LessonScreens(vxtest::session()).waitForListAnswer(wn).kind, Answer::Done);
     EXPECT_FALSE(ran);  // no event was processed
     vx::processPendingEvents();
 }
@@ -129,7 +131,7 @@ TEST_F(ListAnswers, ABoxAnswersWithTheButtonThatEndedIt) {
         {"closed", [](InstructionBox* b) { b->close(); }, Answer::Ok},
         {"Done", [](InstructionBox* b) { b->DoneBClick(); }, Answer::Done},
         {"Cancel", [](InstructionBox* b) { b->CancelBClick(); }, Answer::Cancel},
-        {"withdrawn", [](InstructionBox* b) { vx::lessonScreens().withdrawOk(b); }, Answer::Cancel},
+        {"withdrawn", [](InstructionBox* b) { vx::LessonScreens(vxtest::session()).withdrawOk(b); }, Answer::Cancel},
         {"terminating", [](InstructionBox*) { vx::terminateApplication(); }, Answer::Terminating},
     };
     for (const BoxCase& c : cases) {
@@ -140,7 +142,7 @@ TEST_F(ListAnswers, ABoxAnswersWithTheButtonThatEndedIt) {
         vx::screens().InstructionBox = box;
         ShowBoxText(box, "Read this.");
         QTimer::singleShot(0, game, [&] { c.act(box); });
-        EXPECT_EQ(vx::lessonScreens().waitForBox(box).kind, c.kind);
+        EXPECT_EQ(vx::LessonScreens(vxtest::session()).waitForBox(box).kind, c.kind);
     }
     TearDown();
     SetUp();
@@ -149,7 +151,7 @@ TEST_F(ListAnswers, ABoxAnswersWithTheButtonThatEndedIt) {
     vx::screens().InstructionBox = box;
     ShowBoxText(box, "Read this.");
     box->withdrawOk();
-    EXPECT_EQ(vx::lessonScreens().waitForBox(box).kind, Answer::Ok);
+    EXPECT_EQ(vx::LessonScreens(vxtest::session()).waitForBox(box).kind, Answer::Ok);
 }
 
 // The resume question answers with OK or Cancel, and answers itself when
@@ -178,7 +180,7 @@ TEST_F(ListAnswers, AQuestionAnswersWithItsButtonOrByItself) {
         box->CancelB->show();
         bool itself = false;
         QTimer::singleShot(0, game, [&] { c.act(box, itself); });
-        EXPECT_EQ(vx::lessonScreens().waitForQuestion(box, [&] { return itself; }).kind, c.kind);
+        EXPECT_EQ(vx::LessonScreens(vxtest::session()).waitForQuestion(box, [&] { return itself; }).kind, c.kind);
         if (vx::screens().ResumeBox) CloseBox(vx::screens().ResumeBox);
     }
     TearDown();
@@ -189,7 +191,7 @@ TEST_F(ListAnswers, AQuestionAnswersWithItsButtonOrByItself) {
     ShowBoxText(box, "Resume?");
     bool ran = false;
     QTimer::singleShot(0, game, [&] { ran = true; });
-    EXPECT_EQ(vx::lessonScreens().waitForQuestion(box, [] { return true; }).kind, Answer::Ok);
+    EXPECT_EQ(vx::LessonScreens(vxtest::session()).waitForQuestion(box, [] { return true; }).kind, Answer::Ok);
     EXPECT_FALSE(ran);
     vx::processPendingEvents();
     CloseBox(box);

@@ -16,6 +16,7 @@
 #include "platform/regular_file.h"
 #include "platform/save_file.h"
 #include "platform/wait.h"
+#include "support/session.h"
 #include "support/signed_in.h"
 #include "support/student.h"
 #include "support/testdirs.h"
@@ -159,7 +160,7 @@ TEST_F(Lesson, EndedBeforeTheLessonRebuiltTheWorkKeepsTheHoldFile) {
         f.write(work);
     }
     vx::session().records.record().progress = 400;
-    vx::saveProgress();
+    vx::saveProgress(vxtest::session());
     EXPECT_EQ(vxtest::readFile(QString::fromStdString(holdPath())), work);
     EXPECT_EQ(recordSaves, 1);
 }
@@ -245,7 +246,7 @@ TEST_F(Lesson, NewTopicStartsTheScriptAgain) {
         .expect("InputBox", vxtest::typeAndOk("they bark"))
         .expect("InputBox", vxtest::typeAndOk("to run"), "complete")
         .expect("InstructionBox", vxtest::pressOk())
-        .expect("PublishingMenu", [](QWidget*) { vx::beginNewTopic(); }, "New Topic")
+        .expect("PublishingMenu", [](QWidget*) { vx::Interpreter(vxtest::session()).beginNewTopic(); }, "New Topic")
         .expect("InstructionBox", instructionShows("Welcome.", vxtest::checkThen([] {
                                                        EXPECT_FALSE(vx::session().lesson.TopicFile);
                                                        EXPECT_TRUE(vx::screens().PublishingMenu.isNull());

@@ -16,6 +16,7 @@
 #include "core/hold_file.h"
 #include "core/settings.h"
 #include "platform/regular_file.h"
+#include "support/session.h"
 #include "system/system_storage.h"
 #include "ui/lesson/lesson_boxes.h"
 
@@ -355,7 +356,7 @@ TEST_F(PublishingWithDraft, NewTopicReleasesTheInterpreterAtTheScriptsStart) {
     s.lesson.TopicFile = std::make_unique<TFileU>(vx::systemStorage(), vx::fromQt(script));
     s.records.record().paragraphFile = vx::fromQt(defaultFile());
     // Opened as the lesson opens it, with its New Topic going to the lesson.
-    ASSERT_TRUE(vx::openPublishing(QRect(0, 0, 632, 99)));
+    ASSERT_TRUE(vx::openPublishing(vxtest::session(), QRect(0, 0, 632, 99)));
     PublishingMenuWindow* menu = vxtest::screens().PublishingMenu;
     ASSERT_TRUE(vxtest::screens().InstructionBox->PressB->isVisible());
     MessageAnswerer answers({QMessageBox::Yes});

@@ -14,6 +14,7 @@
 #include "boxes_support.h"
 #include "core/course_file.h"
 #include "core/text.h"
+#include "support/session.h"
 #include "support/testdirs.h"
 #include "ui/session/session.h"
 #include "ui/lesson/interpreter.h"
@@ -48,7 +49,8 @@ protected:
         QDir(dirs.programDir()).mkdir("folder.thm");
         auto* picker = new TopicPickerDialog;
         // As the lesson's "//choose from" does.
-        QObject::connect(picker, &TopicPickerDialog::topicChosen, picker, &vx::openTopic);
+        QObject::connect(picker, &TopicPickerDialog::topicChosen, picker,
+                         [](const std::string& name) { vx::Interpreter(vxtest::session()).openTopic(name); });
         EXPECT_EQ(picker->LoadTopics(), 3);
         picker->bringToFront();
         return picker;
