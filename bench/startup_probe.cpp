@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
         painted = true;
         if (!stay) vx::terminateApplication();
     });
-    hooks.createTitleScreen = [] { vx::CreateTitleScreen(vx::reportFileError); };
+    hooks.createTitleScreen = [] { vx::CreateTitleScreen(vx::fileErrorReporter(vx::session())); };
     const int code = vx::runStartup({}, hooks);
     return code == 0 && painted ? 0 : 1;
 }

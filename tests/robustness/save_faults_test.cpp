@@ -125,7 +125,7 @@ void importVersion(int v) {
     TextImportWindow* form = vxtest::screens().ImportForm;
     ASSERT_NE(form, nullptr);
     form->SentenceList = importedSentences(v);
-    EXPECT_EQ(vx::StartImportedLesson(vxtest::session(), true, vx::reportFileError), vx::ImportStart::Started);
+    EXPECT_EQ(vx::StartImportedLesson(vxtest::session(), true, vx::fileErrorReporter(vxtest::session())), vx::ImportStart::Started);
 }
 
 QByteArray importedHold(int v) {

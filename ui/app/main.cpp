@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     vx::StartupHooks hooks;
     hooks.showSplash = [] { return std::unique_ptr<QWidget>(vx::showSplash().release()); };
     // A course file that cannot be read is reported in its own window.
-    hooks.createTitleScreen = [] { vx::CreateTitleScreen(vx::reportFileError); };
+    hooks.createTitleScreen = [] { vx::CreateTitleScreen(vx::fileErrorReporter(vx::session())); };
     vx::handleTerminationRequests(endAsExitDoes);
     return vx::runStartup(arguments, hooks);
 }

@@ -22,8 +22,8 @@
 
 namespace {
 
-QString programDir() {
-    const std::string& dir = vx::session().settings.ProgramDir;
+QString programDir(const vx::Session& session) {
+    const std::string& dir = session.settings.ProgramDir;
     if (!dir.empty()) return QFile::decodeName(QByteArray::fromStdString(dir));
     return QCoreApplication::applicationDirPath() + QLatin1Char('/');
 }
@@ -97,7 +97,7 @@ std::string fileErrorText(const std::string& fileName, int code) {
            ".' Call if you are unable to resolve this problem.";
 }
 
-FileErrorWindow* openFileErrorReport(const std::string& fileName, int code) {
+FileErrorWindow* openFileErrorReport(const Session& session, const std::string& fileName, int code) {
     auto* report = new FileErrorWindow;
     report->RichEdit1->clear();
     QTextCursor cursor(report->RichEdit1->document());
@@ -105,7 +105,7 @@ FileErrorWindow* openFileErrorReport(const std::string& fileName, int code) {
     // file system names them.
     cursor.insertText(QFile::decodeName(QByteArray::fromStdString(fileErrorText(fileName, code))));
     // The contact details, when they can be read; the report stands without.
-    if (const auto contact = readRtfFile(vx::systemStorage(), programDir() + QStringLiteral("Contact.rtf"))) {
+    if (const auto contact = readRtfFile(vx::systemStorage(), programDir(session) + QStringLiteral("Contact.rtf"))) {
         cursor.insertBlock();
         insertRtf(cursor, *contact);
     }
@@ -123,11 +123,15 @@ FileErrorWindow* openFileErrorReport(const std::string& fileName, int code) {
     return report;
 }
 
-void reportFileError(const std::string& fileName, int code) {
-    FileErrorWindow* report = openFileErrorReport(fileName, code);
+void reportFileError(const Session& session, const std::string& fileName, int code) {
+    FileErrorWindow* report = openFileErrorReport(session, fileName, code);
     Wait wait;
     QObject::connect(report, &FileErrorWindow::exitPressed, report, [&wait] { wait.end(); });
     wait.run();
+}
+
+FileErrorReporter fileErrorReporter(const Session& session) {
+    return [&session](const std::string& fileName, int code) { reportFileError(session, fileName, code); };
 }
 
 }  // namespace vx

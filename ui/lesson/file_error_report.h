@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <string>
 
+#include "core/course_file.h"
+
 class QPushButton;
 class QTextEdit;
 
@@ -37,18 +39,23 @@ private:
 
 namespace vx {
 
+struct Session;
+
 // The report's first line.
 std::string fileErrorText(const std::string& fileName, int code);
 
 // Opens the report window for a file (a name as handed to the text buffer)
-// and an error code: the report line, then the contact file's text when it
-// can be read. Returns the window, shown.
-FileErrorWindow* openFileErrorReport(const std::string& fileName, int code);
+// and an error code: the report line, then the text of the contact file in
+// the session's program directory when it can be read. Returns the window,
+// shown.
+FileErrorWindow* openFileErrorReport(const Session& session, const std::string& fileName, int code);
 
 // The whole report: opens the window and waits, processing events, until
 // Exit has been pressed (or the program is ending otherwise). The program's
 // way of reporting a course file that cannot be read: handed to each text
 // buffer it opens.
-void reportFileError(const std::string& fileName, int code);
+void reportFileError(const Session& session, const std::string& fileName, int code);
+// The same as a text buffer's reporter, for the run of `session`.
+FileErrorReporter fileErrorReporter(const Session& session);
 
 }  // namespace vx

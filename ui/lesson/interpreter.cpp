@@ -67,7 +67,7 @@ constexpr Reward Rewards[RewardCount] = {
 
 }  // namespace
 
-Screens& Interpreter::screens() { return session_.screens; }
+Screens& Interpreter::windows() { return session_.screens; }
 
 // A lesson stopped in the middle of a replay holds only part of the saved
 // work: leaving it must not write that part over the whole.
@@ -77,7 +77,7 @@ void Interpreter::protectSavedWork() {
     endReplay(st());
 }
 
-InstructionBox* Interpreter::instructionBox() { return screens().InstructionBox.data(); }
+InstructionBox* Interpreter::instructionBox() { return windows().InstructionBox.data(); }
 
 // Position of the script after the line just read; the end of the script
 // counts as its size, so a lesson left at its end resumes there.
@@ -95,7 +95,7 @@ std::vector<std::string> Interpreter::topicFiles() { return topicFileNames(st().
 
 void Interpreter::titleStep() {
     TFileU* script = st().lesson.ScriptFile.get();
-    if (screens().GameF) screens().GameF->setWindowTitle(toQt(script->CurrentLine()));
+    if (windows().GameF) windows().GameF->setWindowTitle(toQt(script->CurrentLine()));
     script->NextLine();
 }
 
@@ -109,9 +109,9 @@ void Interpreter::sectionsStep() {
         script->NextLine();
         appendSection(s.lesson.SectionList, name);
     }
-    if (!screens().InstructionBox) newBox(screens(), BoxRole::Instruction);
+    if (!windows().InstructionBox) newBox(windows(), BoxRole::Instruction);
     InstructionBox* box = instructionBox();
-    const int width = screens().GameF ? screens().GameF->clientWidth() : boxGeometry(box).width();
+    const int width = windows().GameF ? windows().GameF->clientWidth() : boxGeometry(box).width();
     QRect g = boxGeometry(box);
     setBoxGeometry(box, QRect(0, 0, width, g.height()));
 }
@@ -145,7 +145,7 @@ StepEnd Interpreter::chooseFromStep() {
     TFileU* script = s.lesson.ScriptFile.get();
     // A replay takes the topic from the saved work: the picker would only be
     // built to be closed again unseen.
-    TopicPickerDialog* picker = s.lesson.Replaying ? nullptr : createTopicPicker(screens());
+    TopicPickerDialog* picker = s.lesson.Replaying ? nullptr : createTopicPicker(st());
     if (picker)
         QObject::connect(picker, &TopicPickerDialog::topicChosen, picker,
                          [&s](const std::string& name) { Interpreter(s).openTopic(name); });
@@ -154,8 +154,8 @@ StepEnd Interpreter::chooseFromStep() {
     processPendingEvents();
     if (picker) {
         const QRect ig = boxGeometry(instructionBox());
-        const int gameWidth = screens().GameF ? screens().GameF->width() : ig.width();
-        const int clientHeight = screens().GameF ? screens().GameF->clientHeight() : 480;
+        const int gameWidth = windows().GameF ? windows().GameF->width() : ig.width();
+        const int clientHeight = windows().GameF ? windows().GameF->clientHeight() : 480;
         setPickerGeometry(picker,
                           QRect(0, ig.top() + ig.height(), int(std::lround(gameWidth * 0.8)),
                                 clientHeight - ig.top() - ig.height() - 64),
@@ -165,7 +165,7 @@ StepEnd Interpreter::chooseFromStep() {
     for (const std::string& name : topicFiles()) {
         ++s.lesson.TopicCount;
         // Read in a replay too: a topic file that cannot be read is reported.
-        TFileU topic(vx::systemStorage(), s.settings.ProgramDir + name, reportFileError);
+        TFileU topic(vx::systemStorage(), s.settings.ProgramDir + name, fileErrorReporter(s));
         const std::string text = topic.CurrentLine();
         const std::string help = topic.NextLine();
         if (picker) addTopicPage(picker, s.lesson.TopicCount, name, text, help.empty() ? help : help.substr(1));
@@ -190,7 +190,7 @@ StepEnd Interpreter::chooseFromStep() {
     }
     focusPicker(picker);
     if (lessonScreens().waitForTopicChoice() == Answer::Terminating) return StepEnd::Stop;
-    closeHelpBox(screens());
+    closeHelpBox(windows());
     restoreBar();
     if (!s.lesson.TopicFile) return stopLesson("No topic was chosen.");
     topicFileOpened(st());
@@ -209,7 +209,7 @@ StepEnd Interpreter::responseStep() {
     InstructionBox* input = createInputBox(1);
     if (waitForOk(input) == StepEnd::Stop) return StepEnd::Stop;
     restoreBar();
-    if (!s.lesson.Replaying && screens().InputBox) s.lesson.Response = inputText(screens().InputBox);
+    if (!s.lesson.Replaying && windows().InputBox) s.lesson.Response = inputText(windows().InputBox);
     closeInputBox(st());
     return StepEnd::Next;
 }
@@ -238,7 +238,7 @@ StepEnd Interpreter::completeStep() {
     // The student must change the sentence start before OK takes it.
     std::string start = inputText(input) + " ";
     setInputText(input, start);
-    focusInputBox(screens(), input);
+    focusInputBox(windows(), input);
     const std::string help = topic->NextLine();
     s.lesson.StepHelp = help.empty() ? help : help.substr(1);
     if (waitForOk(input) == StepEnd::Stop) return StepEnd::Stop;
@@ -275,8 +275,8 @@ StepEnd Interpreter::sectionLine(const std::string& line) {
     const std::string name = sectionName(line);
     const std::size_t p = sectionPosition(s.lesson.SectionList, name);
     if (p == 0 || !instructionBox()) return publishingPhase();
-    if (screens().GameF)
-        screens().GameF->setSectionText(toQt(s.lesson.SectionList.substr(p - 1)));  // p counts from 1
+    if (windows().GameF)
+        windows().GameF->setSectionText(toQt(s.lesson.SectionList.substr(p - 1)));  // p counts from 1
     setBoxCaption(instructionBox(), toQt(name));
     s.lesson.SectionStart = scriptPosition();
     int r = int(QRandomGenerator::global()->bounded(RewardCount));
@@ -285,44 +285,44 @@ StepEnd Interpreter::sectionLine(const std::string& line) {
     } else if (s.settings.SoundOn && !s.lesson.Replaying) {
         playSound("VXNEXT.WAV");
     }
-    if (screens().GameF) screens().GameF->showReward(Rewards[r].picture, Rewards[r].message);
+    if (windows().GameF) windows().GameF->showReward(Rewards[r].picture, Rewards[r].message);
     if (isEditSection(name) && s.lesson.ReviewScriptPos.isEmpty()) {
-        if (screens().GameF) screens().GameF->enableReview();
+        if (windows().GameF) windows().GameF->enableReview();
         TFileU* script = s.lesson.ScriptFile.get();
         script->PrevLine();
         s.lesson.ReviewScriptPos = script->SaveCursor();
         script->NextLine();
         s.lesson.ReviewTopicPos = s.lesson.TopicFile ? s.lesson.TopicFile->SaveCursor() : SavedCursor();
         s.lesson.ReviewProgress = progress(st());
-        prepareParagraphNotepadForEditing(screens());
+        prepareParagraphNotepadForEditing(windows());
     }
     return StepEnd::Next;
 }
 
 StepEnd Interpreter::publishingPhase() {
     auto& s = st();
-    if (!screens().InstructionBox) {
+    if (!windows().InstructionBox) {
         // A script without sections has nothing to show the phase in.
-        newBox(screens(), BoxRole::Instruction);
-        if (screens().GameF) setBoxGeometry(instructionBox(), QRect(0, 0, screens().GameF->clientWidth(), 125));
+        newBox(windows(), BoxRole::Instruction);
+        if (windows().GameF) setBoxGeometry(instructionBox(), QRect(0, 0, windows().GameF->clientWidth(), 125));
     }
-    minimiseParagraphNotepad(screens(), true);
+    minimiseParagraphNotepad(windows(), true);
     const QRect ig = boxGeometry(instructionBox());
     const bool menu = openPublishing(st(), QRect(0, 0, ig.width(), 99));
     setBoxGeometry(instructionBox(), QRect(ig.left(), 99, ig.width(), ig.height()));
     hideBar();
-    showDraft(screens());
+    showDraft(windows());
     if (QWidget* ok = okButton(instructionBox())) ok->show();
-    if (menu) focusPublishingMenu(screens());
+    if (menu) focusPublishingMenu(windows());
     if (s.settings.SoundOn) playSound("VXSTAR.WAV");
     // This wait holds even during a replay: the student goes on from here.
-    if (lessonScreens().waitForBox(screens().InstructionBox, /*duringReplay=*/true) == Answer::Terminating)
+    if (lessonScreens().waitForBox(windows().InstructionBox, /*duringReplay=*/true) == Answer::Terminating)
         return StepEnd::Stop;
-    closeHelpBox(screens());
-    minimiseParagraphNotepad(screens(), false);
-    closePublishing(screens());
-    closeBox(boxRef(screens(), BoxRole::Draft));
-    if (s.lesson.ScriptFile && s.lesson.ScriptFile->Position() == 0) closeBox(boxRef(screens(), BoxRole::Instruction));
+    closeHelpBox(windows());
+    minimiseParagraphNotepad(windows(), false);
+    closePublishing(windows());
+    closeBox(boxRef(windows(), BoxRole::Draft));
+    if (s.lesson.ScriptFile && s.lesson.ScriptFile->Position() == 0) closeBox(boxRef(windows(), BoxRole::Instruction));
     return StepEnd::Next;
 }
 
@@ -373,7 +373,7 @@ const char* rewardPicture(int index) { return Rewards[index].picture; }
 const char* rewardMessage(int index) { return Rewards[index].message; }
 
 void Interpreter::showProgramMessage(const QString& text, const QString& caption) {
-    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, screens().GameF);
+    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, windows().GameF);
     box.exec();
 }
 
@@ -384,14 +384,14 @@ bool Interpreter::needMet(Need need, Directive d) {
     case Need::Sections: return instructionBox() != nullptr;
     case Need::Choice: return s.lesson.TopicFile != nullptr;
     case Need::PreBoxTitle: return true;  // an empty caption does no harm
-    case Need::Pre: return !screens().PreBox.isNull();
-    case Need::WriteTopic: return !screens().WritingNotepad.isNull();
+    case Need::Pre: return !windows().PreBox.isNull();
+    case Need::WriteTopic: return !windows().WritingNotepad.isNull();
     case Need::Loop:
         // Each goes back to the loop's start in the file it returns in:
         // "//goto loop" in the script, "//select write" in the topic file.
         if (d == Directive::GotoLoop) return !s.lesson.LoopScriptPos.isEmpty();
         return s.lesson.TopicFile && !s.lesson.LoopTopicPos.isEmpty();
-    case Need::Pick: return !screens().ParagraphNotepad.isNull();
+    case Need::Pick: return !windows().ParagraphNotepad.isNull();
     }
     return true;
 }
@@ -412,10 +412,11 @@ StepEnd Interpreter::stopLesson(const QString& reason) {
 
 void Interpreter::openTopic(const std::string& name) {
     auto& s = st();
-    s.lesson.TopicFile = std::make_unique<TFileU>(vx::systemStorage(), s.settings.ProgramDir + name, reportFileError);
+    s.lesson.TopicFile =
+        std::make_unique<TFileU>(vx::systemStorage(), s.settings.ProgramDir + name, fileErrorReporter(s));
     s.lesson.TopicFileName = name;
     s.lesson.TopicText = s.lesson.TopicFile->CurrentLine();
-    if (vx::LessonWindow* game = screens().GameF) game->enableTopic();
+    if (vx::LessonWindow* game = windows().GameF) game->enableTopic();
     s.lesson.TopicFile->NextLine();
     s.lesson.TopicFile->NextLine();
 }
@@ -451,8 +452,8 @@ void Interpreter::readHelpLine() {
 Answer Interpreter::waitForAnswer(InstructionBox* box) {
     const Answer answer = lessonScreens().waitForBox(box);
     if (answer == Answer::Terminating) return answer;
-    if (screens().HelpBox) {
-        closeHelpBox(screens());
+    if (windows().HelpBox) {
+        closeHelpBox(windows());
         processPendingEvents();
     }
     return terminating() ? Answer::of(Answer::Terminating) : answer;
@@ -467,14 +468,14 @@ void Interpreter::progressCheckpoint() {
 }
 
 InstructionBox* Interpreter::createInputBox(int lines) {
-    InstructionBox* box = newBox(screens(), BoxRole::Input);
+    InstructionBox* box = newBox(windows(), BoxRole::Input);
     makeInputBox(box);
     setBoxLines(box, lines);
     return box;
 }
 
 void Interpreter::playSound(const char* name) {
-    if (screens().GameF) screens().GameF->playSound(name);
+    if (windows().GameF) windows().GameF->playSound(name);
 }
 
 void Interpreter::returnToReviewPoint() {

@@ -105,7 +105,8 @@ public:
 
 private:
     Session& st() { return session_; }
-    Screens& screens();
+    // The session's window references.
+    Screens& windows();
     LessonScreens lessonScreens() { return LessonScreens(session_); }
 
     // interpreter.cpp

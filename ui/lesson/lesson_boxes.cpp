@@ -143,9 +143,9 @@ InstructionBox* createHelpLikeBox(Screens& screens, BoxRole role, const QColor& 
 
 // --- topic picker ---
 
-TopicPickerDialog* createTopicPicker(Screens& screens) {
-    auto* picker = new TopicPickerDialog(reportFileError);
-    screens.TopicPicker = picker;
+TopicPickerDialog* createTopicPicker(Session& s) {
+    auto* picker = new TopicPickerDialog(fileErrorReporter(s));
+    s.screens.TopicPicker = picker;
     return picker;
 }
 

@@ -65,7 +65,7 @@ InstructionBox* createHelpLikeBox(Screens& screens, BoxRole role, const QColor& 
                                   const std::string& text);
 
 // --- topic picker ---
-TopicPickerDialog* createTopicPicker(Screens& screens);
+TopicPickerDialog* createTopicPicker(Session& session);
 // Adds (or, for the first, fills) the page of topic file n (from 1).
 void addTopicPage(TopicPickerDialog* picker, int n, const std::string& fileName, const std::string& topicText,
                   const std::string& topicHelp);

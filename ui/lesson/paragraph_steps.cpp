@@ -69,22 +69,22 @@ ListWorkspace* Interpreter::newWorkspace(QPointer<ListWorkspace>& ref, ItemList&
 
 ListWorkspace* Interpreter::ensurePreBox() {
     auto& s = st();
-    if (screens().PreBox) return screens().PreBox;
+    if (windows().PreBox) return windows().PreBox;
     ListWorkspace* pre =
-        newWorkspace(screens().PreBox, ideas(), s.lesson.PreBoxTitle, QColor(128, 255, 255), nullptr);
+        newWorkspace(windows().PreBox, ideas(), s.lesson.PreBoxTitle, QColor(128, 255, 255), nullptr);
     pre->PlaceFullWidth();
-    if (InstructionBox* input = screens().InputBox) {
+    if (InstructionBox* input = windows().InputBox) {
         bringBoxToFront(input);
-        focusInputBox(screens(), input);
+        focusInputBox(windows(), input);
     }
     processPendingEvents();
-    if (screens().PreBox) replayPreBoxItems(st(), ideas());
-    return screens().PreBox;
+    if (windows().PreBox) replayPreBoxItems(st(), ideas());
+    return windows().PreBox;
 }
 
 void Interpreter::endWritingLoop() {
     // Nothing waits on the pre box's Pick any more (a replay leaves it shown).
-    if (ListWorkspace* pre = screens().PreBox) pre->setButtonVisible(ListWorkspace::Pick, false);
+    if (ListWorkspace* pre = windows().PreBox) pre->setButtonVisible(ListWorkspace::Pick, false);
     forwardTo(topic(), BodyEnd);
     forwardTo(script(), "//goto loop");
     if (script() && !script()->CursorEmpty()) script()->NextLine();
@@ -130,9 +130,9 @@ StepEnd Interpreter::PreStep(const std::string& directive) {
         s.lesson.StepHelp = tail(topic()->NextLine());
         createInputBox(3);
         ensurePreBox();
-        if (waitForOk(screens().InputBox) == StepEnd::Stop) return StepEnd::Stop;
-        if (!s.lesson.Replaying && screens().InputBox && screens().PreBox)
-            ideas().append(inputText(screens().InputBox));
+        if (waitForOk(windows().InputBox) == StepEnd::Stop) return StepEnd::Stop;
+        if (!s.lesson.Replaying && windows().InputBox && windows().PreBox)
+            ideas().append(inputText(windows().InputBox));
         closeInputBox(st());
         ++j;
     }
@@ -148,16 +148,16 @@ StepEnd Interpreter::PreStep(const std::string& directive) {
     if (j < s.lesson.PreCount) input->DoneB->setEnabled(false);
     else if (s.lesson.Replaying) input->DoneB->hide();
     do {
-        input = screens().InputBox;
+        input = windows().InputBox;
         if (!input) return terminating() ? StepEnd::Stop : missing("//pre", "its input box was closed");
         setInputText(input, "");
         bringBoxToFront(input);
-        focusInputBox(screens(), input);
+        focusInputBox(windows(), input);
         input->PressB->show();
         processPendingEvents();
         const Answer answer = waitForAnswer(input);
         if (answer == Answer::Terminating) return StepEnd::Stop;
-        if (!screens().InputBox || !screens().PreBox)
+        if (!windows().InputBox || !windows().PreBox)
             return terminating() ? StepEnd::Stop : missing("//pre", "its lists were closed");
         const std::string text = inputText(input);
         if (!text.empty() && !s.lesson.Replaying) ideas().append(text);
@@ -172,7 +172,7 @@ StepEnd Interpreter::PreStep(const std::string& directive) {
     } while (true);
     restoreBar();
     closeInputBox(st());
-    closeHelpBox(screens());
+    closeHelpBox(windows());
     return StepEnd::Next;
 }
 
@@ -190,12 +190,12 @@ void Interpreter::offerSentenceBox() {
 
 StepEnd Interpreter::askForSentence() {
     offerSentenceBox();
-    return waitForOk(screens().InputBox);
+    return waitForOk(windows().InputBox);
 }
 
 void Interpreter::keepListsBelowInputBox() {
     for (ListWorkspace* w :
-         {screens().PreBox.data(), screens().WritingNotepad.data(), screens().ParagraphNotepad.data()}) {
+         {windows().PreBox.data(), windows().WritingNotepad.data(), windows().ParagraphNotepad.data()}) {
         if (!w || w->isMinimized() || w->isHidden()) continue;
         QRect g = w->geometry();
         const int top = boxesBottom();
@@ -208,20 +208,20 @@ void Interpreter::keepListsBelowInputBox() {
 StepEnd Interpreter::WriteTopicStep() {
     auto& s = st();
     if (askForSentence() == StepEnd::Stop) return StepEnd::Stop;
-    if (!s.lesson.Replaying && screens().InputBox) {
-        s.lesson.TopicSentence = inputText(screens().InputBox);
+    if (!s.lesson.Replaying && windows().InputBox) {
+        s.lesson.TopicSentence = inputText(windows().InputBox);
         if (ideas().isOpen()) ideas().insert(0, s.lesson.TopicSentence, 1);
     }
     restoreBar();
     closeInputBox(st());
-    if (!screens().WritingNotepad) {
+    if (!windows().WritingNotepad) {
         ListWorkspace* w =
-            newWorkspace(screens().WritingNotepad, sentences(), "Writing Notepad", QColor(224, 224, 224), "WRITE");
+            newWorkspace(windows().WritingNotepad, sentences(), "Writing Notepad", QColor(224, 224, 224), "WRITE");
         w->setGeometry(0, 339, 259, 164);
         w->minimise();
         w->sendToBack();
         processPendingEvents();
-        if (screens().WritingNotepad) replayListItems(st(), sentences());
+        if (windows().WritingNotepad) replayListItems(st(), sentences());
     }
     return StepEnd::Next;
 }
@@ -233,9 +233,9 @@ StepEnd Interpreter::PickInstStep() {
     s.lesson.PickHelp = tail(script()->CurrentLine());
     script()->NextLine();
     if (enforceNeeds(Directive::PickInst, Enforced::AfterOperands) == StepEnd::Stop) return StepEnd::Stop;
-    screens().PreBox->setListEnabled(true);
-    screens().PreBox->setButtonBarVisible(true);
-    screens().PreBox->setButtonVisible(ListWorkspace::Remove, false);
+    windows().PreBox->setListEnabled(true);
+    windows().PreBox->setButtonBarVisible(true);
+    windows().PreBox->setButtonVisible(ListWorkspace::Remove, false);
     return StepEnd::Next;
 }
 
@@ -251,7 +251,7 @@ StepEnd Interpreter::SelectWriteStep() {
     auto& s = st();
     progressCheckpoint();
     hideBar();
-    ListWorkspace* pre = screens().PreBox;
+    ListWorkspace* pre = windows().PreBox;
     bool offered = false;
     if (sentences().count() < s.lesson.PreCount) {
         showInstruction(s.lesson.PickDirections);
@@ -283,8 +283,8 @@ StepEnd Interpreter::SelectWriteStep() {
     QPointer<ListWorkspace> guard(pre);
     const Answer answer = lessonScreens().waitForListAnswer(pre);
     if (answer == Answer::Terminating) return StepEnd::Stop;
-    closeHelpBox(screens());
-    if (!guard || !screens().WritingNotepad) return missing("//select write", "its lists were closed");
+    closeHelpBox(windows());
+    if (!guard || !windows().WritingNotepad) return missing("//select write", "its lists were closed");
     pre->restoreHowText();
     // Done, or a replay, which has filled the lists already: the writing ends.
     if (answer != Answer::Pick) {
@@ -322,16 +322,16 @@ StepEnd Interpreter::SelectWriteStep() {
         forwardTo(t, BodyEnd);
     }
 
-    InstructionBox* input = newBox(screens(), BoxRole::Input);
+    InstructionBox* input = newBox(windows(), BoxRole::Input);
     input->Panel3->show();
     input->Label1->setText(toQt(ideas().text(k)));
     input->Label1->adjustSize();  // the label has no layout: without this it keeps its first, tiny width
     makeInputBox(input);
     setBoxLines(input, 3);
     if (waitForOk(input) == StepEnd::Stop) return StepEnd::Stop;
-    if (!screens().InputBox || !guard || !screens().WritingNotepad)
+    if (!windows().InputBox || !guard || !windows().WritingNotepad)
         return missing("//select write", "its lists were closed");
-    sentences().append(inputText(screens().InputBox));
+    sentences().append(inputText(windows().InputBox));
     ideas().setPicked(k, 1);
     closeInputBox(st());
     restoreBar();
@@ -353,20 +353,20 @@ StepEnd Interpreter::GotoLoopStep() {
 StepEnd Interpreter::PickStep(bool all) {
     auto& s = st();
     const char* step = all ? "//pick all" : "//pick";
-    ListWorkspace* wn = screens().WritingNotepad;
+    ListWorkspace* wn = windows().WritingNotepad;
     wn->setHowText(MovingHowText);
     wn->setButtonVisible(ListWorkspace::How, true);
     hideBar();
-    if (!screens().ParagraphNotepad) {
+    if (!windows().ParagraphNotepad) {
         ListWorkspace* pn =
-            newWorkspace(screens().ParagraphNotepad, paragraph(), "Paragraph Notepad", Qt::white, "Para");
+            newWorkspace(windows().ParagraphNotepad, paragraph(), "Paragraph Notepad", Qt::white, "Para");
         pn->PlaceHalfWidth(ListWorkspace::Side::Left);
         // Saved items, where the hold file has them, already hold the topic sentence.
         replayListItems(st(), paragraph());
         if (paragraph().count() == 0 && !s.lesson.Replaying) paragraph().append(s.lesson.TopicSentence);
         processPendingEvents();
     }
-    QPointer<ListWorkspace> pn = screens().ParagraphNotepad;
+    QPointer<ListWorkspace> pn = windows().ParagraphNotepad;
     QPointer<ListWorkspace> wguard = wn;
     if (!pn || !wguard) return missing(step, "its lists were closed");
     pn->setDraggable(true);
@@ -404,7 +404,7 @@ StepEnd Interpreter::PickStep(bool all) {
         const Answer answer = lessonScreens().waitForListAnswer(wn);
         if (answer == Answer::Terminating) return StepEnd::Stop;
         if (answer == Answer::Done) doneOffered = false;  // Done hides itself
-        closeHelpBox(screens());
+        closeHelpBox(windows());
         if (!pn || !wguard) return missing(step, "its lists were closed");
         // Done counts once the paragraph has enough.
         if (sentences().count() == 0 || !all || s.lesson.Replaying || (enough && answer == Answer::Done)) break;
@@ -419,28 +419,28 @@ StepEnd Interpreter::PickStep(bool all) {
     wn->setDraggable(false);
     if (all) {
         wn->restoreHowText();
-        if (screens().PreBox) screens().PreBox->minimise();
+        if (windows().PreBox) windows().PreBox->minimise();
     }
     return StepEnd::Next;
 }
 
 StepEnd Interpreter::ShowParagraphStep() {
-    InstructionBox* ib = screens().InstructionBox;
+    InstructionBox* ib = windows().InstructionBox;
     if (QWidget* bar = buttonBar(ib)) bar->show();
     showInstruction(script()->CurrentLine());
     script()->NextLine();
     processPendingEvents();
     readHelpLine();
-    if (screens().ParagraphNotepad) screens().ParagraphNotepad->PlaceFullWidth();
-    if (!screens().DraftBox) newBox(screens(), BoxRole::Draft);
+    if (windows().ParagraphNotepad) windows().ParagraphNotepad->PlaceFullWidth();
+    if (!windows().DraftBox) newBox(windows(), BoxRole::Draft);
     processPendingEvents();
-    ShowParagraphDraft(screens().DraftBox);
-    if (!screens().InstructionBox)
+    ShowParagraphDraft(windows().DraftBox);
+    if (!windows().InstructionBox)
         return terminating() ? StepEnd::Stop : missing("//show paragraph", "its \"//sections\"");
-    bringBoxToFront(screens().InstructionBox);
-    if (QWidget* ok = okButton(screens().InstructionBox)) ok->setFocus();
-    const StepEnd end = waitForOk(screens().InstructionBox);
-    closeBox(boxRef(screens(), BoxRole::Draft));
+    bringBoxToFront(windows().InstructionBox);
+    if (QWidget* ok = okButton(windows().InstructionBox)) ok->setFocus();
+    const StepEnd end = waitForOk(windows().InstructionBox);
+    closeBox(boxRef(windows(), BoxRole::Draft));
     return end;
 }
 
@@ -450,11 +450,11 @@ StepEnd Interpreter::EditParagraphStep() {
     script()->NextLine();
     processPendingEvents();
     readHelpLine();
-    QPointer<ListWorkspace> pn = screens().ParagraphNotepad;
+    QPointer<ListWorkspace> pn = windows().ParagraphNotepad;
     if (!pn) return missing("//edit paragraph", "the paragraph is put together (\"//pick\")");
     pn->setButtonBarVisible(true);
     pn->ShowEditButtons();
-    if (ListWorkspace* wn = screens().WritingNotepad) {
+    if (ListWorkspace* wn = windows().WritingNotepad) {
         wn->ShowEditButtons();
         wn->minimise();
     }
@@ -463,7 +463,7 @@ StepEnd Interpreter::EditParagraphStep() {
     pn->focusList();
     // Done, Review (which calls the wait off) or a replay: the step is over.
     if (lessonScreens().waitForListAnswer(pn) == Answer::Terminating) return StepEnd::Stop;
-    closeHelpBox(screens());
+    closeHelpBox(windows());
     return StepEnd::Next;
 }
 
@@ -476,9 +476,9 @@ StepEnd Interpreter::WriteConclusionStep() {
     auto& s = st();
     offerSentenceBox();
     keepListsBelowInputBox();
-    if (waitForOk(screens().InputBox) == StepEnd::Stop) return StepEnd::Stop;
-    if (!s.lesson.Replaying && screens().InputBox && screens().ParagraphNotepad)
-        paragraph().append(inputText(screens().InputBox));
+    if (waitForOk(windows().InputBox) == StepEnd::Stop) return StepEnd::Stop;
+    if (!s.lesson.Replaying && windows().InputBox && windows().ParagraphNotepad)
+        paragraph().append(inputText(windows().InputBox));
     restoreBar();
     closeInputBox(st());
     return StepEnd::Next;

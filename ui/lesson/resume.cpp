@@ -121,7 +121,8 @@ bool confirmStartAgain(Session& s) {
 }  // namespace
 
 void lessonStart(Session& s) {
-    s.lesson.ScriptFile = std::make_unique<TFileU>(vx::systemStorage(), s.settings.ScriptBase + ".scr", reportFileError);
+    s.lesson.ScriptFile = std::make_unique<TFileU>(vx::systemStorage(), s.settings.ScriptBase + ".scr",
+                                                    fileErrorReporter(s));
     setPT(s, qint32(s.lesson.ScriptFile->Size()));
     holdHolder(s).reset();
     s.lesson.Replaying = false;

@@ -13,6 +13,7 @@
 
 #include "core/course_file.h"
 #include "platform/wait.h"
+#include "support/session.h"
 #include "support/testdirs.h"
 #include "system/system_storage.h"
 #include "ui/session/session.h"
@@ -29,7 +30,7 @@ protected:
     void SetUp() override {
         vx::resetSession();
         vx::resetTerminating();
-        vx::session().settings.ProgramDir = dirs.programDir().toStdString();
+        vxtest::session().settings.ProgramDir = dirs.programDir().toStdString();
     }
     void TearDown() override {
         qDeleteAll(reports());
@@ -56,7 +57,7 @@ TEST_F(FileErrorReport, TextNamesCodeAndFile) {
 }
 
 TEST_F(FileErrorReport, WindowAsDesigned) {
-    FileErrorWindow* r = vx::openFileErrorReport("Title", 2);
+    FileErrorWindow* r = vx::openFileErrorReport(vxtest::session(), "Title", 2);
     EXPECT_EQ(r->windowTitle(), "File Error");
     EXPECT_EQ(r->size(), QSize(400, 271));
     EXPECT_TRUE(r->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -73,7 +74,7 @@ TEST_F(FileErrorReport, WindowAsDesigned) {
 
 TEST_F(FileErrorReport, ReportLineComesAboveTheContactText) {
     dirs.writeProgramFile("Contact.rtf", Contact);
-    FileErrorWindow* r = vx::openFileErrorReport("Paragraph.scr", -5);
+    FileErrorWindow* r = vx::openFileErrorReport(vxtest::session(), "Paragraph.scr", -5);
     const QStringList b = blocks(r);
     ASSERT_EQ(b.size(), 4);
     EXPECT_EQ(b[0], "Error code -5 with the file 'Paragraph.scr.' Call if you are unable to resolve this problem.");
@@ -86,18 +87,18 @@ TEST_F(FileErrorReport, ReportLineComesAboveTheContactText) {
 }
 
 TEST_F(FileErrorReport, MissingOrUnreadableContactStillShowsTheReport) {
-    FileErrorWindow* missing = vx::openFileErrorReport("Title", 2);
+    FileErrorWindow* missing = vx::openFileErrorReport(vxtest::session(), "Title", 2);
     EXPECT_EQ(blocks(missing), QStringList{QString::fromStdString(vx::fileErrorText("Title", 2))});
     EXPECT_TRUE(missing->BitBtn1->isVisible());
 
     QDir(dirs.programDir()).mkdir("Contact.rtf");  // there, but no file to read
-    FileErrorWindow* unreadable = vx::openFileErrorReport("Title", 2);
+    FileErrorWindow* unreadable = vx::openFileErrorReport(vxtest::session(), "Title", 2);
     EXPECT_EQ(blocks(unreadable), QStringList{QString::fromStdString(vx::fileErrorText("Title", 2))});
     EXPECT_TRUE(unreadable->BitBtn1->isVisible());
 }
 
 TEST_F(FileErrorReport, ExitHidesItselfAndEndsTheProgram) {
-    FileErrorWindow* r = vx::openFileErrorReport("Title", 2);
+    FileErrorWindow* r = vx::openFileErrorReport(vxtest::session(), "Title", 2);
     QTest::mouseClick(r->BitBtn1, Qt::LeftButton);
     EXPECT_TRUE(r->BitBtn1->isHidden());
     EXPECT_TRUE(vx::terminating());
@@ -106,7 +107,7 @@ TEST_F(FileErrorReport, ExitHidesItselfAndEndsTheProgram) {
 // The window manager's close box or Alt+F4 (a close request) ends the
 // program as Exit does, instead of leaving it running without its course.
 TEST_F(FileErrorReport, ClosingItEndsTheProgramAsExitDoes) {
-    FileErrorWindow* r = vx::openFileErrorReport("Title", 2);
+    FileErrorWindow* r = vx::openFileErrorReport(vxtest::session(), "Title", 2);
     r->close();
     EXPECT_TRUE(r->BitBtn1->isHidden());
     EXPECT_TRUE(vx::terminating());
@@ -135,7 +136,7 @@ TEST_F(FileErrorReport, FailedCourseFileWaitsForExit) {
     });
     exitPresser.start(10);
 
-    TFileU title(vx::systemStorage(), missing, vx::reportFileError);  // returns once the report's wait has ended
+    TFileU title(vx::systemStorage(), missing, vx::fileErrorReporter(vxtest::session()));  // returns once the report's wait has ended
 
     EXPECT_TRUE(clicked);
     EXPECT_TRUE(vx::terminating());

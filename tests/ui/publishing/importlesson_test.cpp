@@ -201,7 +201,7 @@ protected:
         vx::StartupHooks hooks;
         hooks.programDir = vx::fromQt(dirs.programDir());
         hooks.taskbar = &taskbar;
-        hooks.createTitleScreen = [] { vx::CreateTitleScreen(vx::reportFileError); };
+        hooks.createTitleScreen = [] { vx::CreateTitleScreen(vx::fileErrorReporter(vxtest::session())); };
         hooks.showError = [](const QString& text) { ADD_FAILURE() << text.toStdString(); };
         EXPECT_EQ(vx::runStartup({}, hooks), 0);
     }

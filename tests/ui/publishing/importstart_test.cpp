@@ -104,7 +104,7 @@ TEST_F(ImportedLesson, EditingSectionIsTheFirstDirectiveNamingASection) {
 
 TEST_F(ImportedLesson, KnownStudentAnsweringYesStartsAfreshAtTheEditing) {
     MessageAnswerer answers({QMessageBox::Yes});
-    EXPECT_EQ(vx::StartImportedLesson(vxtest::session(), false, vx::reportFileError), vx::ImportStart::Started);
+    EXPECT_EQ(vx::StartImportedLesson(vxtest::session(), false, vx::fileErrorReporter(vxtest::session())), vx::ImportStart::Started);
     ASSERT_EQ(answers.seen().size(), 1u);
     EXPECT_EQ(answers.seen()[0].text, "Are you sure you want to lose your current paragraph?");
     EXPECT_EQ(answers.seen()[0].caption, "Confirm");
@@ -120,7 +120,7 @@ TEST_F(ImportedLesson, KnownStudentAnsweringYesStartsAfreshAtTheEditing) {
 
 TEST_F(ImportedLesson, KnownStudentAnsweringNoKeepsTheRecordAsItWas) {
     MessageAnswerer answers({QMessageBox::No});
-    EXPECT_EQ(vx::StartImportedLesson(vxtest::session(), false, vx::reportFileError), vx::ImportStart::Abandoned);
+    EXPECT_EQ(vx::StartImportedLesson(vxtest::session(), false, vx::fileErrorReporter(vxtest::session())), vx::ImportStart::Abandoned);
     EXPECT_EQ(vxtest::readFile(records_), recordBefore_);
     EXPECT_FALSE(QFile::exists(holdFile()));
     EXPECT_TRUE(form_.isNull());
@@ -129,7 +129,7 @@ TEST_F(ImportedLesson, KnownStudentAnsweringNoKeepsTheRecordAsItWas) {
 
 TEST_F(ImportedLesson, CancelEndsTheProgramLeavingTheRecord) {
     MessageAnswerer answers({QMessageBox::Cancel});
-    EXPECT_EQ(vx::StartImportedLesson(vxtest::session(), false, vx::reportFileError), vx::ImportStart::Ended);
+    EXPECT_EQ(vx::StartImportedLesson(vxtest::session(), false, vx::fileErrorReporter(vxtest::session())), vx::ImportStart::Ended);
     EXPECT_TRUE(vx::terminating());
     EXPECT_EQ(vxtest::readFile(records_), recordBefore_);
     vx::resetTerminating();
@@ -137,7 +137,7 @@ TEST_F(ImportedLesson, CancelEndsTheProgramLeavingTheRecord) {
 
 TEST_F(ImportedLesson, NewStudentIsNotAsked) {
     MessageAnswerer answers({});
-    EXPECT_EQ(vx::StartImportedLesson(vxtest::session(), true, vx::reportFileError), vx::ImportStart::Started);
+    EXPECT_EQ(vx::StartImportedLesson(vxtest::session(), true, vx::fileErrorReporter(vxtest::session())), vx::ImportStart::Started);
     EXPECT_TRUE(answers.seen().empty());
     EXPECT_TRUE(QFile::exists(holdFile()));
 }
@@ -145,7 +145,7 @@ TEST_F(ImportedLesson, NewStudentIsNotAsked) {
 TEST_F(ImportedLesson, LessonWithoutEditingSectionAbandonsTheImportUntouched) {
     dirs_.writeProgramFile("lesson.scr", "//title\r\nT\r\n//sections\r\nIntro\r\n\r\n//Intro\r\nHi.\r\n?Help.\r\n");
     MessageAnswerer answers({QMessageBox::Yes, QMessageBox::Ok});
-    EXPECT_EQ(vx::StartImportedLesson(vxtest::session(), false, vx::reportFileError), vx::ImportStart::Abandoned);
+    EXPECT_EQ(vx::StartImportedLesson(vxtest::session(), false, vx::fileErrorReporter(vxtest::session())), vx::ImportStart::Abandoned);
     ASSERT_EQ(answers.seen().size(), 2u);
     EXPECT_TRUE(answers.seen()[1].text.contains("no editing questions"));
     EXPECT_EQ(vxtest::readFile(records_), recordBefore_);
@@ -156,7 +156,7 @@ TEST_F(ImportedLesson, LessonWithoutEditingSectionAbandonsTheImportUntouched) {
 TEST_F(ImportedLesson, FailedHoldWriteLeavesTheRecordResetWithoutTheHoldFile) {
     MessageAnswerer answers({QMessageBox::Yes});
     vx::setWriteFaultInjector([](vx::WriteStep step, const QString&) { return step == vx::WriteStep::Write ? ENOSPC : 0; });
-    EXPECT_THROW(vx::StartImportedLesson(vxtest::session(), false, vx::reportFileError), vx::VxError);
+    EXPECT_THROW(vx::StartImportedLesson(vxtest::session(), false, vx::fileErrorReporter(vxtest::session())), vx::VxError);
     vx::setWriteFaultInjector(nullptr);
     EXPECT_FALSE(QFile::exists(holdFile()));
     // The record is the reset one: the next sign-in starts afresh instead of
@@ -172,7 +172,7 @@ TEST_F(ImportedLesson, WithoutTopicFilesTheHoldFileNamesNone) {
     QFile::remove(dirs_.programDir() + "a.thm");
     QFile::remove(dirs_.programDir() + "b.thm");
     form_->SentenceList = {"One."};
-    EXPECT_EQ(vx::StartImportedLesson(vxtest::session(), true, vx::reportFileError), vx::ImportStart::Started);
+    EXPECT_EQ(vx::StartImportedLesson(vxtest::session(), true, vx::fileErrorReporter(vxtest::session())), vx::ImportStart::Started);
     EXPECT_EQ(vxtest::readFile(holdFile()), QByteArray("\r\n\r\n\r\n\r\n\r\nOne.\r\n\r\n"));
 }
 
