@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 
 #include "ui/screens/list_workspace.h"
+#include "ui/session/session.h"
 #include "ui/screens/workspace_delegate.h"
 
 namespace {
@@ -15,7 +16,8 @@ QString fullLengthItem() {
 }
 
 void BM_MeasureFullLengthItem(benchmark::State& state) {
-    ListWorkspace w;
+    vx::Session session;
+    ListWorkspace w(session);
     const QFont font = w.list()->font();
     const QString text = fullLengthItem();
     const int width = int(state.range(0));
@@ -24,7 +26,8 @@ void BM_MeasureFullLengthItem(benchmark::State& state) {
 BENCHMARK(BM_MeasureFullLengthItem)->Arg(120)->Arg(360)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_RemeasureOnResize(benchmark::State& state) {
-    ListWorkspace w;
+    vx::Session session;
+    ListWorkspace w(session);
     const std::string text = fullLengthItem().toStdString();
     for (int i = 0; i < 200; ++i) w.items().append(text.substr(0, 40 + (i * 37) % 472));
     w.resize(600, 400);

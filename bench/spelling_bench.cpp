@@ -14,6 +14,12 @@
 
 namespace {
 
+// The session the measured boxes work with.
+vx::Session& session() {
+    static vx::Session s;
+    return s;
+}
+
 // Real sentences with a few misspellings, cut to one character short of the
 // box's limit so that one more can be typed.
 QString fullBox() {
@@ -24,7 +30,7 @@ QString fullBox() {
 }
 
 bool configure(bool check) {
-    vx::session().settings.SpellingWhileTyping = check;
+    session().settings.SpellingWhileTyping = check;
     // The installed American dictionary: what a school gets by default.
     vx::spellChecker().configure(check ? vx::findDictionary("", "") : QString(), QString());
     return !check || vx::spellChecker().active();
@@ -40,16 +46,16 @@ std::unique_ptr<vx::SpellDictionary> installedDictionary(benchmark::State& state
 
 // The lesson's input box, shown and filled to its limit, the caret at its end.
 struct FullInputBox {
-    InstructionBox box;
+    InstructionBox box{session()};
     FullInputBox() {
-        vx::screens().InputBox = &box;
+        session().screens.InputBox = &box;
         MakeInputBox(&box);
         box.show();
         box.Memo->setPlainText(fullBox());
         box.Memo->moveCursor(QTextCursor::End);
         QApplication::processEvents();
     }
-    ~FullInputBox() { vx::screens().InputBox = nullptr; }
+    ~FullInputBox() { session().screens.InputBox = nullptr; }
 };
 
 // One keystroke at the end of the box and one Backspace, as typed: a letter

@@ -92,7 +92,7 @@ std::string draftVersion(int v) { return "     My dog is the best. Draft " + std
 
 void prepareDraft(const vxtest::TestDirs&) {
     vxtest::resetSession();
-    vxtest::screens().DraftBox = new InstructionBox;
+    vxtest::screens().DraftBox = new InstructionBox(vxtest::session());
 }
 
 // The import: a lesson with an editing section, a known student, and the

@@ -269,7 +269,7 @@ void TGameF::HelpBClick() {
         vx::closeBox(vx::screens().HelpBox);
         vx::processPendingEvents();
     }
-    InstructionBox* box = vx::createHelpLikeBox(s.screens, vx::BoxRole::Help, QColor(0, 255, 255), "Help",
+    InstructionBox* box = vx::createHelpLikeBox(s, vx::BoxRole::Help, QColor(0, 255, 255), "Help",
                                                 s.lesson.StepHelp);
     box->move((width() - box->width()) / 2, (clientHeight() - box->height()) / 2);
 }
@@ -280,7 +280,7 @@ void TGameF::TopicBClick() {
         vx::bringBoxToFront(vx::screens().TopicBox);
         return;
     }
-    InstructionBox* box = vx::createHelpLikeBox(s.screens, vx::BoxRole::Topic, QColor(255, 255, 255), "Topic",
+    InstructionBox* box = vx::createHelpLikeBox(s, vx::BoxRole::Topic, QColor(255, 255, 255), "Topic",
                                                 s.lesson.TopicText);
     box->move((width() - box->width()) / 2, (clientHeight() - box->height()) / 4);
 }

@@ -109,7 +109,7 @@ void Interpreter::sectionsStep() {
         script->NextLine();
         appendSection(s.lesson.SectionList, name);
     }
-    if (!windows().InstructionBox) newBox(windows(), BoxRole::Instruction);
+    if (!windows().InstructionBox) newBox(st(), BoxRole::Instruction);
     InstructionBox* box = instructionBox();
     const int width = windows().GameF ? windows().GameF->clientWidth() : boxGeometry(box).width();
     QRect g = boxGeometry(box);
@@ -303,7 +303,7 @@ StepEnd Interpreter::publishingPhase() {
     auto& s = st();
     if (!windows().InstructionBox) {
         // A script without sections has nothing to show the phase in.
-        newBox(windows(), BoxRole::Instruction);
+        newBox(st(), BoxRole::Instruction);
         if (windows().GameF) setBoxGeometry(instructionBox(), QRect(0, 0, windows().GameF->clientWidth(), 125));
     }
     minimiseParagraphNotepad(windows(), true);
@@ -311,7 +311,7 @@ StepEnd Interpreter::publishingPhase() {
     const bool menu = openPublishing(st(), QRect(0, 0, ig.width(), 99));
     setBoxGeometry(instructionBox(), QRect(ig.left(), 99, ig.width(), ig.height()));
     hideBar();
-    showDraft(windows());
+    showDraft(st());
     if (QWidget* ok = okButton(instructionBox())) ok->show();
     if (menu) focusPublishingMenu(windows());
     if (s.settings.SoundOn) playSound("VXSTAR.WAV");
@@ -468,7 +468,7 @@ void Interpreter::progressCheckpoint() {
 }
 
 InstructionBox* Interpreter::createInputBox(int lines) {
-    InstructionBox* box = newBox(windows(), BoxRole::Input);
+    InstructionBox* box = newBox(st(), BoxRole::Input);
     makeInputBox(box);
     setBoxLines(box, lines);
     return box;

@@ -35,7 +35,8 @@ QPointer<InstructionBox>& boxRef(Screens& screens, BoxRole role) {
     return screens.InstructionBox;
 }
 
-InstructionBox* newBox(Screens& screens, BoxRole role) {
+InstructionBox* newBox(Session& s, BoxRole role) {
+    Screens& screens = s.screens;
     InstructionBox* box = nullptr;
     // Only a replay puts an input box aside (closeInputBox), and its end
     // drops it (dropSpareInputBox).
@@ -44,7 +45,7 @@ InstructionBox* newBox(Screens& screens, BoxRole role) {
         screens.SpareInputBox = nullptr;
         RenewBox(box);
     } else {
-        box = new InstructionBox;
+        box = new InstructionBox(s);
     }
     boxRef(screens, role) = box;
     return box;
@@ -129,9 +130,9 @@ void closeAllBoxes(Screens& screens) {
         closeBox(boxRef(screens, r));
 }
 
-InstructionBox* createHelpLikeBox(Screens& screens, BoxRole role, const QColor& colour, const QString& caption,
+InstructionBox* createHelpLikeBox(Session& s, BoxRole role, const QColor& colour, const QString& caption,
                                   const std::string& text) {
-    InstructionBox* box = newBox(screens, role);
+    InstructionBox* box = newBox(s, role);
     box->setBoxColor(colour);
     setBoxCaption(box, caption);
     setBoxWidth(box, 600);
@@ -144,7 +145,7 @@ InstructionBox* createHelpLikeBox(Screens& screens, BoxRole role, const QColor& 
 // --- topic picker ---
 
 TopicPickerDialog* createTopicPicker(Session& s) {
-    auto* picker = new TopicPickerDialog(fileErrorReporter(s));
+    auto* picker = new TopicPickerDialog(s, fileErrorReporter(s));
     s.screens.TopicPicker = picker;
     return picker;
 }
@@ -195,10 +196,10 @@ void closeWorkspaces(Session& s) {
 
 // --- publishing phase ---
 
-void showDraft(Screens& screens) {
-    if (!screens.DraftBox) newBox(screens, BoxRole::Draft);
-    ShowParagraphDraft(screens.DraftBox);
-    setBoxCaption(screens.DraftBox, "Paragraph");
+void showDraft(Session& s) {
+    if (!s.screens.DraftBox) newBox(s, BoxRole::Draft);
+    ShowParagraphDraft(s.screens.DraftBox);
+    setBoxCaption(s.screens.DraftBox, "Paragraph");
 }
 
 bool openPublishing(Session& s, const QRect& geometry) {

@@ -26,7 +26,7 @@ enum class BoxRole { Instruction, Input, ItemInput, Help, Topic, Draft, Resume, 
 
 QPointer<InstructionBox>& boxRef(Screens& screens, BoxRole role);
 // A new box of `role` in the game window; the role's reference is set.
-InstructionBox* newBox(Screens& screens, BoxRole role);
+InstructionBox* newBox(Session& session, BoxRole role);
 // Closes the input box for good and clears its reference; while a replay
 // catches up, the box is kept unseen for the next input box (newBox) until
 // dropSpareInputBox().
@@ -61,7 +61,7 @@ void closeHelpBox(Screens& screens);
 // Every box that still exists, for good, in the game window's closing order.
 void closeAllBoxes(Screens& screens);
 // A help, topic or resume box: coloured, captioned, 600 wide, showing text.
-InstructionBox* createHelpLikeBox(Screens& screens, BoxRole role, const QColor& colour, const QString& caption,
+InstructionBox* createHelpLikeBox(Session& session, BoxRole role, const QColor& colour, const QString& caption,
                                   const std::string& text);
 
 // --- topic picker ---
@@ -87,7 +87,7 @@ void closeWorkspaces(Session& session);
 // --- publishing phase ---
 // The draft box, created if missing, filled with the paragraph and
 // captioned "Paragraph".
-void showDraft(Screens& screens);
+void showDraft(Session& session);
 // The publishing menu at `geometry`; false when it cannot be opened (the
 // caller has shown why).
 bool openPublishing(Session& session, const QRect& geometry);

@@ -58,7 +58,7 @@ ItemList& Interpreter::paragraph() { return model().paragraph(); }
 ListWorkspace* Interpreter::newWorkspace(QPointer<ListWorkspace>& ref, ItemList& list, const std::string& caption,
                                          const QColor& colour, const char* icon) {
     list.open();
-    auto* w = new ListWorkspace(list);
+    auto* w = new ListWorkspace(st(), list);
     ref = w;
     w->setWindowTitle(toQt(caption));
     w->setWindowColour(colour);
@@ -198,7 +198,7 @@ void Interpreter::keepListsBelowInputBox() {
          {windows().PreBox.data(), windows().WritingNotepad.data(), windows().ParagraphNotepad.data()}) {
         if (!w || w->isMinimized() || w->isHidden()) continue;
         QRect g = w->geometry();
-        const int top = boxesBottom();
+        const int top = boxesBottom(windows());
         if (g.top() >= top) continue;
         g.setTop(std::min(top, g.bottom()));
         w->setGeometry(g);
@@ -322,7 +322,7 @@ StepEnd Interpreter::SelectWriteStep() {
         forwardTo(t, BodyEnd);
     }
 
-    InstructionBox* input = newBox(windows(), BoxRole::Input);
+    InstructionBox* input = newBox(st(), BoxRole::Input);
     input->Panel3->show();
     input->Label1->setText(toQt(ideas().text(k)));
     input->Label1->adjustSize();  // the label has no layout: without this it keeps its first, tiny width
@@ -432,7 +432,7 @@ StepEnd Interpreter::ShowParagraphStep() {
     processPendingEvents();
     readHelpLine();
     if (windows().ParagraphNotepad) windows().ParagraphNotepad->PlaceFullWidth();
-    if (!windows().DraftBox) newBox(windows(), BoxRole::Draft);
+    if (!windows().DraftBox) newBox(st(), BoxRole::Draft);
     processPendingEvents();
     ShowParagraphDraft(windows().DraftBox);
     if (!windows().InstructionBox)

@@ -76,7 +76,7 @@ void showReplayScreens(Session& s) {
     closeBox(boxRef(s.screens, BoxRole::Resume));
     dropSpareInputBox(s.screens);
     holdScreens(s, false);
-    CheckSpellingOfInputBoxes();
+    CheckSpellingOfInputBoxes(s);
 }
 
 void endReplay(Session& s) {
@@ -128,7 +128,7 @@ void lessonStart(Session& s) {
     s.lesson.Replaying = false;
     s.lesson.LessonHoldsWork = false;
     if (progress(s) != 0) {
-        InstructionBox* box = createHelpLikeBox(s.screens, BoxRole::Resume, QColor(128, 0, 128),
+        InstructionBox* box = createHelpLikeBox(s, BoxRole::Resume, QColor(128, 0, 128),
                                                 "Resume where you left off", ResumeQuestion);
         setBoxColours(box, QColor(128, 0, 128), QColor(255, 255, 255));
         if (s.screens.GameF) {

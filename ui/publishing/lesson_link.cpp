@@ -14,12 +14,13 @@ void review(Screens& screens) {
     if (LessonWindow* game = screens.GameF) game->ReviewBClick();
 }
 
-void showHowToUse(Screens& screens, const std::string& text) {
+void showHowToUse(Session& session, const std::string& text) {
+    Screens& screens = session.screens;
     if (screens.HowToUseBox) {
         screens.HowToUseBox->close();
         processPendingEvents();
     }
-    auto* box = new InstructionBox;
+    auto* box = new InstructionBox(session);
     screens.HowToUseBox = box;
     box->setBoxColor(QColor(255, 255, 0));
     box->setTextColor(Qt::black);

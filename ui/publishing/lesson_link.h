@@ -4,7 +4,8 @@
 
 namespace vx {
 struct Screens;
-}
+struct Session;
+}  // namespace vx
 
 namespace vx::lessonlink {
 
@@ -12,6 +13,6 @@ namespace vx::lessonlink {
 void review(Screens& screens);
 // Opens a new how-to-use box (closing an open one first) with `text`, placed
 // near the bottom left of the game window.
-void showHowToUse(Screens& screens, const std::string& text);
+void showHowToUse(Session& session, const std::string& text);
 
 }  // namespace vx::lessonlink

@@ -409,5 +409,5 @@ void PublishingMenuWindow::HelpBClick() {
         if (!text.empty()) text += "\\\\";
         text += piece;
     }
-    vx::lessonlink::showHowToUse(session_.screens, text);
+    vx::lessonlink::showHowToUse(session_, text);
 }

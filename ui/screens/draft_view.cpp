@@ -33,13 +33,14 @@ void ShowParagraphDraft(InstructionBox* box) {
     box->Panel1->hide();
     box->setBoxColor(QColor(0, 128, 128));
     box->setWindowTitle("Paragraph Draft");
-    const int top = vx::boxesBottom();
-    box->setGeometry(0, top, vx::gameClientWidth() * 2 / 3, box->height());
+    const vx::Session& s = box->session();
+    const int top = vx::boxesBottom(s.screens);
+    box->setGeometry(0, top, vx::gameClientWidth(s.screens) * 2 / 3, box->height());
     vx::processPendingEvents();
     if (!guard) return;
-    ShowBoxText(box, vx::paragraphDraftText(vx::session().lesson.paragraph.paragraph().texts()));
+    ShowBoxText(box, vx::paragraphDraftText(s.lesson.paragraph.paragraph().texts()));
     if (!guard) return;
-    const int available = vx::gameClientHeight() - top - vx::GameChromeHeight;
+    const int available = vx::gameClientHeight(s.screens) - top - vx::GameChromeHeight;
     if (box->height() > available) {
         box->resize(box->width(), std::max(available, 0));
         box->Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -49,4 +50,4 @@ void ShowParagraphDraft(InstructionBox* box) {
     vx::processPendingEvents();
 }
 
-void ShowParagraphDraft() { ShowParagraphDraft(vx::screens().DraftBox.data()); }
+void ShowParagraphDraft(const vx::Screens& screens) { ShowParagraphDraft(screens.DraftBox.data()); }

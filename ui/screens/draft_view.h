@@ -9,6 +9,8 @@ class InstructionBox;
 
 namespace vx {
 
+struct Screens;
+
 // Four blanks open the draft; each sentence adds a blank and its text, each
 // paragraph marker two backslashes (an empty line) and four blanks. Markers
 // after the last sentence are left out; a list without a sentence gives the
@@ -17,9 +19,9 @@ std::string paragraphDraftText(const std::vector<std::string>& items);
 
 }  // namespace vx
 
-// Lays out `box` (normally vx::screens().DraftBox) under the boxes, two thirds
-// of the game window wide, and shows the draft of the paragraph notepad in
-// it, scrolling when it is taller than the room below it.
+// Lays out `box` (normally its session's DraftBox) under the boxes, two
+// thirds of the game window wide, and shows the draft of the paragraph
+// notepad in it, scrolling when it is taller than the room below it.
 void ShowParagraphDraft(InstructionBox* box);
-// The same for the draft box; does nothing when there is none.
-void ShowParagraphDraft();
+// The same for the draft box of `screens`; does nothing when there is none.
+void ShowParagraphDraft(const vx::Screens& screens);

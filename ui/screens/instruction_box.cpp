@@ -108,7 +108,7 @@ void bringToFront(InstructionBox* box) {
 
 // --- the box ----------------------------------------------------------------
 
-InstructionBox::InstructionBox(QWidget* parent) : QMdiSubWindow(parent) {
+InstructionBox::InstructionBox(vx::Session& session, QWidget* parent) : QMdiSubWindow(parent), session_(session) {
     client = new QWidget;
     client->setAutoFillBackground(true);
     auto* column = new QVBoxLayout(client);
@@ -196,7 +196,7 @@ InstructionBox::InstructionBox(QWidget* parent) : QMdiSubWindow(parent) {
     setTextColor(Qt::white);
     setFontPoints(12);
 
-    if (vx::LessonWindow* game = vx::screens().GameF) game->mdiArea()->addSubWindow(this);
+    if (vx::LessonWindow* game = session_.screens.GameF) game->mdiArea()->addSubWindow(this);
     // Caption bar without system menu or close button.
     setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setSystemMenu(nullptr);
@@ -265,13 +265,13 @@ void RenewBox(InstructionBox* box) {
 void InstructionBox::FormCreate() { CloseAllowed = false; }
 
 void InstructionBox::clearRoleReferences() {
-    auto& s = vx::session().screens;
+    vx::Screens& s = session_.screens;
     for (int i = 0; QPointer<InstructionBox>* ref = roleReferences(s, i); ++i)
         if (ref->data() == this) *ref = nullptr;
 }
 
 const char* InstructionBox::roleName() const {
-    auto& s = vx::session().screens;
+    vx::Screens& s = session_.screens;
     for (int i = 0; QPointer<InstructionBox>* ref = roleReferences(s, i); ++i)
         if (ref->data() == this) return RoleNames[i];
     return "";
@@ -387,7 +387,7 @@ void InstructionBox::PressBClick() {
     HandlerScope scope(this);
     // The input box waits for the student's own words: a text the program
     // put there does not count until it has been changed.
-    if (this == vx::screens().InputBox && !Memo->document()->isModified()) return;
+    if (this == session_.screens.InputBox && !Memo->document()->isModified()) return;
     const QStringList lines = displayLines();
     if (lines.isEmpty() || lines.first().isEmpty()) return;
     // Blanks alone are no answer either (they would make an empty item).
@@ -412,7 +412,7 @@ void InstructionBox::CancelBClick() {
 
 bool InstructionBox::FormKeyDown(QKeyEvent* event) {
     HandlerScope scope(this);
-    if (vx::passKeyToGameWindow(event)) return true;
+    if (vx::passKeyToGameWindow(session_.screens, event)) return true;
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter: {
@@ -458,13 +458,14 @@ void InstructionBox::closeEvent(QCloseEvent* event) { FormClose(event); }
 void InstructionBox::FormClose(QCloseEvent* event) {
     bool destroy = CloseAllowed || vx::terminating();
     QPointer<InstructionBox> focusBack;
-    if (this == vx::screens().HelpBox) {
+    const vx::Screens& screens = session_.screens;
+    if (this == screens.HelpBox) {
         destroy = true;
-        focusBack = vx::screens().InputBox;
-    } else if (this == vx::screens().HowToUseBox) {
+        focusBack = screens.InputBox;
+    } else if (this == screens.HowToUseBox) {
         destroy = true;
-        focusBack = vx::screens().ItemInputBox;
-    } else if (this == vx::screens().DraftBox || this == vx::screens().TopicBox) {
+        focusBack = screens.ItemInputBox;
+    } else if (this == screens.DraftBox || this == screens.TopicBox) {
         destroy = true;
     } else {
         // A box that waits for an answer is answered by closing it, and stays.

@@ -1,6 +1,6 @@
 #pragma once
 // The box: every lesson window that shows a text, asks for a typed answer or
-// waits for OK. One class serves every role (vx::screens().InstructionBox,
+// waits for OK. One class serves every role (the session's InstructionBox,
 // InputBox, ItemInputBox, HelpBox, HowToUseBox, TopicBox, ResumeBox,
 // DraftBox); which role a box plays is which of those references points at it.
 //
@@ -26,7 +26,9 @@ class QPushButton;
 
 namespace vx {
 class KeyPreview;
-}
+struct Screens;
+struct Session;
+}  // namespace vx
 
 // Memo: the box's text area. It counts its display lines and, when editable,
 // refuses typing beyond its length limit.
@@ -54,9 +56,11 @@ private:
 class InstructionBox : public QMdiSubWindow {
     Q_OBJECT
 public:
-    // Created inside the game window's MDI area (when the game window
-    // exists), visible, at the top left with its designed size.
-    explicit InstructionBox(QWidget* parent = nullptr);
+    // Created inside the MDI area of the session's game window (when the
+    // game window exists), visible, at the top left with its designed size.
+    // The session's screens say which role the box plays; its lesson gives
+    // the response the text may name.
+    explicit InstructionBox(vx::Session& session, QWidget* parent = nullptr);
     ~InstructionBox() override;
 
     // --- components, named as the screens call them ---
@@ -122,6 +126,8 @@ public:
     // Which role this box plays; an empty string for none.
     const char* roleName() const;
 
+    vx::Session& session() const { return session_; }
+
 signals:
     void boxAnswered(InstructionBox::Reply reply);
     void okWithdrawn();
@@ -159,18 +165,20 @@ private:
     // Set by the button handlers for the close that follows them.
     Reply reply_ = Reply::Closed;
     friend class HandlerScope;
+    vx::Session& session_;
     vx::KeyPreview* keyPreview_ = nullptr;
 };
 
 // --- the operations the lesson, the lists and the publishing menu call ---
 
-// Formats the text ("%S" stands for vx::session().lesson.Response, backslashes break
-// lines), shows it, sizes the box to it and shows OK.
+// Formats the text ("%S" stands for the box's lesson's Response, backslashes
+// break lines), shows it, sizes the box to it and shows OK.
 void ShowBoxText(InstructionBox* box, const std::string& text);
 // Turns a freshly created box into an input box under the instruction box.
 void MakeInputBox(InstructionBox* box);
-// Gives the input boxes that exist the spell check, where they lack it.
-void CheckSpellingOfInputBoxes();
+// Gives the session's input boxes that exist the spell check, where they
+// lack it.
+void CheckSpellingOfInputBoxes(const vx::Session& session);
 // Sizes the box so that its text area holds `lines` lines.
 void SetBoxLines(InstructionBox* box, int lines);
 // The typed text: the display lines joined, trimmed of blanks and control
@@ -194,7 +202,7 @@ namespace vx {
 Answer answerOf(InstructionBox::Reply reply);
 // The game window is 648 pixels wide or less (a 640 x 480 screen): boxes and
 // topic texts use 10-point type instead of 12.
-bool smallGameWindow();
+bool smallGameWindow(const Screens& screens);
 // Design font pixel height for a size in points at the designed 96 dots per
 // inch, rounded as the layout rules count it.
 int pointsToPixels(int points);

@@ -27,7 +27,7 @@ constexpr int InputLimit = 512;
 void ShowBoxText(InstructionBox* box, const std::string& text) {
     if (!box) return;
     QPointer<InstructionBox> alive(box);
-    auto& s = vx::session();
+    vx::Session& s = box->session();
     // While a replay catches up, nobody sees the box: its pending events wait
     // for the replay's next pass, and it is sized once.
     const bool offScreen = s.lesson.Replaying;
@@ -35,8 +35,8 @@ void ShowBoxText(InstructionBox* box, const std::string& text) {
         if (!offScreen) vx::processPendingEvents();
         return !alive.isNull();
     };
-    if (box == vx::screens().InstructionBox) box->move(0, 0);
-    if (vx::smallGameWindow()) {
+    if (box == s.screens.InstructionBox) box->move(0, 0);
+    if (vx::smallGameWindow(s.screens)) {
         box->setFontPoints(10);
         if (!passEvents()) return;
     }
@@ -55,8 +55,8 @@ void ShowBoxText(InstructionBox* box, const std::string& text) {
     if (!offScreen) box->layOutText();
 
     // The help box sits directly above the draft.
-    if (box == vx::screens().HelpBox && vx::screens().DraftBox)
-        box->move(box->x(), vx::screens().DraftBox->y() - box->height());
+    if (box == s.screens.HelpBox && s.screens.DraftBox)
+        box->move(box->x(), s.screens.DraftBox->y() - box->height());
 
     vx::bringToFront(box);
     if (!passEvents()) return;
@@ -68,8 +68,9 @@ void ShowBoxText(InstructionBox* box, const std::string& text) {
 
 void MakeInputBox(InstructionBox* box) {
     if (!box) return;
+    const vx::Session& s = box->session();
     box->setBoxColor(Qt::white);
-    if (vx::smallGameWindow()) box->setFontPoints(10);
+    if (vx::smallGameWindow(s.screens)) box->setFontPoints(10);
     box->setTextColor(Qt::black);
 
     box->Memo->setReadOnly(false);
@@ -80,9 +81,9 @@ void MakeInputBox(InstructionBox* box) {
     // While a replay catches up nobody types: the check comes with the
     // screens (CheckSpellingOfInputBoxes), and a replay that shows no input
     // box never reads the dictionary.
-    if (!vx::session().lesson.Replaying) vx::attachSpellCheck(box->Memo);
+    if (!s.lesson.Replaying) vx::attachSpellCheck(s.settings, box->Memo);
 
-    if (InstructionBox* ib = vx::screens().InstructionBox)
+    if (InstructionBox* ib = s.screens.InstructionBox)
         box->setGeometry(0, ib->y() + ib->height(), ib->width(), ib->height() + ButtonBarHeight);
     else
         box->move(0, 0);
@@ -91,12 +92,12 @@ void MakeInputBox(InstructionBox* box) {
     box->setWindowTitle(QStringLiteral("Input"));
     vx::bringToFront(box);
     box->Memo->setFocus(Qt::OtherFocusReason);
-    if (box == vx::screens().ItemInputBox) box->CancelB->show();
+    if (box == s.screens.ItemInputBox) box->CancelB->show();
 }
 
-void CheckSpellingOfInputBoxes() {
-    for (InstructionBox* box : {vx::screens().InputBox.data(), vx::screens().ItemInputBox.data()})
-        if (box && !box->Memo->isReadOnly()) vx::attachSpellCheck(box->Memo);
+void CheckSpellingOfInputBoxes(const vx::Session& session) {
+    for (InstructionBox* box : {session.screens.InputBox.data(), session.screens.ItemInputBox.data()})
+        if (box && !box->Memo->isReadOnly()) vx::attachSpellCheck(session.settings, box->Memo);
 }
 
 void SetBoxLines(InstructionBox* box, int lines) {
@@ -138,8 +139,8 @@ void CloseBox(InstructionBox* box) {
 
 namespace vx {
 
-bool smallGameWindow() {
-    const int width = gameWidth();
+bool smallGameWindow(const Screens& screens) {
+    const int width = gameWidth(screens);
     return width > 0 && width <= 648;
 }
 

@@ -61,8 +61,8 @@ private:
 };
 }  // namespace
 
-bool passKeyToGameWindow(QKeyEvent* event) {
-    vx::LessonWindow* game = screens().GameF;
+bool passKeyToGameWindow(const Screens& screens, QKeyEvent* event) {
+    vx::LessonWindow* game = screens.GameF;
     if (!game || insideGameHandler > 0) return false;
     Depth depth(insideGameHandler);
     QWidget* before = QApplication::focusWidget();

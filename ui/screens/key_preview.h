@@ -11,6 +11,8 @@ class QKeyEvent;
 
 namespace vx {
 
+struct Screens;
+
 // Watches `window` and every widget inside it, now and later added, and
 // calls `handler` with each key press aimed at one of them before that
 // widget sees it. A press the handler returns true for goes no further.
@@ -32,6 +34,6 @@ private:
 // The game window's key handler (LessonWindow::FormKeyDown). True when it used the
 // key; also true when it moved the focus to another widget (typing that goes
 // to the input box), in which case the key is delivered there instead.
-bool passKeyToGameWindow(QKeyEvent* event);
+bool passKeyToGameWindow(const Screens& screens, QKeyEvent* event);
 
 }  // namespace vx

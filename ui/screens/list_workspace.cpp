@@ -35,12 +35,14 @@ const char* const MoveHint =
 
 // ---------------------------------------------------------------- the window
 
-ListWorkspace::ListWorkspace(vx::ItemList& items, QWidget* parent) : QMdiSubWindow(parent), items_(&items) {
+ListWorkspace::ListWorkspace(vx::Session& session, vx::ItemList& items, QWidget* parent)
+    : QMdiSubWindow(parent), session_(session), items_(&items) {
     setUp();
 }
 
-ListWorkspace::ListWorkspace(QWidget* parent)
-    : QMdiSubWindow(parent), ownItems_(std::make_unique<vx::ItemList>()), items_(ownItems_.get()) {
+ListWorkspace::ListWorkspace(vx::Session& session, QWidget* parent)
+    : QMdiSubWindow(parent), session_(session), ownItems_(std::make_unique<vx::ItemList>()),
+      items_(ownItems_.get()) {
     setUp();
 }
 
@@ -98,14 +100,14 @@ void ListWorkspace::setUp() {
 
     // Every key goes to the game window first, then to the workspace's own
     // keys, before the focused control sees it.
-    new vx::KeyPreview(this, [this](QKeyEvent* e) { return vx::passKeyToGameWindow(e) || FormKeyPress(e); });
+    new vx::KeyPreview(this, [this](QKeyEvent* e) { return vx::passKeyToGameWindow(session_.screens, e) || FormKeyPress(e); });
 
     // After the selection itself has changed: a mouse press makes the item
     // current first and selects it afterwards.
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, &ListWorkspace::selectionChanged);
 
-    if (vx::screens().GameF) {
-        QMdiArea* mdi = vx::screens().GameF->mdiArea();
+    if (session_.screens.GameF) {
+        QMdiArea* mdi = session_.screens.GameF->mdiArea();
         mdi->addSubWindow(this);
         connect(mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
             // Only a change of the active child window counts: a message box
@@ -272,7 +274,7 @@ void ListWorkspace::closeEvent(QCloseEvent* event) {
 void ListWorkspace::CloseWorkspace() {
     CloseAllowed = true;
     for (QPointer<ListWorkspace>* ref :
-         {&vx::screens().PreBox, &vx::screens().WritingNotepad, &vx::screens().ParagraphNotepad})
+         {&session_.screens.PreBox, &session_.screens.WritingNotepad, &session_.screens.ParagraphNotepad})
         if (*ref == this) *ref = nullptr;
     emit workspaceClosed();
     close();
@@ -300,7 +302,7 @@ bool ListWorkspace::FormKeyPress(QKeyEvent* event) {
 // ---------------------------------------------------------------- messages
 
 void ListWorkspace::refuse(const QString& text, const QString& caption, bool toList) {
-    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, vx::screens().GameF);
+    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, session_.screens.GameF);
     box.exec();
     if (toList) focusList();
     else setFocus(Qt::OtherFocusReason);
@@ -376,33 +378,33 @@ void ListWorkspace::withdrawDone() {
 // ---------------------------------------------------------------- boxes
 
 void ListWorkspace::PlaceFullWidth() {
-    const int top = vx::boxesBottom();
-    const int height = vx::gameClientHeight() - top - vx::GameChromeHeight;
+    const int top = vx::boxesBottom(session_.screens);
+    const int height = vx::gameClientHeight(session_.screens) - top - vx::GameChromeHeight;
     if (isMinimized()) showNormal();
-    setGeometry(0, top, vx::gameClientWidth(), std::max(height, 0));
+    setGeometry(0, top, vx::gameClientWidth(session_.screens), std::max(height, 0));
     bringToFront();
 }
 
 void ListWorkspace::PlaceHalfWidth(Side side) {
-    const int top = vx::boxesBottom();
-    const int height = vx::gameClientHeight() - top - vx::GameChromeHeight;
-    const int half = vx::gameClientWidth() / 2 - 1;
+    const int top = vx::boxesBottom(session_.screens);
+    const int height = vx::gameClientHeight(session_.screens) - top - vx::GameChromeHeight;
+    const int half = vx::gameClientWidth(session_.screens) / 2 - 1;
     if (isMinimized()) showNormal();
     setGeometry(side == Side::Left ? 0 : half, top, half, std::max(height, 0));
 }
 
 void ListWorkspace::AddBClick() {
     if (moveCheck()) return;
-    if (vx::itemInputBoxOpen()) {
+    if (vx::itemInputBoxOpen(session_.screens)) {
         QApplication::beep();
-        vx::raiseItemInputBox();
+        vx::raiseItemInputBox(session_.screens);
         return;
     }
     QPointer<ListWorkspace> self(this);
-    vx::openItemInputBox("Add - " + vx::fromQt(windowTitle()), nullptr);
-    const vx::Answer answer = vx::waitItemInputBox();
+    vx::openItemInputBox(session_, "Add - " + vx::fromQt(windowTitle()), nullptr);
+    const vx::Answer answer = vx::waitItemInputBox(session_.screens);
     if (answer == vx::Answer::Terminating) return;
-    const std::string text = vx::finishItemInputBox();
+    const std::string text = vx::finishItemInputBox(session_.screens);
     if (!self) return;
     if (answer == vx::Answer::Ok && !text.empty()) items_->append(text);
     takeFocusBack();
@@ -415,9 +417,9 @@ void ListWorkspace::EditBClick() {
         refuse("Select an item to edit.", "No text selected");
         return;
     }
-    if (vx::itemInputBoxOpen()) {
+    if (vx::itemInputBoxOpen(session_.screens)) {
         QApplication::beep();
-        vx::raiseItemInputBox();
+        vx::raiseItemInputBox(session_.screens);
         return;
     }
     if (isMarker(sel)) {
@@ -429,10 +431,10 @@ void ListWorkspace::EditBClick() {
     const quint64 edited = items_->id(sel);
     const std::string original = itemText(sel);
     QPointer<ListWorkspace> self(this);
-    vx::openItemInputBox("Edit - " + vx::fromQt(windowTitle()), &original);
-    const vx::Answer answer = vx::waitItemInputBox();
+    vx::openItemInputBox(session_, "Edit - " + vx::fromQt(windowTitle()), &original);
+    const vx::Answer answer = vx::waitItemInputBox(session_.screens);
     if (answer == vx::Answer::Terminating) return;
-    const std::string text = vx::finishItemInputBox();
+    const std::string text = vx::finishItemInputBox(session_.screens);
     if (!self) return;
     takeFocusBack();
     if (answer == vx::Answer::Ok && !text.empty()) items_->setText(items_->indexOf(edited), text);

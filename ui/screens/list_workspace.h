@@ -4,7 +4,7 @@
 // markers), with the buttons through which the student picks, adds, edits,
 // removes and reorders them. The workspace never keeps items of its own: the
 // student's actions are operations on the list, and the rows follow what
-// the list announces. Three live during a lesson: vx::screens().PreBox,
+// the list announces. Three live during a lesson: the session's PreBox,
 // WritingNotepad and ParagraphNotepad. The script engine creates and
 // configures them; the student can never close one.
 #include <QColor>
@@ -59,11 +59,11 @@ public:
     enum Button { Add, Edit, Remove, Move, Undo, Pick, Done, How };
     enum class Side { Left, Right };
 
-    // Created inside the game window's MDI area when the game window exists,
-    // showing `items` (a list that goes first leaves it an empty list of its
-    // own); without a list, a loose list of its own.
-    explicit ListWorkspace(vx::ItemList& items, QWidget* parent = nullptr);
-    explicit ListWorkspace(QWidget* parent = nullptr);
+    // Created inside the MDI area of the session's game window when the
+    // game window exists, showing `items` (a list that goes first leaves it
+    // an empty list of its own); without a list, a loose list of its own.
+    ListWorkspace(vx::Session& session, vx::ItemList& items, QWidget* parent = nullptr);
+    explicit ListWorkspace(vx::Session& session, QWidget* parent = nullptr);
     ~ListWorkspace() override;
 
     // --- the list shown (texts are single-byte) ---
@@ -194,6 +194,7 @@ private:
     void setupButtons();
     bool FormKeyPress(QKeyEvent* event);
 
+    vx::Session& session_;
     QWidget* body_;
     QFrame* Panel1;
     WorkspaceList* ListBox1;

@@ -297,8 +297,8 @@ bool SpellHighlighter::eventFilter(QObject* watched, QEvent* event) {
     return QSyntaxHighlighter::eventFilter(watched, event);
 }
 
-void attachSpellCheck(QTextEdit* edit) {
-    if (!edit || !session().settings.SpellingWhileTyping) return;
+void attachSpellCheck(const Settings& settings, QTextEdit* edit) {
+    if (!edit || !settings.SpellingWhileTyping) return;
     SpellChecker& checker = spellChecker();
     if (!checker.active() || edit->findChild<SpellHighlighter*>()) return;
     new SpellHighlighter(edit, checker);

@@ -22,6 +22,7 @@ class QTextEdit;
 namespace vx {
 
 class SpellDictionary;
+struct Settings;
 
 // A word of a text: where it starts and how many characters it has.
 struct WordRange {
@@ -121,8 +122,8 @@ private:
     std::pair<int, int> lastCaretWord_{-1, -1};
 };
 
-// Gives `edit` the spell check when Game.ini allows it and a dictionary is
-// there; nothing otherwise.
-void attachSpellCheck(QTextEdit* edit);
+// Gives `edit` the spell check when the settings of Game.ini allow it and a
+// dictionary is there; nothing otherwise.
+void attachSpellCheck(const Settings& settings, QTextEdit* edit);
 
 }  // namespace vx

@@ -46,8 +46,8 @@ QPushButton* stripButton(const QString& text, const char* picture, const QRect& 
 
 }  // namespace
 
-TopicPickerDialog::TopicPickerDialog(vx::FileErrorReporter reportFileError, QWidget* parent)
-    : QMdiSubWindow(parent), reportFileError_(std::move(reportFileError)) {
+TopicPickerDialog::TopicPickerDialog(vx::Session& session, vx::FileErrorReporter reportFileError, QWidget* parent)
+    : QMdiSubWindow(parent), session_(session), reportFileError_(std::move(reportFileError)) {
     auto* client = new QWidget;
     client->setFont(vx::designFont("MS Sans Serif", 11, false));
     auto* column = new QVBoxLayout(client);
@@ -77,7 +77,7 @@ TopicPickerDialog::TopicPickerDialog(vx::FileErrorReporter reportFileError, QWid
     // In the MDI area it is given, else in the game window's.
     if (auto* area = qobject_cast<QMdiArea*>(parent)) area->addSubWindow(this);
     else if (!mdiArea())
-        if (vx::LessonWindow* game = vx::screens().GameF) game->mdiArea()->addSubWindow(this);
+        if (vx::LessonWindow* game = session_.screens.GameF) game->mdiArea()->addSubWindow(this);
     // Dialog border without system menu or close button.
     setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setSystemMenu(nullptr);
@@ -87,12 +87,12 @@ TopicPickerDialog::TopicPickerDialog(vx::FileErrorReporter reportFileError, QWid
     resize(DesignClientWidth + m.left() + m.right(), DesignClientHeight + m.top() + m.bottom());
 
     keyPreview_ = new vx::KeyPreview(this, [this](QKeyEvent* e) { return FormKeyDown(e); });
-    vx::screens().TopicPicker = this;
+    session_.screens.TopicPicker = this;
     show();
 }
 
 TopicPickerDialog::~TopicPickerDialog() {
-    if (vx::screens().TopicPicker.data() == this) vx::screens().TopicPicker = nullptr;
+    if (session_.screens.TopicPicker.data() == this) session_.screens.TopicPicker = nullptr;
 }
 
 TopicPickerDialog::TopicPage TopicPickerDialog::makePage() {
@@ -144,7 +144,7 @@ void TopicPickerDialog::addTopicPage(int n, const std::string& fileName, const s
 }
 
 int TopicPickerDialog::LoadTopics() {
-    const std::string& dir = vx::session().settings.ProgramDir;
+    const std::string& dir = session_.settings.ProgramDir;
     int n = 0;
     for (const std::string& name : vx::topicFileNames(dir)) {
         TFileU topic(vx::systemStorage(), dir + name, reportFileError_);
@@ -176,20 +176,21 @@ void TopicPickerDialog::BitBtn1Click() {
 }
 
 void TopicPickerDialog::BitBtn2Click() {
-    auto& s = vx::session();
-    if (vx::screens().HelpBox) {
-        vx::screens().HelpBox->close();
+    vx::Session& s = session_;
+    if (s.screens.HelpBox) {
+        s.screens.HelpBox->close();
         vx::processPendingEvents();
     }
-    auto* help = new InstructionBox;
-    vx::screens().HelpBox = help;
+    auto* help = new InstructionBox(s);
+    s.screens.HelpBox = help;
     help->setBoxColor(QColor(255, 255, 0));
     help->setWindowTitle(QStringLiteral("Help"));
     help->resize(HelpBoxWidth, help->height());
     help->setTextColor(Qt::black);
     ShowBoxText(help, s.lesson.StepHelp);
-    if (!vx::screens().HelpBox) return;
-    help->move((vx::gameWidth() - help->width()) / 2, (vx::gameClientHeight() - help->height()) / 2);
+    if (!s.screens.HelpBox) return;
+    help->move((vx::gameWidth(s.screens) - help->width()) / 2,
+               (vx::gameClientHeight(s.screens) - help->height()) / 2);
 }
 
 void TopicPickerDialog::Memo1Enter() {
@@ -208,7 +209,7 @@ bool TopicPickerDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TopicPickerDialog::FormKeyDown(QKeyEvent* event) {
-    if (vx::passKeyToGameWindow(event)) return true;
+    if (vx::passKeyToGameWindow(session_.screens, event)) return true;
     // The pages are the picker's list: Up and Down walk it as Left and Right
     // do, Home and End go to its ends, wherever the focus is in the picker.
     if (event->modifiers() == Qt::NoModifier && PageControl1->count() > 0) {
@@ -238,8 +239,8 @@ bool TopicPickerDialog::FormKeyDown(QKeyEvent* event) {
 void TopicPickerDialog::closeEvent(QCloseEvent* event) { FormClose(event); }
 
 void TopicPickerDialog::FormClose(QCloseEvent* event) {
-    if (vx::screens().TopicPicker.data() == this) vx::screens().TopicPicker = nullptr;
-    if (vx::screens().InstructionBox) vx::screens().InstructionBox->withdrawOk();
+    if (session_.screens.TopicPicker.data() == this) session_.screens.TopicPicker = nullptr;
+    if (session_.screens.InstructionBox) session_.screens.InstructionBox->withdrawOk();
     QMdiSubWindow::closeEvent(event);
     hide();
     deleteLater();

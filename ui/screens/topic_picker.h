@@ -2,7 +2,7 @@
 // The topic picker: one tab page per topic file of the program directory,
 // each showing the topic as the student reads it. Yes tells the lesson which
 // topic file was chosen; "Hel&p on topic" shows the step's help. Lives in
-// vx::screens().TopicPicker; its closing, for whatever reason, clears that
+// its session's TopicPicker; its closing, for whatever reason, clears that
 // reference (which ends the lesson's wait) and hides the instruction box's OK.
 #include <QMdiSubWindow>
 #include <string>
@@ -18,16 +18,18 @@ class QTextEdit;
 
 namespace vx {
 class KeyPreview;
-}
+struct Session;
+}  // namespace vx
 
 // Designed name: TPagesDlg.
 class TopicPickerDialog : public QMdiSubWindow {
     Q_OBJECT
 public:
-    // Created inside the game window's MDI area (when the game window
-    // exists) and set as vx::screens().TopicPicker, with no pages yet. A topic
-    // file that cannot be read goes to `reportFileError`.
-    explicit TopicPickerDialog(vx::FileErrorReporter reportFileError = {}, QWidget* parent = nullptr);
+    // Created inside the MDI area of the session's game window (when the
+    // game window exists) and set as the session's TopicPicker, with no pages
+    // yet. A topic file that cannot be read goes to `reportFileError`.
+    explicit TopicPickerDialog(vx::Session& session, vx::FileErrorReporter reportFileError = {},
+                               QWidget* parent = nullptr);
     ~TopicPickerDialog() override;
 
     // One topic page: the topic text, and two hidden labels with the file's
@@ -54,7 +56,7 @@ public:
     // one is added and captioned "Topic n").
     void addTopicPage(int n, const std::string& fileName, const std::string& topicText,
                       const std::string& helpLine);
-    // One page per "*.thm" file of vx::session().settings.ProgramDir, in name order,
+    // One page per "*.thm" file of the session's ProgramDir, in name order,
     // each read through a text buffer. Returns the number of topic files.
     int LoadTopics();
     int pageCount() const { return int(pages_.size()); }
@@ -81,6 +83,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    vx::Session& session_;
     vx::FileErrorReporter reportFileError_;
     void FormClose(QCloseEvent* event);
     TopicPage makePage();

@@ -11,24 +11,24 @@
 
 namespace vx {
 
-int gameClientWidth() {
-    vx::LessonWindow* g = screens().GameF;
+int gameClientWidth(const Screens& screens) {
+    vx::LessonWindow* g = screens.GameF;
     return g ? g->mdiArea()->viewport()->width() : 0;
 }
 
-int gameClientHeight() {
-    vx::LessonWindow* g = screens().GameF;
+int gameClientHeight(const Screens& screens) {
+    vx::LessonWindow* g = screens.GameF;
     return g ? g->mdiArea()->viewport()->height() + GameChromeHeight : 0;
 }
 
-int gameWidth() {
-    vx::LessonWindow* g = screens().GameF;
+int gameWidth(const Screens& screens) {
+    vx::LessonWindow* g = screens.GameF;
     return g ? g->frameGeometry().width() : 0;
 }
 
-int boxesBottom() {
-    if (InstructionBox* input = vx::screens().InputBox) return input->y() + input->height();
-    if (InstructionBox* instruction = vx::screens().InstructionBox) return instruction->y() + instruction->height();
+int boxesBottom(const Screens& screens) {
+    if (InstructionBox* input = screens.InputBox) return input->y() + input->height();
+    if (InstructionBox* instruction = screens.InstructionBox) return instruction->y() + instruction->height();
     return 0;
 }
 
@@ -41,21 +41,21 @@ void toFront(InstructionBox* box) {
 }
 }  // namespace
 
-bool inputBoxOpen() { return !screens().InputBox.isNull(); }
+bool inputBoxOpen(const Screens& screens) { return !screens.InputBox.isNull(); }
 
-void focusInputBoxText() {
-    if (InstructionBox* box = screens().InputBox) toFront(box);
+void focusInputBoxText(const Screens& screens) {
+    if (InstructionBox* box = screens.InputBox) toFront(box);
 }
 
-bool itemInputBoxOpen() { return !screens().ItemInputBox.isNull(); }
+bool itemInputBoxOpen(const Screens& screens) { return !screens.ItemInputBox.isNull(); }
 
-void raiseItemInputBox() {
-    if (InstructionBox* box = screens().ItemInputBox) toFront(box);
+void raiseItemInputBox(const Screens& screens) {
+    if (InstructionBox* box = screens.ItemInputBox) toFront(box);
 }
 
-void openItemInputBox(const std::string& caption, const std::string* text) {
-    auto* box = new InstructionBox;
-    screens().ItemInputBox = box;  // before MakeInputBox, which gives this role its Cancel button
+void openItemInputBox(Session& session, const std::string& caption, const std::string* text) {
+    auto* box = new InstructionBox(session);
+    session.screens.ItemInputBox = box;  // before MakeInputBox, which gives this role its Cancel button
     MakeInputBox(box);
     SetBoxLines(box, 3);
     box->setWindowTitle(toQt(caption));
@@ -63,9 +63,9 @@ void openItemInputBox(const std::string& caption, const std::string* text) {
     toFront(box);
 }
 
-Answer waitItemInputBox() {
+Answer waitItemInputBox(const Screens& screens) {
     if (terminating()) return Answer::of(Answer::Terminating);
-    InstructionBox* box = screens().ItemInputBox;
+    InstructionBox* box = screens.ItemInputBox;
     if (!box) return Answer::of(Answer::Cancel);
     AnswerWait wait;
     wait.on(box, &InstructionBox::boxAnswered, answerOf);
@@ -73,33 +73,34 @@ Answer waitItemInputBox() {
     return wait.run();
 }
 
-std::string finishItemInputBox() {
-    InstructionBox* box = screens().ItemInputBox;
+std::string finishItemInputBox(Screens& screens) {
+    InstructionBox* box = screens.ItemInputBox;
     if (!box) return std::string();
     const std::string text = GetInputText(box);
     CloseBox(box);
-    screens().ItemInputBox = nullptr;
+    screens.ItemInputBox = nullptr;
     return text;
 }
 
-void showHowToUseBox(const std::string& text) {
-    if (InstructionBox* old = vx::screens().HowToUseBox) {
+void showHowToUseBox(Session& session, const std::string& text) {
+    Screens& screens = session.screens;
+    if (InstructionBox* old = screens.HowToUseBox) {
         CloseBox(old);
-        vx::screens().HowToUseBox = nullptr;
+        screens.HowToUseBox = nullptr;
     }
     processPendingEvents();
-    auto* box = new InstructionBox;
-    vx::screens().HowToUseBox = box;
+    auto* box = new InstructionBox(session);
+    screens.HowToUseBox = box;
     box->setBoxColor(QColor(255, 255, 0));
     box->setTextColor(Qt::black);
     box->setWindowTitle("How to use");
     box->resize(600, box->height());
     processPendingEvents();
-    if (!vx::screens().HowToUseBox) return;
+    if (!screens.HowToUseBox) return;
     ShowBoxText(box, text);
-    if (!vx::screens().HowToUseBox) return;
-    const int top = (gameClientHeight() - box->height()) / 3 * 2;
-    const int left = (gameWidth() - box->width()) / 2;
+    if (!screens.HowToUseBox) return;
+    const int top = (gameClientHeight(screens) - box->height()) / 3 * 2;
+    const int left = (gameWidth(screens) - box->width()) / 2;
     box->move(left, top);
 }
 

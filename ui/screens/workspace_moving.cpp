@@ -65,12 +65,12 @@ void ListWorkspace::selectionChanged() {
 }
 
 void ListWorkspace::ListBox1Click() {
-    if (vx::inputBoxOpen()) {
+    if (vx::inputBoxOpen(session_.screens)) {
         QMessageBox box(QMessageBox::NoIcon, vx::programTitle(),
                         "Close the input box first before trying to select another item.", QMessageBox::Ok,
-                        vx::screens().GameF);
+                        session_.screens.GameF);
         box.exec();
-        vx::focusInputBoxText();
+        vx::focusInputBoxText(session_.screens);
         return;
     }
     const int cur = selectedIndex();

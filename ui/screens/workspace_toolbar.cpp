@@ -185,5 +185,5 @@ std::string ListWorkspace::howTextToShow() const {
 
 void ListWorkspace::UsingBClick() {
     if (moveCheck()) return;
-    vx::showHowToUseBox(howTextToShow());
+    vx::showHowToUseBox(session_, howTextToShow());
 }

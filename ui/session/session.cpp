@@ -1,19 +1,23 @@
 #include "ui/session/session.h"
 
+#include <new>
+
 namespace vx {
 
 Session::Session() = default;
 Session::~Session() = default;
 
-namespace {
-std::unique_ptr<Session>& holder() {
-    static std::unique_ptr<Session> s = std::make_unique<Session>();
+Session& session() {
+    static Session s;
     return s;
 }
-}  // namespace
 
-Session& session() { return *holder(); }
-
-void resetSession() { holder() = std::make_unique<Session>(); }
+void resetSession() {
+    // In place: the windows and functions that were handed the session go
+    // on reaching the fresh one.
+    Session& s = session();
+    s.~Session();
+    new (&s) Session();
+}
 
 }  // namespace vx

@@ -74,7 +74,7 @@ protected:
         vxtest::resetSession();
     }
     InstructionBox* shownBox(vx::BoxRole role, const std::string& text) {
-        InstructionBox* box = vx::newBox(vxtest::screens(), role);
+        InstructionBox* box = vx::newBox(vxtest::session(), role);
         vx::showBoxText(box, text);
         return box;
     }
@@ -128,7 +128,7 @@ TEST_F(ReadAloud, ReadsTheWindowInFrontAndStopsOnTheSecondPress) {
     // An empty input box: the directions above it; then the student's own
     // answer, by Alt+L.
     vx::closeHelpBox(vxtest::screens());
-    InstructionBox* input = vx::newBox(vxtest::screens(), vx::BoxRole::Input);
+    InstructionBox* input = vx::newBox(vxtest::session(), vx::BoxRole::Input);
     vx::makeInputBox(input);
     // F6 in the box itself reaches the game window's keys, as every key does.
     QTest::keyClick(input->Memo, Qt::Key_F6);
@@ -155,7 +155,7 @@ TEST_F(ReadAloud, ThePublishingMenuReadsTheParagraphBesideIt) {
 
 TEST_F(ReadAloud, AListReadsItsItemsWithoutTheParagraphMarkers) {
     game->PrepareLesson();
-    auto* list = new ListWorkspace;
+    auto* list = new ListWorkspace(vxtest::session());
     list->items().append("My dog runs.");
     list->items().append(std::string(1, char(vx::ParagraphMarkerByte)));
     list->items().append("He is fast.");

@@ -152,7 +152,7 @@ TEST_F(Game, TopicNeedsAChosenTopicAndOpensOnce) {
 TEST_F(Game, TypingAnywhereGoesToTheInputBox) {
     game->PrepareLesson();
     auto& s = vx::session();
-    InstructionBox* input = vx::newBox(vxtest::screens(), vx::BoxRole::Input);
+    InstructionBox* input = vx::newBox(vxtest::session(), vx::BoxRole::Input);
     vx::makeInputBox(input);
     vx::setBoxLines(input, 1);
     s.lesson.StepHelp = "Help.";
@@ -181,7 +181,7 @@ TEST_F(Game, ClosingWithoutAStudentClosesEveryBoxAndWritesNothing) {
     s.settings.RecordDir = dirs.recordDir().toStdString() + "TALORIN.TLN";
     s.lesson.StepHelp = "Help.";
     s.lesson.TopicText = "Topic.";
-    vx::newBox(vxtest::screens(), vx::BoxRole::Instruction);
+    vx::newBox(vxtest::session(), vx::BoxRole::Instruction);
     game->HelpBClick();
     game->TopicBClick();
     game->close();
@@ -198,7 +198,7 @@ TEST_F(Game, WindowsWithoutAPictureOfTheirOwnShowTheProgramsIcon) {
         return !icon.isNull() && icon.pixmap(ours.size()).toImage().convertToFormat(QImage::Format_ARGB32) == ours;
     };
     game->PrepareLesson();
-    InstructionBox* box = vx::newBox(vxtest::screens(), vx::BoxRole::Instruction);
+    InstructionBox* box = vx::newBox(vxtest::session(), vx::BoxRole::Instruction);
     QMessageBox message(QMessageBox::NoIcon, "Caption", "Text", QMessageBox::Ok);
     EXPECT_TRUE(shows(game->windowIcon())) << "the game window";
     EXPECT_TRUE(shows(box->windowIcon())) << "a lesson box inside it";
@@ -247,8 +247,8 @@ TEST_F(Game, SharedLettersGoToTheChildWindowInUse) {
     game->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(game));
 
-    InstructionBox* instruction = vx::newBox(vxtest::screens(), vx::BoxRole::Instruction);
-    InstructionBox* input = vx::newBox(vxtest::screens(), vx::BoxRole::Input);
+    InstructionBox* instruction = vx::newBox(vxtest::session(), vx::BoxRole::Instruction);
+    InstructionBox* input = vx::newBox(vxtest::session(), vx::BoxRole::Input);
     vx::makeInputBox(input);
     QWidget* text = vx::focusInputBox(vxtest::screens(), input);
     ASSERT_TRUE(text);

@@ -26,8 +26,8 @@ public:
 protected:
     void SetUp() override {
         Workspaces::SetUp();
-        wn = make(vx::screens().WritingNotepad, {"One.", "Two.", "Three."}, {0, 0, 1});
-        pn = make(vx::screens().ParagraphNotepad, {"Topic."});
+        wn = make(vxtest::screens().WritingNotepad, {"One.", "Two.", "Three."}, {0, 0, 1});
+        pn = make(vxtest::screens().ParagraphNotepad, {"Topic."});
         wn->setButtonBarVisible(true);
         for (auto b : {ListWorkspace::Pick, ListWorkspace::Done, ListWorkspace::Undo}) wn->setButtonVisible(b, true);
         wn->setDoneEnabled(true);
@@ -109,8 +109,8 @@ TEST_F(ListAnswers, ARefusedPickIsNoAnswer) {
 TEST_F(ListAnswers, AClosedWorkspaceCancelsAndAReplayAnswersDoneAtOnce) {
     EXPECT_EQ(answerTo([&] { wn->CloseWorkspace(); }).kind, Answer::Cancel);
 
-    wn = make(vx::screens().WritingNotepad, {"One."});
-    vx::session().lesson.Replaying = true;
+    wn = make(vxtest::screens().WritingNotepad, {"One."});
+    vxtest::session().lesson.Replaying = true;
     bool ran = false;
     QTimer::singleShot(0, game, [&] { ran = true; });
     EXPECT_EQ(vx::LessonScreens(vxtest::session()).waitForListAnswer(wn).kind, Answer::Done);
@@ -138,8 +138,8 @@ TEST_F(ListAnswers, ABoxAnswersWithTheButtonThatEndedIt) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        auto* box = new InstructionBox;
-        vx::screens().InstructionBox = box;
+        auto* box = new InstructionBox(vxtest::session());
+        vxtest::screens().InstructionBox = box;
         ShowBoxText(box, "Read this.");
         QTimer::singleShot(0, game, [&] { c.act(box); });
         EXPECT_EQ(vx::LessonScreens(vxtest::session()).waitForBox(box).kind, c.kind);
@@ -147,8 +147,8 @@ TEST_F(ListAnswers, ABoxAnswersWithTheButtonThatEndedIt) {
     TearDown();
     SetUp();
     // An OK already hidden is an answer given before the wait: Ok at once.
-    auto* box = new InstructionBox;
-    vx::screens().InstructionBox = box;
+    auto* box = new InstructionBox(vxtest::session());
+    vxtest::screens().InstructionBox = box;
     ShowBoxText(box, "Read this.");
     box->withdrawOk();
     EXPECT_EQ(vx::LessonScreens(vxtest::session()).waitForBox(box).kind, Answer::Ok);
@@ -174,20 +174,20 @@ TEST_F(ListAnswers, AQuestionAnswersWithItsButtonOrByItself) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        auto* box = new InstructionBox;
-        vx::screens().ResumeBox = box;
+        auto* box = new InstructionBox(vxtest::session());
+        vxtest::screens().ResumeBox = box;
         ShowBoxText(box, "Resume?");
         box->CancelB->show();
         bool itself = false;
         QTimer::singleShot(0, game, [&] { c.act(box, itself); });
         EXPECT_EQ(vx::LessonScreens(vxtest::session()).waitForQuestion(box, [&] { return itself; }).kind, c.kind);
-        if (vx::screens().ResumeBox) CloseBox(vx::screens().ResumeBox);
+        if (vxtest::screens().ResumeBox) CloseBox(vxtest::screens().ResumeBox);
     }
     TearDown();
     SetUp();
     // Already answering itself: Ok before any event is handled.
-    auto* box = new InstructionBox;
-    vx::screens().ResumeBox = box;
+    auto* box = new InstructionBox(vxtest::session());
+    vxtest::screens().ResumeBox = box;
     ShowBoxText(box, "Resume?");
     bool ran = false;
     QTimer::singleShot(0, game, [&] { ran = true; });

@@ -77,9 +77,9 @@ class PublishingWithDraft : public PublishingMenu {
 protected:
     void SetUp() override {
         PublishingMenu::SetUp();
-        vxtest::screens().InstructionBox = new InstructionBox;
+        vxtest::screens().InstructionBox = new InstructionBox(vxtest::session());
         ShowBoxText(vxtest::screens().InstructionBox, "Print or save your paragraph.");
-        vxtest::screens().DraftBox = new InstructionBox;
+        vxtest::screens().DraftBox = new InstructionBox(vxtest::session());
         // Two paragraphs as the draft view builds them.
         ShowBoxText(vxtest::screens().DraftBox, "     The sun rose. It was warm.\\\\     We went out.");
     }

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/wait.h"
+#include "support/session.h"
 #include "support/wait_until.h"
 #include "ui/app/game_window.h"
 #include "ui/session/session.h"
@@ -16,7 +17,7 @@ namespace vxtest {
 class GameWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::resetSession();
+        vxtest::resetSession();
         vx::resetTerminating();
         game = new TGameF;
         game->resize(1024, 768);
@@ -25,12 +26,12 @@ protected:
     }
     void TearDown() override {
         delete game;
-        vx::resetSession();
+        vxtest::resetSession();
         vx::resetTerminating();
     }
     // A new box in the given role.
     static InstructionBox* box(QPointer<InstructionBox>& role) {
-        auto* b = new InstructionBox;
+        auto* b = new InstructionBox(vxtest::session());
         role = b;
         return b;
     }

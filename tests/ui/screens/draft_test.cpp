@@ -4,6 +4,7 @@
 #include <QScrollBar>
 
 #include "list_workspace_support.h"
+#include "support/session.h"
 #include "ui/session/session.h"
 #include "ui/screens/draft_view.h"
 #include "ui/screens/instruction_box.h"
@@ -40,22 +41,22 @@ class DraftView : public vxtest::Workspaces {
 protected:
     void SetUp() override {
         Workspaces::SetUp();
-        auto* ib = new InstructionBox;
-        vx::screens().InstructionBox = ib;
+        auto* ib = new InstructionBox(vxtest::session());
+        vxtest::screens().InstructionBox = ib;
         ib->setGeometry(0, 0, game->mdiArea()->viewport()->width(), 125);
     }
     InstructionBox* draftBox() {
-        auto* box = new InstructionBox;
-        vx::screens().DraftBox = box;
+        auto* box = new InstructionBox(vxtest::session());
+        vxtest::screens().DraftBox = box;
         return box;
     }
 };
 
 TEST_F(DraftView, ShowsTheParagraphsUnderTheBoxesTwoThirdsWide) {
-    make(vx::screens().ParagraphNotepad, {"A.", M, "B.", M});
+    make(vxtest::screens().ParagraphNotepad, {"A.", M, "B.", M});
     InstructionBox* box = draftBox();
     ShowParagraphDraft(box);
-    InstructionBox* ib = vx::screens().InstructionBox;
+    InstructionBox* ib = vxtest::screens().InstructionBox;
     EXPECT_EQ(box->windowTitle(), "Paragraph Draft");
     EXPECT_EQ(box->boxColor(), QColor(0, 128, 128));
     EXPECT_TRUE(box->Panel1->isHidden());
@@ -70,7 +71,7 @@ TEST_F(DraftView, ALongDraftIsCutToTheRoomAndScrolls) {
         many.push_back("Sentence number " + std::to_string(i) + ".");
         many.push_back(M);
     }
-    make(vx::screens().ParagraphNotepad, many);
+    make(vxtest::screens().ParagraphNotepad, many);
     InstructionBox* box = draftBox();
     ShowParagraphDraft(box);
     const int room = game->mdiArea()->viewport()->height() - box->y();

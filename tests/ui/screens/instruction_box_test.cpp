@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "boxes_support.h"
+#include "support/session.h"
 #include "ui/session/session.h"
 #include "ui/screens/key_preview.h"
 
@@ -31,9 +32,9 @@ QStringList qlines(std::initializer_list<const char*> l) {
 // ---------------------------------------------------------------- showing
 
 TEST_F(Boxes, InstructionBoxShowsFormattedLinesAtTopLeft) {
-    auto& s = vx::session();
+    auto& s = vxtest::session();
     s.lesson.Response = "the dog barks";
-    InstructionBox* ib = box(vx::screens().InstructionBox);
+    InstructionBox* ib = box(vxtest::screens().InstructionBox);
     ib->move(40, 30);
     ShowBoxText(ib, "%S.\\\\Why? %S");
     EXPECT_EQ(ib->textLines(), qlines({"The dog barks.", "", "Why? the dog barks"}));
@@ -44,14 +45,14 @@ TEST_F(Boxes, InstructionBoxShowsFormattedLinesAtTopLeft) {
 }
 
 TEST_F(Boxes, OtherBoxesKeepTheirPlace) {
-    InstructionBox* help = box(vx::screens().HelpBox);
+    InstructionBox* help = box(vxtest::screens().HelpBox);
     help->move(200, 150);
     ShowBoxText(help, "Some help");
     EXPECT_EQ(help->pos(), QPoint(200, 150));
 }
 
 TEST_F(Boxes, SingleByteTextReachesTheScreen) {
-    InstructionBox* b = box(vx::screens().TopicBox);
+    InstructionBox* b = box(vxtest::screens().TopicBox);
     ShowBoxText(b, "Caf\xE9 \x93quoted\x94");
     EXPECT_EQ(b->textLines(), QStringList{QString::fromUtf8("Café “quoted”")});
 }
@@ -71,7 +72,7 @@ class BoxSize : public vxtest::GameWindowTest, public ::testing::WithParamInterf
 
 TEST_P(BoxSize, ClientHeightFollowsTheLineCount) {
     const auto& c = GetParam();
-    InstructionBox* b = box(vx::screens().InstructionBox);
+    InstructionBox* b = box(vxtest::screens().InstructionBox);
     b->Panel1->setVisible(c.barShown);
     ShowBoxText(b, c.text);
     EXPECT_EQ(b->clientHeight(), c.clientHeight);
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Boxes, BoxSize,
                                            SizeCase{"NothingAtAll", "", true, 45}));
 
 TEST_F(Boxes, WrappedLinesAreCountedAtTheBoxWidth) {
-    InstructionBox* b = box(vx::screens().HelpBox);
+    InstructionBox* b = box(vxtest::screens().HelpBox);
     const std::string text =
         "Think of three reasons why your topic matters to you, and write each of them as a "
         "short idea in the box below before you go on to the sentences.";
@@ -108,9 +109,9 @@ TEST_F(Boxes, WrappedLinesAreCountedAtTheBoxWidth) {
 }
 
 TEST_F(Boxes, HelpBoxSitsDirectlyAboveTheDraft) {
-    InstructionBox* draft = box(vx::screens().DraftBox);
+    InstructionBox* draft = box(vxtest::screens().DraftBox);
     draft->move(0, 400);
-    InstructionBox* help = box(vx::screens().HelpBox);
+    InstructionBox* help = box(vxtest::screens().HelpBox);
     help->move(100, 20);
     ShowBoxText(help, "Read your draft.\\Then press OK.");
     EXPECT_EQ(help->y() + help->height(), 400);
@@ -138,13 +139,13 @@ TEST_P(TypeSize, SmallGameWindowUsesTenPointText) {
     game->resize(c.gameWidth - borders, 480);
     ASSERT_TRUE(waitUntil([&] { return game->frameGeometry().width() == c.gameWidth; }));
 
-    InstructionBox* ib = box(vx::screens().InstructionBox);
+    InstructionBox* ib = box(vxtest::screens().InstructionBox);
     ShowBoxText(ib, "Directions");
     EXPECT_EQ(ib->fontPoints(), c.points);
     EXPECT_EQ(ib->lineStep(), c.lineStep);
     EXPECT_EQ(ib->Memo->font().pixelSize(), c.points == 10 ? 13 : 16);
 
-    InstructionBox* in = box(vx::screens().InputBox);
+    InstructionBox* in = box(vxtest::screens().InputBox);
     MakeInputBox(in);
     EXPECT_EQ(in->fontPoints(), c.points);
     SetBoxLines(in, 3);
@@ -163,10 +164,10 @@ INSTANTIATE_TEST_SUITE_P(Boxes, TypeSize,
 // ---------------------------------------------------------------- input box
 
 TEST_F(Boxes, InputBoxLiesUnderTheInstructionBox) {
-    InstructionBox* ib = box(vx::screens().InstructionBox);
+    InstructionBox* ib = box(vxtest::screens().InstructionBox);
     ib->resize(game->mdiArea()->viewport()->width(), ib->height());
     ShowBoxText(ib, "Write your topic sentence.");
-    InstructionBox* in = box(vx::screens().InputBox);
+    InstructionBox* in = box(vxtest::screens().InputBox);
     MakeInputBox(in);
     EXPECT_EQ(in->geometry(), QRect(0, ib->y() + ib->height(), ib->width(), ib->height() + 41));
     EXPECT_EQ(in->windowTitle(), "Input");
@@ -249,13 +250,13 @@ TEST_F(Boxes, ABoxWithATitleStripIsNotPutAside) {
 }
 
 TEST_F(Boxes, ItemInputBoxOffersCancel) {
-    InstructionBox* in = box(vx::screens().ItemInputBox);
+    InstructionBox* in = box(vxtest::screens().ItemInputBox);
     MakeInputBox(in);
     EXPECT_FALSE(in->CancelB->isHidden());
 }
 
 TEST_F(Boxes, TypingStopsAtFiveHundredTwelveCharacters) {
-    InstructionBox* in = box(vx::screens().InputBox);
+    InstructionBox* in = box(vxtest::screens().InputBox);
     MakeInputBox(in);
     SetBoxLines(in, 3);
     QTest::keyClicks(in->Memo, QString(520, QLatin1Char('a')));
@@ -268,7 +269,7 @@ TEST_F(Boxes, TypingStopsAtFiveHundredTwelveCharacters) {
 }
 
 TEST_F(Boxes, PastedTextIsOneLineWithinTheLimit) {
-    InstructionBox* in = box(vx::screens().InputBox);
+    InstructionBox* in = box(vxtest::screens().InputBox);
     MakeInputBox(in);
     QApplication::clipboard()->setText("first line\nsecond line\r\n" + QString(600, QLatin1Char('x')));
     in->Memo->paste();
@@ -279,7 +280,7 @@ TEST_F(Boxes, PastedTextIsOneLineWithinTheLimit) {
 }
 
 TEST_F(Boxes, GetInputTextJoinsWrappedLinesAndTrims) {
-    InstructionBox* in = box(vx::screens().InputBox);
+    InstructionBox* in = box(vxtest::screens().InputBox);
     MakeInputBox(in);
     in->resize(250, in->height());
     SetBoxLines(in, 3);
@@ -290,7 +291,7 @@ TEST_F(Boxes, GetInputTextJoinsWrappedLinesAndTrims) {
 }
 
 TEST_F(Boxes, SetInputTextIsTheProgramsOwn) {
-    InstructionBox* in = box(vx::screens().InputBox);
+    InstructionBox* in = box(vxtest::screens().InputBox);
     MakeInputBox(in);
     SetInputText(in, "My favourite place is ");
     EXPECT_FALSE(in->Memo->document()->isModified());
@@ -302,7 +303,7 @@ TEST_F(Boxes, SetInputTextIsTheProgramsOwn) {
 // ---------------------------------------------------------------- OK, Done, Cancel
 
 TEST_F(Boxes, OkNeedsAFirstLine) {
-    InstructionBox* ib = box(vx::screens().InstructionBox);
+    InstructionBox* ib = box(vxtest::screens().InstructionBox);
     ShowBoxText(ib, "\\Second line");
     QTest::mouseClick(ib->PressB, Qt::LeftButton);
     EXPECT_FALSE(ib->answered());
@@ -315,7 +316,7 @@ TEST_F(Boxes, OkNeedsAFirstLine) {
 }
 
 TEST_F(Boxes, InputBoxAcceptsOnlyAChangedNonEmptyText) {
-    InstructionBox* in = box(vx::screens().InputBox);
+    InstructionBox* in = box(vxtest::screens().InputBox);
     MakeInputBox(in);
     SetBoxLines(in, 3);
     QTest::keyClick(in->Memo, Qt::Key_Return);
@@ -339,7 +340,7 @@ TEST_F(Boxes, InputBoxAcceptsOnlyAChangedNonEmptyText) {
 
 TEST_F(Boxes, ItemInputBoxAcceptsTheUnchangedText) {
     // Edit offers the item's own text: OK keeps it.
-    InstructionBox* in = box(vx::screens().ItemInputBox);
+    InstructionBox* in = box(vxtest::screens().ItemInputBox);
     MakeInputBox(in);
     SetInputText(in, "A sentence already in the list.");
     QTest::mouseClick(in->PressB, Qt::LeftButton);
@@ -348,7 +349,7 @@ TEST_F(Boxes, ItemInputBoxAcceptsTheUnchangedText) {
 }
 
 TEST_F(Boxes, DoneHidesItselfAndOk) {
-    InstructionBox* in = box(vx::screens().InputBox);
+    InstructionBox* in = box(vxtest::screens().InputBox);
     MakeInputBox(in);
     in->DoneB->show();
     in->DoneB->setEnabled(false);
@@ -362,7 +363,7 @@ TEST_F(Boxes, DoneHidesItselfAndOk) {
 }
 
 TEST_F(Boxes, EscapeInTheItemInputBoxCancels) {
-    InstructionBox* in = box(vx::screens().ItemInputBox);
+    InstructionBox* in = box(vxtest::screens().ItemInputBox);
     MakeInputBox(in);
     QTest::keyClicks(in->Memo, "An idea");
     QTest::keyClick(in->Memo, Qt::Key_Escape);
@@ -372,7 +373,7 @@ TEST_F(Boxes, EscapeInTheItemInputBoxCancels) {
 }
 
 TEST_F(Boxes, ResumeBoxCancelClearsItsText) {
-    InstructionBox* rb = box(vx::screens().ResumeBox);
+    InstructionBox* rb = box(vxtest::screens().ResumeBox);
     ShowBoxText(rb, "To resume where you left off press OK. To begin again press Cancel.");
     rb->CancelB->show();
     QTest::mouseClick(rb->CancelB, Qt::LeftButton);
@@ -381,7 +382,7 @@ TEST_F(Boxes, ResumeBoxCancelClearsItsText) {
 }
 
 TEST_F(Boxes, EnterPressesAFocusedCancelInsteadOfOk) {
-    InstructionBox* rb = box(vx::screens().ResumeBox);
+    InstructionBox* rb = box(vxtest::screens().ResumeBox);
     ShowBoxText(rb, "To resume where you left off press OK. To begin again press Cancel.");
     rb->CancelB->show();
     rb->CancelB->setFocus();
@@ -391,7 +392,7 @@ TEST_F(Boxes, EnterPressesAFocusedCancelInsteadOfOk) {
 }
 
 TEST_F(Boxes, EnterDoesNothingWhileTheBarIsHidden) {
-    InstructionBox* ib = box(vx::screens().InstructionBox);
+    InstructionBox* ib = box(vxtest::screens().InstructionBox);
     ib->Panel1->hide();
     ShowBoxText(ib, "Read the draft.");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -401,7 +402,7 @@ TEST_F(Boxes, EnterDoesNothingWhileTheBarIsHidden) {
 // ---------------------------------------------------------------- focus
 
 TEST_F(Boxes, ClickingReadOnlyTextLeavesTheFocusOnOk) {
-    InstructionBox* ib = box(vx::screens().InstructionBox);
+    InstructionBox* ib = box(vxtest::screens().InstructionBox);
     ShowBoxText(ib, "Press OK when you are ready.");
     QTest::mouseClick(ib->Memo->viewport(), Qt::LeftButton, {}, QPoint(20, 8));
     EXPECT_EQ(QApplication::focusWidget(), ib->PressB);
@@ -412,7 +413,7 @@ TEST_F(Boxes, ClickingReadOnlyTextLeavesTheFocusOnOk) {
 }
 
 TEST_F(Boxes, ReadOnlyTextWithoutBarNeverKeepsTheFocus) {
-    InstructionBox* draft = box(vx::screens().DraftBox);
+    InstructionBox* draft = box(vxtest::screens().DraftBox);
     draft->Panel1->hide();
     ShowBoxText(draft, "The draft.");
     EXPECT_NE(QApplication::focusWidget(), draft->Memo);
@@ -433,7 +434,7 @@ class CloseRule : public vxtest::GameWindowTest, public ::testing::WithParamInte
 
 TEST_P(CloseRule, CloseDestroysHelpLikeBoxesAndAnswersTheOthers) {
     const auto& c = GetParam();
-    auto& role = vx::screens().*c.ref;
+    auto& role = vxtest::screens().*c.ref;
     QPointer<InstructionBox> b = box(role);
     ShowBoxText(b, "Some text");
     EXPECT_EQ(b->roleName(), std::string(c.role));
@@ -463,42 +464,42 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.role); });
 
 TEST_F(Boxes, CloseBoxDestroysAtOnce) {
-    QPointer<InstructionBox> in = box(vx::screens().InputBox);
+    QPointer<InstructionBox> in = box(vxtest::screens().InputBox);
     MakeInputBox(in);
     CloseBox(in);
     EXPECT_TRUE(in.isNull());
-    EXPECT_TRUE(vx::screens().InputBox.isNull());
+    EXPECT_TRUE(vxtest::screens().InputBox.isNull());
 }
 
 TEST_F(Boxes, AnyBoxCloseDestroysWhileTerminating) {
-    QPointer<InstructionBox> ib = box(vx::screens().InstructionBox);
+    QPointer<InstructionBox> ib = box(vxtest::screens().InstructionBox);
     ShowBoxText(ib, "Directions");
     vx::terminateApplication();
     ib->close();
-    EXPECT_TRUE(vx::screens().InstructionBox.isNull());
+    EXPECT_TRUE(vxtest::screens().InstructionBox.isNull());
     vx::resetTerminating();
     EXPECT_TRUE(waitUntil([&] { return ib.isNull(); }));
 }
 
 TEST_F(Boxes, ClosingTheHelpBoxReturnsTheFocusToTheInput) {
-    InstructionBox* in = box(vx::screens().InputBox);
+    InstructionBox* in = box(vxtest::screens().InputBox);
     MakeInputBox(in);
-    InstructionBox* help = box(vx::screens().HelpBox);
+    InstructionBox* help = box(vxtest::screens().HelpBox);
     ShowBoxText(help, "Type your answer.");
     ASSERT_EQ(QApplication::focusWidget(), help->PressB);
     QTest::mouseClick(help->PressB, Qt::LeftButton);
-    EXPECT_TRUE(vx::screens().HelpBox.isNull());
+    EXPECT_TRUE(vxtest::screens().HelpBox.isNull());
     EXPECT_EQ(game->mdiArea()->activeSubWindow(), in);
     EXPECT_EQ(QApplication::focusWidget(), in->Memo);
 }
 
 TEST_F(Boxes, ClosingHowToUseReturnsTheFocusToTheItemInput) {
-    InstructionBox* in = box(vx::screens().ItemInputBox);
+    InstructionBox* in = box(vxtest::screens().ItemInputBox);
     MakeInputBox(in);
-    InstructionBox* how = box(vx::screens().HowToUseBox);
+    InstructionBox* how = box(vxtest::screens().HowToUseBox);
     ShowBoxText(how, "Type an idea and press OK.");
     QTest::keyClick(how->PressB, Qt::Key_Return);
-    EXPECT_TRUE(vx::screens().HowToUseBox.isNull());
+    EXPECT_TRUE(vxtest::screens().HowToUseBox.isNull());
     EXPECT_EQ(QApplication::focusWidget(), in->Memo);
 }
 
@@ -536,7 +537,7 @@ TEST(KeyPreview, HandlerSeesEachKeyOnceBeforeTheControl) {
 TEST_F(Boxes, KeysReachTheBoxThroughItsPreview) {
     // Escape aimed at the OK button still presses Done: the box sees keys
     // before its controls.
-    InstructionBox* in = box(vx::screens().InputBox);
+    InstructionBox* in = box(vxtest::screens().InputBox);
     MakeInputBox(in);
     in->DoneB->show();
     in->PressB->setFocus();
@@ -546,31 +547,31 @@ TEST_F(Boxes, KeysReachTheBoxThroughItsPreview) {
 }
 
 TEST_F(Boxes, F1InABoxShowsTheStepHelp) {
-    auto& s = vx::session();
+    auto& s = vxtest::session();
     s.lesson.StepHelp = "Write one sentence about your topic.";
-    InstructionBox* ib = box(vx::screens().InstructionBox);
+    InstructionBox* ib = box(vxtest::screens().InstructionBox);
     ShowBoxText(ib, "Directions");
     // The focus arrives with the window's activation, which a loaded machine
     // may deliver late.
     ASSERT_TRUE(waitUntil([] { return QApplication::focusWidget() != nullptr; }));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
-    ASSERT_TRUE(vx::screens().HelpBox);
-    EXPECT_EQ(vx::screens().HelpBox->textLines(), QStringList{"Write one sentence about your topic."});
+    ASSERT_TRUE(vxtest::screens().HelpBox);
+    EXPECT_EQ(vxtest::screens().HelpBox->textLines(), QStringList{"Write one sentence about your topic."});
     EXPECT_FALSE(ib->answered()) << "the game window used the key";
 
     // F1 again from inside the help box replaces the box it was pressed in.
-    QPointer<InstructionBox> first = vx::screens().HelpBox;
+    QPointer<InstructionBox> first = vxtest::screens().HelpBox;
     ASSERT_TRUE(waitUntil([&] { return first->isAncestorOf(QApplication::focusWidget()); }));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
-    ASSERT_TRUE(vx::screens().HelpBox);
-    EXPECT_NE(vx::screens().HelpBox.data(), first.data());
+    ASSERT_TRUE(vxtest::screens().HelpBox);
+    EXPECT_NE(vxtest::screens().HelpBox.data(), first.data());
     EXPECT_TRUE(waitUntil([&] { return first.isNull(); }));
 }
 
 TEST_F(Boxes, TypingInAnotherBoxGoesToTheInputBoxOnce) {
-    InstructionBox* ib = box(vx::screens().InstructionBox);
+    InstructionBox* ib = box(vxtest::screens().InstructionBox);
     ShowBoxText(ib, "Directions");
-    InstructionBox* in = box(vx::screens().InputBox);
+    InstructionBox* in = box(vxtest::screens().InputBox);
     MakeInputBox(in);
     ShowBoxText(ib, "More directions");  // the instruction box has the focus again
     ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == ib->PressB; }));

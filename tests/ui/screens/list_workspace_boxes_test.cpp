@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "list_workspace_support.h"
+#include "support/session.h"
 #include "ui/session/session.h"
 #include "ui/screens/instruction_box.h"
 
@@ -22,7 +23,7 @@ void whenItemInputBoxOpens(std::function<void(InstructionBox*)> answer) {
     auto* timer = new QTimer;
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-        if (InstructionBox* box = vx::screens().ItemInputBox) {
+        if (InstructionBox* box = vxtest::screens().ItemInputBox) {
             timer->stop();
             timer->deleteLater();
             answer(box);
@@ -40,14 +41,14 @@ class WithBoxes : public vxtest::Workspaces {
 protected:
     void SetUp() override {
         Workspaces::SetUp();
-        auto* ib = new InstructionBox;
-        vx::screens().InstructionBox = ib;
+        auto* ib = new InstructionBox(vxtest::session());
+        vxtest::screens().InstructionBox = ib;
         ib->setGeometry(0, 0, game->mdiArea()->viewport()->width(), 125);
     }
 };
 
 TEST_F(WithBoxes, AddAppendsTheTrimmedTextAndASecondAddOnlyRaisesTheBox) {
-    ListWorkspace* w = make(vx::screens().PreBox, {"Topic."}, {1});
+    ListWorkspace* w = make(vxtest::screens().PreBox, {"Topic."}, {1});
     w->setWindowTitle("Supporting ideas");
     std::string caption;
     bool secondOpenedNothing = false;
@@ -55,7 +56,7 @@ TEST_F(WithBoxes, AddAppendsTheTrimmedTextAndASecondAddOnlyRaisesTheBox) {
         caption = box->windowTitle().toStdString();
         QPointer<InstructionBox> first(box);
         w->AddBClick();  // returns at once: the one box is brought forward
-        secondOpenedNothing = vx::screens().ItemInputBox == first;
+        secondOpenedNothing = vxtest::screens().ItemInputBox == first;
         typeAndPressOK(box, " x ");
     });
     w->AddBClick();
@@ -63,11 +64,11 @@ TEST_F(WithBoxes, AddAppendsTheTrimmedTextAndASecondAddOnlyRaisesTheBox) {
     EXPECT_TRUE(secondOpenedNothing);
     EXPECT_EQ(items(w), Strings({"Topic.", "x"}));
     EXPECT_EQ(w->itemPicked(1), 0);
-    EXPECT_TRUE(vx::screens().ItemInputBox.isNull());
+    EXPECT_TRUE(vxtest::screens().ItemInputBox.isNull());
 }
 
 TEST_F(WithBoxes, EscapeInTheItemInputBoxAddsNothing) {
-    ListWorkspace* w = make(vx::screens().PreBox, {"Topic."});
+    ListWorkspace* w = make(vxtest::screens().PreBox, {"Topic."});
     whenItemInputBoxOpens([](InstructionBox* box) {
         QTest::keyClicks(box->Memo, "idea");
         QTest::keyClick(box->Memo, Qt::Key_Escape);
@@ -77,7 +78,7 @@ TEST_F(WithBoxes, EscapeInTheItemInputBoxAddsNothing) {
 }
 
 TEST_F(WithBoxes, EditOfAPickedItemChangesItsTextAndKeepsItPicked) {
-    ListWorkspace* w = make(vx::screens().PreBox, {"Topic.", "idea"}, {1, 0});
+    ListWorkspace* w = make(vxtest::screens().PreBox, {"Topic.", "idea"}, {1, 0});
     w->setWindowTitle("Ideas");
     w->setSelectedIndex(0);
     std::string shownText, caption;
@@ -97,8 +98,8 @@ TEST_F(WithBoxes, EditOfAPickedItemChangesItsTextAndKeepsItPicked) {
 // While the box is open the list stays usable; the answer goes to the item
 // that was edited, wherever it went, and nowhere once it is gone.
 TEST_F(WithBoxes, EditFollowsTheEditedItemAndDropsTheAnswerWhenItIsGone) {
-    ListWorkspace* wn = make(vx::screens().WritingNotepad, {"W."});
-    ListWorkspace* pn = make(vx::screens().ParagraphNotepad, {"A.", "B.", "C."});
+    ListWorkspace* wn = make(vxtest::screens().WritingNotepad, {"W."});
+    ListWorkspace* pn = make(vxtest::screens().ParagraphNotepad, {"A.", "B.", "C."});
     pn->setButtonBarVisible(true);
     pn->setButtonVisible(ListWorkspace::Move, true);
     pn->setSelectedIndex(0);
@@ -138,14 +139,14 @@ TEST_F(WithBoxes, AfterAddOrEditTheKeysGoToTheListAgain) {
         {"Edit, OK", true, [](InstructionBox* box) { typeAndPressOK(box, " too"); }},
         {"Edit, Escape", true, [](InstructionBox* box) { QTest::keyClick(box->Memo, Qt::Key_Escape); }},
     };
-    ListWorkspace* w = make(vx::screens().ParagraphNotepad, {"A.", "B."});
+    ListWorkspace* w = make(vxtest::screens().ParagraphNotepad, {"A.", "B."});
     for (const Case& c : cases) {
         w->setSelectedIndex(1);
         w->focusList();
         whenItemInputBoxOpens(c.answer);
         if (c.edit) w->EditBClick();
         else w->AddBClick();
-        EXPECT_TRUE(vx::screens().ItemInputBox.isNull()) << c.name;
+        EXPECT_TRUE(vxtest::screens().ItemInputBox.isNull()) << c.name;
         EXPECT_EQ(game->mdiArea()->activeSubWindow(), w) << c.name;
         EXPECT_EQ(game->focusWidget(), w->list()) << c.name;
     }
@@ -153,7 +154,7 @@ TEST_F(WithBoxes, AfterAddOrEditTheKeysGoToTheListAgain) {
 }
 
 TEST_F(WithBoxes, EditRefusesNoSelectionAndMarkers) {
-    ListWorkspace* w = make(vx::screens().ParagraphNotepad, {"A.", M});
+    ListWorkspace* w = make(vxtest::screens().ParagraphNotepad, {"A.", M});
     MessageCatcher messages;
     w->EditBClick();
     w->setSelectedIndex(1);
@@ -162,16 +163,16 @@ TEST_F(WithBoxes, EditRefusesNoSelectionAndMarkers) {
     EXPECT_EQ(messages.seen()[0], std::make_pair(std::string("Select an item to edit."), std::string("No text selected")));
     // Captioned with the program's title, not its file's name.
     EXPECT_EQ(messages.seen()[1], std::make_pair(std::string("You cannot edit a paragraph marker."), std::string("Vexum")));
-    EXPECT_TRUE(vx::screens().ItemInputBox.isNull());
+    EXPECT_TRUE(vxtest::screens().ItemInputBox.isNull());
 }
 
 TEST_F(WithBoxes, HowShowsItsTextInOneYellowBoxSplitAtBackslashes) {
-    ListWorkspace* w = make(vx::screens().PreBox, {"Topic."});
+    ListWorkspace* w = make(vxtest::screens().PreBox, {"Topic."});
     w->setButtonBarVisible(true);
     w->setHowText("Keyboard: arrows.\\\\Mouse: double-click.");
     w->UsingBClick();
     w->UsingBClick();  // a second press replaces the box
-    InstructionBox* how = vx::screens().HowToUseBox;
+    InstructionBox* how = vxtest::screens().HowToUseBox;
     ASSERT_TRUE(how);
     EXPECT_EQ(how->windowTitle(), "How to use");
     EXPECT_EQ(how->boxColor(), QColor(255, 255, 0));
@@ -184,9 +185,9 @@ TEST_F(WithBoxes, HowShowsItsTextInOneYellowBoxSplitAtBackslashes) {
 }
 
 TEST_F(WithBoxes, ChoosingWhileTheInputBoxIsOpenIsRefusedOncePerChange) {
-    ListWorkspace* w = make(vx::screens().PreBox, {"One.", "Two.", "Three."});
-    auto* input = new InstructionBox;
-    vx::screens().InputBox = input;
+    ListWorkspace* w = make(vxtest::screens().PreBox, {"One.", "Two.", "Three."});
+    auto* input = new InstructionBox(vxtest::session());
+    vxtest::screens().InputBox = input;
     MakeInputBox(input);
     w->setSelectedIndex(0);
     w->focusList();
@@ -200,14 +201,14 @@ TEST_F(WithBoxes, ChoosingWhileTheInputBoxIsOpenIsRefusedOncePerChange) {
 }
 
 TEST_F(WithBoxes, PlacementStartsUnderTheInputBoxWhenThereIsOne) {
-    ListWorkspace* w = make(vx::screens().PreBox, {"A."});
-    InstructionBox* ib = vx::screens().InstructionBox;
+    ListWorkspace* w = make(vxtest::screens().PreBox, {"A."});
+    InstructionBox* ib = vxtest::screens().InstructionBox;
     const int clientHeight = game->mdiArea()->viewport()->height();
     w->PlaceFullWidth();
     EXPECT_EQ(w->y(), ib->y() + ib->height());
     EXPECT_EQ(w->height(), clientHeight - w->y());
-    auto* input = new InstructionBox;
-    vx::screens().InputBox = input;
+    auto* input = new InstructionBox(vxtest::session());
+    vxtest::screens().InputBox = input;
     MakeInputBox(input);
     SetBoxLines(input, 3);
     w->PlaceFullWidth();

@@ -3,6 +3,7 @@
 #include <QToolButton>
 
 #include "list_workspace_support.h"
+#include "support/session.h"
 #include "ui/session/session.h"
 
 using vxtest::items;
@@ -18,8 +19,8 @@ class Editing : public vxtest::Workspaces {
 protected:
     // The two notepads of the pick steps.
     void notepads(const Strings& writing, const Strings& paragraph) {
-        wn = make(vx::screens().WritingNotepad, writing);
-        pn = make(vx::screens().ParagraphNotepad, paragraph);
+        wn = make(vxtest::screens().WritingNotepad, writing);
+        pn = make(vxtest::screens().ParagraphNotepad, paragraph);
         wn->setButtonBarVisible(true);
         for (auto b : {ListWorkspace::Undo, ListWorkspace::Pick, ListWorkspace::How}) wn->setButtonVisible(b, true);
     }
@@ -79,7 +80,7 @@ TEST_F(Editing, DoubleClickPicksOnlyWhilePickIsShown) {
 }
 
 TEST_F(Editing, PickRefusesAPickedItemAndAMissingSelection) {
-    ListWorkspace* pre = make(vx::screens().PreBox, {"Topic.", "idea"}, {1, 0});
+    ListWorkspace* pre = make(vxtest::screens().PreBox, {"Topic.", "idea"}, {1, 0});
     pre->setButtonBarVisible(true);
     pre->setButtonVisible(ListWorkspace::Pick, true);
     MessageCatcher messages;
@@ -138,7 +139,7 @@ TEST_F(Editing, RemoveWithoutSelectionIsRefusedAndElsewhereDoesNothing) {
     MessageCatcher messages;
     pn->DeleteBClick();
     EXPECT_EQ(messages.texts(), Strings({NoItem}));
-    ListWorkspace* pre = make(vx::screens().PreBox, {"idea"});
+    ListWorkspace* pre = make(vxtest::screens().PreBox, {"idea"});
     pre->setSelectedIndex(0);
     pre->DeleteBClick();
     EXPECT_EQ(items(pre), Strings({"idea"}));
@@ -154,7 +155,7 @@ TEST_F(Editing, RemoveInTheWritingNotepadCarriesTheSentenceToTheParagraph) {
 }
 
 TEST_F(Editing, DoneAndEscapeHidePickAndDone) {
-    ListWorkspace* pre = make(vx::screens().PreBox, {"Topic.", "idea"}, {1, 0});
+    ListWorkspace* pre = make(vxtest::screens().PreBox, {"Topic.", "idea"}, {1, 0});
     pre->setButtonBarVisible(true);
     pre->setButtonVisible(ListWorkspace::Pick, true);
     pre->setButtonVisible(ListWorkspace::Done, true);

@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "list_workspace_support.h"
+#include "support/session.h"
 #include "ui/session/session.h"
 
 using vxtest::items;
@@ -17,7 +18,7 @@ namespace {
 class Moving : public vxtest::Workspaces {
 protected:
     ListWorkspace* editing(const Strings& texts) {
-        ListWorkspace* w = make(vx::screens().ParagraphNotepad, texts);
+        ListWorkspace* w = make(vxtest::screens().ParagraphNotepad, texts);
         w->setButtonBarVisible(true);
         w->setButtonVisible(ListWorkspace::Remove, true);
         w->setButtonVisible(ListWorkspace::Move, true);
@@ -99,7 +100,7 @@ TEST_F(Moving, PressingMoveAgainRestartsAtTheSelectedItem) {
 }
 
 TEST_F(Moving, ActivationEndsAMoveAltogether) {
-    ListWorkspace* other = make(vx::screens().WritingNotepad, {"x"});
+    ListWorkspace* other = make(vxtest::screens().WritingNotepad, {"x"});
     ListWorkspace* w = editing({"A", "B"});
     w->bringToFront();
     w->setSelectedIndex(0);
@@ -117,8 +118,8 @@ class Dragging : public vxtest::Workspaces {
 protected:
     void SetUp() override {
         Workspaces::SetUp();
-        wn = make(vx::screens().WritingNotepad, {"One.", "Two.", "Three."});
-        pn = make(vx::screens().ParagraphNotepad, {"Topic."});
+        wn = make(vxtest::screens().WritingNotepad, {"One.", "Two.", "Three."});
+        pn = make(vxtest::screens().ParagraphNotepad, {"Topic."});
         wn->setGeometry(0, 0, 300, 300);
         pn->setGeometry(300, 0, 300, 300);
         wn->setButtonBarVisible(true);
@@ -192,7 +193,7 @@ TEST_F(Dragging, BackIntoTheWritingNotepadAndOwnListWithoutMoveChangesNothing) {
 }
 
 TEST_F(Dragging, APickedItemIsRefused) {
-    ListWorkspace* pre = make(vx::screens().PreBox, {"Topic."}, {1});
+    ListWorkspace* pre = make(vxtest::screens().PreBox, {"Topic."}, {1});
     pre->setDraggable(true);
     pre->setSelectedIndex(0);
     MessageCatcher messages;
@@ -216,7 +217,7 @@ TEST_F(Dragging, FromAnEmptyPartOfTheListNothingStartsOrChanges) {
 }
 
 TEST_F(Dragging, ListsNotSetUpForDraggingAndForeignDataAreRefused) {
-    ListWorkspace* pre = make(vx::screens().PreBox, {"idea"});
+    ListWorkspace* pre = make(vxtest::screens().PreBox, {"idea"});
     wn->setSelectedIndex(0);
     EXPECT_EQ(deliver(pre, wn->dragMimeData(), QPoint(5, 5)), Qt::IgnoreAction);
     QMimeData foreign;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/wait.h"
+#include "support/session.h"
 #include "support/shown_items.h"
 #include "support/wait_until.h"
 #include "ui/app/game_window.h"
@@ -54,7 +55,7 @@ inline const std::string M = "\xB6";  // the paragraph marker
 class Workspaces : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::resetSession();
+        vxtest::resetSession();
         vx::resetTerminating();
         game = new TGameF;
         game->resize(900, 640);
@@ -63,15 +64,15 @@ protected:
     }
     void TearDown() override {
         delete game;
-        vx::resetSession();
+        vxtest::resetSession();
     }
     // The lesson's list that the workspace of a window reference shows.
     static vx::ItemList& listOf(const QPointer<ListWorkspace>& ref) {
-        auto& s = vx::session();
+        auto& s = vxtest::session();
         vx::ParagraphModel& model = s.lesson.paragraph;
-        if (&ref == &vx::screens().WritingNotepad) return model.sentences();
-        if (&ref == &vx::screens().ParagraphNotepad) return model.paragraph();
-        EXPECT_EQ(&ref, &vx::screens().PreBox) << "not a list workspace's reference";
+        if (&ref == &vxtest::screens().WritingNotepad) return model.sentences();
+        if (&ref == &vxtest::screens().ParagraphNotepad) return model.paragraph();
+        EXPECT_EQ(&ref, &vxtest::screens().PreBox) << "not a list workspace's reference";
         return model.ideas();
     }
     // A shown workspace put into the given window reference, its list of
@@ -82,7 +83,7 @@ protected:
         list.clear();
         list.open();
         for (std::size_t i = 0; i < texts.size(); ++i) list.append(texts[i], i < picked.size() ? picked[i] : 0);
-        auto* w = new ListWorkspace(list);
+        auto* w = new ListWorkspace(vxtest::session(), list);
         ref = w;
         w->setGeometry(0, 0, 400, 300);
         w->show();

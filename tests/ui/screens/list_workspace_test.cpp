@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "list_workspace_support.h"
+#include "support/session.h"
 #include "ui/session/session.h"
 #include "ui/screens/workspace_boxes.h"
 #include "ui/screens/workspace_delegate.h"
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
 class Items : public vxtest::Workspaces {};
 
 TEST_F(Items, AreStoredTrimmedAtMost512AndNeverEmpty) {
-    ListWorkspace* w = make(vx::screens().PreBox, {});
+    ListWorkspace* w = make(vxtest::screens().PreBox, {});
     EXPECT_TRUE(w->items().append("  x \t"));
     EXPECT_FALSE(w->items().append("   "));
     EXPECT_FALSE(w->items().append(""));
@@ -122,7 +123,7 @@ TEST_F(Items, AreStoredTrimmedAtMost512AndNeverEmpty) {
 }
 
 TEST_F(Items, HeightsFollowTheListWidthOnResize) {
-    ListWorkspace* w = make(vx::screens().PreBox, {"short", Sentence512.toStdString()});
+    ListWorkspace* w = make(vxtest::screens().PreBox, {"short", Sentence512.toStdString()});
     const auto heightOf = [w](int row) { return w->list()->visualItemRect(w->list()->item(row)).height(); };
     const auto expected = [w](int row) {
         return WorkspaceItemDelegate::itemHeight(w->list()->item(row)->text(), w->list()->viewport()->width(),
@@ -149,7 +150,7 @@ int brightest(const QImage& img, const QRect& r) {
 }
 
 TEST_F(Drawing, PickedItemIsGreyEvenWhenSelectedAndMarkersHaveNoBullet) {
-    ListWorkspace* w = make(vx::screens().PreBox, {"Topic sentence.", "an idea", M}, {1, 0, 0});
+    ListWorkspace* w = make(vxtest::screens().PreBox, {"Topic sentence.", "an idea", M}, {1, 0, 0});
     w->setSelectedIndex(0);
     QImage img = w->list()->viewport()->grab().toImage();
     const QRect picked = w->list()->visualItemRect(w->list()->item(0));
@@ -182,7 +183,7 @@ class HowText : public vxtest::Workspaces, public ::testing::WithParamInterface<
 
 TEST_P(HowText, NamesTheShownButtons) {
     const HowCase& c = GetParam();
-    ListWorkspace* w = make(vx::screens().ParagraphNotepad, {"A."});
+    ListWorkspace* w = make(vxtest::screens().ParagraphNotepad, {"A."});
     w->setButtonVisible(ListWorkspace::Edit, c.edit);
     w->setButtonVisible(ListWorkspace::Remove, c.remove);
     w->setButtonVisible(ListWorkspace::Move, c.move);
@@ -198,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, HowText,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Items, HowShowsAReplacedTextAsItIsAndTheDefaultAfterRestoring) {
-    ListWorkspace* w = make(vx::screens().PreBox, {"A."});
+    ListWorkspace* w = make(vxtest::screens().PreBox, {"A."});
     const std::string pick =
         "Keyboard: Use arrow keys to move highlight and press Enter on your choice.\\\\Mouse: Double-click on your "
         "choice, or click on your choice and then click the Pick button.";
@@ -213,9 +214,9 @@ TEST_F(Items, HowShowsAReplacedTextAsItIsAndTheDefaultAfterRestoring) {
 class Window : public vxtest::Workspaces {};
 
 TEST_F(Window, ActivationEndsTheListWithAMarkerOnlyWhereMarkersAreUsed) {
-    ListWorkspace* other = make(vx::screens().WritingNotepad, {"x"});
-    ListWorkspace* two = make(vx::screens().ParagraphNotepad, {"First.", M, "Second."});
-    ListWorkspace* plain = make(vx::screens().PreBox, {"One.", "Two."});
+    ListWorkspace* other = make(vxtest::screens().WritingNotepad, {"x"});
+    ListWorkspace* two = make(vxtest::screens().ParagraphNotepad, {"First.", M, "Second."});
+    ListWorkspace* plain = make(vxtest::screens().PreBox, {"One.", "Two."});
     two->setButtonBarVisible(true);
     plain->setButtonBarVisible(true);
     other->bringToFront();
@@ -225,7 +226,7 @@ TEST_F(Window, ActivationEndsTheListWithAMarkerOnlyWhereMarkersAreUsed) {
     EXPECT_EQ(items(plain), Strings({"One.", "Two."}));
 
     // Without the button bar the list is left as it is.
-    ListWorkspace* hidden = make(vx::screens().WritingNotepad, {"A.", M, "B."});
+    ListWorkspace* hidden = make(vxtest::screens().WritingNotepad, {"A.", M, "B."});
     hidden->bringToFront();
     EXPECT_EQ(items(hidden), Strings({"A.", M, "B."}));
 }
@@ -234,7 +235,7 @@ TEST_F(Window, AListThatGoesBeforeItsWorkspaceLeavesItEmptyAndUsable) {
     auto model = std::make_unique<vx::ParagraphModel>();
     model->ideas().open();
     model->ideas().append("A.");
-    auto* w = new ListWorkspace(model->ideas());
+    auto* w = new ListWorkspace(vxtest::session(), model->ideas());
     w->show();
     ASSERT_EQ(items(w), Strings{"A."});
     model.reset();
@@ -245,19 +246,19 @@ TEST_F(Window, AListThatGoesBeforeItsWorkspaceLeavesItEmptyAndUsable) {
 }
 
 TEST_F(Window, TheStudentCannotCloseItOnlyCloseWorkspaceDoes) {
-    ListWorkspace* w = make(vx::screens().PreBox, {"A."});
+    ListWorkspace* w = make(vxtest::screens().PreBox, {"A."});
     w->close();
     vx::processPendingEvents();
-    ASSERT_FALSE(vx::screens().PreBox.isNull());
+    ASSERT_FALSE(vxtest::screens().PreBox.isNull());
     EXPECT_TRUE(w->isVisible());
     w->CloseWorkspace();
-    EXPECT_TRUE(vx::screens().PreBox.isNull());
+    EXPECT_TRUE(vxtest::screens().PreBox.isNull());
     QPointer<ListWorkspace> gone(w);
     EXPECT_TRUE(waitUntil([&] { return gone.isNull(); }));
 }
 
 TEST_F(Window, PlacementFillsTheClientAreaBelowTheBoxes) {
-    ListWorkspace* w = make(vx::screens().ParagraphNotepad, {"A."});
+    ListWorkspace* w = make(vxtest::screens().ParagraphNotepad, {"A."});
     const QSize client = game->mdiArea()->viewport()->size();
     w->PlaceFullWidth();
     EXPECT_EQ(w->geometry(), QRect(0, 0, client.width(), client.height()));
@@ -270,8 +271,8 @@ TEST_F(Window, PlacementFillsTheClientAreaBelowTheBoxes) {
 }
 
 TEST_F(Window, EditButtonsDependOnTheNotepad) {
-    ListWorkspace* para = make(vx::screens().ParagraphNotepad, {"A."});
-    ListWorkspace* writing = make(vx::screens().WritingNotepad, {"B."});
+    ListWorkspace* para = make(vxtest::screens().ParagraphNotepad, {"A."});
+    ListWorkspace* writing = make(vxtest::screens().WritingNotepad, {"B."});
     writing->setButtonVisible(ListWorkspace::Undo, true);
     writing->setButtonVisible(ListWorkspace::Done, true);
     para->ShowEditButtons();
@@ -294,7 +295,7 @@ namespace {
 class FirstKey : public vxtest::Workspaces, public ::testing::WithParamInterface<int> {};
 
 TEST_P(FirstKey, ChoosesTheFirstItem) {
-    ListWorkspace* w = make(vx::screens().PreBox, {"one", "two", "three"});
+    ListWorkspace* w = make(vxtest::screens().PreBox, {"one", "two", "three"});
     w->setSelectedIndex(-1);
     w->focusList();
     // The frame a list given the focus puts on its first item, unchosen.

@@ -14,6 +14,7 @@
 #include "platform/save_file.h"
 #include "platform/spell_dictionary.h"
 #include "platform/wait.h"
+#include "support/session.h"
 #include "support/testdirs.h"
 #include "support/wait_until.h"
 #include "ui/session/session.h"
@@ -31,7 +32,7 @@ QString smallDictionary() { return vxtest::sourceDir() + "tests/fixtures/spellin
 class SpellCheck : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::resetSession();
+        vxtest::resetSession();
         wordList = dirs.recordDir() + "JaneDoe4B.WDS";
         vx::spellChecker().configure(smallDictionary(), wordList);
         ASSERT_TRUE(vx::spellChecker().active());
@@ -40,12 +41,12 @@ protected:
         for (InstructionBox* b : boxes) CloseBox(b);
         vx::spellChecker().configure(QString(), QString());
         vx::setWriteFaultInjector(nullptr);
-        vx::resetSession();
+        vxtest::resetSession();
     }
     // An input box as the lesson makes one.
     InstructionBox* inputBox() {
-        auto* box = new InstructionBox;
-        vx::screens().InputBox = box;
+        auto* box = new InstructionBox(vxtest::session());
+        vxtest::screens().InputBox = box;
         MakeInputBox(box);
         box->show();
         boxes.push_back(box);
@@ -219,25 +220,25 @@ TEST_F(SpellCheck, AWordListThatCannotBeWrittenSaysSoAndKeepsTheWordMarked) {
 
 TEST_F(SpellCheck, TheItemEditorIsCheckedAndGivesBackTheItemAsItWas) {
     const std::string item = "teh cst sat on the mat";
-    vx::openItemInputBox("Edit", &item);
-    InstructionBox* box = vx::screens().ItemInputBox;
+    vx::openItemInputBox(vxtest::session(), "Edit", &item);
+    InstructionBox* box = vxtest::screens().ItemInputBox;
     ASSERT_NE(box, nullptr);
     ASSERT_NE(highlighter(box), nullptr);
     box->Memo->moveCursor(QTextCursor::Start);
     box->Memo->moveCursor(QTextCursor::End);
     EXPECT_EQ(underlined(box), (Ranges{{0, 3}, {4, 3}}));
-    EXPECT_EQ(vx::finishItemInputBox(), item);
+    EXPECT_EQ(vx::finishItemInputBox(vxtest::screens()), item);
 }
 
 TEST_F(SpellCheck, NoCheckWhenTurnedOffOrWithoutADictionary) {
-    vx::session().settings.SpellingWhileTyping = false;
+    vxtest::session().settings.SpellingWhileTyping = false;
     EXPECT_EQ(highlighter(inputBox()), nullptr);
-    vx::session().settings.SpellingWhileTyping = true;
+    vxtest::session().settings.SpellingWhileTyping = true;
     vx::spellChecker().configure(dirs.programDir() + "missing.dic", wordList);
     EXPECT_FALSE(vx::spellChecker().active());
     EXPECT_EQ(highlighter(inputBox()), nullptr);
     // A read-only text (directions, help) is never checked.
-    auto* shown = new InstructionBox;
+    auto* shown = new InstructionBox(vxtest::session());
     boxes.push_back(shown);
     vx::spellChecker().configure(smallDictionary(), wordList);
     ShowBoxText(shown, "teh cst");
@@ -317,16 +318,16 @@ TEST_F(SpellCheck, ALessonStartKeepsTheDictionaryUnlessItMustForgetWords) {
 // screens show, underlining as a box checked from the start does.
 TEST_F(SpellCheck, AnInputBoxMadeDuringAReplayIsCheckedOnceShown) {
     InstructionBox* fresh = inputBox();
-    vx::session().lesson.Replaying = true;
+    vxtest::session().lesson.Replaying = true;
     InstructionBox* replayed = inputBox();
-    vx::session().lesson.Replaying = false;
+    vxtest::session().lesson.Replaying = false;
     EXPECT_EQ(highlighter(replayed), nullptr);
     for (InstructionBox* box : {fresh, replayed}) {
         box->Memo->setPlainText("teh cst sat");
         box->Memo->moveCursor(QTextCursor::End);
     }
-    ASSERT_EQ(vx::screens().InputBox, replayed);
-    CheckSpellingOfInputBoxes();
+    ASSERT_EQ(vxtest::screens().InputBox, replayed);
+    CheckSpellingOfInputBoxes(vxtest::session());
     ASSERT_NE(highlighter(replayed), nullptr);
     const Ranges expected{{0, 3}, {4, 3}};
     EXPECT_TRUE(vxtest::waitUntil([&] { return underlined(replayed) == expected; }));

@@ -29,9 +29,9 @@ class TopicPicker : public vxtest::GameWindowTest {
 protected:
     void SetUp() override {
         vxtest::GameWindowTest::SetUp();
-        vx::session().settings.ProgramDir = dirs.programDir().toStdString();
+        vxtest::session().settings.ProgramDir = dirs.programDir().toStdString();
         // The lesson's instruction box, whose OK the picker's closing hides.
-        instruction = box(vx::screens().InstructionBox);
+        instruction = box(vxtest::screens().InstructionBox);
         ShowBoxText(instruction, "Pick the topic you like best.");
         // The game window's Topic button, enabled by the choice.
         topicButton = game->TopicB;
@@ -47,7 +47,7 @@ protected:
         writeTopic("c.thm", "Caf\xE9s in town", "Think of the people.");
         dirs.writeProgramFile("notes.txt", "not a topic\r\n");
         QDir(dirs.programDir()).mkdir("folder.thm");
-        auto* picker = new TopicPickerDialog;
+        auto* picker = new TopicPickerDialog(vxtest::session());
         // As the lesson's "//choose from" does.
         QObject::connect(picker, &TopicPickerDialog::topicChosen, picker,
                          [](const std::string& name) { vx::Interpreter(vxtest::session()).openTopic(name); });
@@ -61,8 +61,8 @@ protected:
 };
 
 TEST_F(TopicPicker, WindowAsDesigned) {
-    auto* picker = new TopicPickerDialog;
-    EXPECT_EQ(vx::screens().TopicPicker.data(), picker);
+    auto* picker = new TopicPickerDialog(vxtest::session());
+    EXPECT_EQ(vxtest::screens().TopicPicker.data(), picker);
     EXPECT_EQ(picker->windowTitle(), "Pick a topic");
     EXPECT_EQ(picker->widget()->size(), QSize(492, 311));
     EXPECT_FALSE(picker->windowFlags() & Qt::WindowCloseButtonHint);
@@ -104,13 +104,13 @@ TEST_F(TopicPicker, EnterOnTheSecondPageLoadsItsFile) {
     ASSERT_EQ(picker->PageControl1->currentIndex(), 1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 
-    auto& s = vx::session();
+    auto& s = vxtest::session();
     ASSERT_TRUE(s.lesson.TopicFile);
     EXPECT_EQ(s.lesson.TopicFileName, "b.thm");
     EXPECT_EQ(s.lesson.TopicText, "My best friend");
     EXPECT_EQ(s.lesson.TopicFile->CurrentLine(), "line three");
     EXPECT_TRUE(topicButton->isEnabled());
-    EXPECT_TRUE(vx::screens().TopicPicker.isNull());
+    EXPECT_TRUE(vxtest::screens().TopicPicker.isNull());
     EXPECT_TRUE(instruction->answered());
     EXPECT_TRUE(waitUntil([&] { return alive.isNull(); }));
 }
@@ -121,18 +121,18 @@ TEST_F(TopicPicker, ClickingTheTopicTextThenEnterPressesYes) {
     QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_NE(QApplication::focusWidget(), memo);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(vx::session().lesson.TopicFileName, "a.thm");
-    EXPECT_TRUE(vx::screens().TopicPicker.isNull());
+    EXPECT_EQ(vxtest::session().lesson.TopicFileName, "a.thm");
+    EXPECT_TRUE(vxtest::screens().TopicPicker.isNull());
 }
 
 TEST_F(TopicPicker, HelpOnTopicTwiceLeavesOneCentredHelpBox) {
     TopicPickerDialog* picker = threeTopics();
-    vx::session().lesson.StepHelp = "Choose the topic you know most about.";
+    vxtest::session().lesson.StepHelp = "Choose the topic you know most about.";
     QTest::mouseClick(picker->BitBtn2, Qt::LeftButton);
-    QPointer<InstructionBox> first = vx::screens().HelpBox;
+    QPointer<InstructionBox> first = vxtest::screens().HelpBox;
     picker->BitBtn2->setFocus();
     QTest::keyClick(picker->BitBtn2, Qt::Key_Return);
-    InstructionBox* help = vx::screens().HelpBox;
+    InstructionBox* help = vxtest::screens().HelpBox;
     ASSERT_TRUE(help);
     EXPECT_NE(help, first.data());
     EXPECT_TRUE(waitUntil([&] { return first.isNull(); }));
@@ -141,20 +141,20 @@ TEST_F(TopicPicker, HelpOnTopicTwiceLeavesOneCentredHelpBox) {
         if (w->windowTitle() == "Help") ++helpBoxes;
     EXPECT_EQ(helpBoxes, 1);
     EXPECT_EQ(help->width(), 600);
-    EXPECT_EQ(help->x(), (vx::gameWidth() - 600) / 2);
-    EXPECT_EQ(help->y(), (vx::gameClientHeight() - help->height()) / 2);
+    EXPECT_EQ(help->x(), (vx::gameWidth(vxtest::screens()) - 600) / 2);
+    EXPECT_EQ(help->y(), (vx::gameClientHeight(vxtest::screens()) - help->height()) / 2);
     EXPECT_EQ(help->boxColor(), QColor(255, 255, 0));
     EXPECT_EQ(help->textColor(), QColor(Qt::black));
     EXPECT_EQ(help->textLines(), QStringList{"Choose the topic you know most about."});
-    EXPECT_FALSE(vx::screens().TopicPicker.isNull()) << "help leaves the picker open";
+    EXPECT_FALSE(vxtest::screens().TopicPicker.isNull()) << "help leaves the picker open";
 }
 
 TEST_F(TopicPicker, ClosingByTheProgramEndsTheWaitWithoutATopic) {
     QPointer<TopicPickerDialog> picker = threeTopics();
     picker->close();
-    EXPECT_TRUE(vx::screens().TopicPicker.isNull());
+    EXPECT_TRUE(vxtest::screens().TopicPicker.isNull());
     EXPECT_TRUE(instruction->answered());
-    EXPECT_FALSE(vx::session().lesson.TopicFile);
+    EXPECT_FALSE(vxtest::session().lesson.TopicFile);
     EXPECT_TRUE(waitUntil([&] { return picker.isNull(); }));
 }
 
@@ -195,7 +195,7 @@ TEST_F(TopicPicker, ArrowsHomeAndEndWalkThePages) {
         EXPECT_EQ(picker->PageControl1->currentIndex(), step.page) << QKeySequence(step.key).toString().toStdString();
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(vx::session().lesson.TopicFileName, "a.thm");
+    EXPECT_EQ(vxtest::session().lesson.TopicFileName, "a.thm");
 }
 
 }  // namespace
