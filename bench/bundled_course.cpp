@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/wait.h"
+#include "support/session.h"
 #include "support/student.h"
 #include "support/workspace_screens.h"
 #include "ui/app/application.h"
@@ -21,9 +22,9 @@ void Course::write(const QString& name, const QByteArray& bytes) const {
 }
 
 TGameF* prepare(const Course& course, const QString& script) {
-    vx::resetSession();
+    vxtest::resetSession();
     vx::resetTerminating();
-    auto& s = vx::session();
+    auto& s = vxtest::session();
     s.saveRecord = [] {};  // no record file
     s.settings.ProgramDir = course.programDir();
     s.settings.ScriptBase = s.settings.ProgramDir + script.toStdString();
@@ -81,7 +82,7 @@ BundledCourse::BundledCourse(bool wholeLesson) {
         .expect("InstructionBox", pressOk());
     for (int q = 1; q <= 5; ++q) student.expect("ParagraphNotepad", pressWorkspaceDone());
     student.expect("ParagraphNotepad", [this, wholeLesson](QWidget* screen) {
-        progress = vx::session().records.record().progress;
+        progress = vxtest::session().records.record().progress;
         if (wholeLesson) pressWorkspaceDone()(screen);
         else exitGame()(screen);
     });
@@ -89,7 +90,7 @@ BundledCourse::BundledCourse(bool wholeLesson) {
     TGameF* game = prepare(course, "Paragraph");
     // BENCH_NO_SPELLING: without the spelling dictionary (about 1 MB of
     // the peak), to see what the rest of the lesson holds.
-    if (qEnvironmentVariableIsSet("BENCH_NO_SPELLING")) vx::session().settings.SpellingWhileTyping = false;
+    if (qEnvironmentVariableIsSet("BENCH_NO_SPELLING")) vxtest::session().settings.SpellingWhileTyping = false;
     QPointer<TGameF> ref(game);
     game->LessonStart();
     delete ref.data();

@@ -17,6 +17,7 @@
 
 #include "core/course_file.h"
 #include "platform/wait.h"
+#include "support/session.h"
 #include "support/student.h"
 #include "support/workspace_screens.h"
 #include "system/system_storage.h"
@@ -90,7 +91,7 @@ void BM_ReplayTo100thStep(benchmark::State& state) {
     const qint32 progress = f.Position();
     for (auto _ : state) {
         TGameF* game = prepare(course, "replay");
-        auto& s = vx::session();
+        auto& s = vxtest::session();
         s.records.record().progress = progress;
         s.settings.Arguments = {"1"};  // answers the resume question at once
         QElapsedTimer timer;
@@ -98,7 +99,7 @@ void BM_ReplayTo100thStep(benchmark::State& state) {
         bool reached = false;
         onFirstWait(game, [&, game] {
             ns = timer.nsecsElapsed();
-            reached = !vx::session().lesson.Replaying;
+            reached = !vxtest::session().lesson.Replaying;
             QTimer::singleShot(0, game, [game] { game->close(); });
         });
         timer.start();
@@ -116,7 +117,7 @@ BENCHMARK(BM_ReplayTo100thStep)->Iterations(10)->UseManualTime()->Unit(benchmark
 // (the replay must have handed over by then).
 double timeToFirstWait(const Course& course, qint32 progress, bool spelling, bool* handedOver) {
     TGameF* game = prepare(course, "Paragraph");
-    auto& s = vx::session();
+    auto& s = vxtest::session();
     s.settings.SoundOn = false;
     s.settings.SpellingWhileTyping = spelling;
     s.records.record().progress = progress;
@@ -131,9 +132,9 @@ double timeToFirstWait(const Course& course, qint32 progress, bool spelling, boo
     qint64 ns = 0;
     onFirstWait(game, [&, game] {
         ns = timer.nsecsElapsed();
-        *handedOver = !vx::session().lesson.Replaying;
+        *handedOver = !vxtest::session().lesson.Replaying;
         // Leaving writes nothing: the saved work stays for the next resume.
-        vx::session().records.holdSaving();
+        vxtest::session().records.holdSaving();
         QTimer::singleShot(0, game, [game] { game->close(); });
     });
     timer.start();

@@ -23,6 +23,8 @@ namespace {
 struct FullFile {
     QTemporaryDir dir;
     std::string path;
+    // The benchmarks' run: its records and settings.
+    mutable vx::Session session;
     FullFile() {
         path = (dir.path() + "/UNIT1.TLN").toStdString();
         QFile f(QString::fromStdString(path));
@@ -30,17 +32,18 @@ struct FullFile {
         f.write(QByteArray::fromStdString(vx::NewRecordHeader("/opt/vexum/")));
         f.close();
         use();
-        auto rf = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
+        auto rf = session.records.open(vx::systemStorage(), session.settings.RecordDir);
         for (int s = 0; s < vx::MaxStudents; ++s) {
-            vx::session().records.takeNextSlot("STUDENT, NUMBER" + std::to_string(s), "CLASS" + std::to_string(s % 30));
-            vx::session().records.createRecord(*rf);
+            session.records.takeNextSlot("STUDENT, NUMBER" + std::to_string(s), "CLASS" + std::to_string(s % 30));
+            session.records.createRecord(*rf);
         }
-        vx::session().records.writeCounters(*rf);
+        session.records.writeCounters(*rf);
         CloseRecordFile(*rf);
     }
-    void use() const {
-        vx::session().settings.RecordDir = path;
-        vx::session().records.recordSize = 826;
+    vx::Session& use() const {
+        session.settings.RecordDir = path;
+        session.records.recordSize = 826;
+        return session;
     }
 };
 
@@ -50,13 +53,13 @@ FullFile& fullFile() {
 }
 
 void BM_OpenLoadSaveClose(benchmark::State& state) {
-    fullFile().use();
+    vx::Session& st = fullFile().use();
     int slot = 0;
     for (auto _ : state) {
-        auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
-        vx::session().records.loadStudent(*f, slot);
-        vx::session().records.record().progress += 1;
-        vx::session().records.saveStudent(*f);
+        auto f = st.records.open(vx::systemStorage(), st.settings.RecordDir);
+        st.records.loadStudent(*f, slot);
+        st.records.record().progress += 1;
+        st.records.saveStudent(*f);
         CloseRecordFile(*f);
         slot = (slot + 37) % vx::MaxStudents;
     }
@@ -64,23 +67,23 @@ void BM_OpenLoadSaveClose(benchmark::State& state) {
 BENCHMARK(BM_OpenLoadSaveClose);
 
 void BM_ReadStudentList(benchmark::State& state) {
-    fullFile().use();
-    auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
+    vx::Session& st = fullFile().use();
+    auto f = st.records.open(vx::systemStorage(), st.settings.RecordDir);
     for (auto _ : state) {
-        vx::session().records.readStudentList(*f);
-        benchmark::DoNotOptimize(vx::session().records.classCodes.size());
+        st.records.readStudentList(*f);
+        benchmark::DoNotOptimize(st.records.classCodes.size());
     }
     CloseRecordFile(*f);
-    state.counters["students"] = vx::session().records.studentCount;
-    state.counters["classes"] = double(vx::session().records.classCodes.size());
+    state.counters["students"] = st.records.studentCount;
+    state.counters["classes"] = double(st.records.classCodes.size());
 }
 BENCHMARK(BM_ReadStudentList);
 
 void BM_OpenReadStudentListClose(benchmark::State& state) {
-    fullFile().use();
+    vx::Session& st = fullFile().use();
     for (auto _ : state) {
-        auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
-        vx::session().records.readStudentList(*f);
+        auto f = st.records.open(vx::systemStorage(), st.settings.RecordDir);
+        st.records.readStudentList(*f);
         CloseRecordFile(*f);
     }
 }
@@ -89,11 +92,11 @@ BENCHMARK(BM_OpenReadStudentListClose);
 // The same as the program's first reading of the list: a store that holds
 // no list yet, so every name and class code is new to it.
 void BM_OpenReadStudentListCloseFirstTime(benchmark::State& state) {
-    fullFile().use();
+    vx::Session& st = fullFile().use();
     for (auto _ : state) {
         vx::RecordStore records;
-        records.recordSize = vx::session().records.recordSize;
-        auto f = records.open(vx::systemStorage(), vx::session().settings.RecordDir);
+        records.recordSize = st.records.recordSize;
+        auto f = records.open(vx::systemStorage(), st.settings.RecordDir);
         records.readStudentList(*f);
         CloseRecordFile(*f);
     }
@@ -140,7 +143,7 @@ BENCHMARK(BM_SecondWriterRefused)->Arg(0)->Arg(1);
 
 // From the holder's close to the waiting opening's success.
 void BM_OpenAfterHolderCloses(benchmark::State& state) {
-    fullFile().use();
+    vx::Session& st = fullFile().use();
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         vx::OpenResult holder = vx::systemStorage().openShared(fullFile().path, vx::FileAccess::Writer);
@@ -150,7 +153,7 @@ void BM_OpenAfterHolderCloses(benchmark::State& state) {
             released = Clock::now();
             holder.file.reset();
         });
-        auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
+        auto f = st.records.open(vx::systemStorage(), st.settings.RecordDir);
         const Clock::time_point opened = Clock::now();
         other.join();
         CloseRecordFile(*f);

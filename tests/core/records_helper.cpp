@@ -43,18 +43,17 @@ int tryOpen(const std::string& path, const std::string& mode, bool classic) {
     return 4;
 }
 
-bool useFile(const std::string& path) {
+bool useFile(vx::Session& st, const std::string& path) {
     vx::OpenResult r = vx::systemStorage().openShared(path, vx::FileAccess::Reader);
     if (r.outcome != vx::OpenOutcome::Opened) return false;
     vx::RecordHeader h = vx::ReadRecordHeader(*r.file);
     if (!h.valid) return false;
-    vx::session().settings.RecordDir = path;
-    vx::session().records.recordSize = h.recordSize;
+    st.settings.RecordDir = path;
+    st.records.recordSize = h.recordSize;
     return true;
 }
 
-void report(int slot) {
-    const auto& st = vx::session();
+void report(const vx::Session& st, int slot) {
     std::printf("saved %d %s|%s|%d|%d|%s\n", slot, st.records.record().name.c_str(),
                 st.records.record().classCode.c_str(), st.records.record().progress,
                 st.records.record().lastPlayed, st.records.record().holdFile.c_str());
@@ -62,7 +61,8 @@ void report(int slot) {
 }
 
 int addStudents(const std::string& path, int seconds, int id) {
-    if (!useFile(path)) return 2;
+    vx::Session st;
+    if (!useFile(st, path)) return 2;
     // Eight of these stay below the slot count, so no slot is reused and
     // every saved record must still be there at the end.
     const int most = 110;
@@ -70,20 +70,19 @@ int addStudents(const std::string& path, int seconds, int id) {
     clock.start();
     std::vector<int> mine;
     for (int k = 0; k < most && clock.elapsed() < seconds * 1000; ++k) {
-        auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
-        vxtest::addStudent(vx::session(), *f, "P" + std::to_string(id) + " N" + std::to_string(k), "C" + std::to_string(id));
-        auto& st = vx::session();
+        auto f = st.records.open(vx::systemStorage(), st.settings.RecordDir);
+        vxtest::addStudent(st, *f, "P" + std::to_string(id) + " N" + std::to_string(k), "C" + std::to_string(id));
         st.records.record().progress = k;
         st.records.record().holdFile = path + st.records.record().name + ".HLD";
-        vx::session().records.saveStudent(*f);
-        report(st.records.student());
+        st.records.saveStudent(*f);
+        report(st, st.records.student());
         mine.push_back(st.records.student());
         // And a later lesson of an earlier student of this process.
         const int again = mine[size_t(k * 7) % mine.size()];
-        vx::session().records.loadStudent(*f, again);
+        st.records.loadStudent(*f, again);
         st.records.record().progress += 1000;
-        vx::session().records.saveStudent(*f);
-        report(again);
+        st.records.saveStudent(*f);
+        report(st, again);
         CloseRecordFile(*f);
         QThread::msleep(5);  // let the others in between
     }

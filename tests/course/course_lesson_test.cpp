@@ -15,6 +15,7 @@
 
 #include "core/text.h"
 #include "platform/wait.h"
+#include "support/session.h"
 #include "support/signed_in.h"
 #include "support/student.h"
 #include "support/testdirs.h"
@@ -39,17 +40,17 @@ using vxtest::Student;
 
 // The lists the student writes about stay clear of the input box.
 void expectListsClearOfInputBox() {
-    ASSERT_TRUE(vx::screens().InputBox);
-    const QRect input = vx::boxGeometry(vx::screens().InputBox);
+    ASSERT_TRUE(vxtest::screens().InputBox);
+    const QRect input = vx::boxGeometry(vxtest::screens().InputBox);
     for (ListWorkspace* w :
-         {vx::screens().PreBox.data(), vx::screens().WritingNotepad.data(), vx::screens().ParagraphNotepad.data()}) {
+         {vxtest::screens().PreBox.data(), vxtest::screens().WritingNotepad.data(), vxtest::screens().ParagraphNotepad.data()}) {
         if (!w || w->isMinimized() || w->isHidden()) continue;
         EXPECT_FALSE(input.intersects(w->geometry())) << "the input box covers the " << w->windowTitle().toStdString();
     }
 }
 
 std::string instructions() {
-    InstructionBox* box = vx::screens().InstructionBox;
+    InstructionBox* box = vxtest::screens().InstructionBox;
     return box ? vx::boxText(box) : std::string();
 }
 
@@ -77,7 +78,7 @@ protected:
         vxtest::addWorkspaceScreens();
         if (signedIn.options().programDir.isEmpty()) signedIn.copyBundledCourse();
         signedIn.useScript("Paragraph");
-        vx::session().settings.SoundOn = false;
+        vxtest::session().settings.SoundOn = false;
     }
 
     vxtest::SignedInStudent signedIn{leeOfSixB()};
@@ -85,7 +86,7 @@ protected:
 
 TEST_F(BundledLesson, PetTopicFromStartToPublishing) {
     // The topic pages come in name order: food, game, hero, pet, ...
-    const QDir course(QFile::decodeName(vx::session().settings.ProgramDir.c_str()));
+    const QDir course(QFile::decodeName(vxtest::session().settings.ProgramDir.c_str()));
     const int petPage = course.entryList({"*.thm"}, QDir::Files, QDir::Name).indexOf("pet.thm") + 1;
     ASSERT_GT(petPage, 0);
 
@@ -97,7 +98,7 @@ TEST_F(BundledLesson, PetTopicFromStartToPublishing) {
 
     Student student(60000);
     student.expect("InstructionBox", vxtest::checkThen([] {
-                       EXPECT_EQ(vx::fromQt(vx::boxCaption(vx::screens().InstructionBox)), "Intro");
+                       EXPECT_EQ(vx::fromQt(vx::boxCaption(vxtest::screens().InstructionBox)), "Intro");
                    }, shows("Hello, and welcome to Vexum!", vxtest::pressOk())))
         .expect("InstructionBox", shows("A paragraph is a group of sentences", vxtest::pressOk()))
         .expect("InstructionBox", shows("If you get stuck", vxtest::pressOk()))
@@ -108,7 +109,7 @@ TEST_F(BundledLesson, PetTopicFromStartToPublishing) {
         .expect("InputBox", shows("What does my cat Luna love to do?", vxtest::typeAndOk("chases string")), "idea 2")
         .expect("InputBox", shows("Now add more ideas of your own.", vxtest::typeAndOk("sleeps on my bed")), "idea 3")
         .expect("InputBox", vxtest::checkThen([] {
-                    EXPECT_EQ(items(vx::screens().PreBox),
+                    EXPECT_EQ(items(vxtest::screens().PreBox),
                               (std::vector<std::string>{"soft grey fur", "chases string", "sleeps on my bed"}));
                 }, pressBoxDone()), "Done with ideas")
         .expect("InstructionBox", shows("A topic sentence about a pet", vxtest::pressOk()))
@@ -118,7 +119,7 @@ TEST_F(BundledLesson, PetTopicFromStartToPublishing) {
         .expect("InputBox", shows("Write a sentence that shows my cat Luna doing something it loves.",
                                   vxtest::checkThen([] {
                                       // The idea stands whole in the input box's title strip.
-                                      QLabel* title = vx::screens().InputBox->Label1;
+                                      QLabel* title = vxtest::screens().InputBox->Label1;
                                       EXPECT_EQ(title->text(), "chases string");
                                       EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(title->text()));
                                   }, vxtest::typeAndOk(QString::fromStdString(plays)))), "sentence about idea 2")
@@ -137,8 +138,8 @@ TEST_F(BundledLesson, PetTopicFromStartToPublishing) {
         .expect("InputBox", shows("Now write your concluding sentence.", vxtest::checkThen(expectListsClearOfInputBox,
                                   vxtest::typeAndOk(QString::fromStdString(ending)))))
         .expect("InstructionBox", shows("Here is your whole paragraph!", vxtest::checkThen([&] {
-                    ASSERT_TRUE(vx::screens().DraftBox);
-                    EXPECT_EQ(vx::boxText(vx::screens().DraftBox),
+                    ASSERT_TRUE(vxtest::screens().DraftBox);
+                    EXPECT_EQ(vx::boxText(vxtest::screens().DraftBox),
                               "     " + topicSentence + " " + looks + " " + sleeps + " " + plays + " " + ending);
                 }, vxtest::pressOk())))
         // Each editing question is a step of its own, with the notepad's buttons at hand.
@@ -149,10 +150,10 @@ TEST_F(BundledLesson, PetTopicFromStartToPublishing) {
         .expect("ParagraphNotepad", shows("Question 5: Are your sentences in the best order?", pressWorkspaceDone()))
         .expect("ParagraphNotepad", shows("Question 6: Could two short sentences become one?", pressWorkspaceDone()))
         .expect("PublishingMenu", vxtest::checkThen([&] {
-                    EXPECT_EQ(items(vx::screens().ParagraphNotepad),
+                    EXPECT_EQ(items(vxtest::screens().ParagraphNotepad),
                               (std::vector<std::string>{topicSentence, looks, sleeps, plays, ending}));
-                    ASSERT_TRUE(vx::screens().DraftBox);
-                    EXPECT_EQ(vx::boxText(vx::screens().DraftBox),
+                    ASSERT_TRUE(vxtest::screens().DraftBox);
+                    EXPECT_EQ(vx::boxText(vxtest::screens().DraftBox),
                               "     " + topicSentence + " " + looks + " " + sleeps + " " + plays + " " + ending);
                 }, vxtest::exitGame()));
 

@@ -10,6 +10,7 @@
 #include "core/course_file.h"
 #include "core/script_lines.h"
 #include "platform/wait.h"
+#include "support/session.h"
 #include "support/student.h"
 #include "support/testdirs.h"
 #include "tools/course_check.h"
@@ -67,9 +68,9 @@ std::vector<Probe> probes() {
 class DirectiveRules : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::resetSession();
+        vxtest::resetSession();
         vx::resetTerminating();
-        auto& s = vx::session();
+        auto& s = vxtest::session();
         s.settings.ProgramDir = dirs.programDir().toStdString();
         s.settings.RecordDir = dirs.recordDir().toStdString() + "TALORIN.TLN";
         dirs.writeProgramFile("Title", "Rules\r\nVexum\r\n\r\nrules\r\n");
@@ -83,12 +84,12 @@ protected:
     void run() {
         if (game) delete game.data();
         vx::resetTerminating();
-        vx::session().records.record().progress = 0;  // a first lesson: no resume question
+        vxtest::session().records.record().progress = 0;  // a first lesson: no resume question
         game = new TGameF;
         game->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(game, &QObject::destroyed, [] { vx::terminateApplication(); });
         game->show();
-        vx::session().settings.ScriptBase = vx::session().settings.ProgramDir + "rules";
+        vxtest::session().settings.ScriptBase = vxtest::session().settings.ProgramDir + "rules";
         game->LessonStart();
     }
 
@@ -121,8 +122,8 @@ TEST_F(DirectiveRules, TheLessonAndTheCheckerHoldAScriptToTheSameNeeds) {
         // operand lines are read.
         int stoppedAt = 0;
         for (int i = 0; i < 3 + p.readBeforeStop; ++i) stoppedAt += int(lines[std::size_t(i)].size()) + 2;
-        ASSERT_TRUE(vx::session().lesson.ScriptFile);
-        EXPECT_EQ(vx::session().lesson.ScriptFile->Position(), stoppedAt);
+        ASSERT_TRUE(vxtest::session().lesson.ScriptFile);
+        EXPECT_EQ(vxtest::session().lesson.ScriptFile->Position(), stoppedAt);
     }
 }
 

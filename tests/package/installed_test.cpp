@@ -21,6 +21,7 @@
 #include "core/hold_file.h"
 #include "core/record_file.h"
 #include "support/programrun.h"
+#include "support/session.h"
 #include "support/testdirs.h"
 #include "ui/session/session.h"
 
@@ -67,7 +68,7 @@ protected:
     }
     void TearDown() override {
         vxtest::stopIfRunning(program);
-        vx::resetSession();
+        vxtest::resetSession();
     }
     QString home() const { return dirs.settingsDir() + "../home/"; }
     QString recordFile() const { return records + "Paragraph.TLN"; }
@@ -102,15 +103,15 @@ TEST_F(InstalledProgram, SignsInRunsTheLessonSavesAndResumesWritingOnlyRecords) 
 
     runForTheStudent();
     vxtest::loadFirstStudent(programDir, recordFile());
-    EXPECT_EQ(vx::session().records.record().rounds, 1) << "the sign-in was not counted and saved";
-    const int progress = vx::session().records.record().progress;
+    EXPECT_EQ(vxtest::session().records.record().rounds, 1) << "the sign-in was not counted and saved";
+    const int progress = vxtest::session().records.record().progress;
     EXPECT_NE(progress, 0) << "the lesson did not start";
     EXPECT_TRUE(QFile::exists(holdFile)) << "no hold file for the unfinished lesson";
 
     runForTheStudent();  // the resume question answers itself
     vxtest::loadFirstStudent(programDir, recordFile());
-    EXPECT_EQ(vx::session().records.record().rounds, 2);
-    EXPECT_EQ(vx::session().records.record().progress, progress) << "the lesson did not resume where it stopped";
+    EXPECT_EQ(vxtest::session().records.record().rounds, 2);
+    EXPECT_EQ(vxtest::session().records.record().progress, progress) << "the lesson did not resume where it stopped";
 
     EXPECT_EQ(snapshot(root), programBefore) << "the installed files changed";
     // The hold file, the record file and the lock file beside it that keeps

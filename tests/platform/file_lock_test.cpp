@@ -13,6 +13,7 @@
 #include "core/record_file.h"
 #include "platform/file_lock.h"
 #include "platform/wait.h"
+#include "support/session.h"
 #include "support/testdirs.h"
 #include "system/system_storage.h"
 #include "ui/session/session.h"
@@ -155,20 +156,20 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FileLock, ::testing::Values(vx::os::LockKind::Au
 class RecordWait : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::resetSession();
+        vxtest::resetSession();
         vx::resetTerminating();
         path = dirs.recordDir() + "UNIT1.TLN";
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray::fromStdString(layout::padded(layout::header("/p/"), 826) + layout::counter("4,4")));
         f.close();
-        vx::session().settings.RecordDir = path.toStdString();
-        vx::session().records.recordSize = 826;
+        vxtest::session().settings.RecordDir = path.toStdString();
+        vxtest::session().records.recordSize = 826;
         wait = {[this](const vx::OpenResult&) { ++refusals; }, [this] { ++opens; }};
     }
     void TearDown() override {
         vx::resetTerminating();
-        vx::resetSession();
+        vxtest::resetSession();
     }
     vxtest::TestDirs dirs;
     QString path;
@@ -178,11 +179,11 @@ protected:
 };
 
 TEST_F(RecordWait, AFreeFileOpensAtTheFirstAttemptWithoutTheWaitBox) {
-    auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir, wait);
+    auto f = vxtest::session().records.open(vx::systemStorage(), vxtest::session().settings.RecordDir, wait);
     EXPECT_TRUE(f->isOpen());
     EXPECT_EQ(refusals, 0);
     EXPECT_EQ(opens, 1);
-    EXPECT_EQ(vx::session().records.studentCount, 4);
+    EXPECT_EQ(vxtest::session().records.studentCount, 4);
 }
 
 TEST_F(RecordWait, ASecondWriterWaitsUntilTheHolderLetsGo) {
@@ -195,7 +196,7 @@ TEST_F(RecordWait, ASecondWriterWaitsUntilTheHolderLetsGo) {
         holder.file.reset();
         released = true;
     });
-    auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir, wait);
+    auto f = vxtest::session().records.open(vx::systemStorage(), vxtest::session().settings.RecordDir, wait);
     ASSERT_TRUE(f->isOpen());
     EXPECT_TRUE(released);
     // The box came up with the first refusal and was closed once, by the
@@ -204,33 +205,33 @@ TEST_F(RecordWait, ASecondWriterWaitsUntilTheHolderLetsGo) {
     EXPECT_LE(refusalsWhenReleased, 5);
     EXPECT_EQ(refusals, refusalsWhenReleased);
     EXPECT_EQ(opens, 1);
-    EXPECT_EQ(vx::session().records.studentCount, 4);
+    EXPECT_EQ(vxtest::session().records.studentCount, 4);
 }
 
 TEST_F(RecordWait, TheProgramEndingWhileWaitingLeavesFileAndCountersAlone) {
     vx::OpenResult holder = vx::systemStorage().openShared(path.toStdString(), vx::FileAccess::Writer);
     ASSERT_EQ(holder.outcome, vx::OpenOutcome::Opened);
-    vx::session().records.nextSlot = 7;
-    vx::session().records.studentCount = 9;
-    vx::session().records.signIn(2, {});
+    vxtest::session().records.nextSlot = 7;
+    vxtest::session().records.studentCount = 9;
+    vxtest::session().records.signIn(2, {});
     QTimer::singleShot(250, [] { vx::terminateApplication(); });
     const QByteArray before = vxtest::readFile(path);
-    auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir, wait);
+    auto f = vxtest::session().records.open(vx::systemStorage(), vxtest::session().settings.RecordDir, wait);
     EXPECT_FALSE(f->isOpen());
     EXPECT_GE(refusals, 1);
-    EXPECT_EQ(vx::session().records.nextSlot, 7);
-    EXPECT_EQ(vx::session().records.studentCount, 9);
+    EXPECT_EQ(vxtest::session().records.nextSlot, 7);
+    EXPECT_EQ(vxtest::session().records.studentCount, 9);
     // Nothing done on the unopened file reaches the disk.
     vx::StudentRecord x{"X", "X", "X", 1, 1, 1, 1, "X", "X"};
-    vx::session().records.record() = x;
-    vx::session().records.writeCounters(*f);
-    vx::session().records.createRecord(*f);
-    vx::session().records.saveStudent(*f);
-    vx::session().records.loadStudent(*f, 0);
-    vx::session().records.readStudentList(*f);
+    vxtest::session().records.record() = x;
+    vxtest::session().records.writeCounters(*f);
+    vxtest::session().records.createRecord(*f);
+    vxtest::session().records.saveStudent(*f);
+    vxtest::session().records.loadStudent(*f, 0);
+    vxtest::session().records.readStudentList(*f);
     CloseRecordFile(*f);
     EXPECT_EQ(vxtest::readFile(path), before);
-    EXPECT_EQ(vx::session().records.studentCount, 9);
+    EXPECT_EQ(vxtest::session().records.studentCount, 9);
 }
 
 TEST_F(RecordWait, TheRetryLoopReportsEveryAttempt) {

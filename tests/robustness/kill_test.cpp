@@ -14,6 +14,7 @@
 #include "platform/regular_file.h"
 #include "robust_versions.h"
 #include "support/record_files.h"
+#include "support/session.h"
 #include "support/testdirs.h"
 #include "system/system_storage.h"
 #include "ui/session/session.h"
@@ -71,10 +72,10 @@ TEST(KilledWriters, HoldFileIsAlwaysOneWholeVersion) {
 TEST(KilledWriters, RecordIsNeverMixedAndTheLockComesBackAtOnce) {
     vxtest::TestDirs dirs;
     const QString path = dirs.recordDir() + "Paragraph.TLN";
-    vx::resetSession();
-    ASSERT_GT(vxtest::writeRecordFile(vx::session(), vx::pathBytes(path), vx::pathBytes(dirs.programDir()),
+    vxtest::resetSession();
+    ASSERT_GT(vxtest::writeRecordFile(vxtest::session(), vx::pathBytes(path), vx::pathBytes(dirs.programDir()),
                                       {{"ANNE", "5B"}}), 0);
-    const int size = vx::session().records.recordSize;
+    const int size = vxtest::session().records.recordSize;
     const int commentAt = vx::FieldOffset(vx::CommentField);
     const int commentWidth = vx::FieldTable[vx::CommentField].Width;
     int saves = 0;

@@ -22,8 +22,7 @@ inline vx::HoldData holdVersion(int v) {
 }
 
 // Every byte of the comment field and the progress number carry the version.
-inline void fillRecordVersion(int v) {
-    vx::Session& st = vx::session();
+inline void fillRecordVersion(vx::Session& st, int v) {
     st.records.record().comment = std::string(vx::FieldTable[vx::CommentField].Width, char('a' + v % 26));
     st.records.record().progress = v;
     st.records.record().rounds = v;

@@ -38,10 +38,10 @@ void say(const std::string& line) {
     std::fflush(stdout);
 }
 
-std::unique_ptr<TRecFile> openTimed() {
+std::unique_ptr<TRecFile> openTimed(vx::Session& st) {
     QElapsedTimer waited;
     waited.start();
-    std::unique_ptr<TRecFile> f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
+    std::unique_ptr<TRecFile> f = st.records.open(vx::systemStorage(), st.settings.RecordDir);
     if (waited.elapsed() >= 100) say("wait " + std::to_string(waited.elapsed()));
     return f;
 }
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     const std::string id = argv[3];
     const std::string recordDir = path.substr(0, path.rfind('/') + 1);
 
-    vx::Session& st = vx::session();
+    vx::Session st;
     {
         vx::OpenResult r = vx::systemStorage().openShared(path, vx::FileAccess::Reader);
         if (r.outcome != vx::OpenOutcome::Opened) return 3;
@@ -77,11 +77,11 @@ int main(int argc, char** argv) {
             const std::string name = "STUDENT " + id + "-" + std::to_string(known.size());
             const std::string classCode = "CLASS" + std::to_string(std::stoi(id) % 3);
             say("creating " + name + "|" + classCode);
-            std::unique_ptr<TRecFile> f = openTimed();
-            vx::session().records.readStudentList(*f);
-            vx::session().records.takeNextSlot(name, classCode);
-            vx::session().records.createRecord(*f);
-            vx::session().records.writeCounters(*f);
+            std::unique_ptr<TRecFile> f = openTimed(st);
+            st.records.readStudentList(*f);
+            st.records.takeNextSlot(name, classCode);
+            st.records.createRecord(*f);
+            st.records.writeCounters(*f);
             CloseRecordFile(*f);
             known.push_back({st.records.student(), name, classCode, 0});
             who = &known.back();
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
             // loaded; a waiting comment is taken as the sign-in shows it.
             who = &known[QRandomGenerator::global()->bounded(int(known.size()))];
             claim = vx::systemStorage().lockByte(vx::StudentLockPath(path), who->slot).lock;
-            std::unique_ptr<TRecFile> f = openTimed();
+            std::unique_ptr<TRecFile> f = openTimed(st);
             const std::string comment = st.records.loadStudent(*f, who->slot);
             CloseRecordFile(*f);
             if (!comment.empty()) say("comment " + std::to_string(who->slot));
@@ -107,8 +107,8 @@ int main(int argc, char** argv) {
             ++who->progress;
             st.records.record().progress = who->progress;
             say("saving " + std::to_string(who->slot) + " " + std::to_string(who->progress));
-            std::unique_ptr<TRecFile> f = openTimed();
-            vx::session().records.saveStudent(*f);
+            std::unique_ptr<TRecFile> f = openTimed(st);
+            st.records.saveStudent(*f);
             CloseRecordFile(*f);
             say("saved " + std::to_string(who->slot) + " " + std::to_string(who->progress));
         }

@@ -25,6 +25,7 @@
 #include "platform/regular_file.h"
 #include "robust_versions.h"
 #include "support/record_files.h"
+#include "support/session.h"
 #include "support/testdirs.h"
 #include "ui/session/session.h"
 
@@ -108,8 +109,8 @@ TEST(ManyWorkstations, NoRecordOrHoldFileIsLostTornDuplicatedOrShared) {
     const int seconds = setting("VEXUM_WORKSTATION_SECONDS", 25);
     vxtest::TestDirs dirs;
     const QString path = dirs.recordDir() + "Paragraph.TLN";
-    vx::resetSession();
-    const int recordSize = vxtest::writeRecordFile(vx::session(), vx::pathBytes(path), vx::pathBytes(dirs.programDir()), {});
+    vxtest::resetSession();
+    const int recordSize = vxtest::writeRecordFile(vxtest::session(), vx::pathBytes(path), vx::pathBytes(dirs.programDir()), {});
     ASSERT_GT(recordSize, 0);
 
     std::vector<Station> stations;

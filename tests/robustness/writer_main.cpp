@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     if (argc != 4) return 2;
     const std::string mode = argv[1];
     const std::string path = argv[2];
+    vx::Session st;
     for (long v = std::atol(argv[3]);; ++v) {
         if (mode == "hold") {
             vx::writeHoldFile(vx::systemStorage(), path, vxrobust::holdVersion(int(v)));
@@ -29,13 +30,13 @@ int main(int argc, char** argv) {
             if (r.outcome != vx::OpenOutcome::Opened) return 3;
             const vx::RecordHeader h = vx::ReadRecordHeader(*r.file);
             r.file.reset();
-            vx::session().settings.RecordDir = path;
-            vx::session().records.recordSize = h.recordSize;
+            st.settings.RecordDir = path;
+            st.records.recordSize = h.recordSize;
             std::unique_ptr<TRecFile> f =
-                vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
-            vx::session().records.loadStudent(*f, 0);
-            vxrobust::fillRecordVersion(int(v));
-            vx::session().records.saveStudent(*f);
+                st.records.open(vx::systemStorage(), st.settings.RecordDir);
+            st.records.loadStudent(*f, 0);
+            vxrobust::fillRecordVersion(st, int(v));
+            st.records.saveStudent(*f);
             CloseRecordFile(*f);
         }
         std::printf("saved %ld\n", v);

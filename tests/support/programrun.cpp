@@ -9,6 +9,7 @@
 
 #include "core/record_file.h"
 #include "support/record_files.h"
+#include "support/session.h"
 #include "support/testdirs.h"
 #include "system/system_storage.h"
 #include "ui/session/session.h"
@@ -20,8 +21,8 @@ std::string bytes(const QString& s) { return s.toLocal8Bit().toStdString(); }
 }  // namespace
 
 void writeRecordWithStudent(const QString& programDir, const QString& recordFile) {
-    vx::resetSession();
-    auto& st = vx::session();
+    vxtest::resetSession();
+    auto& st = vxtest::session();
     st.settings.ProgramDir = bytes(programDir);
     ASSERT_GT(writeRecordFile(st, bytes(recordFile), st.settings.ProgramDir, {{"LOPEZ, MIA", "5B"}}), 0);
 }
@@ -33,12 +34,12 @@ void writeRecordLocation(const QString& iniPath, const QString& recordDir) {
 }
 
 void loadFirstStudent(const QString& programDir, const QString& recordFile) {
-    vx::resetSession();
-    auto& st = vx::session();
+    vxtest::resetSession();
+    auto& st = vxtest::session();
     st.settings.ProgramDir = bytes(programDir);
     st.settings.RecordDir = bytes(recordFile);
     st.records.recordSize = vx::ParseRecordHeader(readFile(recordFile).toStdString()).recordSize;
-    auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
+    auto f = vxtest::session().records.open(vx::systemStorage(), vxtest::session().settings.RecordDir);
     ASSERT_TRUE(f && f->isOpen());
     // The record as stored, the comment waiting in it included.
     const std::string comment = st.records.loadStudent(*f, 0);

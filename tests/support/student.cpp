@@ -44,25 +44,25 @@ std::vector<Entry>& detectors() {
                          return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                      }});
         l.push_back({"ResumeBox", 90, []() -> QWidget* {
-                         InstructionBox* b = vx::screens().ResumeBox;
+                         InstructionBox* b = vxtest::screens().ResumeBox;
                          return okShown(b) ? b : nullptr;
                      }});
-        l.push_back({"TopicPicker", 80, []() -> QWidget* { return vx::screens().TopicPicker.data(); }});
+        l.push_back({"TopicPicker", 80, []() -> QWidget* { return vxtest::screens().TopicPicker.data(); }});
         l.push_back({"ItemInputBox", 70, []() -> QWidget* {
-                         InstructionBox* b = vx::screens().ItemInputBox;
+                         InstructionBox* b = vxtest::screens().ItemInputBox;
                          return okShown(b) ? b : nullptr;
                      }});
         l.push_back({"InputBox", 60, []() -> QWidget* {
-                         InstructionBox* b = vx::screens().InputBox;
+                         InstructionBox* b = vxtest::screens().InputBox;
                          return okShown(b) ? b : nullptr;
                      }});
         // The publishing phase waits on the instruction box's OK button,
         // shown without its bar.
         l.push_back({"PublishingMenu", 40, []() -> QWidget* {
-                         return okShown(vx::screens().InstructionBox) ? vx::screens().PublishingMenu.data() : nullptr;
+                         return okShown(vxtest::screens().InstructionBox) ? vxtest::screens().PublishingMenu.data() : nullptr;
                      }});
         l.push_back({"InstructionBox", 30, []() -> QWidget* {
-                         InstructionBox* b = vx::screens().InstructionBox;
+                         InstructionBox* b = vxtest::screens().InstructionBox;
                          if (!okShown(b)) return nullptr;
                          QWidget* bar = vx::buttonBar(b);
                          return bar && !bar->isHidden() ? b : nullptr;
@@ -254,21 +254,21 @@ Action pickTopic(int page) {
 
 Action exitGame() {
     return [](QWidget*) {
-        auto* game = qobject_cast<TGameF*>(vx::screens().GameF.data());
+        auto* game = qobject_cast<TGameF*>(vxtest::screens().GameF.data());
         click(game ? game->ExitB : nullptr, "Exit button");
     };
 }
 
 Action pressReview() {
     return [](QWidget*) {
-        auto* game = qobject_cast<TGameF*>(vx::screens().GameF.data());
+        auto* game = qobject_cast<TGameF*>(vxtest::screens().GameF.data());
         click(game ? game->ReviewB : nullptr, "Review button");
     };
 }
 
 Action newTopic() {
     return [](QWidget*) {
-        PublishingMenuWindow* menu = vx::screens().PublishingMenu;
+        PublishingMenuWindow* menu = vxtest::screens().PublishingMenu;
         if (!menu) {
             Student::fail("there is no publishing menu");
             return;

@@ -18,15 +18,15 @@ namespace vxtest {
 void addWorkspaceScreens() {
     static const bool added = [] {
         Student::addScreen("PreBox", 50, []() -> QWidget* {
-            ListWorkspace* w = vx::screens().PreBox;
+            ListWorkspace* w = vxtest::screens().PreBox;
             return w && w->buttonBarVisible() && w->buttonVisible(ListWorkspace::Pick) ? w : nullptr;
         });
         Student::addScreen("WritingNotepad", 50, []() -> QWidget* {
-            ListWorkspace* w = vx::screens().WritingNotepad;
+            ListWorkspace* w = vxtest::screens().WritingNotepad;
             return w && !w->isMinimized() && w->buttonVisible(ListWorkspace::Pick) ? w : nullptr;
         });
         Student::addScreen("ParagraphNotepad", 50, []() -> QWidget* {
-            ListWorkspace* w = vx::screens().ParagraphNotepad;
+            ListWorkspace* w = vxtest::screens().ParagraphNotepad;
             return w && w->buttonBarVisible() && w->buttonVisible(ListWorkspace::Done) ? w : nullptr;
         });
         return true;

@@ -7,6 +7,7 @@
 #include "core/layout.h"
 #include "core/record_file.h"
 #include "platform/wait.h"
+#include "support/session.h"
 #include "support/testdirs.h"
 #include "system/system_storage.h"
 #include "tool_run.h"
@@ -85,36 +86,36 @@ TEST_F(RecordsTool, ACommentIsStoredCutToItsWidthAndShownOnceAtSignIn) {
     expected.comment = ("Caf\xe9 " + std::string(300, 'x')).substr(0, 255);  // stored single-byte
     EXPECT_EQ(contents(), original.substr(0, 2 * 826) + layout::record(expected) + layout::record(smith));
 
-    vx::resetSession();
-    vx::session().settings.RecordDir = path.toStdString();
-    vx::session().records.recordSize = 826;
+    vxtest::resetSession();
+    vxtest::session().settings.RecordDir = path.toStdString();
+    vxtest::session().records.recordSize = 826;
     std::vector<std::string> shown;
-    auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
-    shown.push_back(vx::session().records.loadStudent(*f, 0));
-    vx::session().records.saveStudent(*f);
+    auto f = vxtest::session().records.open(vx::systemStorage(), vxtest::session().settings.RecordDir);
+    shown.push_back(vxtest::session().records.loadStudent(*f, 0));
+    vxtest::session().records.saveStudent(*f);
     CloseRecordFile(*f);
     EXPECT_EQ(shown, std::vector<std::string>{expected.comment});
     EXPECT_NE(runTool({"list", path}).out.find("0\t4A\tKIM, LEE\t2024-03-05\t7\t25\tno\n"), std::string::npos);
-    vx::resetSession();
+    vxtest::resetSession();
 }
 
 // The teacher writes a comment while the student is in a lesson: the
 // lesson's saves keep it (instead of writing back the blank one the sign-in
 // left), and it is shown at the next sign-in, once.
 TEST_F(RecordsTool, ACommentWrittenDuringTheLessonSurvivesItsSaves) {
-    vx::resetSession();
-    vx::session().settings.RecordDir = path.toStdString();
-    vx::session().records.recordSize = 826;
+    vxtest::resetSession();
+    vxtest::session().settings.RecordDir = path.toStdString();
+    vxtest::session().records.recordSize = 826;
     std::vector<std::string> shown;
     auto save = [](int progress) {
-        auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
-        vx::session().records.record().progress = progress;
-        vx::session().records.saveStudent(*f);
+        auto f = vxtest::session().records.open(vx::systemStorage(), vxtest::session().settings.RecordDir);
+        vxtest::session().records.record().progress = progress;
+        vxtest::session().records.saveStudent(*f);
         CloseRecordFile(*f);
     };
     {
-        auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
-        shown.push_back(vx::session().records.loadStudent(*f, 1));  // SMITH's "See me", shown at sign-in
+        auto f = vxtest::session().records.open(vx::systemStorage(), vxtest::session().settings.RecordDir);
+        shown.push_back(vxtest::session().records.loadStudent(*f, 1));  // SMITH's "See me", shown at sign-in
         CloseRecordFile(*f);
     }
     save(100);
@@ -128,8 +129,8 @@ TEST_F(RecordsTool, ACommentWrittenDuringTheLessonSurvivesItsSaves) {
 
     // The next sign-in shows it, and the save after that writes it blank.
     {
-        auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
-        shown.push_back(vx::session().records.loadStudent(*f, 1));
+        auto f = vxtest::session().records.open(vx::systemStorage(), vxtest::session().settings.RecordDir);
+        shown.push_back(vxtest::session().records.loadStudent(*f, 1));
         CloseRecordFile(*f);
     }
     save(400);
@@ -137,7 +138,7 @@ TEST_F(RecordsTool, ACommentWrittenDuringTheLessonSurvivesItsSaves) {
     expected.comment.clear();
     expected.progress = 400;
     EXPECT_EQ(contents().substr(3 * 826), layout::record(expected));
-    vx::resetSession();
+    vxtest::resetSession();
 }
 
 // The teacher sends the comment the student is reading once more, with the
@@ -150,12 +151,12 @@ TEST_F(RecordsTool, ACommentSentAgainWithTheSameTextIsShownAgain) {
         waiting.comment = text;
         write(layout::padded(layout::header("/p/"), 826) + layout::counter("2,2") + layout::record(kim) +
               layout::record(waiting));
-        vx::resetSession();
-        vx::session().settings.RecordDir = path.toStdString();
-        vx::session().records.recordSize = 826;
+        vxtest::resetSession();
+        vxtest::session().settings.RecordDir = path.toStdString();
+        vxtest::session().records.recordSize = 826;
         {
-            auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
-            EXPECT_EQ(vx::session().records.loadStudent(*f, 1), text);
+            auto f = vxtest::session().records.open(vx::systemStorage(), vxtest::session().settings.RecordDir);
+            EXPECT_EQ(vxtest::session().records.loadStudent(*f, 1), text);
             CloseRecordFile(*f);
         }
         ToolRun sent = runTool({"comment", path, "1", QString::fromStdString(text)});
@@ -163,13 +164,13 @@ TEST_F(RecordsTool, ACommentSentAgainWithTheSameTextIsShownAgain) {
         const std::string expected = text.size() < 255 ? text : text.substr(0, 254);
         EXPECT_NE(runTool({"show", path, "1"}).out.find("Comment for student\t" + expected + "\n"), std::string::npos);
         {
-            auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
-            vx::session().records.saveStudent(*f);  // the lesson's save
-            EXPECT_EQ(vx::session().records.loadStudent(*f, 1), expected);  // the next sign-in
+            auto f = vxtest::session().records.open(vx::systemStorage(), vxtest::session().settings.RecordDir);
+            vxtest::session().records.saveStudent(*f);  // the lesson's save
+            EXPECT_EQ(vxtest::session().records.loadStudent(*f, 1), expected);  // the next sign-in
             CloseRecordFile(*f);
         }
     }
-    vx::resetSession();
+    vxtest::resetSession();
 }
 
 TEST_F(RecordsTool, ReadingNeverWaitsButACommentWaitsForTheWriter) {

@@ -11,6 +11,7 @@
 
 #include "core/record_file.h"
 #include "support/programrun.h"
+#include "support/session.h"
 #include "support/testdirs.h"
 #include "system/system_storage.h"
 #include "ui/session/session.h"
@@ -35,7 +36,7 @@ protected:
     }
     void TearDown() override {
         vxtest::stopIfRunning(program);
-        vx::resetSession();
+        vxtest::resetSession();
     }
     QString recordFile() const { return dirs.recordDir() + "Paragraph.TLN"; }
 
@@ -68,7 +69,7 @@ TEST_F(Program, StartedForASlotSignsInRunsTheLessonAndSavesWhenAskedToEnd) {
     startAndLetItWait({"0"});
     requestEnd();
     loadStudent();
-    const auto& st = vx::session();
+    const auto& st = vxtest::session();
     EXPECT_EQ(st.records.record().name, "LOPEZ, MIA");
     EXPECT_EQ(st.records.record().rounds, 1) << "the sign-in was not counted and saved";
     EXPECT_NE(st.records.record().progress, 0) << "the lesson did not start";
@@ -89,7 +90,7 @@ TEST_F(Program, AskedToEndWhileAMessageBoxIsOpenLeavesAsExitDoes) {
     startAndLetItWait({"0"});  // "Lesson stopped"
     requestEnd();
     loadStudent();
-    EXPECT_EQ(vx::session().records.record().rounds, 1) << "the record was not saved";
+    EXPECT_EQ(vxtest::session().records.record().rounds, 1) << "the record was not saved";
     EXPECT_TRUE(holdFileSaved()) << "the hold file was not saved";
 }
 
@@ -100,12 +101,12 @@ TEST_F(Program, AskedToEndWhileAMessageBoxIsOpenLeavesAsExitDoes) {
 TEST_F(Program, WhileTheTeachersCommentShowsTheRecordFileIsFreeAndEndingKeepsTheWork) {
     loadStudent();
     {
-        auto& st = vx::session();
-        auto f = vx::session().records.open(vx::systemStorage(), vx::session().settings.RecordDir);
+        auto& st = vxtest::session();
+        auto f = vxtest::session().records.open(vx::systemStorage(), vxtest::session().settings.RecordDir);
         ASSERT_TRUE(f && f->isOpen());
         st.records.record().comment = "Well done on your last paragraph.";
         st.records.record().progress = 40;
-        vx::session().records.saveStudent(*f);
+        vxtest::session().records.saveStudent(*f);
         CloseRecordFile(*f);
     }
     const QString hold = dirs.recordDir() + "LOPEZ, MIA_5B.HLD";
@@ -122,9 +123,9 @@ TEST_F(Program, WhileTheTeachersCommentShowsTheRecordFileIsFreeAndEndingKeepsThe
     ASSERT_NO_FATAL_FAILURE(requestEnd());
     EXPECT_EQ(vxtest::readFile(hold), work);
     loadStudent();
-    EXPECT_EQ(vx::session().records.record().comment, "Well done on your last paragraph.");
-    EXPECT_EQ(vx::session().records.record().progress, 40);
-    EXPECT_EQ(vx::session().records.record().rounds, 0);
+    EXPECT_EQ(vxtest::session().records.record().comment, "Well done on your last paragraph.");
+    EXPECT_EQ(vxtest::session().records.record().progress, 40);
+    EXPECT_EQ(vxtest::session().records.record().rounds, 0);
 }
 
 // Another workstation holds the record file while this one starts for slot
@@ -138,15 +139,15 @@ TEST_F(Program, StartedForASlotWhileTheFileIsBusySignsInOnceItIsFree) {
     EXPECT_FALSE(program.waitForFinished(3000)) << "the program ended on its own";
     ASSERT_NO_FATAL_FAILURE(requestEnd());
     loadStudent();
-    EXPECT_EQ(vx::session().records.record().rounds, 1) << "slot 0 was not signed in";
-    EXPECT_NE(vx::session().records.record().progress, 0) << "the lesson did not start";
+    EXPECT_EQ(vxtest::session().records.record().rounds, 1) << "slot 0 was not signed in";
+    EXPECT_NE(vxtest::session().records.record().progress, 0) << "the lesson did not start";
 }
 
 TEST_F(Program, AskedToEndWhileTheSignInRefusesLeaves) {
     startAndLetItWait({"5"});  // no such slot: "No name selected"
     requestEnd();
     loadStudent();
-    EXPECT_EQ(vx::session().records.record().rounds, 0) << "nobody signed in, yet a sign-in was counted";
+    EXPECT_EQ(vxtest::session().records.record().rounds, 0) << "nobody signed in, yet a sign-in was counted";
 }
 
 // A technician's or a script's question about the program is answered on

@@ -8,6 +8,7 @@
 #include "platform/save_file.h"
 #include "platform/taskbar.h"
 #include "platform/wait.h"
+#include "support/session.h"
 #include "support/testdirs.h"
 #include "ui/app/game_window.h"
 #include "ui/session/session.h"
@@ -30,7 +31,7 @@ class StartupTest : public ::testing::Test {
 protected:
     void TearDown() override {
         vx::resetTerminating();
-        vx::resetSession();
+        vxtest::resetSession();
     }
 
     vx::StartupHooks hooks(LoggingTaskbar& taskbar) {
@@ -39,7 +40,7 @@ protected:
         h.taskbar = &taskbar;
         h.showError = [this](const QString& text) { log.push_back("error: " + text.toStdString()); };
         h.showSplash = [this] {
-            log.push_back(vx::screens().GameF ? "splash after the game window" : "splash");
+            log.push_back(vxtest::screens().GameF ? "splash after the game window" : "splash");
             auto splash = std::make_unique<QWidget>();
             QObject::connect(splash.get(), &QObject::destroyed, [this] { log.push_back("splash released"); });
             return splash;
@@ -55,29 +56,29 @@ TEST_F(StartupTest, RunsInOrderAndEndsWhenTheGameWindowCloses) {
     LoggingTaskbar taskbar(log, 640);
     vx::StartupHooks h = hooks(taskbar);
     h.createTitleScreen = [this] {
-        auto* game = qobject_cast<TGameF*>(vx::screens().GameF.data());
+        auto* game = qobject_cast<TGameF*>(vxtest::screens().GameF.data());
         ASSERT_NE(game, nullptr);
         EXPECT_TRUE(game->isMinimized());
-        EXPECT_TRUE(vx::session().settings.QuitOnTitleClose);  // settings came first
+        EXPECT_TRUE(vxtest::session().settings.QuitOnTitleClose);  // settings came first
         // The program's modules start from their initial values.
-        EXPECT_EQ(vx::session().records.student(), -1);
-        EXPECT_TRUE(vx::session().lesson.ReviewScriptPos.isEmpty());
-        EXPECT_EQ(vx::session().lesson.Response, "");
-        EXPECT_FALSE(vx::session().lesson.GameStarted);
+        EXPECT_EQ(vxtest::session().records.student(), -1);
+        EXPECT_TRUE(vxtest::session().lesson.ReviewScriptPos.isEmpty());
+        EXPECT_EQ(vxtest::session().lesson.Response, "");
+        EXPECT_FALSE(vxtest::session().lesson.GameStarted);
         log.push_back("title");
         QObject::connect(game, &QObject::destroyed, [this] { log.push_back("game window closed"); });
         QTimer::singleShot(0, game, [game] { game->close(); });
     };
     // Left over from an earlier run in this process.
-    vx::session().records.signIn(4, {});
-    vx::session().lesson.ReviewScriptPos = vx::SavedCursor{7};
-    vx::session().lesson.Response = "old";
-    vx::session().lesson.GameStarted = true;
+    vxtest::session().records.signIn(4, {});
+    vxtest::session().lesson.ReviewScriptPos = vx::SavedCursor{7};
+    vxtest::session().lesson.Response = "old";
+    vxtest::session().lesson.GameStarted = true;
     EXPECT_EQ(vx::runStartup({"12", "x"}, h), 0);
     EXPECT_EQ(log, (std::vector<std::string>{"task bar toggled", "splash", "title", "splash released",
                                              "game window closed", "task bar toggled"}));
-    EXPECT_EQ(vx::session().settings.Arguments, (std::vector<std::string>{"12", "x"}));
-    EXPECT_TRUE(vx::screens().GameF.isNull());
+    EXPECT_EQ(vxtest::session().settings.Arguments, (std::vector<std::string>{"12", "x"}));
+    EXPECT_TRUE(vxtest::screens().GameF.isNull());
     EXPECT_TRUE(QFile::exists(dirs.programDir() + "Game.ini"));
     EXPECT_TRUE(vx::terminating());
 }
@@ -91,7 +92,7 @@ TEST_F(StartupTest, AProgramEndedBeforeTheLoopDoesNotHang) {
     };
     EXPECT_EQ(vx::runStartup({}, h), 0);
     EXPECT_EQ(log, (std::vector<std::string>{"splash", "title", "splash released"}));
-    EXPECT_TRUE(vx::screens().GameF.isNull());  // freed on the way out
+    EXPECT_TRUE(vxtest::screens().GameF.isNull());  // freed on the way out
 }
 
 TEST_F(StartupTest, SettingsThatCannotBeWrittenEndTheProgram) {
@@ -103,7 +104,7 @@ TEST_F(StartupTest, SettingsThatCannotBeWrittenEndTheProgram) {
     vx::setWriteFaultInjector(nullptr);
     EXPECT_EQ(code, 1);
     EXPECT_EQ(log, (std::vector<std::string>{"error: Unable to write to " + h.programDir + "Game.ini"}));
-    EXPECT_TRUE(vx::screens().GameF.isNull());
+    EXPECT_TRUE(vxtest::screens().GameF.isNull());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "core/course_file.h"
 #include "platform/wait.h"
+#include "support/session.h"
 #include "ui/session/session.h"
 #include "ui/app/title_screen.h"
 #include "ui/records/record_location_dialog.h"
@@ -109,7 +110,7 @@ protected:
     }
     TitleWindow* create() {
         TitleWindow* t = vx::CreateTitleScreen({});  // a missing Title file goes to standard error
-        EXPECT_EQ(vx::screens().MainF, t);
+        EXPECT_EQ(vxtest::screens().MainF, t);
         return t;
     }
 };
@@ -117,7 +118,7 @@ protected:
 TEST_F(TitleScreen, ReadsTheTitleFileAndFitsTheLines) {
     open("Write a Paragraph\r\nwith Vexum\r\nnot used\r\nParagraph\r\n");
     TitleWindow* t = create();
-    const auto& st = vx::session();
+    const auto& st = vxtest::session();
     EXPECT_EQ(t->Title1->text(), "Write a Paragraph");
     EXPECT_EQ(t->Title2->text(), "with Vexum");
     EXPECT_EQ(t->windowTitle(), "Write a Paragraph with Vexum");
@@ -186,10 +187,10 @@ TEST_F(TitleScreen, MissingTitleFileKeepsTheDesignedLook) {
     open("");
     QFile::remove(world->dirs.programDir() + "Title");
     TitleWindow* t = create();
-    EXPECT_TRUE(vx::session().TitleFile->ErrorReported());
+    EXPECT_TRUE(vxtest::session().TitleFile->ErrorReported());
     EXPECT_FALSE(t->LogoP->isVisible());
     EXPECT_EQ(t->windowTitle(), " ");
-    EXPECT_TRUE(vx::session().settings.ScriptBase.empty());
+    EXPECT_TRUE(vxtest::session().settings.ScriptBase.empty());
 }
 
 TEST_F(TitleScreen, ClosingBeforeStartEndsTheProgramAfterStartItDoesNot) {
@@ -197,33 +198,33 @@ TEST_F(TitleScreen, ClosingBeforeStartEndsTheProgramAfterStartItDoesNot) {
     TitleWindow* t = create();
     t->close();
     EXPECT_TRUE(vx::terminating());
-    EXPECT_TRUE(vxtest::waitUntil([] { return vx::screens().MainF.isNull(); }));
+    EXPECT_TRUE(vxtest::waitUntil([] { return vxtest::screens().MainF.isNull(); }));
 
     open("A\r\nB\r\n\r\nParagraph\r\n");
     world->writeSettings("[Records]\r\nPath=Current\r\n");
     t = create();
     QTest::mouseClick(t->PressSpaceB, Qt::LeftButton);
     EXPECT_FALSE(vx::terminating());
-    EXPECT_FALSE(vx::session().settings.QuitOnTitleClose);
-    EXPECT_TRUE(vxtest::waitUntil([] { return vx::screens().MainF.isNull(); }));
-    ASSERT_FALSE(vx::screens().SignInForm.isNull());
-    EXPECT_EQ(vx::screens().SignInForm->windowTitle(), "Record keeping");
+    EXPECT_FALSE(vxtest::session().settings.QuitOnTitleClose);
+    EXPECT_TRUE(vxtest::waitUntil([] { return vxtest::screens().MainF.isNull(); }));
+    ASSERT_FALSE(vxtest::screens().SignInForm.isNull());
+    EXPECT_EQ(vxtest::screens().SignInForm->windowTitle(), "Record keeping");
 }
 
 TEST_F(TitleScreen, ACommandLineArgumentPressesStartWithoutAnimation) {
     open("A\r\nwith Vexum\r\n\r\nParagraph\r\n");
     world->writeSettings("[Records]\r\nPath=Current\r\n");
-    vx::session().settings.Arguments = {"0"};
+    vxtest::session().settings.Arguments = {"0"};
     TitleWindow* t = create();
     EXPECT_FALSE(t->IntroTimer->isActive());
     EXPECT_FALSE(t->Image1->isVisibleTo(t));
-    EXPECT_TRUE(vxtest::waitUntil([] { return vx::screens().MainF.isNull() && !vx::screens().SignInForm.isNull(); }));
+    EXPECT_TRUE(vxtest::waitUntil([] { return vxtest::screens().MainF.isNull() && !vxtest::screens().SignInForm.isNull(); }));
 }
 
 TEST_F(TitleScreen, ImportIsOfferedOnlyWhenAllowed) {
     for (bool allowed : {false, true}) {
         open("A\r\nB\r\n\r\nParagraph\r\n");
-        vx::session().settings.AllowImport = allowed;
+        vxtest::session().settings.AllowImport = allowed;
         // Made by hand, so that Import opens no real import window.
         auto* t = new TitleWindow({});
         QSignalSpy opened(t, &TitleWindow::importRequested);

@@ -28,14 +28,14 @@ const QByteArray Contact =
 class FileErrorReport : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::resetSession();
+        vxtest::resetSession();
         vx::resetTerminating();
         vxtest::session().settings.ProgramDir = dirs.programDir().toStdString();
     }
     void TearDown() override {
         qDeleteAll(reports());
         vx::resetTerminating();
-        vx::resetSession();
+        vxtest::resetSession();
     }
     static QList<FileErrorWindow*> reports() {
         QList<FileErrorWindow*> found;

@@ -29,9 +29,9 @@ namespace {
 class Game : public ::testing::Test {
 protected:
     void SetUp() override {
-        vx::resetSession();
+        vxtest::resetSession();
         vx::resetTerminating();
-        vx::session().settings.ProgramDir = dirs.programDir().toStdString();
+        vxtest::session().settings.ProgramDir = dirs.programDir().toStdString();
         game = new TGameF;
         game->show();
     }
@@ -62,8 +62,8 @@ TEST_F(Game, PreparationFollowsTheSettings) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         delete game.data();
-        vx::resetSession();
-        auto& s = vx::session();
+        vxtest::resetSession();
+        auto& s = vxtest::session();
         s.settings.SoundOn = c.soundOn;
         s.settings.GraphicsOn = c.graphicsOn;
         s.settings.AskAboutGraphics = c.askGraphics;
@@ -84,7 +84,7 @@ TEST_F(Game, PreparationFollowsTheSettings) {
 
 TEST_F(Game, SwitchesToggleWithoutWritingTheSettings) {
     game->PrepareLesson();
-    auto& s = vx::session();
+    auto& s = vxtest::session();
     QTest::mouseClick(game->GraphicB, Qt::LeftButton);
     EXPECT_FALSE(s.settings.GraphicsOn);
     EXPECT_FALSE(game->Image2->isVisible());
@@ -115,49 +115,49 @@ TEST_F(Game, StaysMinimisedUntilTheLessonStartsThenMaximised) {
 
 TEST_F(Game, HelpShowsTheStepHelpInOneBox) {
     game->PrepareLesson();
-    auto& s = vx::session();
+    auto& s = vxtest::session();
     s.lesson.StepHelp = "Think first.";
     press(Qt::Key_F1);
-    ASSERT_TRUE(vx::screens().HelpBox);
-    EXPECT_EQ(vx::boxText(vx::screens().HelpBox), "Think first.");
-    EXPECT_EQ(vx::boxCaption(vx::screens().HelpBox), "Help");
-    EXPECT_EQ(vx::boxGeometry(vx::screens().HelpBox).width(), 600);
-    QPointer<InstructionBox> first = vx::screens().HelpBox;
+    ASSERT_TRUE(vxtest::screens().HelpBox);
+    EXPECT_EQ(vx::boxText(vxtest::screens().HelpBox), "Think first.");
+    EXPECT_EQ(vx::boxCaption(vxtest::screens().HelpBox), "Help");
+    EXPECT_EQ(vx::boxGeometry(vxtest::screens().HelpBox).width(), 600);
+    QPointer<InstructionBox> first = vxtest::screens().HelpBox;
     s.lesson.StepHelp = "Think again.";
     QTest::mouseClick(game->HelpB, Qt::LeftButton);
     press(Qt::Key_H, Qt::AltModifier);
     EXPECT_TRUE(vxtest::waitUntil([&] { return first.isNull(); }));
-    ASSERT_TRUE(vx::screens().HelpBox);
-    EXPECT_EQ(vx::boxText(vx::screens().HelpBox), "Think again.");
+    ASSERT_TRUE(vxtest::screens().HelpBox);
+    EXPECT_EQ(vx::boxText(vxtest::screens().HelpBox), "Think again.");
     EXPECT_EQ(game->mdiArea()->findChildren<InstructionBox*>().size(), 1);
 }
 
 TEST_F(Game, TopicNeedsAChosenTopicAndOpensOnce) {
     game->PrepareLesson();
-    auto& s = vx::session();
+    auto& s = vxtest::session();
     s.lesson.TopicText = "Dogs.";
     QKeyEvent altT(QEvent::KeyPress, Qt::Key_T, Qt::AltModifier);
     EXPECT_FALSE(game->FormKeyDown(&altT));  // left alone while Topic is disabled
-    EXPECT_TRUE(vx::screens().TopicBox.isNull());
+    EXPECT_TRUE(vxtest::screens().TopicBox.isNull());
     game->TopicB->setEnabled(true);
     EXPECT_TRUE(game->FormKeyDown(&altT));
-    ASSERT_TRUE(vx::screens().TopicBox);
-    QPointer<InstructionBox> first = vx::screens().TopicBox;
+    ASSERT_TRUE(vxtest::screens().TopicBox);
+    QPointer<InstructionBox> first = vxtest::screens().TopicBox;
     QTest::mouseClick(game->TopicB, Qt::LeftButton);
     vx::processPendingEvents();
-    EXPECT_EQ(vx::screens().TopicBox.data(), first.data());
-    EXPECT_EQ(vx::boxText(vx::screens().TopicBox), "Dogs.");
+    EXPECT_EQ(vxtest::screens().TopicBox.data(), first.data());
+    EXPECT_EQ(vx::boxText(vxtest::screens().TopicBox), "Dogs.");
 }
 
 TEST_F(Game, TypingAnywhereGoesToTheInputBox) {
     game->PrepareLesson();
-    auto& s = vx::session();
+    auto& s = vxtest::session();
     InstructionBox* input = vx::newBox(vxtest::session(), vx::BoxRole::Input);
     vx::makeInputBox(input);
     vx::setBoxLines(input, 1);
     s.lesson.StepHelp = "Help.";
     press(Qt::Key_F1);  // the help box takes the front
-    ASSERT_TRUE(vx::screens().HelpBox);
+    ASSERT_TRUE(vxtest::screens().HelpBox);
     QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
     EXPECT_TRUE(game->FormKeyDown(&a));
     vx::processPendingEvents();
@@ -168,16 +168,16 @@ TEST_F(Game, TypingAnywhereGoesToTheInputBox) {
 }
 
 TEST_F(Game, DisabledWindowIgnoresKeys) {
-    vx::session().lesson.StepHelp = "Help.";
+    vxtest::session().lesson.StepHelp = "Help.";
     game->setEnabled(false);
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     EXPECT_FALSE(game->FormKeyDown(&f1));
-    EXPECT_TRUE(vx::screens().HelpBox.isNull());
+    EXPECT_TRUE(vxtest::screens().HelpBox.isNull());
 }
 
 TEST_F(Game, ClosingWithoutAStudentClosesEveryBoxAndWritesNothing) {
     game->PrepareLesson();
-    auto& s = vx::session();
+    auto& s = vxtest::session();
     s.settings.RecordDir = dirs.recordDir().toStdString() + "TALORIN.TLN";
     s.lesson.StepHelp = "Help.";
     s.lesson.TopicText = "Topic.";
@@ -185,9 +185,9 @@ TEST_F(Game, ClosingWithoutAStudentClosesEveryBoxAndWritesNothing) {
     game->HelpBClick();
     game->TopicBClick();
     game->close();
-    EXPECT_TRUE(vx::screens().InstructionBox.isNull());
-    EXPECT_TRUE(vx::screens().HelpBox.isNull());
-    EXPECT_TRUE(vx::screens().TopicBox.isNull());
+    EXPECT_TRUE(vxtest::screens().InstructionBox.isNull());
+    EXPECT_TRUE(vxtest::screens().HelpBox.isNull());
+    EXPECT_TRUE(vxtest::screens().TopicBox.isNull());
     EXPECT_TRUE(QDir(dirs.recordDir()).entryList(QDir::Files).isEmpty());
 }
 
@@ -242,7 +242,7 @@ namespace {
 // moved the focus, so the student's next Enter pressed Done by surprise.
 TEST_F(Game, SharedLettersGoToTheChildWindowInUse) {
     game->PrepareLesson();
-    auto& s = vx::session();
+    auto& s = vxtest::session();
     s.settings.SoundOn = true;
     game->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(game));

@@ -68,7 +68,7 @@ protected:
     }
     QStringList lastWordsSections;
     std::string caption() const {
-        InstructionBox* box = vx::screens().InstructionBox;
+        InstructionBox* box = vxtest::screens().InstructionBox;
         return box ? vx::fromQt(vx::boxCaption(box)) : std::string();
     }
 
@@ -83,7 +83,7 @@ protected:
 vxtest::Action instructionShows(const std::string& text, vxtest::Action then) {
     return vxtest::checkThen(
         [text] {
-            InstructionBox* box = vx::screens().InstructionBox;
+            InstructionBox* box = vxtest::screens().InstructionBox;
             ASSERT_TRUE(box);
             EXPECT_EQ(vx::boxText(box), text);
         },
@@ -108,20 +108,20 @@ TEST_F(Lesson, DirectionLineThenPublishingPhase) {
     student
         .expect("InstructionBox", instructionShows("Read this first.", vxtest::checkThen([&] {
                                                        EXPECT_EQ(game->windowTitle(), "Fixture Lesson");
-                                                       EXPECT_EQ(vx::session().lesson.StepHelp,
+                                                       EXPECT_EQ(vxtest::session().lesson.StepHelp,
                                                                  "Help for the first direction.");
                                                        EXPECT_EQ(caption(), "Intro");
                                                        EXPECT_EQ(game->sectionText(), "Intro    Work");
                                                    }, vxtest::pressOk())))
         .expect("PublishingMenu", vxtest::checkThen([] {
-                    EXPECT_TRUE(vx::screens().DraftBox);
+                    EXPECT_TRUE(vxtest::screens().DraftBox);
                 }, vxtest::exitGame()));
     run("basic");
     student.verify();
     // Leaving at the publishing phase saves the record and the hold file.
     EXPECT_EQ(recordSaves, 1);
     EXPECT_EQ(vxtest::readFile(QString::fromStdString(holdPath())), QByteArray("\r\n\r\n\r\n"));
-    EXPECT_EQ(vx::session().records.record().holdFile, holdPath());
+    EXPECT_EQ(vxtest::session().records.record().holdFile, holdPath());
 }
 
 TEST_F(Lesson, AFailedSaveIsReportedAndKeepsTheOldWork) {
@@ -159,7 +159,7 @@ TEST_F(Lesson, EndedBeforeTheLessonRebuiltTheWorkKeepsTheHoldFile) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(work);
     }
-    vx::session().records.record().progress = 400;
+    vxtest::session().records.record().progress = 400;
     vx::saveProgress(vxtest::session());
     EXPECT_EQ(vxtest::readFile(QString::fromStdString(holdPath())), work);
     EXPECT_EQ(recordSaves, 1);
@@ -192,9 +192,9 @@ TEST_F(Lesson, SoundsFollowTheSoundSwitch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sounds.clear();
-        vx::session().settings.SoundOn = c.soundOn;
-        vx::session().records.record().progress = 0;
-        vx::session().lesson.ReviewScriptPos = vx::SavedCursor();
+        vxtest::session().settings.SoundOn = c.soundOn;
+        vxtest::session().records.record().progress = 0;
+        vxtest::session().lesson.ReviewScriptPos = vx::SavedCursor();
         Student student;
         // review.scr: Intro (no sound), Editing (a sound), then the phase.
         student.expect("InstructionBox", vxtest::pressOk())
@@ -213,15 +213,15 @@ TEST_F(Lesson, UnlistedSectionOpensPublishingAndReviewGoesBack) {
     } cases[] = {
         {"the game window's Review", vxtest::pressReview()},
         {"the publishing menu's Review", [](QWidget*) {
-             PublishingMenuWindow* menu = vx::screens().PublishingMenu;
+             PublishingMenuWindow* menu = vxtest::screens().PublishingMenu;
              ASSERT_TRUE(menu);
              QTest::mouseClick(menu->ReviewB, Qt::LeftButton);
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        vx::session().records.record().progress = 0;
-        vx::session().lesson.ReviewScriptPos = vx::SavedCursor();
+        vxtest::session().records.record().progress = 0;
+        vxtest::session().lesson.ReviewScriptPos = vx::SavedCursor();
         Student student;
         student.expect("InstructionBox", instructionShows("First words.", vxtest::pressOk()))
             .expect("InstructionBox", instructionShows("Look at your work.", vxtest::checkThen([&] {
@@ -230,7 +230,7 @@ TEST_F(Lesson, UnlistedSectionOpensPublishingAndReviewGoesBack) {
                                                        }, vxtest::pressOk())))
             .expect("PublishingMenu", vxtest::checkThen([] {
                         // The line after the unlisted section was never shown.
-                        EXPECT_EQ(vx::boxText(vx::screens().InstructionBox), "Look at your work.");
+                        EXPECT_EQ(vx::boxText(vxtest::screens().InstructionBox), "Look at your work.");
                     }, c.review))
             .expect("InstructionBox", instructionShows("Look at your work.", vxtest::pressOk()))
             .expect("PublishingMenu", vxtest::exitGame());
@@ -248,13 +248,13 @@ TEST_F(Lesson, NewTopicStartsTheScriptAgain) {
         .expect("InstructionBox", vxtest::pressOk())
         .expect("PublishingMenu", [](QWidget*) { vx::Interpreter(vxtest::session()).beginNewTopic(); }, "New Topic")
         .expect("InstructionBox", instructionShows("Welcome.", vxtest::checkThen([] {
-                                                       EXPECT_FALSE(vx::session().lesson.TopicFile);
-                                                       EXPECT_TRUE(vx::screens().PublishingMenu.isNull());
+                                                       EXPECT_FALSE(vxtest::session().lesson.TopicFile);
+                                                       EXPECT_TRUE(vxtest::screens().PublishingMenu.isNull());
                                                    }, vxtest::pressOk())))
         .expect("TopicPicker", vxtest::exitGame());
     run("topic");
     student.verify();
-    EXPECT_EQ(vx::session().lesson.Response, "they bark");
+    EXPECT_EQ(vxtest::session().lesson.Response, "they bark");
 }
 
 // Course files as an editor on Linux writes them, with line feeds alone.
@@ -268,7 +268,7 @@ TEST_F(Lesson, ACourseWithLineFeedsAloneRunsAsWithCrLf) {
     Student student;
     student.expect("InstructionBox", instructionShows("Welcome.", vxtest::pressOk()))
         .expect("TopicPicker", vxtest::checkThen([] {
-                    TopicPickerDialog* picker = vx::screens().TopicPicker;
+                    TopicPickerDialog* picker = vxtest::screens().TopicPicker;
                     ASSERT_TRUE(picker);
                     ASSERT_EQ(picker->pageCount(), 2);
                     EXPECT_EQ(picker->page(0).topicText, "Cats are the topic.");
@@ -281,7 +281,7 @@ TEST_F(Lesson, ACourseWithLineFeedsAloneRunsAsWithCrLf) {
         .expect("PublishingMenu", vxtest::exitGame());
     run("topic");
     student.verify();
-    EXPECT_EQ(vx::session().lesson.Response, "they bark");
+    EXPECT_EQ(vxtest::session().lesson.Response, "they bark");
 }
 
 // --- resume ---
@@ -296,7 +296,7 @@ TEST_F(Lesson, ResumeDuringAnInputStepStartsThatSectionAgain) {
         run("topic");
         first.verify();
     }
-    auto& s = vx::session();
+    auto& s = vxtest::session();
     const qint32 left = s.records.record().progress;
     // Progress went back to just after the "//Writing" section line.
     TFileU script(vx::systemStorage(), s.settings.ScriptBase + ".scr");
@@ -314,11 +314,11 @@ TEST_F(Lesson, ResumeDuringAnInputStepStartsThatSectionAgain) {
     second.expect("ResumeBox", vxtest::pressOk())
         .expect("InputBox", vxtest::checkThen([&] {
                     EXPECT_FALSE(s.lesson.Replaying);
-                    EXPECT_TRUE(vx::screens().ResumeBox.isNull());
+                    EXPECT_TRUE(vxtest::screens().ResumeBox.isNull());
                     EXPECT_EQ(s.lesson.TopicFileName, "dogs.thm");
                     EXPECT_EQ(s.lesson.Response, "they bark");
                     EXPECT_EQ(caption(), "Writing");
-                    EXPECT_EQ(vx::boxText(vx::screens().InstructionBox), "Complete this sentence about dogs.");
+                    EXPECT_EQ(vx::boxText(vxtest::screens().InstructionBox), "Complete this sentence about dogs.");
                     // The section line itself is worked through again, sound included.
                     EXPECT_EQ(sounds, QStringList{"VXNEXT.WAV"});
                     EXPECT_TRUE(game->TopicB->isEnabled());
@@ -334,7 +334,7 @@ TEST_F(Lesson, ResumeDuringADirectionLineShowsThatLineAgain) {
     } cases[] = {{"OK pressed", false}, {"command line", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto& s = vx::session();
+        auto& s = vxtest::session();
         s.records.record().progress = 0;
         s.settings.Arguments.clear();
         leaveAtTheLastWords();
@@ -346,7 +346,7 @@ TEST_F(Lesson, ResumeDuringADirectionLineShowsThatLineAgain) {
         second
             .expect("InstructionBox", instructionShows("Last words.", vxtest::checkThen([&] {
                                                            EXPECT_FALSE(s.lesson.Replaying);
-                                                           EXPECT_TRUE(vx::screens().ResumeBox.isNull());
+                                                           EXPECT_TRUE(vxtest::screens().ResumeBox.isNull());
                                                            EXPECT_EQ(s.lesson.Response, "they purr");
                                                            EXPECT_EQ(s.lesson.TopicFileName, "cats.thm");
                                                            EXPECT_EQ(s.lesson.StepHelp, "Help last.");
@@ -361,7 +361,7 @@ TEST_F(Lesson, ResumeDuringADirectionLineShowsThatLineAgain) {
 // The screens a replay opens and fills on its way are not painted; they show
 // once it has handed over, as they stand then.
 TEST_F(Lesson, AReplayPaintsNoScreenUntilItHandsOver) {
-    auto& s = vx::session();
+    auto& s = vxtest::session();
     leaveAtTheLastWords();
     s.lesson.Response.clear();
     s.lesson.TopicFileName.clear();
@@ -372,9 +372,9 @@ TEST_F(Lesson, AReplayPaintsNoScreenUntilItHandsOver) {
         bool eventFilter(QObject* o, QEvent* e) override {
             if (e->type() != QEvent::Paint || !o->isWidgetType()) return false;
             auto* w = static_cast<QWidget*>(o);
-            if (!vx::screens().GameF || w->window() != vx::screens().GameF.data()) return false;
-            if (vx::session().lesson.Replaying) ++whileReplaying;
-            else if (vx::screens().InstructionBox && vx::screens().InstructionBox->isAncestorOf(w))
+            if (!vxtest::screens().GameF || w->window() != vxtest::screens().GameF.data()) return false;
+            if (vxtest::session().lesson.Replaying) ++whileReplaying;
+            else if (vxtest::screens().InstructionBox && vxtest::screens().InstructionBox->isAncestorOf(w))
                 ++instructionBoxAfter;
             return false;
         }
@@ -399,9 +399,9 @@ TEST_F(Lesson, AReplayPaintsNoScreenUntilItHandsOver) {
 // then more lines) stops there for the student, who must see the screens the
 // replay otherwise keeps off screen; past it the replay goes on unseen.
 TEST_F(Lesson, APublishingPhaseOnTheReplaysWayIsShownToTheStudent) {
-    auto& s = vx::session();
+    auto& s = vxtest::session();
     const auto instructionOk = [](QWidget*) {
-        QWidget* ok = vx::okButton(vx::screens().InstructionBox);
+        QWidget* ok = vx::okButton(vxtest::screens().InstructionBox);
         ASSERT_TRUE(ok);
         QTest::mouseClick(ok, Qt::LeftButton);
     };
@@ -419,15 +419,15 @@ TEST_F(Lesson, APublishingPhaseOnTheReplaysWayIsShownToTheStudent) {
     second
         .expect("PublishingMenu", vxtest::checkThen([&] {
                     EXPECT_TRUE(s.lesson.Replaying);
-                    ASSERT_TRUE(vx::screens().PublishingMenu);
-                    EXPECT_TRUE(vx::screens().PublishingMenu->isVisible());
-                    ASSERT_TRUE(vx::screens().InstructionBox);
-                    EXPECT_TRUE(vx::screens().InstructionBox->isVisible());
+                    ASSERT_TRUE(vxtest::screens().PublishingMenu);
+                    EXPECT_TRUE(vxtest::screens().PublishingMenu->isVisible());
+                    ASSERT_TRUE(vxtest::screens().InstructionBox);
+                    EXPECT_TRUE(vxtest::screens().InstructionBox->isVisible());
                     EXPECT_TRUE(game->updatesEnabled());
                 }, instructionOk), "OK in the publishing phase")
         .expect("InstructionBox", instructionShows("Never shown.", vxtest::checkThen([&] {
                                                        EXPECT_FALSE(s.lesson.Replaying);
-                                                       EXPECT_TRUE(vx::screens().InstructionBox->isVisible());
+                                                       EXPECT_TRUE(vxtest::screens().InstructionBox->isVisible());
                                                    }, vxtest::exitGame())));
     run("review");
     second.verify();
@@ -454,7 +454,7 @@ TEST_F(Lesson, HoldFilesOfEarlierVersionsAreStillFound) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto& s = vx::session();
+        auto& s = vxtest::session();
         s.records.record().name = "SMITH, ANN";
         s.records.record().holdFile.clear();
         s.records.record().progress = 0;
@@ -485,7 +485,7 @@ TEST_F(Lesson, HoldFilesOfEarlierVersionsAreStillFound) {
 }
 
 TEST_F(Lesson, CancelAtTheResumeQuestionBeginsAgain) {
-    auto& s = vx::session();
+    auto& s = vxtest::session();
     s.records.record().progress = 40;
     s.records.record().paragraphFile = "/somewhere/SMITH, ANN5A.DOC";
     const QString question = "Start again? The work you saved will be lost.";
@@ -494,8 +494,8 @@ TEST_F(Lesson, CancelAtTheResumeQuestionBeginsAgain) {
     student.expect("ResumeBox", vxtest::pressCancel())
         .expect("Message", vxtest::answerMessage(question, QMessageBox::No))
         .expect("ResumeBox", vxtest::checkThen([&] {
-                    ASSERT_TRUE(vx::screens().ResumeBox);
-                    EXPECT_EQ(vx::boxText(vx::screens().ResumeBox),
+                    ASSERT_TRUE(vxtest::screens().ResumeBox);
+                    EXPECT_EQ(vx::boxText(vxtest::screens().ResumeBox),
                               "To resume where you left off press OK. To begin again press Cancel.");
                     EXPECT_EQ(s.records.record().paragraphFile, "/somewhere/SMITH, ANN5A.DOC");
                     EXPECT_FALSE(s.records.saving());  // leaving now still writes nothing
@@ -504,14 +504,14 @@ TEST_F(Lesson, CancelAtTheResumeQuestionBeginsAgain) {
         .expect("InstructionBox", instructionShows("Welcome.", vxtest::checkThen([&] {
                                                        EXPECT_FALSE(s.lesson.Replaying);
                                                        EXPECT_TRUE(s.records.record().paragraphFile.empty());
-                                                       EXPECT_TRUE(vx::screens().ResumeBox.isNull());
+                                                       EXPECT_TRUE(vxtest::screens().ResumeBox.isNull());
                                                    }, vxtest::exitGame())));
     run("topic");
     student.verify();
 }
 
 TEST_F(Lesson, LeavingAtTheResumeQuestionWritesNothing) {
-    auto& s = vx::session();
+    auto& s = vxtest::session();
     s.records.record().progress = 40;
     Student student;
     student.expect("ResumeBox", vxtest::exitGame());
@@ -533,7 +533,7 @@ TEST_F(Lesson, BrokenSavedWorkIsReportedAndKept) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto& s = vx::session();
+        auto& s = vxtest::session();
         s.records.signIn(0, s.records.record());
         s.records.record().progress = 400;
         QFile::remove(QString::fromStdString(holdPath()));
@@ -572,7 +572,7 @@ TEST_F(Lesson, AMarkThatIsNotANumberStopsTheReplayAndKeepsTheSavedWork) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(hold);
     }
-    auto& s = vx::session();
+    auto& s = vxtest::session();
     s.records.record().progress = 400;  // past the ideas step
     s.settings.SpellingDictionary = (vxtest::sourceDir() + "tests/fixtures/spelling/small.dic").toStdString();
     Student student;
@@ -581,11 +581,11 @@ TEST_F(Lesson, AMarkThatIsNotANumberStopsTheReplayAndKeepsTheSavedWork) {
     run("ideas");
     student.verify();
     EXPECT_FALSE(s.lesson.Replaying);
-    EXPECT_TRUE(vx::screens().ResumeBox.isNull());
+    EXPECT_TRUE(vxtest::screens().ResumeBox.isNull());
     // The input box the replay had made stays in front of the student, with
     // the spell check a box made in a fresh lesson has.
-    ASSERT_TRUE(vx::screens().InputBox);
-    EXPECT_NE(vx::screens().InputBox->Memo->findChild<vx::SpellHighlighter*>(), nullptr);
+    ASSERT_TRUE(vxtest::screens().InputBox);
+    EXPECT_NE(vxtest::screens().InputBox->Memo->findChild<vx::SpellHighlighter*>(), nullptr);
     game->close();
     EXPECT_EQ(recordSaves, 0);
     EXPECT_EQ(vxtest::readFile(QString::fromStdString(holdPath())), hold);
@@ -596,7 +596,7 @@ TEST_F(Lesson, APreCountThatIsNotANumberIsReportedUnderTheCourseTitle) {
     ASSERT_TRUE(script.contains("//pre 1"));
     script.replace("//pre 1", "//pre x3");
     dirs.writeProgramFile("badpre.scr", script);
-    vx::session().settings.ApplicationTitle = "Paragraph Course";
+    vxtest::session().settings.ApplicationTitle = "Paragraph Course";
     Student student;
     student.expect("InstructionBox", vxtest::pressOk())
         .expect("TopicPicker", vxtest::pickTopic(1))

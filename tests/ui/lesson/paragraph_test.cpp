@@ -17,6 +17,7 @@
 
 #include "core/text.h"
 #include "platform/wait.h"
+#include "support/session.h"
 #include "support/signed_in.h"
 #include "support/student.h"
 #include "support/testdirs.h"
@@ -71,7 +72,7 @@ void doubleClickRow(ListWorkspace* w) {
 // drag and drop handlers.
 void dragToOther(ListWorkspace* w) {
     ListWorkspace* target =
-        w == vx::screens().WritingNotepad ? vx::screens().ParagraphNotepad : vx::screens().WritingNotepad;
+        w == vxtest::screens().WritingNotepad ? vxtest::screens().ParagraphNotepad : vxtest::screens().WritingNotepad;
     QMimeData* mime = w->dragMimeData();
     QWidget* vp = target->list()->viewport();
     const Qt::DropActions all = Qt::MoveAction | Qt::CopyAction | Qt::LinkAction;
@@ -88,9 +89,9 @@ void dragToOther(ListWorkspace* w) {
 // view: the input box covers no notepad in view, and each shows its first
 // sentence.
 void expectNotepadsInView() {
-    ASSERT_TRUE(vx::screens().InputBox);
-    const QRect input = vx::boxGeometry(vx::screens().InputBox);
-    for (ListWorkspace* w : {vx::screens().WritingNotepad.data(), vx::screens().ParagraphNotepad.data()}) {
+    ASSERT_TRUE(vxtest::screens().InputBox);
+    const QRect input = vx::boxGeometry(vxtest::screens().InputBox);
+    for (ListWorkspace* w : {vxtest::screens().WritingNotepad.data(), vxtest::screens().ParagraphNotepad.data()}) {
         if (!w || w->isMinimized() || w->isHidden()) continue;
         const std::string name = w->windowTitle().toStdString();
         EXPECT_FALSE(input.intersects(w->geometry())) << "the input box covers the " << name;
@@ -127,15 +128,15 @@ protected:
             .expect("TopicPicker", vxtest::pickTopic(1))
             .expect("InputBox", vxtest::typeAndOk("my dog Max"), "response")
             .expect("InputBox", vxtest::checkThen([] {
-                        ListWorkspace* pre = vx::screens().PreBox;
+                        ListWorkspace* pre = vxtest::screens().PreBox;
                         ASSERT_TRUE(pre);
                         EXPECT_EQ(pre->windowTitle(), "My Ideas");
-                        EXPECT_EQ(vx::boxText(vx::screens().InstructionBox), "How does my dog Max look?");
+                        EXPECT_EQ(vx::boxText(vxtest::screens().InstructionBox), "How does my dog Max look?");
                     }, vxtest::typeAndOk("brown fur")), "first idea")
             .expect("InputBox", vxtest::typeAndOk("chases balls"), "second idea")
             .expect("InputBox", vxtest::checkThen([] {
                         // Two ideas of three: Done is not offered yet.
-                        EXPECT_FALSE(vx::screens().InputBox->DoneB->isEnabled());
+                        EXPECT_FALSE(vxtest::screens().InputBox->DoneB->isEnabled());
                     }, vxtest::typeAndOk("sleeps a lot")), "third idea")
             .expect("InputBox", pressInputDone(), "Done with the ideas")
             .expect("InputBox", vxtest::typeAndOk("Max is the best dog."), "topic sentence");
@@ -174,18 +175,18 @@ TEST_F(Paragraph, AWholeParagraphFromIdeasToThePublishingPhase) {
         .expect("PreBox", onRow(1, pressEnter), "pick brown fur")
         .expect("InputBox", vxtest::checkThen(
                                 [] {
-                                    InstructionBox* input = vx::screens().InputBox;
+                                    InstructionBox* input = vxtest::screens().InputBox;
                                     EXPECT_FALSE(input->Panel3->isHidden());
                                     EXPECT_EQ(input->Label1->text(), "brown fur");
-                                    EXPECT_EQ(vx::boxText(vx::screens().InstructionBox), "Write about how it looks.");
-                                    EXPECT_EQ(vx::session().lesson.StepHelp, "Help writing looks.");
+                                    EXPECT_EQ(vx::boxText(vxtest::screens().InstructionBox), "Write about how it looks.");
+                                    EXPECT_EQ(vxtest::session().lesson.StepHelp, "Help writing looks.");
                                 },
                                 vxtest::typeAndOk("Max has brown fur.")))
         .expect("PreBox", onRow(3, doubleClickRow), "pick sleeps a lot")
         .expect("InputBox", vxtest::checkThen(
                                 [] {
                                     // Beyond the last pair: the last pair's directions.
-                                    EXPECT_EQ(vx::boxText(vx::screens().InstructionBox), "Write about what it does.");
+                                    EXPECT_EQ(vx::boxText(vxtest::screens().InstructionBox), "Write about what it does.");
                                 },
                                 vxtest::typeAndOk("Max sleeps a lot.")))
         .expect("PreBox", onRow(2, clickPick), "pick chases balls")
@@ -196,8 +197,8 @@ TEST_F(Paragraph, AWholeParagraphFromIdeasToThePublishingPhase) {
             onRow(1,
                   [](ListWorkspace* wn) {
                       EXPECT_EQ(items(wn), Strings({"Max has brown fur.", "Max sleeps a lot.", "Max chases balls."}));
-                      EXPECT_EQ(items(vx::screens().ParagraphNotepad), Strings({"Max is the best dog."}));
-                      EXPECT_EQ(vx::boxText(vx::screens().InstructionBox),
+                      EXPECT_EQ(items(vxtest::screens().ParagraphNotepad), Strings({"Max is the best dog."}));
+                      EXPECT_EQ(vx::boxText(vxtest::screens().InstructionBox),
                                 "It begins with: Max is the best dog.\n\nPick the next sentence.");
                       pressEnter(wn);
                   }),
@@ -205,7 +206,7 @@ TEST_F(Paragraph, AWholeParagraphFromIdeasToThePublishingPhase) {
         .expect("WritingNotepad",
                 onRow(1,
                       [](ListWorkspace* wn) {
-                          EXPECT_EQ(items(vx::screens().ParagraphNotepad),
+                          EXPECT_EQ(items(vxtest::screens().ParagraphNotepad),
                                     Strings({"Max is the best dog.", "Max sleeps a lot."}));
                           dragToOther(wn);
                       }),
@@ -227,12 +228,12 @@ TEST_F(Paragraph, AWholeParagraphFromIdeasToThePublishingPhase) {
             "InputBox",
             vxtest::checkThen(
                 [] {
-                    EXPECT_EQ(items(vx::screens().ParagraphNotepad),
+                    EXPECT_EQ(items(vxtest::screens().ParagraphNotepad),
                               Strings({"Max is the best dog.", "Max sleeps a lot.", "Max has brown fur.", "Max chases balls."}));
                     expectNotepadsInView();
                     // The ordering is over: its Undo and Done are gone, so
                     // no click takes a sentence back out of the paragraph.
-                    ListWorkspace* wn = vx::screens().WritingNotepad;
+                    ListWorkspace* wn = vxtest::screens().WritingNotepad;
                     EXPECT_FALSE(wn->buttonVisible(ListWorkspace::Undo));
                     EXPECT_FALSE(wn->buttonVisible(ListWorkspace::Done));
                 },
@@ -242,7 +243,7 @@ TEST_F(Paragraph, AWholeParagraphFromIdeasToThePublishingPhase) {
             "InstructionBox",
             vxtest::checkThen(
                 [] {
-                    InstructionBox* draft = vx::screens().DraftBox;
+                    InstructionBox* draft = vxtest::screens().DraftBox;
                     ASSERT_TRUE(draft);
                     EXPECT_EQ(draft->windowTitle(), "Paragraph Draft");
                     EXPECT_EQ(draft->textLines(),
@@ -256,7 +257,7 @@ TEST_F(Paragraph, AWholeParagraphFromIdeasToThePublishingPhase) {
                       [](ListWorkspace* pn) {
                           EXPECT_TRUE(pn->buttonVisible(ListWorkspace::Remove));
                           EXPECT_TRUE(pn->buttonVisible(ListWorkspace::Move));
-                          EXPECT_TRUE(vx::screens().WritingNotepad->isMinimized());
+                          EXPECT_TRUE(vxtest::screens().WritingNotepad->isMinimized());
                           QTest::mouseClick(pn->button(ListWorkspace::Move), Qt::LeftButton);
                           QTest::keyClick(pn->list(), Qt::Key_Down);
                           QTest::keyClick(pn->list(), Qt::Key_Return);
@@ -270,10 +271,10 @@ TEST_F(Paragraph, AWholeParagraphFromIdeasToThePublishingPhase) {
             "PublishingMenu",
             vxtest::checkThen(
                 [] {
-                    EXPECT_EQ(items(vx::screens().ParagraphNotepad),
+                    EXPECT_EQ(items(vxtest::screens().ParagraphNotepad),
                               Strings({"Max is the best dog.", "Max has brown fur.", "Max sleeps a lot.", "Max chases balls."}));
-                    EXPECT_EQ(items(vx::screens().WritingNotepad), Strings({"I love Max."}));
-                    EXPECT_EQ(vx::screens().DraftBox->textLines(),
+                    EXPECT_EQ(items(vxtest::screens().WritingNotepad), Strings({"I love Max."}));
+                    EXPECT_EQ(vxtest::screens().DraftBox->textLines(),
                               QStringList({"     Max is the best dog. Max has brown fur. Max sleeps a lot. Max chases "
                                            "balls."}));
                 },
@@ -300,7 +301,7 @@ TEST_F(Paragraph, ResumesAtTheWritingLoopWithTheListsAsTheyWere) {
         run();
         student.verify();
     }
-    ASSERT_NE(vx::session().records.record().progress, 0);
+    ASSERT_NE(vxtest::session().records.record().progress, 0);
     Student student(30000);
     student.expect("ResumeBox", vxtest::pressOk())
         .expect("PreBox", [](QWidget* screen) {
@@ -309,9 +310,9 @@ TEST_F(Paragraph, ResumesAtTheWritingLoopWithTheListsAsTheyWere) {
                     EXPECT_EQ(pre->itemPicked(1), 1);
                     EXPECT_EQ(pre->itemPicked(2), 0);
                     EXPECT_EQ(pre->selectedIndex(), 2);  // the first idea not yet used
-                    EXPECT_EQ(items(vx::screens().WritingNotepad), Strings({"Max has brown fur."}));
-                    EXPECT_FALSE(vx::screens().ParagraphNotepad);
-                    EXPECT_EQ(vx::session().lesson.TopicSentence, "Max is the best dog.");
+                    EXPECT_EQ(items(vxtest::screens().WritingNotepad), Strings({"Max has brown fur."}));
+                    EXPECT_FALSE(vxtest::screens().ParagraphNotepad);
+                    EXPECT_EQ(vxtest::session().lesson.TopicSentence, "Max is the best dog.");
                     vxtest::exitGame()(screen);
                 });
     run();
@@ -338,8 +339,8 @@ TEST_F(Paragraph, ResumesWhileTypingTheIdeasWithTheIdeasTyped) {
     Student student(30000);
     student.expect("ResumeBox", vxtest::pressOk())
         .expect("InputBox", vxtest::checkThen([] {
-                    EXPECT_FALSE(vx::session().lesson.Replaying);
-                    EXPECT_EQ(items(vx::screens().PreBox), Strings({"brown fur", "chases balls"}));
+                    EXPECT_FALSE(vxtest::session().lesson.Replaying);
+                    EXPECT_EQ(items(vxtest::screens().PreBox), Strings({"brown fur", "chases balls"}));
                 }, vxtest::exitGame()), "the ideas step again");
     run();
     student.verify();
@@ -352,7 +353,7 @@ TEST_F(Paragraph, ResumesWhileTypingTheIdeasWithTheIdeasTyped) {
 TEST_F(Paragraph, AScriptThatEndsBeforeTheSavedPlaceKeepsTheSavedWork) {
     leaveInTheWritingLoop();
     const QByteArray saved = hold();
-    const qint32 progress = vx::session().records.record().progress;
+    const qint32 progress = vxtest::session().records.record().progress;
     ASSERT_NE(progress, 0);
     const QByteArray script = vxtest::readFile(vxtest::sourceDir() + "tests/fixtures/paragraph/para.scr");
     struct Case {
@@ -366,7 +367,7 @@ TEST_F(Paragraph, AScriptThatEndsBeforeTheSavedPlaceKeepsTheSavedWork) {
         SCOPED_TRACE(c.name);
         dirs.writeProgramFile("para.scr", c.script);
         signedIn.recordSaves = 0;
-        vx::session().records.signIn(0, vx::session().records.record());
+        vxtest::session().records.signIn(0, vxtest::session().records.record());
         Student student(30000);
         student.expect("ResumeBox", vxtest::pressOk())
             .expect("Message", [](QWidget* screen) {
@@ -383,7 +384,7 @@ TEST_F(Paragraph, AScriptThatEndsBeforeTheSavedPlaceKeepsTheSavedWork) {
         vx::processPendingEvents();
         EXPECT_EQ(hold(), saved);
         EXPECT_EQ(signedIn.recordSaves, 0);
-        EXPECT_EQ(vx::session().records.record().progress, progress);
+        EXPECT_EQ(vxtest::session().records.record().progress, progress);
     }
 }
 
@@ -391,7 +392,7 @@ TEST_F(Paragraph, AScriptThatEndsBeforeTheSavedPlaceKeepsTheSavedWork) {
 // found, the hold file is written under the folder's own bytes, and the
 // lesson resumes from it.
 TEST_F(Paragraph, FoldersOutsideAsciiRunSaveAndResume) {
-    auto& s = vx::session();
+    auto& s = vxtest::session();
     const QString program = dirs.programDir() + QString::fromUtf8("Programm-Übung/");
     const QString records = dirs.recordDir() + QString::fromUtf8("Klasse-Größe/");
     ASSERT_TRUE(QDir().mkpath(program));
@@ -408,7 +409,7 @@ TEST_F(Paragraph, FoldersOutsideAsciiRunSaveAndResume) {
     Student student(30000);
     student.expect("ResumeBox", vxtest::pressOk())
         .expect("PreBox", vxtest::checkThen([] {
-                    EXPECT_EQ(items(vx::screens().PreBox),
+                    EXPECT_EQ(items(vxtest::screens().PreBox),
                               Strings({"Max is the best dog.", "brown fur", "chases balls", "sleeps a lot"}));
                 }, vxtest::exitGame()));
     run();
@@ -418,7 +419,7 @@ TEST_F(Paragraph, FoldersOutsideAsciiRunSaveAndResume) {
 // The record share fills up while the student works: Exit says so, and the
 // hold file on the share stays the one saved before. A real tmpfs, full.
 TEST_F(Paragraph, AFullRecordShareKeepsTheSavedWorkAndSaysSo) {
-    auto& s = vx::session();
+    auto& s = vxtest::session();
     const QString share = dirs.recordDir() + "share/";
     ASSERT_TRUE(QDir().mkpath(share));
     const std::string at = QFile::encodeName(share).toStdString();
@@ -476,7 +477,7 @@ TEST_F(Paragraph, ResumesAtTheEditingStep) {
         .expect("ParagraphNotepad", [](QWidget* screen) {
                     auto* pn = qobject_cast<ListWorkspace*>(screen);
                     EXPECT_EQ(items(pn), Strings({"Max is the best dog.", "Sentence 1.", "Sentence 2.", "The end."}));
-                    EXPECT_EQ(items(vx::screens().WritingNotepad), Strings({"Sentence 3."}));
+                    EXPECT_EQ(items(vxtest::screens().WritingNotepad), Strings({"Sentence 3."}));
                     EXPECT_TRUE(pn->buttonVisible(ListWorkspace::Move));
                     vxtest::exitGame()(screen);
                 });
@@ -507,7 +508,7 @@ TEST_F(Paragraph, ResumedParagraphOfMoreThanFourStillOffersDone) {
         // One with "//pick", three with "//pick all": five in the paragraph.
         for (int i = 0; i < 4; ++i) student.expect("WritingNotepad", onRow(0, pressEnter));
         student.expect("WritingNotepad", vxtest::checkThen([] {
-                           EXPECT_EQ(vx::screens().ParagraphNotepad->count(), 5);
+                           EXPECT_EQ(vxtest::screens().ParagraphNotepad->count(), 5);
                        }, vxtest::exitGame()), "leave while ordering");
         run();
         student.verify();
@@ -515,7 +516,7 @@ TEST_F(Paragraph, ResumedParagraphOfMoreThanFourStillOffersDone) {
     Student student(30000);
     student.expect("ResumeBox", vxtest::pressOk())
         .expect("WritingNotepad", onRow(0, [](ListWorkspace* wn) {
-                    EXPECT_EQ(vx::screens().ParagraphNotepad->count(), 5);
+                    EXPECT_EQ(vxtest::screens().ParagraphNotepad->count(), 5);
                     EXPECT_TRUE(wn->buttonVisible(ListWorkspace::Done));
                     pressEnter(wn);
                 }), "\"//pick all\" with five")
@@ -525,7 +526,7 @@ TEST_F(Paragraph, ResumedParagraphOfMoreThanFourStillOffersDone) {
                     QTest::mouseClick(wn->button(ListWorkspace::Done), Qt::LeftButton);
                 }, "Done with one sentence left")
         .expect("InputBox", vxtest::checkThen([] {
-                    EXPECT_EQ(vx::screens().ParagraphNotepad->count(), 6);
+                    EXPECT_EQ(vxtest::screens().ParagraphNotepad->count(), 6);
                 }, vxtest::exitGame()), "conclusion");
     run();
     student.verify();
@@ -537,7 +538,7 @@ TEST_F(Paragraph, FreeIdeasAreTypedWhereTheFocusIs) {
     const auto typeAtFocus = [](const QString& text) -> Action {
         return [text](QWidget* screen) {
             QWidget* focus = screen->window()->focusWidget();
-            if (focus != vx::screens().InputBox->Memo) {
+            if (focus != vxtest::screens().InputBox->Memo) {
                 Student::fail(QString("the focus is on %1, not in the input box's text")
                                   .arg(focus ? focus->metaObject()->className() : "nothing"));
                 return;
@@ -569,14 +570,14 @@ TEST_F(Paragraph, FreeIdeasAreTypedWhereTheFocusIs) {
 // A step whose list the script has not made yet stops the lesson.
 TEST_F(Paragraph, AStepBeforeItsListStopsTheLessonWithOurMessage) {
     dirs.writeProgramFile("order.scr", vxtest::readFile(vxtest::sourceDir() + "tests/fixtures/paragraph/order.scr"));
-    vx::session().settings.ScriptBase = vx::session().settings.ProgramDir + "order";
+    vxtest::session().settings.ScriptBase = vxtest::session().settings.ProgramDir + "order";
     Student student;
     student.expect("Message", vxtest::answerMessage("The script's \"//write topic\" step comes before the ideas are "
                                                     "typed (\"//pre\").\n\nThe lesson cannot go on."));
     run();
     student.verify();
-    EXPECT_TRUE(vx::screens().PreBox.isNull());
-    EXPECT_TRUE(vx::screens().InputBox.isNull());
+    EXPECT_TRUE(vxtest::screens().PreBox.isNull());
+    EXPECT_TRUE(vxtest::screens().InputBox.isNull());
 }
 
 TEST(PickDirections, FormatTemplate) {

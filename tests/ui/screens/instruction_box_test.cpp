@@ -205,10 +205,10 @@ QStringList inputBoxState(InstructionBox* b) {
 // A replay keeps one input box for all the answers it replays: put aside
 // once answered and made new again, it is what a new input box is.
 TEST_F(Boxes, AnInputBoxPutAsideAndRenewedIsANewOne) {
-    InstructionBox* ib = box(vx::screens().InstructionBox);
+    InstructionBox* ib = box(vxtest::screens().InstructionBox);
     ib->resize(game->mdiArea()->viewport()->width(), ib->height());
     ShowBoxText(ib, "Write an idea.");
-    InstructionBox* used = box(vx::screens().InputBox);
+    InstructionBox* used = box(vxtest::screens().InputBox);
     MakeInputBox(used);
     SetBoxLines(used, 5);
     QTest::keyClicks(used->Memo, "they bark at night");
@@ -220,10 +220,10 @@ TEST_F(Boxes, AnInputBoxPutAsideAndRenewedIsANewOne) {
     ASSERT_TRUE(PutBoxAside(used));
     ASSERT_TRUE(kept);
     EXPECT_TRUE(used->isHidden());
-    EXPECT_TRUE(vx::screens().InputBox.isNull());
+    EXPECT_TRUE(vxtest::screens().InputBox.isNull());
 
     RenewBox(used);
-    vx::screens().InputBox = used;
+    vxtest::screens().InputBox = used;
     MakeInputBox(used);
     SetBoxLines(used, 3);
     const QStringList renewed = inputBoxState(used);
@@ -231,16 +231,16 @@ TEST_F(Boxes, AnInputBoxPutAsideAndRenewedIsANewOne) {
     used->close();
     EXPECT_TRUE(used->answered());
     EXPECT_TRUE(used->isVisible());
-    vx::screens().InputBox = nullptr;
+    vxtest::screens().InputBox = nullptr;
     CloseBox(used);
-    InstructionBox* fresh = box(vx::screens().InputBox);
+    InstructionBox* fresh = box(vxtest::screens().InputBox);
     MakeInputBox(fresh);
     SetBoxLines(fresh, 3);
     EXPECT_EQ(renewed.join("; ").toStdString(), inputBoxState(fresh).join("; ").toStdString());
 }
 
 TEST_F(Boxes, ABoxWithATitleStripIsNotPutAside) {
-    InstructionBox* in = box(vx::screens().InputBox);
+    InstructionBox* in = box(vxtest::screens().InputBox);
     in->Panel3->show();
     in->Label1->setText("they bark");
     MakeInputBox(in);
