@@ -33,7 +33,7 @@ TGameF* prepare(const Course& course, const QString& script) {
     record.name = "BENCH";
     record.classCode = "1";
     s.records.signIn(0, record);
-    auto* game = new TGameF;
+    auto* game = new TGameF(s);
     // As the start-up does: closing the game window ends the program.
     game->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(game, &QObject::destroyed, [] { vx::terminateApplication(); });

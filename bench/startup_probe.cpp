@@ -52,7 +52,9 @@ int main(int argc, char** argv) {
         painted = true;
         if (!stay) vx::terminateApplication();
     });
-    hooks.createTitleScreen = [] { vx::CreateTitleScreen(vx::fileErrorReporter(vx::session())); };
+    hooks.createTitleScreen = [](vx::Session& session) {
+        vx::CreateTitleScreen(session, vx::fileErrorReporter(session));
+    };
     const int code = vx::runStartup({}, hooks);
     return code == 0 && painted ? 0 : 1;
 }

@@ -85,7 +85,7 @@ protected:
         if (game) delete game.data();
         vx::resetTerminating();
         vxtest::session().records.record().progress = 0;  // a first lesson: no resume question
-        game = new TGameF;
+        game = new TGameF(vxtest::session());
         game->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(game, &QObject::destroyed, [] { vx::terminateApplication(); });
         game->show();

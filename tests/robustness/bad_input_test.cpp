@@ -404,7 +404,7 @@ TEST(BadInput, MainScriptsThatCannotRebuildTheSavedWork) {
                 EXPECT_EQ(box->windowTitle(), "Lesson stopped");
                 box->done(0);
             });
-        QPointer<TGameF> game = new TGameF;
+        QPointer<TGameF> game = new TGameF(vxtest::session());
         game->setAttribute(Qt::WA_DeleteOnClose);
         game->show();
         game->LessonStart();

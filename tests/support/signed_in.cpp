@@ -67,7 +67,7 @@ void SignedInStudent::useScript(const QString& base) const {
 void SignedInStudent::runLesson(QSize size) {
     if (game) delete game.data();
     vx::resetTerminating();
-    game = new TGameF;
+    game = new TGameF(vxtest::session());
     game->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(game, &QObject::destroyed, [] { vx::terminateApplication(); });
     if (size.isValid()) game->resize(size);

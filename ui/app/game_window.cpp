@@ -62,7 +62,8 @@ QWidget* frameOf(QWidget* w) {
 
 }  // namespace
 
-TGameF::TGameF(QWidget* parent) : vx::LessonWindow(parent), mdi_(new vx::LessonArea) {
+TGameF::TGameF(vx::Session& session, QWidget* parent)
+    : vx::LessonWindow(parent), session_(session), mdi_(new vx::LessonArea) {
     setObjectName("GameF");
     setWindowTitle("Vexum");
     // The design gives the window a minimise box only, but a window that
@@ -150,7 +151,7 @@ TGameF::TGameF(QWidget* parent) : vx::LessonWindow(parent), mdi_(new vx::LessonA
     ReadB = speedButton(Panel1, "Read a&loud", 0, 8, 75, 25);
     ReadB->setObjectName("ReadB");
     ReadB->setToolTip("Read the text in front aloud (F6)");
-    readAloud_ = new vx::ReadAloud(mdi_, ReadB, this);
+    readAloud_ = new vx::ReadAloud(session_, mdi_, ReadB, this);
 
     layout->addWidget(Panel1);
     layout->addWidget(mdi_, 1);
@@ -161,13 +162,13 @@ TGameF::TGameF(QWidget* parent) : vx::LessonWindow(parent), mdi_(new vx::LessonA
     connect(TopicB, &QToolButton::clicked, this, &TGameF::TopicBClick);
     connect(ReviewB, &QToolButton::clicked, this, &TGameF::ReviewBClick);
     // The window runs the lesson: its Review is the lesson's.
-    connect(this, &TGameF::reviewRequested, this, [] { vx::Interpreter(vx::session()).returnToReviewPoint(); });
+    connect(this, &TGameF::reviewRequested, this, [this] { vx::Interpreter(session_).returnToReviewPoint(); });
     connect(ExitB, &QToolButton::clicked, this, &TGameF::ExitBClick);
     connect(GraphicB, &QToolButton::clicked, this, &TGameF::GraphicBClick);
     connect(SoundB, &QToolButton::clicked, this, &TGameF::SoundBClick);
     connect(ReadB, &QToolButton::clicked, this, &TGameF::ReadBClick);
 
-    vx::screens().GameF = this;
+    session_.screens.GameF = this;
 }
 
 TGameF::~TGameF() = default;
@@ -210,7 +211,7 @@ void TGameF::setRewardPixmap(const QPixmap& picture) {
 }
 
 void TGameF::playSound(const QString& name) {
-    MediaPlayer1->play(vx::pathText(vx::session().settings.ProgramDir) + name);
+    MediaPlayer1->play(vx::pathText(session_.settings.ProgramDir) + name);
 }
 
 QCursor TGameF::dragCursor(int n) const {
@@ -224,7 +225,7 @@ void TGameF::setSwitchPicture(QToolButton* button, const QString& picture, const
 }
 
 void TGameF::PrepareLesson() {
-    auto& s = vx::session();
+    vx::Session& s = session_;
     // Drag cursors of the list workspaces, numbered as the workspaces use them.
     cursors_.clear();
     for (const char* name : {"CURSOR1", "CURSOR2", "CURSOR3"}) cursors_.push_back(vx::resourceCursor(name));
@@ -260,13 +261,13 @@ void TGameF::PrepareLesson() {
 
 void TGameF::LessonStart() {
     PrepareLesson();
-    vx::lessonStart(vx::session());
+    vx::lessonStart(session_);
 }
 
 void TGameF::HelpBClick() {
-    auto& s = vx::session();
-    if (vx::screens().HelpBox) {
-        vx::closeBox(vx::screens().HelpBox);
+    vx::Session& s = session_;
+    if (s.screens.HelpBox) {
+        vx::closeBox(s.screens.HelpBox);
         vx::processPendingEvents();
     }
     InstructionBox* box = vx::createHelpLikeBox(s, vx::BoxRole::Help, QColor(0, 255, 255), "Help",
@@ -275,9 +276,9 @@ void TGameF::HelpBClick() {
 }
 
 void TGameF::TopicBClick() {
-    auto& s = vx::session();
-    if (vx::screens().TopicBox) {
-        vx::bringBoxToFront(vx::screens().TopicBox);
+    vx::Session& s = session_;
+    if (s.screens.TopicBox) {
+        vx::bringBoxToFront(s.screens.TopicBox);
         return;
     }
     InstructionBox* box = vx::createHelpLikeBox(s, vx::BoxRole::Topic, QColor(255, 255, 255), "Topic",
@@ -302,7 +303,7 @@ void TGameF::holdScreens(bool hold) {
 void TGameF::ExitBClick() { close(); }
 
 void TGameF::GraphicBClick() {
-    auto& s = vx::session();
+    vx::Session& s = session_;
     if (s.settings.GraphicsOn) {
         s.settings.GraphicsOn = false;
         Image2->hide();
@@ -317,7 +318,7 @@ void TGameF::GraphicBClick() {
 }
 
 void TGameF::SoundBClick() {
-    auto& s = vx::session();
+    vx::Session& s = session_;
     if (s.settings.SoundOn) {
         s.settings.SoundOn = false;
         setSwitchPicture(SoundB, "SOUNDOFF", "Turn sound on");
@@ -357,11 +358,11 @@ bool TGameF::FormKeyDown(QKeyEvent* event) {
     if (key >= 32 && key <= 122 && !(mods & Qt::ControlModifier)) {
         InstructionBox* target = nullptr;
         QWidget* active = mdi_->activeSubWindow();
-        if (vx::screens().ItemInputBox && frameOf(vx::screens().ItemInputBox) != active)
-            target = vx::screens().ItemInputBox;
-        else if (vx::screens().InputBox && frameOf(vx::screens().InputBox) != active) target = vx::screens().InputBox;
+        vx::Screens& screens = session_.screens;
+        if (screens.ItemInputBox && frameOf(screens.ItemInputBox) != active) target = screens.ItemInputBox;
+        else if (screens.InputBox && frameOf(screens.InputBox) != active) target = screens.InputBox;
         if (target) {
-            QWidget* text = vx::focusInputBox(vx::screens(), target);
+            QWidget* text = vx::focusInputBox(screens, target);
             vx::processPendingEvents();
             // The key that moved the focus is typed where the focus went.
             if (text) {
@@ -381,7 +382,7 @@ void TGameF::keyPressEvent(QKeyEvent* event) {
 
 void TGameF::FormResize() {
     if (!resizeAttached_ || resizePending_) return;
-    const bool started = vx::session().lesson.GameStarted;
+    const bool started = session_.lesson.GameStarted;
     const bool ok = started ? isMaximized() : isMinimized();
     if (ok) return;
     // Changing the state from inside its own change notice is not allowed;
@@ -390,7 +391,7 @@ void TGameF::FormResize() {
     QTimer::singleShot(0, this, [this] {
         resizePending_ = false;
         if (!resizeAttached_) return;
-        if (vx::session().lesson.GameStarted) {
+        if (session_.lesson.GameStarted) {
             if (!isMaximized()) showMaximized();
         } else if (!isMinimized()) {
             showMinimized();
@@ -413,7 +414,7 @@ void TGameF::closeEvent(QCloseEvent* event) {
 void TGameF::FormClose() {
     if (closed_) return;
     closed_ = true;
-    auto& s = vx::session();
+    vx::Session& s = session_;
     s.TitleFile.reset();
     resizeAttached_ = false;
     vx::saveProgress(s);

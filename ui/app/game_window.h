@@ -19,13 +19,15 @@ class QWidget;
 
 namespace vx {
 class ReadAloud;
+struct Session;
 class WavePlayer;
 }
 
 class TGameF : public vx::LessonWindow {
     Q_OBJECT
 public:
-    explicit TGameF(QWidget* parent = nullptr);
+    // Runs the lessons of `session` and registers there as its game window.
+    explicit TGameF(vx::Session& session, QWidget* parent = nullptr);
     ~TGameF() override;
     QMdiArea* mdiArea() const override { return mdi_; }
 
@@ -108,6 +110,7 @@ private:
     void FormClose();
     void setSwitchPicture(QToolButton* button, const QString& picture, const QString& hint);
 
+    vx::Session& session_;
     QMdiArea* mdi_;
     vx::ReadAloud* readAloud_ = nullptr;
     bool screensHeld_ = false;

@@ -39,8 +39,13 @@ void endAsExitDoes() {
         else modal->close();
         return;
     }
-    if (QWidget* game = vx::screens().GameF) game->close();
-    else vx::terminateApplication();
+    // The game window, while it exists: closing it ends the lesson as Exit does.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* game = qobject_cast<TGameF*>(window)) {
+            game->close();
+            return;
+        }
+    vx::terminateApplication();
 }
 
 }  // namespace
@@ -53,7 +58,9 @@ int main(int argc, char** argv) {
     vx::StartupHooks hooks;
     hooks.showSplash = [] { return std::unique_ptr<QWidget>(vx::showSplash().release()); };
     // A course file that cannot be read is reported in its own window.
-    hooks.createTitleScreen = [] { vx::CreateTitleScreen(vx::fileErrorReporter(vx::session())); };
+    hooks.createTitleScreen = [](vx::Session& session) {
+        vx::CreateTitleScreen(session, vx::fileErrorReporter(session));
+    };
     vx::handleTerminationRequests(endAsExitDoes);
     return vx::runStartup(arguments, hooks);
 }

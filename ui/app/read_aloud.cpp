@@ -15,8 +15,8 @@
 
 namespace vx {
 
-ReadAloud::ReadAloud(QMdiArea* area, QToolButton* button, QObject* parent)
-    : QObject(parent), area_(area), button_(button) {
+ReadAloud::ReadAloud(Session& session, QMdiArea* area, QToolButton* button, QObject* parent)
+    : QObject(parent), session_(session), area_(area), button_(button) {
     button_->setCheckable(true);
     button_->hide();
     // At the toolbar's right end, clear of the designed buttons and of the
@@ -35,7 +35,7 @@ bool ReadAloud::eventFilter(QObject* watched, QEvent* event) {
 ReadAloud::~ReadAloud() = default;
 
 void ReadAloud::prepare() {
-    enabled_ = session().settings.ReadAloud && systemSpeechAvailable();
+    enabled_ = session_.settings.ReadAloud && systemSpeechAvailable();
     button_->setVisible(enabled_);
 }
 
@@ -62,13 +62,14 @@ QString ReadAloud::textInFront(QTextEdit** source) const {
         edit = box->Memo;
         // An input box the student has not typed in yet: the directions
         // above it are what there is to hear.
-        const bool input = box == screens().InputBox || box == screens().ItemInputBox;
-        if (input && edit->toPlainText().trimmed().isEmpty() && screens().InstructionBox)
-            edit = screens().InstructionBox->Memo;
+        const Screens& screens = session_.screens;
+        const bool input = box == screens.InputBox || box == screens.ItemInputBox;
+        if (input && edit->toPlainText().trimmed().isEmpty() && screens.InstructionBox)
+            edit = screens.InstructionBox->Memo;
     } else if (qobject_cast<PublishingMenuWindow*>(front->widget())) {
         // The menu itself holds only buttons: what the student wants to hear
         // is the paragraph beside it.
-        if (InstructionBox* draft = screens().DraftBox) edit = draft->Memo;
+        if (InstructionBox* draft = session_.screens.DraftBox) edit = draft->Memo;
     } else if (auto* list = qobject_cast<ListWorkspace*>(front)) {
         QStringList items;
         for (int i = 0; i < list->count(); ++i)

@@ -20,11 +20,13 @@ class QMdiArea;
 namespace vx {
 
 class SpeechEngine;
+struct Session;
 
 class ReadAloud : public QObject {
     Q_OBJECT
 public:
-    ReadAloud(QMdiArea* area, QToolButton* button, QObject* parent = nullptr);
+    // `session`: whose setting allows reading and whose boxes are read.
+    ReadAloud(Session& session, QMdiArea* area, QToolButton* button, QObject* parent = nullptr);
     ~ReadAloud() override;
 
     // At the lesson start: shows or hides the button by the setting and the
@@ -47,6 +49,7 @@ private:
     void onWordReached(int start, int length);
     void clearHighlight();
 
+    Session& session_;
     QMdiArea* area_;
     QToolButton* button_;
     bool enabled_ = false;

@@ -72,12 +72,12 @@ int runStartup(const std::vector<std::string>& arguments, const StartupHooks& ho
     std::unique_ptr<QWidget> splash;
     if (hooks.showSplash) splash = hooks.showSplash();
 
-    auto* game = new TGameF;
+    auto* game = new TGameF(s);
     game->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(game, &QObject::destroyed, [] { terminateApplication(); });
     game->showMinimized();
 
-    if (hooks.createTitleScreen && !terminating()) hooks.createTitleScreen();
+    if (hooks.createTitleScreen && !terminating()) hooks.createTitleScreen(s);
 
     splash.reset();
 
@@ -90,7 +90,7 @@ int runStartup(const std::vector<std::string>& arguments, const StartupHooks& ho
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     if (taskbarChanged) TaskbarAdjust(taskbar, true);
-    delete vx::screens().GameF.data();
+    delete s.screens.GameF.data();
     return 0;
 }
 

@@ -14,15 +14,17 @@ class QWidget;
 namespace vx {
 
 class TaskbarShell;
+struct Session;
 
 struct StartupHooks {
     // Creates the splash, shows it, paints it at once and runs its intro to
     // the end; the window returned is released once the title screen exists.
     // Empty: no splash.
     std::function<std::unique_ptr<QWidget>()> showSplash;
-    // Creates the title screen, which does its work in its creation and its
-    // own events and sets screens().MainF. Empty: no title screen.
-    std::function<void()> createTitleScreen;
+    // Creates the title screen for the run's session, which does its work in
+    // its creation and its own events and sets the session's MainF. Empty: no
+    // title screen.
+    std::function<void(Session&)> createTitleScreen;
 
     // The rest is for tests.
     std::string programDir;                         // empty: the program file's folder

@@ -66,13 +66,13 @@ int IntroStepCount(int mid, int width2, int title1Left) {
     return n;
 }
 
-TitleWindow* CreateTitleScreen(FileErrorReporter reportFileError) {
-    auto* title = new TitleWindow(std::move(reportFileError));
+TitleWindow* CreateTitleScreen(Session& session, FileErrorReporter reportFileError) {
+    auto* title = new TitleWindow(session, std::move(reportFileError));
     // Import opens the import window (ImportForm). Left, it brings the title
     // screen back; confirmed, it brings it back and presses Start once the
     // import window's own handler has returned, as a click would.
-    QObject::connect(title, &TitleWindow::importRequested, title, [title] {
-        Session& st = session();
+    QObject::connect(title, &TitleWindow::importRequested, title, [title, &session] {
+        Session& st = session;
         const bool alreadyOpen = !st.screens.ImportForm.isNull();
         TextImportWindow* form = openImportWindow(st);
         if (alreadyOpen) return;
@@ -149,8 +149,8 @@ constexpr int LogoLeft = 8, LogoTop = 9, LogoWidth = 617, LogoHeight = 177;
 constexpr int LogoBevel = 2;
 }  // namespace
 
-TitleWindow::TitleWindow(vx::FileErrorReporter reportFileError, QWidget* parent)
-    : QWidget(parent), reportFileError_(std::move(reportFileError)) {
+TitleWindow::TitleWindow(vx::Session& session, vx::FileErrorReporter reportFileError, QWidget* parent)
+    : QWidget(parent), session_(session), reportFileError_(std::move(reportFileError)) {
     setAttribute(Qt::WA_DeleteOnClose);
     // A plain window, not a dialog: a dialog without a parent is kept above
     // every window of the program, the game window included.
@@ -225,7 +225,7 @@ TitleWindow::TitleWindow(vx::FileErrorReporter reportFileError, QWidget* parent)
     NoticeL->setText(vx::NoticeCaption(QFileInfo(QCoreApplication::applicationFilePath()).lastModified().date()));
     NoticeL->installEventFilter(this);
 
-    vx::screens().MainF = this;
+    session_.screens.MainF = this;
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect r = screen->availableGeometry();
         move(r.center() - QPoint(width() / 2, height() / 2));
@@ -236,7 +236,7 @@ TitleWindow::TitleWindow(vx::FileErrorReporter reportFileError, QWidget* parent)
 TitleWindow::~TitleWindow() = default;
 
 void TitleWindow::FormCreate() {
-    auto& st = vx::session();
+    vx::Session& st = session_;
     LogoP->hide();
     vx::showInFront(this);
     st.TitleFile = std::make_unique<TFileU>(vx::systemStorage(), st.settings.ProgramDir + "Title", reportFileError_);
@@ -252,7 +252,7 @@ void TitleWindow::FormCreate() {
 
     const QString caption = Title1->text() + ' ' + Title2->text();
     setWindowTitle(caption);
-    if (vx::screens().GameF) vx::screens().GameF->setWindowTitle(caption);
+    if (st.screens.GameF) st.screens.GameF->setWindowTitle(caption);
     st.settings.ApplicationTitle = vx::fromQt(caption);
 
     FitTitleFont();
@@ -332,7 +332,7 @@ void TitleWindow::IntroTimerTimer() {
 }
 
 void TitleWindow::PressSpaceBClick() {
-    auto& st = vx::session();
+    vx::Session& st = session_;
     IntroTimer->stop();
     st.settings.QuitOnTitleClose = false;
     // A signed-in student's lesson runs in the game window, after a
@@ -382,7 +382,7 @@ void TitleWindow::Import1Click() {
 bool TitleWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ContextMenu) {
         // Without the import allowed the menu does not open at all.
-        if (vx::session().settings.AllowImport) PopupMenu1->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+        if (session_.settings.AllowImport) PopupMenu1->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -396,6 +396,6 @@ void TitleWindow::closeEvent(QCloseEvent* event) {
 void TitleWindow::FormClose() {
     if (closed_) return;
     closed_ = true;
-    vx::screens().MainF = nullptr;
-    if (vx::session().settings.QuitOnTitleClose) vx::terminateApplication();
+    session_.screens.MainF = nullptr;
+    if (session_.settings.QuitOnTitleClose) vx::terminateApplication();
 }

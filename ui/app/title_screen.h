@@ -17,12 +17,18 @@ class QAction;
 class QPushButton;
 class QTimer;
 
+namespace vx {
+struct Session;
+}
+
 // Designed name: TMainF.
 class TitleWindow : public QWidget {
     Q_OBJECT
 public:
     // A Title file that cannot be read goes to `reportFileError`.
-    explicit TitleWindow(vx::FileErrorReporter reportFileError, QWidget* parent = nullptr);
+    // Reads the course's Title file into `session`, where it registers as
+    // the title screen.
+    TitleWindow(vx::Session& session, vx::FileErrorReporter reportFileError, QWidget* parent = nullptr);
     ~TitleWindow() override;
 
     void IntroTimerTimer();
@@ -60,6 +66,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    vx::Session& session_;
     vx::FileErrorReporter reportFileError_;
     void FormCreate();
     void FitTitleFont();
@@ -70,10 +77,10 @@ private:
 
 namespace vx {
 
-// Creates the title screen as MainF; it shows itself and reads the Title
-// file as it is created; a Title file that cannot be read goes to
+// Creates the title screen as the session's MainF; it shows itself and reads
+// the Title file as it is created; a Title file that cannot be read goes to
 // `reportFileError` (the program's file error report).
-TitleWindow* CreateTitleScreen(FileErrorReporter reportFileError);
+TitleWindow* CreateTitleScreen(Session& session, FileErrorReporter reportFileError);
 
 // The year the notice shows: a program file dated in November or December
 // belongs to the following year's edition.

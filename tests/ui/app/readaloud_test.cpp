@@ -61,7 +61,7 @@ protected:
             fake = engine.get();
             return std::unique_ptr<vx::SpeechEngine>(std::move(engine));
         });
-        game = new TGameF;
+        game = new TGameF(vxtest::session());
         game->show();
     }
     void TearDown() override {

@@ -55,7 +55,7 @@ protected:
 TEST_F(StartupTest, RunsInOrderAndEndsWhenTheGameWindowCloses) {
     LoggingTaskbar taskbar(log, 640);
     vx::StartupHooks h = hooks(taskbar);
-    h.createTitleScreen = [this] {
+    h.createTitleScreen = [this](vx::Session&) {
         auto* game = qobject_cast<TGameF*>(vxtest::screens().GameF.data());
         ASSERT_NE(game, nullptr);
         EXPECT_TRUE(game->isMinimized());
@@ -86,7 +86,7 @@ TEST_F(StartupTest, RunsInOrderAndEndsWhenTheGameWindowCloses) {
 TEST_F(StartupTest, AProgramEndedBeforeTheLoopDoesNotHang) {
     LoggingTaskbar taskbar(log, 1024);  // wide: the task bar is left alone
     vx::StartupHooks h = hooks(taskbar);
-    h.createTitleScreen = [this] {
+    h.createTitleScreen = [this](vx::Session&) {
         log.push_back("title");
         vx::terminateApplication();  // as the file error report's Exit does
     };
@@ -98,7 +98,7 @@ TEST_F(StartupTest, AProgramEndedBeforeTheLoopDoesNotHang) {
 TEST_F(StartupTest, SettingsThatCannotBeWrittenEndTheProgram) {
     LoggingTaskbar taskbar(log, 640);
     vx::StartupHooks h = hooks(taskbar);
-    h.createTitleScreen = [this] { log.push_back("title"); };
+    h.createTitleScreen = [this](vx::Session&) { log.push_back("title"); };
     vx::setWriteFaultInjector([](vx::WriteStep, const QString&) { return EROFS; });
     const int code = vx::runStartup({}, h);
     vx::setWriteFaultInjector(nullptr);

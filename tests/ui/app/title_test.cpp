@@ -109,7 +109,7 @@ protected:
         world = std::make_unique<vxtest::SignInWorld>(title);
     }
     TitleWindow* create() {
-        TitleWindow* t = vx::CreateTitleScreen({});  // a missing Title file goes to standard error
+        TitleWindow* t = vx::CreateTitleScreen(vxtest::session(), {});  // a missing Title file goes to standard error
         EXPECT_EQ(vxtest::screens().MainF, t);
         return t;
     }
@@ -226,7 +226,7 @@ TEST_F(TitleScreen, ImportIsOfferedOnlyWhenAllowed) {
         open("A\r\nB\r\n\r\nParagraph\r\n");
         vxtest::session().settings.AllowImport = allowed;
         // Made by hand, so that Import opens no real import window.
-        auto* t = new TitleWindow({});
+        auto* t = new TitleWindow(vxtest::session(), {});
         QSignalSpy opened(t, &TitleWindow::importRequested);
         QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), t->PressSpaceB->mapToGlobal(QPoint(5, 5)));
         QCoreApplication::sendEvent(t->PressSpaceB, &menu);

@@ -32,7 +32,7 @@ protected:
         vxtest::resetSession();
         vx::resetTerminating();
         vxtest::session().settings.ProgramDir = dirs.programDir().toStdString();
-        game = new TGameF;
+        game = new TGameF(vxtest::session());
         game->show();
     }
     void TearDown() override {
@@ -68,7 +68,7 @@ TEST_F(Game, PreparationFollowsTheSettings) {
         s.settings.GraphicsOn = c.graphicsOn;
         s.settings.AskAboutGraphics = c.askGraphics;
         s.settings.AskAboutSound = c.askSound;
-        game = new TGameF;
+        game = new TGameF(vxtest::session());
         game->show();
         game->PrepareLesson();
         EXPECT_TRUE(s.lesson.GameStarted);

@@ -60,7 +60,7 @@ protected:
         qputenv("CUPS_SERVER", socket_.toLocal8Bit());
 
         vxtest::session().settings.WordProcessorExtension = "DOC";
-        game_ = new TGameF;
+        game_ = new TGameF(vxtest::session());
         game_->resize(800, 600);
         game_->show();
         menu_ = vx::openPublishingMenu(vxtest::session(), 632);

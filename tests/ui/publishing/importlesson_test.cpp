@@ -201,7 +201,9 @@ protected:
         vx::StartupHooks hooks;
         hooks.programDir = vx::fromQt(dirs.programDir());
         hooks.taskbar = &taskbar;
-        hooks.createTitleScreen = [] { vx::CreateTitleScreen(vx::fileErrorReporter(vxtest::session())); };
+        hooks.createTitleScreen = [](vx::Session& session) {
+            vx::CreateTitleScreen(session, vx::fileErrorReporter(session));
+        };
         hooks.showError = [](const QString& text) { ADD_FAILURE() << text.toStdString(); };
         EXPECT_EQ(vx::runStartup({}, hooks), 0);
     }

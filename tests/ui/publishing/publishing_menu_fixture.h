@@ -37,7 +37,7 @@ protected:
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         s.settings.WordProcessor = vx::fromQt(wp_);
-        game_ = new TGameF;
+        game_ = new TGameF(vxtest::session());
         game_->resize(800, 600);
         game_->show();
     }

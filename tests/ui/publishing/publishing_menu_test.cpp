@@ -172,7 +172,7 @@ TEST_F(PublishingMenu, OverwriteQuestionHasThreeAnswers) {
     };
     for (const Case& c : cases) {
         if (game_.isNull()) {
-            game_ = new TGameF;
+            game_ = new TGameF(vxtest::session());
             game_->show();
         }
         QFile::remove(wp_ + ".started");

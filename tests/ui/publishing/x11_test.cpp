@@ -89,7 +89,7 @@ TEST_F(X11Desktop, SpellCheckSavesStartsTheWordProcessorAndSendsTheKeys) {
     vxtest::session().settings.WordProcessor = VEXUM_KEYRECEIVER;
     vxtest::session().settings.SpellingCheck = true;
     vxtest::session().settings.SpellingStart = "TS";
-    auto* game = new TGameF;
+    auto* game = new TGameF(vxtest::session());
     game->show();
     PublishingMenuWindow* menu = vx::openPublishingMenu(vxtest::session(), 632);
     ASSERT_NE(menu, nullptr);

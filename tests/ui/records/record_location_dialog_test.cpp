@@ -133,7 +133,7 @@ protected:
         EnvironmentVariables::TearDown();
     }
     RecordLocationDialog* start() {
-        TitleWindow* title = vx::CreateTitleScreen({});
+        TitleWindow* title = vx::CreateTitleScreen(vxtest::session(), {});
         QTest::mouseClick(title->PressSpaceB, Qt::LeftButton);
         EXPECT_TRUE(vxtest::waitUntil([] { return vxtest::screens().MainF.isNull(); }));
         return vxtest::screens().RecordLocationForm.data();

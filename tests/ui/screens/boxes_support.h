@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         vxtest::resetSession();
         vx::resetTerminating();
-        game = new TGameF;
+        game = new TGameF(vxtest::session());
         game->resize(1024, 768);
         game->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(game));

@@ -57,7 +57,7 @@ protected:
     void SetUp() override {
         vxtest::resetSession();
         vx::resetTerminating();
-        game = new TGameF;
+        game = new TGameF(vxtest::session());
         game->resize(900, 640);
         game->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(game));
