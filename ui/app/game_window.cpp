@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/course_file.h"
 #include "platform/regular_file.h"
@@ -176,13 +177,18 @@ int TGameF::clientWidth() const { return centralWidget()->width(); }
 int TGameF::clientHeight() const { return centralWidget()->height(); }
 
 void TGameF::setSectionText(const QString& text) {
+    // Sizing the labels to a text nobody sees took a replay's every section.
+    if (screensHeld_) {
+        heldSectionText_ = text;
+        return;
+    }
     SectionsL1->setText(text);
     SectionsL2->setText(text);
     SectionsL1->adjustSize();
     SectionsL2->adjustSize();
 }
 
-QString TGameF::sectionText() const { return SectionsL1->text(); }
+QString TGameF::sectionText() const { return heldSectionText_.value_or(SectionsL1->text()); }
 
 void TGameF::showReward(const QString& picture, const QString& message) {
     rewardPicture_ = picture;
@@ -290,6 +296,8 @@ void TGameF::enableTopic() { TopicB->setEnabled(true); }
 void TGameF::holdScreens(bool hold) {
     setUpdatesEnabled(!hold);
     if (auto* area = qobject_cast<vx::LessonArea*>(mdi_)) area->holdScreens(hold);
+    screensHeld_ = hold;
+    if (!hold && heldSectionText_) setSectionText(*std::exchange(heldSectionText_, std::nullopt));
 }
 
 void TGameF::ExitBClick() { close(); }

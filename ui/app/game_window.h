@@ -5,6 +5,7 @@
 // sections still to come.
 #include <QCursor>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "ui/screens/lesson_window.h"
@@ -56,6 +57,7 @@ public:
     void ReadBClick();
 
     // Both section labels show the same text; the lower one is its shadow.
+    // While the screens are held the labels take it only as they show.
     void setSectionText(const QString& text) override;
     QString sectionText() const;
     // The reward picture (by resource name) and its message.
@@ -111,6 +113,8 @@ private:
     vx::Session& session_;
     QMdiArea* mdi_;
     vx::ReadAloud* readAloud_ = nullptr;
+    bool screensHeld_ = false;
+    std::optional<QString> heldSectionText_;
     bool resizeAttached_ = true;
     bool resizePending_ = false;
     bool closed_ = false;

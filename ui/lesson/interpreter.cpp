@@ -143,38 +143,43 @@ bool Interpreter::loadTopicFromHold(const std::string& name) {
 StepEnd Interpreter::chooseFromStep() {
     auto& s = st();
     TFileU* script = s.lesson.ScriptFile.get();
-    TopicPickerDialog* picker = createTopicPicker(st());
-    QObject::connect(picker, &TopicPickerDialog::topicChosen, picker,
-                     [&s](const std::string& name) { Interpreter(s).openTopic(name); });
+    // A replay takes the topic from the saved work: the picker would only be
+    // built to be closed again unseen.
+    TopicPickerDialog* picker = s.lesson.Replaying ? nullptr : createTopicPicker(st());
+    if (picker)
+        QObject::connect(picker, &TopicPickerDialog::topicChosen, picker,
+                         [&s](const std::string& name) { Interpreter(s).openTopic(name); });
     hideBar();
     showInstruction(script->CurrentLine());
     processPendingEvents();
-    InstructionBox* ib = instructionBox();
-    const QRect ig = boxGeometry(ib);
-    const int gameWidth = windows().GameF ? windows().GameF->width() : ig.width();
-    const int clientHeight = windows().GameF ? windows().GameF->clientHeight() : 480;
-    setPickerGeometry(picker,
-                      QRect(0, ig.top() + ig.height(), int(std::lround(gameWidth * 0.8)),
-                            clientHeight - ig.top() - ig.height() - 64),
-                      gameWidth > 648 ? 12 : 10);
+    if (picker) {
+        const QRect ig = boxGeometry(instructionBox());
+        const int gameWidth = windows().GameF ? windows().GameF->width() : ig.width();
+        const int clientHeight = windows().GameF ? windows().GameF->clientHeight() : 480;
+        setPickerGeometry(picker,
+                          QRect(0, ig.top() + ig.height(), int(std::lround(gameWidth * 0.8)),
+                                clientHeight - ig.top() - ig.height() - 64),
+                          gameWidth > 648 ? 12 : 10);
+    }
     s.lesson.TopicCount = 0;
     for (const std::string& name : topicFiles()) {
         ++s.lesson.TopicCount;
+        // Read in a replay too: a topic file that cannot be read is reported.
         TFileU topic(vx::systemStorage(), s.settings.ProgramDir + name, fileErrorReporter(s));
         const std::string text = topic.CurrentLine();
         const std::string help = topic.NextLine();
-        addTopicPage(picker, s.lesson.TopicCount, name, text, help.empty() ? help : help.substr(1));
+        if (picker) addTopicPage(picker, s.lesson.TopicCount, name, text, help.empty() ? help : help.substr(1));
     }
     script->NextLine();
     readHelpLine();
-    focusPicker(picker);
     if (s.lesson.Replaying) {
         HoldReader* hold = holdFile(st());
         s.lesson.TopicFileName = hold ? hold->readLine() : std::string();
         s.lesson.Response = hold ? hold->readLine() : std::string();
         s.lesson.TopicSentence = hold ? hold->readLine() : std::string();
         const std::string name = s.lesson.TopicFileName;
-        closePicker(windows());
+        // As the picker's closing does.
+        lessonScreens().withdrawOk(instructionBox());
         if (!loadTopicFromHold(name)) {
             return stopLesson(QString("The saved work names the topic \"%1\", which is not one of this course's "
                                       "topic files. Your work cannot be resumed; please ask your teacher.")
@@ -183,6 +188,7 @@ StepEnd Interpreter::chooseFromStep() {
         restoreBar();
         return StepEnd::Next;
     }
+    focusPicker(picker);
     if (lessonScreens().waitForTopicChoice() == Answer::Terminating) return StepEnd::Stop;
     closeHelpBox(windows());
     restoreBar();

@@ -59,6 +59,14 @@ protected:
     std::string holdPath() const { return signedIn.holdPath().toStdString(); }
     // A first lesson on the cats topic, left at its last direction line.
     void leaveAtTheLastWords();
+    // The section labels as the game window shows them: text and size.
+    QStringList sectionLabels() const {
+        QStringList shown;
+        for (QLabel* label : {game->SectionsL1, game->SectionsL2})
+            shown << QString("%1 %2x%3").arg(label->text()).arg(label->width()).arg(label->height());
+        return shown;
+    }
+    QStringList lastWordsSections;
     std::string caption() const {
         InstructionBox* box = vxtest::screens().InstructionBox;
         return box ? vx::fromQt(vx::boxCaption(box)) : std::string();
@@ -88,7 +96,9 @@ void Lesson::leaveAtTheLastWords() {
         .expect("TopicPicker", vxtest::pickTopic(1))
         .expect("InputBox", vxtest::typeAndOk("they purr"))
         .expect("InputBox", vxtest::typeAndOk("to nap"), "complete")
-        .expect("InstructionBox", instructionShows("Last words.", vxtest::exitGame()));
+        .expect("InstructionBox", instructionShows("Last words.", vxtest::checkThen([this] {
+                                                       lastWordsSections = sectionLabels();
+                                                   }, vxtest::exitGame())));
     run("topic");
     first.verify();
 }
@@ -340,6 +350,7 @@ TEST_F(Lesson, ResumeDuringADirectionLineShowsThatLineAgain) {
                                                            EXPECT_EQ(s.lesson.Response, "they purr");
                                                            EXPECT_EQ(s.lesson.TopicFileName, "cats.thm");
                                                            EXPECT_EQ(s.lesson.StepHelp, "Help last.");
+                                                           EXPECT_EQ(sectionLabels(), lastWordsSections);
                                                        }, vxtest::pressOk())))
             .expect("PublishingMenu", vxtest::exitGame());
         run("topic");
