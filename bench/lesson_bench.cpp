@@ -22,6 +22,7 @@
 #include "support/workspace_screens.h"
 #include "system/system_storage.h"
 #include "ui/app/application.h"
+#include "ui/screens/messages.h"
 #include "ui/app/game_window.h"
 #include "ui/session/session.h"
 #include "ui/app/startup.h"
@@ -182,7 +183,7 @@ BENCHMARK(BM_ResumeAtDeepestStepOfBundledCourse)->Arg(0)->Arg(1)->Iterations(11)
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication app(argc, argv);
+    TApplication app(argc, argv, [] { return vx::programTitle(vxtest::session()); });
     // The program's style and fonts, as its start-up sets them.
     vx::applyDesignedLook();
     benchmark::Initialize(&argc, argv);

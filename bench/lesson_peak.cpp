@@ -10,12 +10,14 @@
 #include <sys/resource.h>
 
 #include "bench/bundled_course.h"
+#include "support/session.h"
 #include "ui/app/application.h"
+#include "ui/screens/messages.h"
 #include "ui/app/startup.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication app(argc, argv);
+    TApplication app(argc, argv, [] { return vx::programTitle(vxtest::session()); });
     // The program's style and fonts, as its start-up sets them.
     vx::applyDesignedLook();
     bench::BundledCourse lesson(true);

@@ -21,10 +21,13 @@
 #include "ui/app/startup.h"
 #include "ui/app/title_screen.h"
 #include "ui/lesson/file_error_report.h"
+#include "ui/screens/messages.h"
+#include "ui/session/session.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
-    TApplication app(argc, argv);
+    vx::Session session;
+    TApplication app(argc, argv, [&session] { return vx::programTitle(session); });
     const bool splash = std::strcmp(argv[1], "splash") == 0;
     const bool stay = argc > 3 && std::strcmp(argv[3], "stay") == 0;
     std::string dir = QFile::encodeName(QString::fromLocal8Bit(argv[2])).toStdString();
@@ -54,6 +57,6 @@ int main(int argc, char** argv) {
     hooks.createTitleScreen = [](vx::Session& session) {
         vx::CreateTitleScreen(session, vx::fileErrorReporter(session));
     };
-    const int code = vx::runStartup({}, hooks);
+    const int code = vx::runStartup(session, {}, hooks);
     return code == 0 && painted ? 0 : 1;
 }

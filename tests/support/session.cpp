@@ -1,11 +1,20 @@
 #include "support/session.h"
 
+#include <new>
+
 namespace vxtest {
 
-// The parts of the program that still find the session by themselves must
-// see the same one as the parts a test hands it to.
-vx::Session& session() { return vx::session(); }
+vx::Session& session() {
+    static vx::Session s;
+    return s;
+}
 
-void resetSession() { vx::resetSession(); }
+void resetSession() {
+    // In place: the windows and functions that were handed the session go
+    // on reaching the fresh one.
+    vx::Session& s = session();
+    s.~Session();
+    new (&s) vx::Session();
+}
 
 }  // namespace vxtest

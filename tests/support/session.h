@@ -9,7 +9,7 @@ namespace vxtest {
 
 vx::Session& session();
 inline vx::Screens& screens() { return session().screens; }
-// Replaces the session with a fresh one.
+// Replaces the session with a fresh one, in the same place.
 void resetSession();
 
 }  // namespace vxtest

@@ -17,7 +17,8 @@
 #include "ui/session/session.h"
 #include "ui/screens/messages.h"
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+TApplication::TApplication(int& argc, char** argv, std::function<QString()> errorCaption)
+    : QApplication(argc, argv), errorCaption_(std::move(errorCaption)) {
     // Windows without a picture of their own, lesson screens inside the game
     // window included, show the program's rather than the toolkit's.
     setWindowIcon(vx::resourceIcon(QStringLiteral("VEXUM")));
@@ -70,9 +71,9 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
             return true;
         return QApplication::notify(receiver, event);
     } catch (const vx::VxError& e) {
-        vx::showErrorMessage(QString::fromLocal8Bit(e.what()));
+        vx::showCaptionedErrorMessage(errorCaption_(), QString::fromLocal8Bit(e.what()));
     } catch (const std::exception& e) {
-        vx::showErrorMessage(QString::fromLocal8Bit(e.what()));
+        vx::showCaptionedErrorMessage(errorCaption_(), QString::fromLocal8Bit(e.what()));
     }
     return false;
 }

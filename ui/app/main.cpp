@@ -7,6 +7,7 @@
 #include "ui/app/startup.h"
 #include "ui/app/title_screen.h"
 #include "ui/lesson/file_error_report.h"
+#include "ui/screens/messages.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -46,7 +47,10 @@ void endAsExitDoes() {
 
 int main(int argc, char** argv) {
     if (vx::answerInformationRequest(std::vector<std::string>(argv + 1, argv + argc), std::cout)) return 0;
-    TApplication app(argc, argv);
+    // The run's state, from the start to the end of the event loop, handed
+    // to every window that works with it.
+    vx::Session session;
+    TApplication app(argc, argv, [&session] { return vx::programTitle(session); });
     std::vector<std::string> arguments(argv + 1, argv + argc);
 
     vx::StartupHooks hooks;
@@ -56,5 +60,5 @@ int main(int argc, char** argv) {
         vx::CreateTitleScreen(session, vx::fileErrorReporter(session));
     };
     vx::handleTerminationRequests(endAsExitDoes);
-    return vx::runStartup(arguments, hooks);
+    return vx::runStartup(session, arguments, hooks);
 }

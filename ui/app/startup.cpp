@@ -47,16 +47,13 @@ void applyDesignedLook() {
     QApplication::setFont(font);
 }
 
-int runStartup(const std::vector<std::string>& arguments, const StartupHooks& hooks) {
-    // The program's own modules start from their initial values.
-    resetSession();
-    Session& s = session();
+int runStartup(Session& s, const std::vector<std::string>& arguments, const StartupHooks& hooks) {
     try {
         s.settings = hooks.programDir.empty() ? loadSettings(vx::systemStorage()) : loadSettings(vx::systemStorage(), hooks.programDir);
     } catch (const VxError& e) {
         const QString text = QString::fromLocal8Bit(e.what());
         if (hooks.showError) hooks.showError(text);
-        else showErrorMessage(text);
+        else showErrorMessage(s, text);
         return 1;
     }
     s.settings.Arguments = arguments;

@@ -37,10 +37,12 @@ struct StartupHooks {
 // other argument is a student's slot number and starts the program.
 bool answerInformationRequest(const std::vector<std::string>& arguments, std::ostream& out);
 
-// Runs the whole sequence inside the application object that exists already
-// and returns the exit code: 0, or 1 when the settings could not be written.
-// `arguments` are the command-line arguments after the program's name.
-int runStartup(const std::vector<std::string>& arguments, const StartupHooks& hooks);
+// Runs the whole sequence inside the application object that exists already,
+// with `session` (fresh: the run's state from its start) as the run's
+// session, and returns the exit code: 0, or 1 when the settings could not be
+// written. `arguments` are the command-line arguments after the program's
+// name.
+int runStartup(Session& session, const std::vector<std::string>& arguments, const StartupHooks& hooks);
 
 // The look of the designed screens: the "windows" style and the font mapping.
 void applyDesignedLook();

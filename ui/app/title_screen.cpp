@@ -365,7 +365,7 @@ void TitleWindow::PressSpaceBClick() {
         signIn->raise();
         // The teacher chooses again rather than the records landing in
         // whatever folder a cut path names.
-        if (!tooLong.isEmpty()) vx::showErrorMessage(tooLong);
+        if (!tooLong.isEmpty()) vx::showErrorMessage(session_, tooLong);
         signIn->SetControlsEnabled(false);
         auto* dialog = new RecordLocationDialog(st);
         vx::showInFront(dialog);

@@ -528,7 +528,7 @@ void Interpreter::RunScript() {
             // An unreadable file or a number that is not one: the step
             // cannot go on, and neither can the lesson.
             protectSavedWork();
-            showErrorMessage(QString::fromLocal8Bit(e.what()));
+            showErrorMessage(st(), QString::fromLocal8Bit(e.what()));
             return;
         }
     }

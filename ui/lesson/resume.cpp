@@ -174,7 +174,7 @@ void lessonStart(Session& s) {
                 // the next save; keep it as it is and do not start.
                 s.records.holdSaving();
                 closeBox(boxRef(s.screens, BoxRole::Resume));
-                showErrorMessage(errorText(e) +
+                showErrorMessage(s, errorText(e) +
                                  "\n\nThe lesson cannot be resumed. Your saved work has been left as it was.");
                 return;
             }
@@ -220,14 +220,14 @@ void saveProgress(Session& s) {
         try {
             writeHoldFile(vx::systemStorage(), path, data);
         } catch (const VxError& e) {
-            showErrorMessage(errorText(e) + "\n\nYour work could not be saved.");
+            showErrorMessage(s, errorText(e) + "\n\nYour work could not be saved.");
             return;
         }
     }
     try {
         saveToRecordFile(s);
     } catch (const VxError& e) {
-        showErrorMessage(errorText(e) + "\n\nYour progress could not be recorded.");
+        showErrorMessage(s, errorText(e) + "\n\nYour progress could not be recorded.");
     }
 }
 

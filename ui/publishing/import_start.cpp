@@ -79,7 +79,7 @@ ImportStart StartImportedLesson(Session& st, bool NewStudent, const FileErrorRep
     // editing section leaves the student's own work as it was.
     const int editing = findEditingSection(st.settings.ScriptBase + ".scr", reportFileError);
     if (editing < 0) {
-        tellStudent(nullptr, QStringLiteral("This lesson has no editing questions, so the text cannot be imported. "
+        tellStudent(st, nullptr, QStringLiteral("This lesson has no editing questions, so the text cannot be imported. "
                                             "The import is abandoned."));
         closeImportWindow(st.screens);
         return ImportStart::Abandoned;

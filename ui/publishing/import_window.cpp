@@ -193,7 +193,7 @@ void TextImportWindow::loadFile(const QString& path) {
     }
     RichEdit1->moveCursor(QTextCursor::Start);
     vx::processPendingEvents();
-    if (replaced) vx::tellStudent(this, vx::replacedCharactersNotice());
+    if (replaced) vx::tellStudent(session_, this, vx::replacedCharactersNotice());
 }
 
 void TextImportWindow::BitBtn1Click() {
@@ -220,7 +220,7 @@ void TextImportWindow::Conversion(const QString& path) {
     if (help && help->okPressed() && self) {
         const vx::WindowRef before = vx::foregroundWindow();
         if (!vx::LaunchWordProcessor(vx::toQt(session_.settings.WordProcessor), path)) {
-            vx::tellStudent(this, vx::toQt(session_.settings.WordProcessor), QStringLiteral("Program not found"));
+            vx::tellStudent(session_, this, vx::toQt(session_.settings.WordProcessor), QStringLiteral("Program not found"));
         } else {
             RichEdit1->clear();
             RichEdit1->append(QStringLiteral("Waiting for word processor to close."));
@@ -281,8 +281,8 @@ void TextImportWindow::ClipBClick() {
     if (!SplitSentences()) return;
     // Said before the confirmation, so that the student knows what the
     // question is about.
-    if (clip.cut != vx::ClipboardText::Whole) vx::tellStudent(this, vx::clipboardCutNotice(clip.cut));
-    if (held.replaced) vx::tellStudent(this, vx::replacedCharactersNotice());
+    if (clip.cut != vx::ClipboardText::Whole) vx::tellStudent(session_, this, vx::clipboardCutNotice(clip.cut));
+    if (held.replaced) vx::tellStudent(session_, this, vx::replacedCharactersNotice());
     Confirmation();
 }
 
@@ -292,7 +292,7 @@ bool TextImportWindow::SplitSentences() {
     vx::SentenceSplit split = vx::splitSentences(lines);
     SentenceList = std::move(split.sentences);
     if (!split.ok) {
-        vx::tellStudent(this, QStringLiteral("Unable to import file"));
+        vx::tellStudent(session_, this, QStringLiteral("Unable to import file"));
         return false;
     }
     return true;

@@ -283,13 +283,13 @@ QString PublishingMenuWindow::EnsureParagraphSaved() {
     case QMessageBox::No:
         return name;
     default:
-        vx::tellStudent(this, QStringLiteral("You can use the save button to change save your paragraph under a new name."));
+        vx::tellStudent(session_, this, QStringLiteral("You can use the save button to change save your paragraph under a new name."));
         return QString();
     }
 }
 
 void PublishingMenuWindow::ShowProgramNotFound() {
-    vx::tellStudent(this, vx::toQt(session_.settings.WordProcessor), QStringLiteral("Program not found"));
+    vx::tellStudent(session_, this, vx::toQt(session_.settings.WordProcessor), QStringLiteral("Program not found"));
 }
 
 bool PublishingMenuWindow::LaunchWordProcessor(const QString& file) {
@@ -312,14 +312,14 @@ void PublishingMenuWindow::WordBClick() {
     // Ends the lesson as Exit does: progress saved, the word processor stays.
     // The student is told first, so the program's going is no surprise.
     QPointer<PublishingMenuWindow> self(this);
-    vx::tellStudent(this, QStringLiteral("Your paragraph is being opened in the word processor. Vexum will now close."));
+    vx::tellStudent(session_, this, QStringLiteral("Your paragraph is being opened in the word processor. Vexum will now close."));
     if (!self || vx::terminating()) return;
     if (session_.screens.GameF) session_.screens.GameF->close();
 }
 
 void PublishingMenuWindow::SpellBClick() {
     if (session_.settings.SpellingStart.empty()) {
-        vx::tellStudent(this, QStringLiteral("Spell check option is not configured."));
+        vx::tellStudent(session_, this, QStringLiteral("Spell check option is not configured."));
         return;
     }
     const QString file = EnsureParagraphSaved();
@@ -336,7 +336,7 @@ void PublishingMenuWindow::SpellBClick() {
     if (session_.screens.GameF) session_.screens.GameF->setEnabled(false);
     vx::processPendingEvents();
     if (!vx::SendMenuKeys(session_.settings.SpellingStart)) {
-        vx::tellStudent(nullptr, QStringLiteral("The spell checker could not be opened: this desktop does not let the "
+        vx::tellStudent(session_, nullptr, QStringLiteral("The spell checker could not be opened: this desktop does not let the "
                                                 "program type into the word processor. Your paragraph is open in it."));
     }
     if (session_.screens.GameF) session_.screens.GameF->close();
@@ -348,7 +348,7 @@ void PublishingMenuWindow::PrintBClick() {
     if (!output) {
         // The click has pressed the button already.
         PrintB->setChecked(false);
-        vx::tellStudent(this, QStringLiteral("Printing is not available: the program's printing part is missing. "
+        vx::tellStudent(session_, this, QStringLiteral("Printing is not available: the program's printing part is missing. "
                                              "You can save your paragraph instead."));
         return;
     }
@@ -360,7 +360,7 @@ void PublishingMenuWindow::PrintBClick() {
         // The print dialog would offer only a PDF file, in a place of its own
         // choosing; the student is told why and picks the place.
         QPointer<PublishingMenuWindow> self(this);
-        vx::tellStudent(this, QStringLiteral("No printer is set up on this computer. You can save the printout as a "
+        vx::tellStudent(session_, this, QStringLiteral("No printer is set up on this computer. You can save the printout as a "
                                              "PDF file instead."));
         if (!self) return;
         const QString pdf = vx::saveRunner(this, vx::printoutPdfFile(session_), QStringLiteral("pdf"));

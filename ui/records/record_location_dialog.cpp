@@ -357,7 +357,7 @@ void RecordLocationDialog::BitBtn1Click() {
     // Refused before any folder is made for it.
     const QString tooLong = vx::RecordPathTooLong(vx::pathBytes(path) + vx::Separator);
     if (LiteralB->isChecked() && !tooLong.isEmpty()) {
-        vx::showErrorMessage(tooLong);
+        vx::showErrorMessage(session_, tooLong);
         return;
     }
     if (path.size() > 3 && !QFileInfo::exists(path)) {
@@ -409,7 +409,7 @@ void RecordLocationDialog::SaveRecordLocation() {
     }
     const QString tooLong = vx::RecordPathTooLong(dir);
     if (!tooLong.isEmpty()) {
-        vx::showErrorMessage(tooLong);
+        vx::showErrorMessage(session_, tooLong);
         Confirmed = false;
         if (st.screens.SignInForm) st.screens.SignInForm->setEnabled(false);
         show();
@@ -420,7 +420,7 @@ void RecordLocationDialog::SaveRecordLocation() {
     } catch (const vx::VxError& e) {
         // A location that cannot be kept would be asked again at every
         // start; the teacher sees why and chooses again (or cancels).
-        vx::showErrorMessage(QString::fromLocal8Bit(e.what()));
+        vx::showErrorMessage(session_, QString::fromLocal8Bit(e.what()));
         Confirmed = false;
         if (st.screens.SignInForm) st.screens.SignInForm->setEnabled(false);
         show();

@@ -423,7 +423,7 @@ void ListWorkspace::EditBClick() {
         return;
     }
     if (isMarker(sel)) {
-        refuse("You cannot edit a paragraph marker.", vx::programTitle());
+        refuse("You cannot edit a paragraph marker.", vx::programTitle(session_));
         return;
     }
     // Remove, Move and dragging stay usable while the box is open: the

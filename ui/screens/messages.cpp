@@ -7,8 +7,8 @@
 
 namespace vx {
 
-QString programTitle() {
-    if (!session().settings.ApplicationTitle.empty()) return toQt(session().settings.ApplicationTitle);
+QString programTitle(const Session& session) {
+    if (!session.settings.ApplicationTitle.empty()) return toQt(session.settings.ApplicationTitle);
     // Before the title screen has read the course: the game window's
     // designed caption, not the program file's name.
     return QStringLiteral("Vexum");
@@ -23,15 +23,19 @@ QMessageBox::StandardButton askConfirm(QWidget* parent, const QString& text, QMe
     return answer == 0 ? fallback : static_cast<QMessageBox::StandardButton>(answer);
 }
 
-void tellStudent(QWidget* parent, const QString& text, const QString& caption) {
-    QMessageBox box(QMessageBox::NoIcon, caption.isEmpty() ? programTitle() : caption, text, QMessageBox::Ok, parent);
+void tellStudent(const Session& session, QWidget* parent, const QString& text, const QString& caption) {
+    QMessageBox box(QMessageBox::NoIcon, caption.isEmpty() ? programTitle(session) : caption, text, QMessageBox::Ok, parent);
     box.exec();
 }
 
-void showErrorMessage(const QString& text) {
+void showErrorMessage(const Session& session, const QString& text) {
     // Captioned like every message of the program: with the course's title
     // once the title screen has read it.
-    QMessageBox box(QMessageBox::Critical, programTitle(), text, QMessageBox::Ok);
+    showCaptionedErrorMessage(programTitle(session), text);
+}
+
+void showCaptionedErrorMessage(const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
     box.exec();
 }
 

@@ -66,7 +66,7 @@ void ListWorkspace::selectionChanged() {
 
 void ListWorkspace::ListBox1Click() {
     if (vx::inputBoxOpen(session_.screens)) {
-        QMessageBox box(QMessageBox::NoIcon, vx::programTitle(),
+        QMessageBox box(QMessageBox::NoIcon, vx::programTitle(session_),
                         "Close the input box first before trying to select another item.", QMessageBox::Ok,
                         session_.screens.GameF);
         box.exec();

@@ -2,8 +2,8 @@
 // What one run of the program works with, from the start to the end of the
 // event loop: the settings and paths, the record store with the signed-in
 // student, the lesson, the course's Title file and one reference per window
-// role. The start creates it afresh; tests start from a fresh one with
-// resetSession(). It holds no window itself, so the record file's tests and
+// role. The program's main creates it and hands it down to the windows and
+// the lesson; tests make their own. It holds no window itself, so the record file's tests and
 // helper programs use it without the windows (library vexum_session).
 #include <functional>
 #include <memory>
@@ -40,10 +40,5 @@ struct Session {
 
     Screens screens;
 };
-
-Session& session();
-inline Screens& screens() { return session().screens; }
-// Replaces the session with a fresh one.
-void resetSession();
 
 }  // namespace vx

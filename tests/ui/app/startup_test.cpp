@@ -74,7 +74,8 @@ TEST_F(StartupTest, RunsInOrderAndEndsWhenTheGameWindowCloses) {
     vxtest::session().lesson.ReviewScriptPos = vx::SavedCursor{7};
     vxtest::session().lesson.Response = "old";
     vxtest::session().lesson.GameStarted = true;
-    EXPECT_EQ(vx::runStartup({"12", "x"}, h), 0);
+    vxtest::resetSession();
+    EXPECT_EQ(vx::runStartup(vxtest::session(), {"12", "x"}, h), 0);
     EXPECT_EQ(log, (std::vector<std::string>{"task bar toggled", "splash", "title", "splash released",
                                              "game window closed", "task bar toggled"}));
     EXPECT_EQ(vxtest::session().settings.Arguments, (std::vector<std::string>{"12", "x"}));
@@ -90,7 +91,8 @@ TEST_F(StartupTest, AProgramEndedBeforeTheLoopDoesNotHang) {
         log.push_back("title");
         vx::terminateApplication();  // as the file error report's Exit does
     };
-    EXPECT_EQ(vx::runStartup({}, h), 0);
+    vxtest::resetSession();
+    EXPECT_EQ(vx::runStartup(vxtest::session(), {}, h), 0);
     EXPECT_EQ(log, (std::vector<std::string>{"splash", "title", "splash released"}));
     EXPECT_TRUE(vxtest::screens().GameF.isNull());  // freed on the way out
 }
@@ -100,7 +102,8 @@ TEST_F(StartupTest, SettingsThatCannotBeWrittenEndTheProgram) {
     vx::StartupHooks h = hooks(taskbar);
     h.createTitleScreen = [this](vx::Session&) { log.push_back("title"); };
     vx::setWriteFaultInjector([](vx::WriteStep, const QString&) { return EROFS; });
-    const int code = vx::runStartup({}, h);
+    vxtest::resetSession();
+    const int code = vx::runStartup(vxtest::session(), {}, h);
     vx::setWriteFaultInjector(nullptr);
     EXPECT_EQ(code, 1);
     EXPECT_EQ(log, (std::vector<std::string>{"error: Unable to write to " + h.programDir + "Game.ini"}));

@@ -205,7 +205,8 @@ protected:
             vx::CreateTitleScreen(session, vx::fileErrorReporter(session));
         };
         hooks.showError = [](const QString& text) { ADD_FAILURE() << text.toStdString(); };
-        EXPECT_EQ(vx::runStartup({}, hooks), 0);
+        vxtest::resetSession();
+        EXPECT_EQ(vx::runStartup(vxtest::session(), {}, hooks), 0);
     }
     // Start pressed twice would leave two.
     static int signInWindows() {

@@ -7,7 +7,9 @@
 #include <cstring>
 
 #include "platform/launch.h"
+#include "support/session.h"
 #include "ui/app/application.h"
+#include "ui/screens/messages.h"
 #include "x11_test.h"
 
 namespace x11test {
@@ -41,7 +43,7 @@ int main(int argc, char** argv) {
     if (!x11test::haveServer) qputenv("QT_QPA_PLATFORM", "offscreen");
     int result = 0;
     {
-        TApplication app(argc, argv);
+        TApplication app(argc, argv, [] { return vx::programTitle(vxtest::session()); });
         ::testing::InitGoogleTest(&argc, argv);
         result = RUN_ALL_TESTS();
         // The desktop's own X connection goes before its server does.
