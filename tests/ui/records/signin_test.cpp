@@ -49,7 +49,7 @@ protected:
     void open() {
         auto& st = vxtest::session();
         st.settings.ScriptBase = st.settings.ProgramDir + "Paragraph";
-        form = new SignInWindow(vxtest::session(), {[this] { ++world.lessonStarts; }});
+        form = new SignInWindow(vxtest::session(), {[this] { ++world.lessonStarts; }, {}});
         form->show();
         st.settings.RecordDir = vxtest::bytes(world.dirs.recordDir());
         vx::DiscoverRecords(vxtest::session());
