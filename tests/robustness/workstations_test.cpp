@@ -40,7 +40,16 @@ int setting(const char* name, int fallback) {
 // was killed.
 struct Station {
     std::unique_ptr<QProcess> process;
+    // What it has written so far. Read while it runs: a workstation whose
+    // pipe is full stops in the middle of what it does, perhaps holding the
+    // record file, and the whole class then waits on it.
+    QByteArray said;
     bool killed = false;
+    void listen() {
+        if (process->state() != QProcess::Running) return;
+        process->waitForReadyRead(0);
+        said += process->readAllStandardOutput();
+    }
 };
 
 struct Report {
@@ -61,7 +70,8 @@ void read(Station& s, Report& r) {
     std::string creating;
     std::map<int, int> saving;
     std::map<std::string, int> holding;
-    for (const QByteArray& raw : s.process->readAllStandardOutput().split('\n')) {
+    s.said += s.process->readAllStandardOutput();
+    for (const QByteArray& raw : s.said.split('\n')) {
         const QList<QByteArray> w = raw.split(' ');
         // What follows the first `n` words (names and paths hold blanks).
         auto after = [&raw](int n) {
@@ -169,6 +179,7 @@ TEST(ManyWorkstations, NoRecordOrHoldFileIsLostTornDuplicatedOrShared) {
             }
             nextKill = clock.elapsed() + random->bounded(1000, 3000);
         }
+        for (auto& s : stations) s.listen();
         for (auto& s : stations)
             if (s.process->state() == QProcess::Running) {
                 s.process->waitForFinished(50);
