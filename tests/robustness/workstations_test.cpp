@@ -40,16 +40,11 @@ int setting(const char* name, int fallback) {
 // was killed.
 struct Station {
     std::unique_ptr<QProcess> process;
-    // What it has written so far. Read while it runs: a workstation whose
-    // pipe is full stops in the middle of what it does, perhaps holding the
-    // record file, and the whole class then waits on it.
-    QByteArray said;
+    // Where it writes what it does: a file, not a pipe, so that no
+    // workstation ever stops on a full pipe, perhaps holding the record
+    // file, and leaves the whole class waiting on it.
+    QString said;
     bool killed = false;
-    void listen() {
-        if (process->state() != QProcess::Running) return;
-        process->waitForReadyRead(0);
-        said += process->readAllStandardOutput();
-    }
 };
 
 struct Report {
@@ -70,8 +65,7 @@ void read(Station& s, Report& r) {
     std::string creating;
     std::map<int, int> saving;
     std::map<std::string, int> holding;
-    s.said += s.process->readAllStandardOutput();
-    for (const QByteArray& raw : s.said.split('\n')) {
+    for (const QByteArray& raw : vxtest::readFile(s.said).split('\n')) {
         const QList<QByteArray> w = raw.split(' ');
         // What follows the first `n` words (names and paths hold blanks).
         auto after = [&raw](int n) {
@@ -128,6 +122,8 @@ TEST(ManyWorkstations, NoRecordOrHoldFileIsLostTornDuplicatedOrShared) {
     auto start = [&](int secondsLeft) {
         Station s;
         s.process = std::make_unique<QProcess>();
+        s.said = dirs.programDir() + QString("station%1.out").arg(nextId);
+        s.process->setStandardOutputFile(s.said);
         s.process->start(ROBUST_WORKSTATION, {path, QString::number(std::max(1, secondsLeft)), QString::number(nextId++)});
         EXPECT_TRUE(s.process->waitForStarted(10000));
         stations.push_back(std::move(s));
@@ -179,7 +175,6 @@ TEST(ManyWorkstations, NoRecordOrHoldFileIsLostTornDuplicatedOrShared) {
             }
             nextKill = clock.elapsed() + random->bounded(1000, 3000);
         }
-        for (auto& s : stations) s.listen();
         for (auto& s : stations)
             if (s.process->state() == QProcess::Running) {
                 s.process->waitForFinished(50);
