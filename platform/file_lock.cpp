@@ -1,5 +1,7 @@
 #include "platform/file_lock.h"
 
+#include "platform/fd_write.h"
+
 #include <cerrno>
 #include <cstring>
 #include <cstdlib>
@@ -227,18 +229,6 @@ Hold openClassic(const std::string& path, LockMode mode, int given, SharedOpenin
     return Hold::Taken;
 }
 
-int writeAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        if (n == 0) return ENOSPC;
-        done += size_t(n);
-    }
-    return 0;
-}
-
 CreateOutcome createExclusively(const std::string& path, const std::string& bytes, std::string* error) {
     int fd;
     do {
@@ -249,9 +239,10 @@ CreateOutcome createExclusively(const std::string& path, const std::string& byte
         if (error) *error = std::strerror(errno);
         return CreateOutcome::Failed;
     }
-    int err = writeAll(fd, bytes);
+    int err = writeFully(fd, bytes.data(), bytes.size());
     if (err == 0 && ::fsync(fd) != 0) err = errno;
-    ::close(fd);
+    // A share may report a write it could not make only at the close.
+    if (::close(fd) != 0 && errno != EINTR && err == 0) err = errno;
     if (err == 0) return CreateOutcome::Created;
     ::unlink(path.c_str());
     if (error) *error = std::strerror(err);
@@ -376,9 +367,9 @@ CreateOutcome createFileWhole(const std::string& path, const std::string& bytes,
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fd, 0666 & ~mask);
-    int writeErr = writeAll(fd, bytes);
+    int writeErr = writeFully(fd, bytes.data(), bytes.size());
     if (writeErr == 0 && ::fsync(fd) != 0) writeErr = errno;
-    ::close(fd);
+    if (::close(fd) != 0 && errno != EINTR && writeErr == 0) writeErr = errno;
     if (writeErr != 0) {
         ::unlink(temp.c_str());
         if (error) *error = std::strerror(writeErr);

@@ -1,5 +1,7 @@
 #include "platform/save_file.h"
 
+#include "platform/fd_write.h"
+
 #include <QFile>
 #include <cerrno>
 #include <cstring>
@@ -31,20 +33,6 @@ struct Temporary {
     }
 };
 
-int writeAll(int fd, const char* data, size_t length) {
-    while (length > 0) {
-        const ssize_t n = ::write(fd, data, length);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (n == 0) return ENOSPC;
-        data += n;
-        length -= size_t(n);
-    }
-    return 0;
-}
-
 }  // namespace
 
 void setWriteFaultInjector(WriteFaultInjector f) { injector() = std::move(f); }
@@ -74,7 +62,7 @@ int replaceWhole(const std::string& path, const QByteArray& bytes) {
     if (replacing) ::fchmod(tmp.fd, old.st_mode & 07777);
 
     if (int err = injected(WriteStep::Write, path)) return err;
-    if (int err = writeAll(tmp.fd, bytes.constData(), size_t(bytes.size()))) return err;
+    if (int err = os::writeFully(tmp.fd, bytes.constData(), size_t(bytes.size()))) return err;
 
     // A full disk or a share gone away may show only now: the rename waits
     // until the bytes are known to be on the disk.

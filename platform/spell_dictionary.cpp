@@ -110,7 +110,8 @@ QStringList SpellDictionary::suggestions(const QString& word, int most) const {
 void SpellDictionary::accept(const QString& word) {
     std::string bytes;
     if (!impl_->encode(word, bytes)) return;
-    impl_->accepted.push_back(bytes);
+    // Only a Hunspell read later needs them again.
+    if (impl_->store) impl_->accepted.push_back(bytes);
     if (impl_->store) impl_->store->add(word);
     if (impl_->speller) impl_->speller->add(bytes);
 }

@@ -76,7 +76,10 @@ std::unique_ptr<WordStore> WordStore::open(const QString& affPath, const QString
     QFile aff(affPath), dic(dicPath);
     if (!aff.open(QIODevice::ReadOnly) || !dic.open(QIODevice::ReadOnly)) return nullptr;
     std::unique_ptr<WordStore> store(new WordStore);
-    if (!store->readAff(aff.readAll())) return nullptr;
+    // A short read would pass for a dictionary with fewer rules, and its
+    // right words would be marked wrong: Hunspell reads such a file instead.
+    const QByteArray rules = aff.readAll();
+    if (aff.error() != QFileDevice::NoError || !store->readAff(rules)) return nullptr;
     // Read at its size: readAll() would grow a buffer to a fifth more.
     const qint64 size = dic.size();
     if (size <= 0 || size >= (qint64(1) << 31) - 1) return nullptr;
