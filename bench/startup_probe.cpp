@@ -22,7 +22,6 @@
 #include "ui/app/title_screen.h"
 #include "ui/lesson/file_error_report.h"
 #include "ui/screens/messages.h"
-#include "ui/session/session.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
@@ -35,8 +34,8 @@ int main(int argc, char** argv) {
     vx::StartupHooks hooks;
     hooks.programDir = dir;
     // As the program does before it starts.
-    vx::handleTerminationRequests([] {
-        if (!vx::closeGameWindow()) vx::terminateApplication();
+    vx::handleTerminationRequests([&session] {
+        if (!vx::closeGameWindow(session.screens)) vx::terminateApplication();
     });
     if (splash)
         hooks.showSplash = [] {

@@ -179,7 +179,7 @@ int TGameF::clientHeight() const { return centralWidget()->height(); }
 
 void TGameF::setSectionText(const QString& text) {
     // Sizing the labels to a text nobody sees took a replay's every section.
-    if (screensHeld_) {
+    if (mdi_->screensHeld()) {
         heldSectionText_ = text;
         return;
     }
@@ -296,8 +296,7 @@ void TGameF::enableTopic() { TopicB->setEnabled(true); }
 
 void TGameF::holdScreens(bool hold) {
     setUpdatesEnabled(!hold);
-    if (auto* area = qobject_cast<vx::LessonArea*>(mdi_)) area->holdScreens(hold);
-    screensHeld_ = hold;
+    mdi_->holdScreens(hold);
     if (!hold && heldSectionText_) setSectionText(*std::exchange(heldSectionText_, std::nullopt));
 }
 
@@ -426,13 +425,11 @@ void TGameF::FormClose() {
 
 namespace vx {
 
-bool closeGameWindow() {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* game = qobject_cast<TGameF*>(window)) {
-            game->close();
-            return true;
-        }
-    return false;
+bool closeGameWindow(const Screens& screens) {
+    QWidget* game = screens.GameF;
+    if (!game) return false;
+    game->close();
+    return true;
 }
 
 }  // namespace vx

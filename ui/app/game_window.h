@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "ui/app/lesson_area.h"
 #include "ui/screens/lesson_window.h"
 
 class QKeyEvent;
@@ -111,9 +112,8 @@ private:
     void setSwitchPicture(QToolButton* button, const QString& picture, const QString& hint);
 
     vx::Session& session_;
-    QMdiArea* mdi_;
+    vx::LessonArea* mdi_;
     vx::ReadAloud* readAloud_ = nullptr;
-    bool screensHeld_ = false;
     std::optional<QString> heldSectionText_;
     bool resizeAttached_ = true;
     bool resizePending_ = false;
@@ -123,7 +123,8 @@ private:
 };
 
 namespace vx {
+struct Screens;
 // Closes the program's game window, which ends the lesson as Exit does;
 // false when there is none.
-bool closeGameWindow();
+bool closeGameWindow(const Screens& screens);
 }  // namespace vx

@@ -24,7 +24,7 @@ namespace {
 bool waitingForBox = false;
 
 // Asked to end from outside: leave as Exit does, saving the student's work.
-void endAsExitDoes() {
+void endAsExitDoes(const vx::Screens& screens) {
     if (waitingForBox) return;
     if (QWidget* modal = QApplication::activeModalWidget()) {
         // A message box runs a loop of its own over windows whose handlers
@@ -32,15 +32,15 @@ void endAsExitDoes() {
         // them from under their handlers. Answer the box as its Cancel would
         // and leave once the handler that asked has let go of it.
         waitingForBox = true;
-        QObject::connect(modal, &QObject::destroyed, [] {
+        QObject::connect(modal, &QObject::destroyed, [&screens] {
             waitingForBox = false;
-            QTimer::singleShot(0, endAsExitDoes);
+            QTimer::singleShot(0, [&screens] { endAsExitDoes(screens); });
         });
         if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
         else modal->close();
         return;
     }
-    if (!vx::closeGameWindow()) vx::terminateApplication();
+    if (!vx::closeGameWindow(screens)) vx::terminateApplication();
 }
 
 }  // namespace
@@ -59,6 +59,6 @@ int main(int argc, char** argv) {
     hooks.createTitleScreen = [](vx::Session& session) {
         vx::CreateTitleScreen(session, vx::fileErrorReporter(session));
     };
-    vx::handleTerminationRequests(endAsExitDoes);
+    vx::handleTerminationRequests([&session] { endAsExitDoes(session.screens); });
     return vx::runStartup(session, arguments, hooks);
 }

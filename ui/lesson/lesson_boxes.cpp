@@ -125,6 +125,7 @@ void closeHelpBox(Screens& screens) {
 }
 
 void closeAllBoxes(Screens& screens) {
+    dropSpareInputBox(screens);
     for (BoxRole r : {BoxRole::Instruction, BoxRole::Help, BoxRole::Input, BoxRole::ItemInput, BoxRole::Topic,
                       BoxRole::Draft, BoxRole::Resume, BoxRole::HowToUse})
         closeBox(boxRef(screens, r));

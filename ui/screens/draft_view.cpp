@@ -49,5 +49,3 @@ void ShowParagraphDraft(InstructionBox* box) {
     }
     vx::processPendingEvents();
 }
-
-void ShowParagraphDraft(const vx::Screens& screens) { ShowParagraphDraft(screens.DraftBox.data()); }

@@ -23,5 +23,3 @@ std::string paragraphDraftText(const std::vector<std::string>& items);
 // thirds of the game window wide, and shows the draft of the paragraph
 // notepad in it, scrolling when it is taller than the room below it.
 void ShowParagraphDraft(InstructionBox* box);
-// The same for the draft box of `screens`; does nothing when there is none.
-void ShowParagraphDraft(const vx::Screens& screens);
