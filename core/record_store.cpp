@@ -265,6 +265,13 @@ void RecordStore::writeCounters(TRecFile& f) {
     WriteRecord(f, 1);
 }
 
+void RecordStore::addStudent(TRecFile& f, const std::string& name, const std::string& classCode) {
+    takeNextSlot(name, classCode);
+    writeCounters(f);
+    createRecord(f);
+    writeCounters(f);
+}
+
 void RecordStore::createRecord(TRecFile& f) {
     if (!f.isOpen()) return;
     const int slot = slot_;

@@ -112,6 +112,11 @@ public:
     // A fresh record for the signed-in student's slot (from students and
     // today's date), written and held as record().
     void createRecord(TRecFile& f);
+    // A new student in the file: takes the next slot, writes the counters
+    // (so that a workstation ending midway leaves the slot taken), the
+    // fresh record, and the counters again (the record may have raised
+    // studentCount). The student is signed in there.
+    void addStudent(TRecFile& f, const std::string& name, const std::string& classCode);
     // Reads the slot's record into record() and signs that student in.
     // Returns the teacher's comment waiting there and leaves the record's
     // comment blank: shown once, the next save writes the field blank

@@ -79,9 +79,7 @@ int main(int argc, char** argv) {
             say("creating " + name + "|" + classCode);
             std::unique_ptr<TRecFile> f = openTimed(st);
             st.records.readStudentList(*f);
-            st.records.takeNextSlot(name, classCode);
-            st.records.createRecord(*f);
-            st.records.writeCounters(*f);
+            st.records.addStudent(*f, name, classCode);
             CloseRecordFile(*f);
             known.push_back({st.records.student(), name, classCode, 0});
             who = &known.back();

@@ -9,18 +9,15 @@
 namespace vxtest {
 
 void addStudent(vx::Session& session, TRecFile& file, const std::string& name, const std::string& classCode) {
-    auto& records = session.records;
-    records.takeNextSlot(name, classCode);
-    records.writeCounters(file);
-    records.createRecord(file);
-    records.writeCounters(file);
+    session.records.addStudent(file, name, classCode);
 }
 
 int writeRecordFile(vx::Session& st, const std::string& path, const std::string& programDir,
                     const std::vector<RecordStudent>& students) {
     const std::string header = vx::NewRecordHeader(programDir);
     QFile f(QFile::decodeName(QByteArray::fromStdString(path)));
-    if (!f.open(QIODevice::WriteOnly) || f.write(header.data(), qint64(header.size())) != qint64(header.size()))
+    if (!f.open(QIODevice::WriteOnly) || f.write(header.data(), qint64(header.size())) != qint64(header.size()) ||
+        !f.flush())
         return 0;
     f.close();
     st.settings.RecordDir = path;

@@ -203,13 +203,7 @@ void NewStudentDialog::AddStudent() {
         // added elsewhere meanwhile is signed in, not made a second time.
         records.readStudentList(*f);
         known = records.findStudent(classCode, name);
-        if (known < 0) {
-            records.takeNextSlot(name, classCode);
-            records.writeCounters(*f);
-            records.createRecord(*f);
-            // createRecord may have raised studentCount.
-            records.writeCounters(*f);
-        }
+        if (known < 0) records.addStudent(*f, name, classCode);
         CloseRecordFile(*f);
     }
     std::string comment;
