@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QList>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
 
@@ -13,6 +14,12 @@ namespace {
 constexpr char OnlyUpperCase = '\x01';
 // One line in so many is sampled for the search.
 constexpr int SampleEvery = 16;
+// The most bytes a line of the block is said to share with the one before:
+// the count is one byte.
+constexpr int MostShared = 255;
+// The room before the .dic's lines while they are read and sorted, into
+// which the front coding may write ahead of them (see readDic()).
+constexpr int FrontRoom = 256;
 // Longer words that could still be made of a stem and affixes are left to
 // Hunspell, which has a limit of its own.
 constexpr int LongestWord = 60;
@@ -84,13 +91,14 @@ std::unique_ptr<WordStore> WordStore::open(const QString& affPath, const QString
         const QByteArray rules = aff.readAll();
         if (aff.error() != QFileDevice::NoError || !store->readAff(rules)) return nullptr;
     }
-    // Read at its size (readAll() would grow a buffer to a fifth more), with
-    // room for the capitalised forms that loading adds and a last newline.
+    // Read at its size (readAll() would grow a buffer to a fifth more), after
+    // the front coding's room and with room for the capitalised forms that
+    // loading adds and a last newline.
     const qint64 size = dic.size();
     const qint64 limit = (qint64(1) << 31) - 1;
-    if (size <= 0 || size >= limit) return nullptr;
-    store->dic_ = QByteArray(std::min(size + size / 64 + 64, limit), Qt::Uninitialized);
-    if (dic.read(store->dic_.data(), size) != size || !store->readDic(int(size))) return nullptr;
+    if (size <= 0 || size >= limit - FrontRoom) return nullptr;
+    store->dic_ = QByteArray(std::min(FrontRoom + size + size / 64 + 64, limit), Qt::Uninitialized);
+    if (dic.read(store->dic_.data() + FrontRoom, size) != size || !store->readDic(int(size))) return nullptr;
     return store;
 }
 
@@ -248,7 +256,7 @@ bool WordStore::readDic(int size) {
     // greatest word so far and the capitalised forms are set aside, sorted,
     // and merged back into the block from its end. The block holds the file
     // and a little more, so the words are never held twice.
-    char* d = dic_.data();
+    char* d = dic_.data() + FrontRoom;
     int run = 0;  // the end of the lines kept in order
     int greatest = -1, greatestLength = 0;
     QByteArray aside;
@@ -324,7 +332,7 @@ bool WordStore::readDic(int size) {
             aside += form;
             ++lines;
         }
-        if (run + aside.size() >= limit) return false;
+        if (FrontRoom + run + aside.size() >= limit) return false;
         ++lines;
     }
     auto longest = [](const std::vector<Affix>& list) {
@@ -347,8 +355,8 @@ bool WordStore::readDic(int size) {
     });
     const int total = run + int(aside.size());
     // More forms than the room left beside the file: the block grows.
-    if (total > dic_.size()) dic_.resize(total);
-    d = dic_.data();
+    if (FrontRoom + total > dic_.size()) dic_.resize(FrontRoom + total);
+    d = dic_.data() + FrontRoom;
     int out = total;
     for (size_t k = asideStarts.size(); k-- > 0;) {
         const char* line = a + asideStarts[k];
@@ -371,16 +379,25 @@ bool WordStore::readDic(int size) {
     std::vector<quint32>().swap(asideStarts);
 
     // As Hunspell keeps them: a capitalised form only where no stem and no
-    // earlier form is spelt like it. Every SampleEvery-th line kept is
-    // sampled.
+    // earlier form is spelt like it. The lines kept are written front-coded
+    // from the buffer's start, each SampleEvery-th whole and sampled. A line
+    // written as the rest after its shared bytes takes one byte more than it
+    // saves only where it shares none with the line before: where the first
+    // byte grows, at most 255 times in sorted lines. So with the room before
+    // them, what is written stays at least a byte behind what is read.
     samples_.reserve(size_t(lines / SampleEvery + 1));
+    char* const coded = dic_.data();
     auto nextLine = [d, total](int at) {
         return int(static_cast<const char*>(std::memchr(d + at, '\n', size_t(total - at))) - d) + 1;
     };
     auto isForm = [d](int next) { return d[next - 2] == OnlyUpperCase; };
-    int kept = 0, count = 0;
+    // The line before, where it is, or set aside where it was written over.
+    QVarLengthArray<char, 256> copy;
+    const char* previous = nullptr;
+    int previousLength = 0, written = 0, count = 0;
     for (int group = 0; group < total;) {
-        int end = nextLine(group);
+        const int first = nextLine(group);
+        int end = first;
         bool anyStem = !isForm(end);
         while (end < total && compareLines(d + group, d + end) == 0) {
             end = nextLine(end);
@@ -388,20 +405,40 @@ bool WordStore::readDic(int size) {
         }
         bool keptForm = false;
         for (int at = group; at < end;) {
-            const int next = nextLine(at);
+            const int next = at == group ? first : nextLine(at);
             const bool form = isForm(next);
             if (!form || !(anyStem || keptForm)) {
                 keptForm = keptForm || form;
-                if (count++ % SampleEvery == 0) samples_.push_back(quint32(kept));
-                if (kept != at) std::memmove(d + kept, d + at, size_t(next - at));
-                kept += next - at;
+                const char* line = d + at;
+                const int n = next - at - 1;
+                char* to = coded + written;
+                int shared = 0;
+                if (count++ % SampleEvery == 0) {
+                    samples_.push_back(quint32(written));
+                } else {
+                    const int most = std::min({n, previousLength, MostShared});
+                    while (shared < most && previous[shared] == line[shared]) ++shared;
+                    *to++ = char(shared);
+                }
+                const int rest = n - shared + 1;
+                if (to + rest > line) {
+                    copy.resize(n);
+                    std::memcpy(copy.data(), line, size_t(n));
+                    previous = copy.constData();
+                } else {
+                    previous = line;
+                }
+                previousLength = n;
+                // Forward, never ahead of what it copies.
+                for (const char* from = line + shared; from < line + shared + rest;) *to++ = *from++;
+                written = int(to - coded);
             }
             at = next;
         }
         group = end;
     }
     // Shrunk where it lies (a smaller block is not copied).
-    dic_.resize(kept);
+    dic_.resize(written);
     dic_.squeeze();
     return true;
 }
@@ -425,23 +462,70 @@ void WordStore::line(const QByteArray& block, quint32 offset, const char** word,
 std::vector<WordStore::Stem> WordStore::stems(const QString& word) const {
     std::vector<Stem> out;
     const QByteArray key = bytes(word);
-    const char *w, *f;
-    int wn, fn;
-    // The last sampled line before the word, then line by line.
-    auto after = std::upper_bound(samples_.begin(), samples_.end(), key, [&](const QByteArray& k, quint32 offset) {
-        line(dic_, offset, &w, &wn, &f, &fn);
-        return compare(k.constData(), int(k.size()), w, wn) <= 0;
-    });
-    quint32 at = after == samples_.begin() ? 0 : *(after - 1);
-    for (; int(at) < dic_.size(); at = quint32(f - dic_.constData()) + quint32(fn) + 1) {
-        line(dic_, at, &w, &wn, &f, &fn);
-        const int c = compare(w, wn, key.constData(), int(key.size()));
-        if (c > 0) break;
-        if (c < 0) continue;
+    const char* const k = key.constData();
+    const int kn = int(key.size());
+    auto found = [&out](const char* flags, int n) {
         Stem s;
-        s.onlyUpperCase = fn > 0 && f[fn - 1] == OnlyUpperCase;
-        s.flags = QByteArray(f, s.onlyUpperCase ? fn - 1 : fn);
+        s.onlyUpperCase = n > 0 && flags[n - 1] == OnlyUpperCase;
+        s.flags = QByteArray(flags, s.onlyUpperCase ? n - 1 : n);
         out.push_back(s);
+    };
+    if (!samples_.empty()) {
+        // The last sampled line before the word, then line by line.
+        auto after = std::upper_bound(samples_.begin(), samples_.end(), key, [&](const QByteArray&, quint32 offset) {
+            const char *w, *f;
+            int wn, fn;
+            line(dic_, offset, &w, &wn, &f, &fn);
+            return compare(k, kn, w, wn) <= 0;
+        });
+        const char* const blockEnd = dic_.constData() + dic_.size();
+        const char* s = dic_.constData() + (after == samples_.begin() ? samples_.front() : *(after - 1));
+        // How many first bytes of the word of the line before are the key's,
+        // whether it is the key, and then its flags. The lines are in order,
+        // so what a line shares with the one before tells most of the time
+        // where it stands without reading it: sharing less than `matched`,
+        // it differs from the key where the line before has the key's byte,
+        // and comes after it; sharing more, it is spelt as the line before
+        // where that one differs from the key, or is its word again.
+        int matched = 0;
+        bool equal = false;
+        QVarLengthArray<char, 64> flags;
+        for (int count = 0; s < blockEnd; ++count) {
+            int shared = 0;
+            if (count % SampleEvery == 0) {
+                matched = 0;
+                equal = false;
+            } else {
+                shared = quint8(*s++);
+            }
+            const char* rest = s;
+            const char* e = static_cast<const char*>(std::memchr(s, '\n', size_t(blockEnd - s)));
+            s = e + 1;
+            if (shared < matched) break;
+            if (shared > matched) {
+                if (!equal) continue;
+                // The key again, its flags partly those before.
+                flags.resize(std::min(shared - kn - 1, int(flags.size())));
+                flags.append(rest, e - rest);
+                found(flags.constData(), int(flags.size()));
+                continue;
+            }
+            int i = shared;
+            const char* p = rest;
+            while (p < e && *p != '/' && i < kn && *p == k[i]) ++p, ++i;
+            const bool wordEnds = p == e || *p == '/';
+            if (wordEnds && i == kn) {
+                matched = kn;
+                equal = true;
+                flags.clear();
+                if (p < e) flags.append(p + 1, e - p - 1);
+                found(flags.constData(), int(flags.size()));
+                continue;
+            }
+            if (i == kn || (!wordEnds && quint8(*p) > quint8(k[i]))) break;
+            matched = i;
+            equal = false;
+        }
     }
     for (const auto& [added, hidden] : added_)
         if (added == key) {

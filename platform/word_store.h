@@ -1,12 +1,12 @@
 #pragma once
 // The words of a Hunspell .aff/.dic pair held compactly for checking: the
-// .dic's lines sorted in one block, searched through a sample of them, and
-// the .aff's prefix and suffix rules. It accepts and rejects words as Hunspell
-// does for dictionaries made of plain affix rules, without Hunspell's small
-// objects for every word; a pair that uses more of the .aff language
-// (compound words of letters, continuation classes, long or numbered flags,
-// encodings other than UTF-8 and Latin-1, ...) is not read, and stays
-// Hunspell's to check.
+// .dic's lines sorted in one front-coded block, searched through a sample of
+// them, and the .aff's prefix and suffix rules. It accepts and rejects words
+// as Hunspell does for dictionaries made of plain affix rules, without
+// Hunspell's small objects for every word; a pair that uses more of the .aff
+// language (compound words of letters, continuation classes, long or
+// numbered flags, encodings other than UTF-8 and Latin-1, ...) is not read,
+// and stays Hunspell's to check.
 #include <QByteArray>
 #include <QString>
 #include <memory>
@@ -58,7 +58,8 @@ public:
 private:
     WordStore() = default;
     bool readAff(const QByteArray& aff);
-    // The .dic's `size` bytes at the start of dic_, with room after them.
+    // The .dic's `size` bytes in dic_ after room for the front coding, with
+    // room after them too.
     bool readDic(int size);
     QByteArray bytes(const QString& s) const;
     QString text(const char* s, int n) const;
@@ -79,9 +80,12 @@ private:
     std::vector<std::pair<QString, QString>> inputConversions_;
     std::vector<Affix> prefixes_, suffixes_;
     // The .dic's lines cut back to "word/flags", each capitalised form a line
-    // of its own, in the byte order of their words.
+    // of its own, in the byte order of their words, front-coded in runs of
+    // SampleEvery lines: the first line of a run whole, each other one as
+    // the count of first bytes it shares with the line before (one byte) and
+    // the rest of it; every line ends in a newline.
     QByteArray dic_;
-    // Where every SampleEvery-th line starts, for a binary search.
+    // Where every run starts (its whole line), for a binary search.
     std::vector<quint32> samples_;
     // Words added during the run, and whether each is a capitalised form.
     std::vector<std::pair<QByteArray, bool>> added_;

@@ -136,11 +136,30 @@ TEST(WordStore, JudgesEveryWordAsHunspellDoes) {
         "Ipads", "IPAD'S", "iPad's", "IPad", "IPad's", "MacOS", "MACOS", "Macos", "macos", "MACOSS", "Macoss",
         "DVD", "DVDs", "DVDS", "Dvd", "Dvds", "dvd", "dvd's", "DVD'S", "pest", "pests", "PEST", "WiFi", "WIFI",
         "Wifi", "ALGOL", "Algol", "ALGOL'S", "Algols", "ALGOLS", "tabby", "tabbies", "abbey", "abbeys", "aback", "abacks", "qa", "qz", "qes"};
+    // Every word in capitals with an ending and a first letter of its own:
+    // each capitalised form shares only that letter with its stem and the
+    // next stem nothing with it, and the forms outgrow the file.
+    QByteArray initialWords = "26\n";
+    QStringList initials;
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        const QByteArray stem = QByteArray(1, c) + char('A' + (c - 'A' + 7) % 26) + "Q";
+        initialWords += stem + "/SM\n";
+        const QString w = QString::fromLatin1(stem);
+        initials << w << w + "S" << w + "'S" << w.left(1) + w.mid(1).toLower() << w.toLower() + "s" << w + "Z";
+    }
+    // Stems longer than a line can say it shares, two of them alike in
+    // their first three hundred letters, and shorter words after them.
+    const QByteArray a300(300, 'a'), a50(50, 'a');
+    const QByteArray longWords = "6\n" + a300 + "x/S\n" + a300 + "y/S\n" + a300 + "y\n" + a50 + "b/S\n" +
+                                 a50 + "c\n" + "ab/S\n";
+    const QStringList longOnes = {a50 + "b", a50 + "bs", a50 + "c", a50 + "cs", a50 + "d", a50, "ab", "abs", "aa"};
     vxtest::TestDirs dirs;
     for (const Pair& p : {Pair{"english", englishRules, englishWords, english},
                           Pair{"latin", latinRules, latinWords, latin},
                           Pair{"homonyms", homonymRules, homonymWords, homonyms},
-                          Pair{"shuffled", englishRules, shuffledWords, shuffled}}) {
+                          Pair{"shuffled", englishRules, shuffledWords, shuffled},
+                          Pair{"initials", englishRules, initialWords, initials},
+                          Pair{"long", englishRules, longWords, longOnes}}) {
         SCOPED_TRACE(p.name);
         const QString dic = write(dirs, p);
         const QString aff = dic.left(dic.size() - 4) + ".aff";
