@@ -245,6 +245,16 @@ int compareLines(const char* a, const char* b) {
     }
 }
 
+// How many first bytes two lines share, and whether their words are the
+// same (as compareLines() finds them equal).
+int sharedBytes(const char* a, const char* b, bool* sameWord) {
+    int i = 0;
+    bool slash = false;
+    for (; a[i] == b[i] && a[i] != '\n'; ++i) slash = slash || a[i] == '/';
+    *sameWord = slash || a[i] == b[i] || ((a[i] == '/' || a[i] == '\n') && (b[i] == '/' || b[i] == '\n'));
+    return i;
+}
+
 bool blank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
@@ -364,8 +374,8 @@ bool WordStore::readDic(int size) {
         // The lines of the block with greater words move up past it.
         int keep = run;
         while (keep > 0) {
-            int start = keep - 1;
-            while (start > 0 && d[start - 1] != '\n') --start;
+            const void* newline = memrchr(d, '\n', size_t(keep - 1));
+            const int start = newline ? int(static_cast<const char*>(newline) - d) + 1 : 0;
             if (compareLines(d + start, line) <= 0) break;
             keep = start;
         }
@@ -395,11 +405,22 @@ bool WordStore::readDic(int size) {
     QVarLengthArray<char, 256> copy;
     const char* previous = nullptr;
     int previousLength = 0, written = 0, count = 0;
+    // What the group's first line shares with the line before it, found
+    // with the groups: every line of a group shares as much with the next
+    // word's line, the one kept last too.
+    int before = -1;
     for (int group = 0; group < total;) {
         const int first = nextLine(group);
-        int end = first;
+        int last = group, end = first, after = -1;
         bool anyStem = !isForm(end);
-        while (end < total && compareLines(d + group, d + end) == 0) {
+        while (end < total) {
+            bool same = false;
+            const int shared = sharedBytes(d + last, d + end, &same);
+            if (!same) {
+                after = shared;
+                break;
+            }
+            last = end;
             end = nextLine(end);
             anyStem = anyStem || !isForm(end);
         }
@@ -416,25 +437,33 @@ bool WordStore::readDic(int size) {
                 if (count++ % SampleEvery == 0) {
                     samples_.push_back(quint32(written));
                 } else {
-                    const int most = std::min({n, previousLength, MostShared});
-                    while (shared < most && previous[shared] == line[shared]) ++shared;
+                    if (at == group && before >= 0) {
+                        shared = std::min(before, MostShared);
+                    } else {
+                        const int most = std::min({n, previousLength, MostShared});
+                        while (shared < most && previous[shared] == line[shared]) ++shared;
+                    }
                     *to++ = char(shared);
                 }
                 const int rest = n - shared + 1;
                 if (to + rest > line) {
+                    // Written over its own start: kept for the next line.
                     copy.resize(n);
                     std::memcpy(copy.data(), line, size_t(n));
                     previous = copy.constData();
+                    // Forward, never ahead of what it copies.
+                    for (const char* from = line + shared; from < line + shared + rest;) *to++ = *from++;
                 } else {
                     previous = line;
+                    std::memcpy(to, line + shared, size_t(rest));
+                    to += rest;
                 }
                 previousLength = n;
-                // Forward, never ahead of what it copies.
-                for (const char* from = line + shared; from < line + shared + rest;) *to++ = *from++;
                 written = int(to - coded);
             }
             at = next;
         }
+        before = after;
         group = end;
     }
     // Shrunk where it lies (a smaller block is not copied).
