@@ -73,18 +73,24 @@ QString WordStore::text(const char* s, int n) const {
 }
 
 std::unique_ptr<WordStore> WordStore::open(const QString& affPath, const QString& dicPath) {
+    // Both are read whole into buffers of their own: QFile's is not needed.
     QFile aff(affPath), dic(dicPath);
-    if (!aff.open(QIODevice::ReadOnly) || !dic.open(QIODevice::ReadOnly)) return nullptr;
+    if (!aff.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !dic.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return nullptr;
     std::unique_ptr<WordStore> store(new WordStore);
-    // A short read would pass for a dictionary with fewer rules, and its
-    // right words would be marked wrong: Hunspell reads such a file instead.
-    const QByteArray rules = aff.readAll();
-    if (aff.error() != QFileDevice::NoError || !store->readAff(rules)) return nullptr;
-    // Read at its size: readAll() would grow a buffer to a fifth more.
+    {
+        // A short read would pass for a dictionary with fewer rules, and its
+        // right words would be marked wrong: Hunspell reads such a file instead.
+        const QByteArray rules = aff.readAll();
+        if (aff.error() != QFileDevice::NoError || !store->readAff(rules)) return nullptr;
+    }
+    // Read at its size (readAll() would grow a buffer to a fifth more), with
+    // room for the capitalised forms that loading adds and a last newline.
     const qint64 size = dic.size();
-    if (size <= 0 || size >= (qint64(1) << 31) - 1) return nullptr;
-    store->dic_ = QByteArray(size, Qt::Uninitialized);
-    if (dic.read(store->dic_.data(), size) != size || !store->readDic()) return nullptr;
+    const qint64 limit = (qint64(1) << 31) - 1;
+    if (size <= 0 || size >= limit) return nullptr;
+    store->dic_ = QByteArray(std::min(size + size / 64 + 64, limit), Qt::Uninitialized);
+    if (dic.read(store->dic_.data(), size) != size || !store->readDic(int(size))) return nullptr;
     return store;
 }
 
@@ -219,111 +225,10 @@ bool WordStore::readAff(const QByteArray& aff) {
     return true;
 }
 
-bool WordStore::readDic() {
-    // Every line ends in a newline, the last one too.
-    if (!dic_.endsWith('\n')) dic_.append('\n');
-    const int size = int(dic_.size());
-    char* d = dic_.data();
-    std::vector<quint32> starts;
-    // Room for the capitalised forms too (a few in a thousand lines).
-    const size_t lines = size_t(dic_.count('\n'));
-    starts.reserve(lines + lines / 8 + 16);
-    // The capitalised forms, as lines of their own marked with OnlyUpperCase.
-    QByteArray hidden;
-    bool first = true;
-    for (int at = 0; at < size;) {
-        const char* nl = static_cast<const char*>(std::memchr(d + at, '\n', size_t(size - at)));
-        const int end = nl ? int(nl - d) : size;
-        const int next = end + 1;
-        int n = end - at;
-        if (n > 0 && d[at + n - 1] == '\r') --n;
-        if (first) {  // the word count
-            first = false;
-            at = next;
-            continue;
-        }
-        if (n == 0 || d[at] == '\t') {
-            at = next;
-            continue;
-        }
-        QByteArray ts(d + at, n);
-        // Morphological fields: after a tab, or after blanks before "xx:".
-        int cut = -1;
-        for (int colon = int(ts.indexOf(':')); colon >= 0; colon = int(ts.indexOf(':', colon + 1))) {
-            if (colon > 3 && (ts[colon - 3] == ' ' || ts[colon - 3] == '\t')) {
-                int p = colon - 3;
-                while (p > 0 && (ts[p - 1] == ' ' || ts[p - 1] == '\t')) --p;
-                cut = p == 0 ? -1 : p;
-                break;
-            }
-        }
-        const int tab = int(ts.indexOf('\t'));
-        if (tab >= 0 && (cut < 0 || tab < cut)) cut = tab;
-        if (cut >= 0) ts.truncate(cut);
-        // "\/" is a slash of the word; a slash at the start is one too.
-        int slash = int(ts.indexOf('/', 1));
-        bool slashInWord = ts.startsWith('/');
-        while (slash > 0 && ts[slash - 1] == '\\') {
-            ts.remove(slash - 1, 1);
-            slashInWord = true;
-            slash = int(ts.indexOf('/', slash));
-        }
-        const QByteArray word = slash < 0 ? ts : ts.left(slash);
-        // A word with a slash is never one of letters: it is left out.
-        if (word.isEmpty() || slashInWord) {
-            at = next;
-            continue;
-        }
-        std::memcpy(d + at, ts.constData(), size_t(ts.size()));
-        d[at + ts.size()] = '\n';
-        const QByteArray flags = slash < 0 ? QByteArray() : ts.mid(slash + 1);
-        starts.push_back(quint32(at));
-        // Hunspell's hidden form: "McDonald" or "NASA" with affixes is known
-        // as "Mcdonald" or "Nasa", for "MCDONALD" and "NASA'S".
-        // Most stems are in small letters: only the others need decoding.
-        const bool plain = std::none_of(word.begin(), word.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c & 0x80); });
-        const QString w = plain ? QString() : text(word.constData(), int(word.size()));
-        const CaseType type = plain ? NoCapital : caseType(w);
-        if ((type == MixedCapitals || type == MixedInitialCapital || (type == AllCapitals && !flags.isEmpty())) &&
-            !(forbidden_ && flags.contains(forbidden_)))
-            hidden += bytes(capitalised(lowered(w))) + '/' + flags + OnlyUpperCase + '\n';
-        // Compounding is left out: it must not be able to make a word of
-        // letters, as with the numbers ("21st") of the English dictionaries.
-        if (std::any_of(flags.begin(), flags.end(), [&](char c) { return compoundFlags_.contains(c); }) &&
-            std::none_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            return false;
-        at = next;
-    }
-    // A stem's bytes are at least its characters.
-    int longestStem = 0;
-    for (quint32 at : starts) {
-        const char *w, *f;
-        int wn, fn;
-        line(dic_, at, &w, &wn, &f, &fn);
-        longestStem = std::max(longestStem, wn);
-    }
-    auto longest = [](const std::vector<Affix>& list) {
-        int n = 0;
-        for (const Affix& a : list) n = std::max(n, int(a.append.size()));
-        return n;
-    };
-    longestDerived_ = longestStem + longest(prefixes_) + longest(suffixes_);
-    for (int at = 0; at < hidden.size(); at = int(hidden.indexOf('\n', at)) + 1) starts.push_back(quint32(dic_.size() + at));
-    dic_ += hidden;
-    hidden.clear();
-    sortLines(starts);
-    return true;
-}
-
-int WordStore::compare(const char* a, int an, const char* b, int bn) {
-    const int c = std::memcmp(a, b, size_t(std::min(an, bn)));
-    return c != 0 ? c : an - bn;
-}
-
 namespace {
 
 // The byte order of the words of two lines ("word/flags\n"), read up to
-// their ends: no more memory than the lines' starts for the sorting.
+// their ends.
 int compareLines(const char* a, const char* b) {
     for (;; ++a, ++b) {
         const bool aEnd = *a == '/' || *a == '\n', bEnd = *b == '/' || *b == '\n';
@@ -332,42 +237,178 @@ int compareLines(const char* a, const char* b) {
     }
 }
 
+bool blank(char c) { return c == ' ' || c == '\t'; }
+
 }  // namespace
 
-void WordStore::sortLines(std::vector<quint32>& starts) {
-    const char* d = dic_.constData();
-    std::stable_sort(starts.begin(), starts.end(),
-                     [d](quint32 a, quint32 b) { return compareLines(d + a, d + b) < 0; });
-    const size_t size = size_t(dic_.size());
-    auto form = [d, size](quint32 at) {
-        const char* e = static_cast<const char*>(std::memchr(d + at, '\n', size - at));
-        return e > d + at && e[-1] == OnlyUpperCase;
-    };
-    // As Hunspell keeps them: a capitalised form only where no stem and no
-    // earlier form is spelt like it.
-    QByteArray sorted;
-    sorted.reserve(dic_.size());
-    int count = 0;
-    for (size_t i = 0; i < starts.size();) {
-        size_t end = i + 1;
-        while (end < starts.size() && compareLines(d + starts[i], d + starts[end]) == 0) ++end;
-        const bool anyStem =
-            std::any_of(starts.begin() + long(i), starts.begin() + long(end), [&](quint32 at) { return !form(at); });
-        bool keptForm = false;
-        for (size_t k = i; k < end; ++k) {
-            const bool isForm = form(starts[k]);
-            if (isForm && (anyStem || keptForm)) continue;
-            keptForm = keptForm || isForm;
-            const char* s = d + starts[k];
-            const char* e = static_cast<const char*>(std::memchr(s, '\n', size - starts[k]));
-            if (count++ % SampleEvery == 0) samples_.push_back(quint32(sorted.size()));
-            sorted.append(s, int(e - s) + 1);
+bool WordStore::readDic(int size) {
+    // The lines are cleaned in place, each moved down over what was cut
+    // from the ones before it. A .dic is nearly in the order of its words:
+    // the lines that keep to it stay in the block; the few below the
+    // greatest word so far and the capitalised forms are set aside, sorted,
+    // and merged back into the block from its end. The block holds the file
+    // and a little more, so the words are never held twice.
+    char* d = dic_.data();
+    int run = 0;  // the end of the lines kept in order
+    int greatest = -1, greatestLength = 0;
+    QByteArray aside;
+    // Where each line set aside starts in `aside`.
+    std::vector<quint32> asideStarts;
+    const qint64 limit = (qint64(1) << 31) - 1;
+    int lines = 0, longestStem = 0;
+    bool first = true;
+    for (int at = 0; at < size;) {
+        const char* nl = static_cast<const char*>(std::memchr(d + at, '\n', size_t(size - at)));
+        const int next = nl ? int(nl - d) + 1 : size;
+        const char* s = d + at;
+        int n = next - at - (nl ? 1 : 0);
+        at = next;
+        if (n > 0 && s[n - 1] == '\r') --n;
+        if (first) {  // the word count
+            first = false;
+            continue;
         }
-        i = end;
+        if (n == 0 || s[0] == '\t') continue;
+        // Morphological fields: after a tab, or after blanks before "xx:".
+        int cut = -1;
+        for (const char* colon = static_cast<const char*>(std::memchr(s, ':', size_t(n))); colon;
+             colon = static_cast<const char*>(std::memchr(colon + 1, ':', size_t(s + n - colon - 1)))) {
+            const int c = int(colon - s);
+            if (c > 3 && blank(s[c - 3])) {
+                int p = c - 3;
+                while (p > 0 && blank(s[p - 1])) --p;
+                cut = p == 0 ? -1 : p;
+                break;
+            }
+        }
+        const char* tab = static_cast<const char*>(std::memchr(s, '\t', size_t(n)));
+        if (tab && (cut < 0 || tab - s < cut)) cut = int(tab - s);
+        if (cut >= 0) n = cut;
+        // "\/" is a slash of the word, and so is a slash at the start: such a
+        // word is never one of letters, and is left out.
+        const char* slash = n > 1 ? static_cast<const char*>(std::memchr(s + 1, '/', size_t(n - 1))) : nullptr;
+        if (n == 0 || s[0] == '/' || (slash && slash[-1] == '\\')) continue;
+        const int wordLength = slash ? int(slash - s) : n;
+        const char* flags = slash ? slash + 1 : s + n;
+        const int flagCount = int(s + n - flags);
+        // Compounding is left out: it must not be able to make a word of
+        // letters, as with the numbers ("21st") of the English dictionaries.
+        if (std::any_of(flags, flags + flagCount, [&](char c) { return compoundFlags_.contains(c); }) &&
+            std::none_of(s, s + wordLength, [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+        // Hunspell's hidden form: "McDonald" or "NASA" with affixes is known
+        // as "Mcdonald" or "Nasa", for "MCDONALD" and "NASA'S".
+        // Most stems are in small letters: only the others need decoding.
+        QByteArray form;
+        if (std::any_of(s, s + wordLength, [](char c) { return (c >= 'A' && c <= 'Z') || (c & 0x80); })) {
+            const QString w = text(s, wordLength);
+            const CaseType type = caseType(w);
+            if ((type == MixedCapitals || type == MixedInitialCapital || (type == AllCapitals && flagCount > 0)) &&
+                !(forbidden_ && std::memchr(flags, forbidden_, size_t(flagCount))))
+                form = bytes(capitalised(lowered(w))) + '/' + QByteArray(flags, flagCount) + OnlyUpperCase + '\n';
+        }
+        longestStem = std::max(longestStem, wordLength);
+        if (greatest < 0 || compare(s, wordLength, d + greatest, greatestLength) >= 0) {
+            // Never over a line still to be read: cleaning only shortens.
+            std::memmove(d + run, s, size_t(n));
+            d[run + n] = '\n';
+            greatest = run;
+            greatestLength = wordLength;
+            run += n + 1;
+        } else {
+            asideStarts.push_back(quint32(aside.size()));
+            aside.append(s, n).append('\n');
+        }
+        if (!form.isEmpty()) {
+            asideStarts.push_back(quint32(aside.size()));
+            aside += form;
+            ++lines;
+        }
+        if (run + aside.size() >= limit) return false;
+        ++lines;
     }
-    std::vector<quint32>().swap(starts);
-    sorted.squeeze();
-    dic_ = sorted;
+    auto longest = [](const std::vector<Affix>& list) {
+        int n = 0;
+        for (const Affix& a : list) n = std::max(n, int(a.append.size()));
+        return n;
+    };
+    // A stem's bytes are at least its characters.
+    longestDerived_ = longestStem + longest(prefixes_) + longest(suffixes_);
+
+    // The lines set aside in the order of their words, the stems of one
+    // word in the order of the file (that of their starts), as Hunspell reads
+    // them; a line of the block spelt alike comes before them, as it came
+    // before them in the file. (Of the forms, only one where no stem is
+    // spelt alike is kept.)
+    const char* a = aside.constData();
+    std::sort(asideStarts.begin(), asideStarts.end(), [a](quint32 x, quint32 y) {
+        const int c = compareLines(a + x, a + y);
+        return c != 0 ? c < 0 : x < y;
+    });
+    const int total = run + int(aside.size());
+    // More forms than the room left beside the file: the block grows.
+    if (total > dic_.size()) dic_.resize(total);
+    d = dic_.data();
+    int out = total;
+    for (size_t k = asideStarts.size(); k-- > 0;) {
+        const char* line = a + asideStarts[k];
+        const int length = int(static_cast<const char*>(std::memchr(line, '\n', size_t(a + aside.size() - line))) - line) + 1;
+        // The lines of the block with greater words move up past it.
+        int keep = run;
+        while (keep > 0) {
+            int start = keep - 1;
+            while (start > 0 && d[start - 1] != '\n') --start;
+            if (compareLines(d + start, line) <= 0) break;
+            keep = start;
+        }
+        std::memmove(d + out - (run - keep), d + keep, size_t(run - keep));
+        out -= run - keep;
+        run = keep;
+        out -= length;
+        std::memcpy(d + out, line, size_t(length));
+    }
+    QByteArray().swap(aside);
+    std::vector<quint32>().swap(asideStarts);
+
+    // As Hunspell keeps them: a capitalised form only where no stem and no
+    // earlier form is spelt like it. Every SampleEvery-th line kept is
+    // sampled.
+    samples_.reserve(size_t(lines / SampleEvery + 1));
+    auto nextLine = [d, total](int at) {
+        return int(static_cast<const char*>(std::memchr(d + at, '\n', size_t(total - at))) - d) + 1;
+    };
+    auto isForm = [d](int next) { return d[next - 2] == OnlyUpperCase; };
+    int kept = 0, count = 0;
+    for (int group = 0; group < total;) {
+        int end = nextLine(group);
+        bool anyStem = !isForm(end);
+        while (end < total && compareLines(d + group, d + end) == 0) {
+            end = nextLine(end);
+            anyStem = anyStem || !isForm(end);
+        }
+        bool keptForm = false;
+        for (int at = group; at < end;) {
+            const int next = nextLine(at);
+            const bool form = isForm(next);
+            if (!form || !(anyStem || keptForm)) {
+                keptForm = keptForm || form;
+                if (count++ % SampleEvery == 0) samples_.push_back(quint32(kept));
+                if (kept != at) std::memmove(d + kept, d + at, size_t(next - at));
+                kept += next - at;
+            }
+            at = next;
+        }
+        group = end;
+    }
+    // Shrunk where it lies (a smaller block is not copied).
+    dic_.resize(kept);
+    dic_.squeeze();
+    return true;
+}
+
+int WordStore::compare(const char* a, int an, const char* b, int bn) {
+    const int c = std::memcmp(a, b, size_t(std::min(an, bn)));
+    return c != 0 ? c : an - bn;
 }
 
 void WordStore::line(const QByteArray& block, quint32 offset, const char** word, int* wordLength,

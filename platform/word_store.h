@@ -58,15 +58,14 @@ public:
 private:
     WordStore() = default;
     bool readAff(const QByteArray& aff);
-    bool readDic();
+    // The .dic's `size` bytes at the start of dic_, with room after them.
+    bool readDic(int size);
     QByteArray bytes(const QString& s) const;
     QString text(const char* s, int n) const;
     // The word and flags of the line of `block` at `offset`.
     static void line(const QByteArray& block, quint32 offset, const char** word, int* wordLength,
                      const char** flags, int* flagCount);
     static int compare(const char* a, int an, const char* b, int bn);
-    // Puts the lines in the order of their words, each line once.
-    void sortLines(std::vector<quint32>& starts);
     std::vector<Stem> stems(const QString& word) const;
     bool checkWord(const QString& word, bool initialCapital, bool* forbidden, Stem* found) const;
     bool affixCheck(const QString& word, Stem* found) const;

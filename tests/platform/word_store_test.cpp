@@ -117,10 +117,30 @@ TEST(WordStore, JudgesEveryWordAsHunspellDoes) {
     homonymWords += "walk/A\nwalk/B\nwalk/C\nzoo\nzoom\n";
     const QByteArray homonymRules = "SET UTF-8\nSFX A Y 1\nSFX A 0 s .\nSFX B Y 1\nSFX B 0 ed .\nSFX C Y 1\nSFX C 0 ing .\n";
     const QStringList homonyms = {"walk", "walks", "walked", "walking", "walkings", "bc", "bo", "bp", "zoo", "zooms"};
+    // Lines out of the order of their words, stems given twice (the first
+    // one forbidden, or the second), and capitalised forms spelt like a
+    // stem before or after them or like another form, among other words
+    // out of order around them; two lines end in fields that name no flags.
+    QByteArray shuffledWords = "44\naback/!\nabbey/S\n";
+    const char* const shuffledLines[] = {
+        "walk/S\tN", "rest/!", "Nasa/M", "zebra/S", "NASA/S", "rest/S", "zebra/!", "iPad/S", "IPad/M", "pest/S",
+        "pest/!", "MacOS", "Macos/S", "DVD/S", "dvd/M", "WiFi", "ALGOL/M", "Algol/S", "tabby/S is:N", "abbey/!",
+        "aback/S"};
+    for (const char* l : shuffledLines) {
+        shuffledWords += QByteArray(l) + "\n";
+        shuffledWords += QByteArray("q") + char('z' - (l[0] + l[1]) % 26) + "/S\n";
+    }
+    const QStringList shuffled = {
+        "walk", "walks", "Walks", "WALKS", "rest", "rests", "Rest", "REST", "RESTS", "Nasa", "NASA", "Nasa's",
+        "NASA'S", "NASAS", "Nasas", "nasa", "zebra", "zebras", "ZEBRAS", "iPad", "iPads", "IPAD", "IPADS", "Ipad",
+        "Ipads", "IPAD'S", "iPad's", "IPad", "IPad's", "MacOS", "MACOS", "Macos", "macos", "MACOSS", "Macoss",
+        "DVD", "DVDs", "DVDS", "Dvd", "Dvds", "dvd", "dvd's", "DVD'S", "pest", "pests", "PEST", "WiFi", "WIFI",
+        "Wifi", "ALGOL", "Algol", "ALGOL'S", "Algols", "ALGOLS", "tabby", "tabbies", "abbey", "abbeys", "aback", "abacks", "qa", "qz", "qes"};
     vxtest::TestDirs dirs;
     for (const Pair& p : {Pair{"english", englishRules, englishWords, english},
                           Pair{"latin", latinRules, latinWords, latin},
-                          Pair{"homonyms", homonymRules, homonymWords, homonyms}}) {
+                          Pair{"homonyms", homonymRules, homonymWords, homonyms},
+                          Pair{"shuffled", englishRules, shuffledWords, shuffled}}) {
         SCOPED_TRACE(p.name);
         const QString dic = write(dirs, p);
         const QString aff = dic.left(dic.size() - 4) + ".aff";
@@ -225,6 +245,44 @@ TEST(WordStore, TheInstalledEnglishDictionaryAsHunspell) {
     EXPECT_GT(judged, words.size() * 9 / 10);
     EXPECT_GT(known, judged / 10);
     EXPECT_LT(known, judged * 9 / 10);
+}
+
+// The installed English dictionary with its lines the other way round, and
+// its words that carry flags given once more in capitals: nothing is in
+// the order of the words, as a dictionary may be, and the store still
+// judges its words as Hunspell does with the same file.
+TEST(WordStore, ADictionaryInNoOrderAsHunspell) {
+    const QString installed = vx::findDictionary("", "/nonexistent/");
+    if (installed.isEmpty()) GTEST_SKIP() << "no English dictionary installed";
+    QList<QByteArray> lines = vxtest::readFile(installed).split('\n');
+    ASSERT_GT(lines.size(), 40000);
+    const QByteArray count = lines.takeFirst();
+    QByteArray reversed = count + "\n";
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        reversed += lines[i] + "\n";
+        if (i % 7 == 0 && lines[i].contains('/')) reversed += lines[i].toUpper() + "\n";
+    }
+    vxtest::TestDirs dirs;
+    dirs.writeProgramFile("reversed.aff", vxtest::readFile(installed.left(installed.size() - 4) + ".aff"));
+    const QString dic = dirs.writeProgramFile("reversed.dic", reversed);
+    const QString aff = dirs.programDir() + "reversed.aff";
+    auto store = vx::WordStore::open(aff, dic);
+    ASSERT_NE(store, nullptr);
+    Hunspell speller(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
+    int judged = 0;
+    for (qsizetype i = 0; i < lines.size(); i += 3) {
+        const QString stem = QString::fromUtf8(lines[i].left(lines[i].indexOf('/'))).trimmed();
+        if (stem.isEmpty()) continue;
+        const QString capital = stem.left(1).toUpper() + stem.mid(1);
+        for (const QString& w : {stem, stem.toUpper(), capital, stem.toLower(), stem + "s", stem.toUpper() + "'S",
+                                 capital + "'s"}) {
+            const Answer a = store->check(w);
+            if (a == Answer::Undecided) continue;
+            ++judged;
+            ASSERT_EQ(a == Answer::Known, speller.spell(w.toStdString())) << w.toStdString();
+        }
+    }
+    EXPECT_GT(judged, 100000);
 }
 
 }  // namespace

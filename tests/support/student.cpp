@@ -1,7 +1,5 @@
 #include "support/student.h"
 
-#include <gtest/gtest.h>
-
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -12,6 +10,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <algorithm>
+#include <cstdio>
 
 #include "support/session.h"
 #include "platform/wait.h"
@@ -88,6 +87,19 @@ void click(QWidget* button, const QString& what) {
 
 Student* Student::active_ = nullptr;
 
+namespace {
+// Printed until the test framework's report is set (student_report.cpp).
+std::function<void(const QString&)>& strayReport() {
+    static std::function<void(const QString&)> report = [](const QString& message) {
+        std::fprintf(stderr, "student: %s\n", qPrintable(message));
+    };
+    return report;
+}
+void strayFailure(const QString& message) { strayReport()(message); }
+}  // namespace
+
+void Student::setStrayFailureReport(std::function<void(const QString&)> report) { strayReport() = std::move(report); }
+
 Student::Student(int timeoutMs) : context_(new QObject) {
     active_ = this;
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, context_,
@@ -135,7 +147,7 @@ void Student::fail(const QString& message) {
         active_->failures_ << message;
         active_->done_ = true;
     } else {
-        ADD_FAILURE() << message.toStdString();
+        strayFailure(message);
     }
     vx::terminateApplication();
 }
@@ -188,15 +200,6 @@ void Student::act() {
     seen_ << screen;
     ++next_;
     step.action(widget);
-}
-
-void Student::verify() {
-    // The lesson is over: whatever waits later is no business of this script.
-    done_ = true;
-    for (const QString& f : failures_) ADD_FAILURE() << f.toStdString();
-    if (failures_.isEmpty() && next_ < int(steps_.size()))
-        ADD_FAILURE() << "the lesson ended before " << describeStep(next_).toStdString() << "; screens seen: "
-                      << seen_.join(", ").toStdString();
 }
 
 // --- answers ---

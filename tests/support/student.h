@@ -61,9 +61,15 @@ public:
 
     // Records a failure and ends the lesson.
     static void fail(const QString& message);
+    // Where a failure goes while no student answers. The test framework's
+    // report is set by student_report.cpp, which every suite that verifies a
+    // student links; the student itself needs no test framework, so that the
+    // peak-memory probe holds none.
+    static void setStrayFailureReport(std::function<void(const QString&)> report);
 
     // gtest failures for every recorded failure and for expected screens
-    // that were never reached; the student stops answering.
+    // that were never reached; the student stops answering
+    // (student_report.cpp).
     void verify();
     QStringList failures() const { return failures_; }
     int answered() const { return next_; }
