@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "platform/sound_output.h"
@@ -41,7 +42,11 @@ public:
         quit_ = false;
         failed_ = false;
         requests_ = 0;
-        worker_ = std::thread([this] { run(); });
+        try {
+            worker_ = std::thread([this] { run(); });
+        } catch (const std::system_error&) {
+            return false;  // no thread to be had: silent, as without a device
+        }
         return true;
     }
 
@@ -126,11 +131,17 @@ private:
                 if (quit_) break;
                 started = requests_;
             }
-            if (!stream) stream = connect();
             int error = 0;
             // What is still queued of the play before goes first, so each
-            // play starts the sound from its beginning.
-            if (!stream || pa_simple_flush(stream, &error) < 0) break;
+            // play starts the sound from its beginning. A stream that fails
+            // at that lost its server since the last sound: a server started
+            // again may be there for a new one.
+            if (stream && pa_simple_flush(stream, &error) < 0) {
+                pa_simple_free(stream);
+                stream = nullptr;
+            }
+            if (!stream) stream = connect();
+            if (!stream) break;
             const Written written = write(stream, started);
             if (written == Written::Failed) break;
             if (written == Written::Interrupted) continue;

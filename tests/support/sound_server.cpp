@@ -40,8 +40,7 @@ SoundRuntime::SoundRuntime()
 }
 
 SoundRuntime::~SoundRuntime() {
-    stop(recorder_);
-    stop(server_);
+    stopServer();
     if (hadRuntime_) qputenv("XDG_RUNTIME_DIR", oldRuntime_);
     else qunsetenv("XDG_RUNTIME_DIR");
     if (hadServer_) qputenv("PULSE_SERVER", oldServer_);
@@ -78,6 +77,11 @@ bool SoundRuntime::startServer(QString& log) {
                     server_.state() == QProcess::Running;
     log = QString::fromLocal8Bit(readFile(root_.path() + "/server.log"));
     return up;
+}
+
+void SoundRuntime::stopServer() {
+    stop(recorder_);
+    stop(server_);
 }
 
 bool SoundRuntime::startRecording(int rate) {

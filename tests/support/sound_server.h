@@ -30,6 +30,8 @@ public:
     // of its own) and waits until it takes connections; false when it did
     // not, with its output in `log`.
     bool startServer(QString& log);
+    // Ends the server (the recording with it).
+    void stopServer();
     // Starts recording the null sink's monitor as 16-bit mono samples at
     // `rate` and waits until samples arrive.
     bool startRecording(int rate);

@@ -112,6 +112,17 @@ TEST_F(WithASoundServer, APlayWhileTheSoundGoesOnStartsItAgainAndTheOutputsEndSt
     EXPECT_LT(ms(loudPart(runtime.recorded(), again).last - playing), ms(sound.last) - 300);
 }
 
+TEST_F(WithASoundServer, AnOutputWhoseServerGoesAwayGivesUp) {
+    std::unique_ptr<vx::SoundOutput> output = outputs();
+    ASSERT_NE(output, nullptr);
+    ASSERT_TRUE(output->open(vxtest::sourceDir() + "course/VXSTAR.WAV"));
+    output->play();
+    ASSERT_TRUE(vxtest::waitUntil([&] { return loudPart(runtime.recorded()).first >= 0; }));
+    EXPECT_FALSE(output->failed());
+    runtime.stopServer();
+    EXPECT_TRUE(vxtest::waitUntil([&] { return output->failed(); }));
+}
+
 // A server that is started after a silent play is used by the next one.
 TEST_F(WithASoundServer, IsUsedFromTheNextPlayWhenItComesLater) {
     vx::WavePlayer player(nullptr, outputs);
