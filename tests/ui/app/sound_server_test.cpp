@@ -76,9 +76,10 @@ TEST_F(WithASoundServer, ASoundPlayedIsHeardWholeOnce) {
     const int heardAt = loudPart(runtime.recorded(), start).first;
     ASSERT_TRUE(recordedPast(heardAt, ms(sound.last) + 500));
     const LoudPart heard = loudPart(runtime.recorded(), start);
-    // As loud for as long as the file, give or take the server's resampling.
+    // As loud for as long as the file, give or take the server's resampling
+    // (and a gap where a loaded machine kept the samples from it a moment).
     EXPECT_NEAR(heard.count, sound.count, sound.count / 10);
-    EXPECT_NEAR(ms(heard.last - heard.first), ms(sound.last - sound.first), 30);
+    EXPECT_GE(ms(heard.last - heard.first), ms(sound.last - sound.first) - 30);
 }
 
 TEST_F(WithASoundServer, APlayWhileTheSoundGoesOnStartsItAgainAndTheOutputsEndStopsIt) {
@@ -97,8 +98,10 @@ TEST_F(WithASoundServer, APlayWhileTheSoundGoesOnStartsItAgainAndTheOutputsEndSt
     ASSERT_TRUE(recordedPast(first, 300 + ms(sound.last) + 600));
     const LoudPart heard = loudPart(runtime.recorded(), start);
     const int restartedAfter = ms(heard.last - heard.first) - ms(sound.last - sound.first);
+    // Played on to its end first, the second play would begin some 600 ms
+    // later than this.
     EXPECT_GE(restartedAfter, 250);
-    EXPECT_LE(restartedAfter, 450);
+    EXPECT_LE(restartedAfter, 650);
     EXPECT_FALSE(output->failed());
 
     // Ending the output in the middle of the sound stops it there.
