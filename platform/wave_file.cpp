@@ -1,5 +1,6 @@
 #include "platform/wave_file.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QtEndian>
 #include <cerrno>
@@ -46,11 +47,11 @@ bool readFormat(const QByteArray& fmt, WaveSound& sound) {
     return true;
 }
 
-bool readAt(QFile& file, qint64 at, char* into, qint64 n) {
+bool readAt(QIODevice& file, qint64 at, char* into, qint64 n) {
     return file.seek(at) && file.read(into, n) == n;
 }
 
-std::optional<WaveSound> readWave(QFile& file, qint64 size) {
+std::optional<WaveSound> readWave(QIODevice& file, qint64 size) {
     char riff[12];
     if (size < 12 || !readAt(file, 0, riff, 12)) return std::nullopt;
     if (std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return std::nullopt;
@@ -93,6 +94,14 @@ std::optional<WaveSound> readWave(QFile& file, qint64 size) {
 }
 
 }  // namespace
+
+std::optional<WaveSound> readWave(const QByteArray& bytes) {
+    if (bytes.size() > MaxWaveFileBytes) return std::nullopt;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly)) return std::nullopt;
+    return readWave(buffer, bytes.size());
+}
 
 std::optional<WaveSound> readWaveFile(const QString& path) {
     // O_NONBLOCK: opening a named pipe with no writer would wait for one.

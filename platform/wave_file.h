@@ -24,5 +24,7 @@ constexpr qint64 MaxWaveFileBytes = 64 * 1024 * 1024;
 // The sound of the regular file at `path`; nothing for a file that is not
 // such a wave file, and at once for a pipe, a device or a folder.
 std::optional<WaveSound> readWaveFile(const QString& path);
+// The same for the whole of a file's bytes.
+std::optional<WaveSound> readWave(const QByteArray& bytes);
 
 }  // namespace vx
