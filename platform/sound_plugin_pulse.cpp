@@ -79,7 +79,12 @@ private:
 
     pa_sample_spec spec() const {
         pa_sample_spec s{};
-        s.format = sound_.bitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+        switch (sound_.bitsPerSample) {
+        case 8: s.format = PA_SAMPLE_U8; break;
+        case 24: s.format = PA_SAMPLE_S24LE; break;
+        case 32: s.format = sound_.floating ? PA_SAMPLE_FLOAT32LE : PA_SAMPLE_S32LE; break;
+        default: s.format = PA_SAMPLE_S16LE; break;
+        }
         s.rate = uint32_t(sound_.sampleRate);
         s.channels = uint8_t(sound_.channels);
         return s;

@@ -13,10 +13,11 @@ namespace vx {
 namespace {
 
 constexpr quint16 FormatPcm = 0x0001;
+constexpr quint16 FormatFloat = 0x0003;
 constexpr quint16 FormatExtensible = 0xFFFE;
-// The sub-format of an extensible header that means plain PCM (the GUID's
-// bytes as stored: 00000001-0000-0010-8000-00aa00389b71).
-constexpr char PcmSubFormat[16] = {1, 0, 0, 0, 0, 0, 0x10, 0, char(0x80), 0, 0, char(0xAA), 0, 0x38, char(0x9B), 0x71};
+// The sub-format GUID of an extensible header, after its first two bytes (the
+// format tag it stands for): xxxx0000-0000-0010-8000-00aa00389b71 as stored.
+constexpr char SubFormatRest[14] = {0, 0, 0, 0, 0x10, 0, char(0x80), 0, 0, char(0xAA), 0, 0x38, char(0x9B), 0x71};
 // The highest rate a PulseAudio-protocol server takes.
 constexpr quint32 MaxSampleRate = 384000;
 
@@ -36,14 +37,17 @@ bool readFormat(const QByteArray& fmt, WaveSound& sound) {
     if (tag == FormatExtensible) {
         // cbSize, valid bits, channel mask, sub-format.
         if (fmt.size() < 40 || u16(p + 16) < 22 || u16(p + 18) != bits) return false;
-        if (std::memcmp(p + 24, PcmSubFormat, sizeof PcmSubFormat) != 0) return false;
-        tag = FormatPcm;
+        if (std::memcmp(p + 26, SubFormatRest, sizeof SubFormatRest) != 0) return false;
+        tag = u16(p + 24);
     }
-    if (tag != FormatPcm || (channels != 1 && channels != 2) || (bits != 8 && bits != 16)) return false;
+    const bool pcm = tag == FormatPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+    const bool floating = tag == FormatFloat && bits == 32;
+    if (!(pcm || floating) || (channels != 1 && channels != 2)) return false;
     if (rate == 0 || rate > MaxSampleRate || blockAlign != channels * bits / 8) return false;
     sound.channels = channels;
     sound.sampleRate = int(rate);
     sound.bitsPerSample = bits;
+    sound.floating = floating;
     return true;
 }
 
@@ -55,10 +59,10 @@ std::optional<WaveSound> readWave(QIODevice& file, qint64 size) {
     char riff[12];
     if (size < 12 || !readAt(file, 0, riff, 12)) return std::nullopt;
     if (std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return std::nullopt;
-    // The RIFF chunk claims its length; more than the file holds is a file
-    // cut short. Whatever follows it is not part of the sound.
-    const qint64 end = qint64(u32(riff + 4)) + 8;
-    if (end > size || end < 12) return std::nullopt;
+    // The RIFF chunk claims its length; whatever follows it is not part of
+    // the sound. More than the file holds is a file cut short (or one whose
+    // writer never came back to fill the length in): it ends with the file.
+    const qint64 end = qBound<qint64>(12, qint64(u32(riff + 4)) + 8, size);
 
     WaveSound sound;
     bool haveFormat = false;
@@ -68,8 +72,13 @@ std::optional<WaveSound> readWave(QIODevice& file, qint64 size) {
         char header[8];
         if (!readAt(file, at, header, 8)) return std::nullopt;
         const qint64 body = at + 8;
-        const qint64 length = u32(header + 4);
-        if (length > end - body) return std::nullopt;
+        qint64 length = u32(header + 4);
+        if (length > end - body) {
+            // Only the samples may run past the end: the sound stops where
+            // the file does. A header cut short says too little to go on.
+            if (std::memcmp(header, "data", 4) != 0) return std::nullopt;
+            length = end - body;
+        }
         if (std::memcmp(header, "fmt ", 4) == 0) {
             if (haveFormat) return std::nullopt;
             // Only the first 40 bytes (the extensible header) say anything

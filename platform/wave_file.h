@@ -1,10 +1,12 @@
 #pragma once
 // The wave files the program plays (the course's VX*.WAV): RIFF/WAVE with PCM
-// samples, 8-bit (unsigned) or 16-bit (signed, little-endian), mono or
-// stereo, at any rate a sound server plays. Anything else, and any file whose
-// sizes do not add up, is refused whole: a course folder may hold anything,
-// and a lying size must neither crash the reader nor make it allocate more
-// than the file holds.
+// samples, 8-bit (unsigned), 16-, 24- or 32-bit (signed, little-endian) or
+// 32-bit floating point, mono or stereo, at any rate a sound server plays.
+// A file cut short (its RIFF or data chunk claiming more than is there, as a
+// recorder that was stopped leaves it) plays the whole frames it holds, as
+// other players do. Anything else is refused whole: a course folder may hold
+// anything, and a lying size must neither crash the reader nor make it
+// allocate more than the file holds.
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -14,7 +16,8 @@ namespace vx {
 struct WaveSound {
     int channels = 0;       // 1 or 2
     int sampleRate = 0;     // frames a second
-    int bitsPerSample = 0;  // 8 or 16
+    int bitsPerSample = 0;  // 8, 16, 24 or 32
+    bool floating = false;  // 32-bit IEEE floating point samples
     QByteArray samples;     // whole frames, as the file stores them
 };
 

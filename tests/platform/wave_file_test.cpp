@@ -1,5 +1,5 @@
-// The wave reader of the sound plugin: the PCM files it plays, and that any
-// other file, cut short or with sizes that lie, is refused whole.
+// The wave reader of the sound plugin: the PCM files it plays, the part of a
+// file cut short that it plays, and that any other file is refused whole.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -57,6 +57,7 @@ TEST(WaveFile, ReadsPcmWaveFilesAndRefusesAnythingElse) {
         QByteArray bytes;
         int channels, rate, bits;
         QByteArray samples;
+        bool floating = false;
     };
     const QByteArray mono16 = chunk("fmt ", fmt(1, 1, 22050, 16));
     const Good good[] = {
@@ -77,6 +78,21 @@ TEST(WaveFile, ReadsPcmWaveFilesAndRefusesAnythingElse) {
          Samples16.left(8)},
         {"bytes after the RIFF chunk are not part of it",
          riff(mono16 + chunk("data", Samples16)) + "trailing", 1, 22050, 16, Samples16},
+        {"24-bit", riff(chunk("fmt ", fmt(1, 1, 22050, 24)) + chunk("data", Samples16)), 1, 22050, 24, Samples16},
+        {"32-bit stereo", riff(chunk("fmt ", fmt(1, 2, 44100, 32)) + chunk("data", Samples16 + Samples16.left(4))),
+         2, 44100, 32, Samples16 + Samples16.left(4)},
+        {"floating-point samples", riff(chunk("fmt ", fmt(3, 1, 22050, 32)) + chunk("data", Samples16)), 1, 22050,
+         32, Samples16, true},
+        {"the extensible header of floats", riff(chunk("fmt ", extensible(1, 44100, 32, 3)) + chunk("data", Samples16)),
+         1, 44100, 32, Samples16, true},
+        // Cut short: what is there of the samples plays.
+        {"cut inside the samples", riff(mono16 + chunk("data", Samples16)).left(50), 1, 22050, 16, Samples16.left(6)},
+        {"the RIFF chunk claims more than the file", riff(mono16 + chunk("data", Samples16), 1000), 1, 22050, 16,
+         Samples16},
+        {"the data chunk claims more than the file", riff(mono16 + chunk("data", Samples16, 1000)), 1, 22050, 16,
+         Samples16},
+        {"the data chunk claims 4 GB", riff(mono16 + chunk("data", Samples16, 0xFFFFFFFF), 0xFFFFFFFF), 1, 22050, 16,
+         Samples16},
     };
     struct Bad {
         const char* name;
@@ -88,20 +104,18 @@ TEST(WaveFile, ReadsPcmWaveFilesAndRefusesAnythingElse) {
         {"RIFF but not WAVE", riff(mono16 + chunk("data", Samples16)).replace(8, 4, "AVI ")},
         {"cut inside the header", riff(mono16 + chunk("data", Samples16)).left(10)},
         {"cut inside the format chunk", riff(mono16 + chunk("data", Samples16)).left(30)},
-        {"cut inside the samples", riff(mono16 + chunk("data", Samples16)).left(50)},
-        {"the RIFF chunk claims more than the file", riff(mono16 + chunk("data", Samples16), 1000)},
-        {"the data chunk claims more than the file", riff(mono16 + chunk("data", Samples16, 1000))},
-        {"the data chunk claims 4 GB", riff(mono16 + chunk("data", Samples16, 0xFFFFFFFF), 0xFFFFFFFF)},
         {"a chunk on the way claims more than the file",
          riff(chunk("LIST", "abcd", 0x7FFFFFF0) + mono16 + chunk("data", Samples16))},
         {"the format chunk is too short", riff(chunk("fmt ", fmt(1, 1, 22050, 16).left(14)) + chunk("data", Samples16))},
-        {"floating-point samples", riff(chunk("fmt ", fmt(3, 1, 22050, 32)) + chunk("data", Samples16))},
         {"compressed (ADPCM)", riff(chunk("fmt ", fmt(2, 1, 22050, 4, 256)) + chunk("data", Samples16))},
-        {"the extensible header of floats",
-         riff(chunk("fmt ", extensible(2, 44100, 16, 3)) + chunk("data", Samples16))},
+        {"floats of 16 bits", riff(chunk("fmt ", extensible(2, 44100, 16, 3)) + chunk("data", Samples16))},
+        {"64-bit floats", riff(chunk("fmt ", fmt(3, 1, 22050, 64)) + chunk("data", Samples16 + Samples16.left(4)))},
+        {"12-bit", riff(chunk("fmt ", fmt(1, 1, 22050, 12, 2)) + chunk("data", Samples16))},
+        {"the extensible header of a format other than PCM or floats",
+         riff(chunk("fmt ", extensible(1, 44100, 16, 2)) + chunk("data", Samples16))},
+        {"the samples cut before one whole frame", riff(mono16 + chunk("data", Samples16)).left(45)},
         {"0 channels", riff(chunk("fmt ", fmt(1, 0, 22050, 16)) + chunk("data", Samples16))},
         {"3 channels", riff(chunk("fmt ", fmt(1, 3, 22050, 16)) + chunk("data", Samples16))},
-        {"24-bit", riff(chunk("fmt ", fmt(1, 1, 22050, 24)) + chunk("data", Samples16))},
         {"a rate of 0", riff(chunk("fmt ", fmt(1, 1, 0, 16)) + chunk("data", Samples16))},
         {"a rate no server plays", riff(chunk("fmt ", fmt(1, 1, 1000000, 16)) + chunk("data", Samples16))},
         {"a frame size that does not fit the format",
@@ -122,6 +136,7 @@ TEST(WaveFile, ReadsPcmWaveFilesAndRefusesAnythingElse) {
         EXPECT_EQ(sound->channels, c.channels) << c.name;
         EXPECT_EQ(sound->sampleRate, c.rate) << c.name;
         EXPECT_EQ(sound->bitsPerSample, c.bits) << c.name;
+        EXPECT_EQ(sound->floating, c.floating) << c.name;
         EXPECT_EQ(sound->samples.toHex(), c.samples.toHex()) << c.name;
     }
     for (const Bad& c : bad) {

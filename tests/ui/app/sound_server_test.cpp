@@ -82,6 +82,45 @@ TEST_F(WithASoundServer, ASoundPlayedIsHeardWholeOnce) {
     EXPECT_GE(ms(heard.last - heard.first), ms(sound.last - sound.first) - 30);
 }
 
+// Each sample format the reader takes reaches the server as the sound it is:
+// the course's sound written again as 24- and 32-bit integers and as floats.
+TEST_F(WithASoundServer, EverySampleFormatIsHeardAsTheSound) {
+    const QVector<qint16> samples = samplesOf("VXNEXT.WAV");
+    const LoudPart sound = loudPart(samples);
+    struct Format {
+        const char* name;
+        quint16 tag, bits;
+    };
+    for (const Format& f : {Format{"24-bit", 1, 24}, Format{"32-bit", 1, 32}, Format{"floats", 3, 32}}) {
+        QByteArray data;
+        for (qint16 v : samples) {
+            if (f.tag == 3) {
+                const float x = float(v) / 32768.0f;
+                data.append(reinterpret_cast<const char*>(&x), 4);
+            } else {
+                const qint32 x = qint32(v) * (f.bits == 24 ? 256 : 65536);
+                data.append(reinterpret_cast<const char*>(&x), f.bits / 8);
+            }
+        }
+        const quint16 align = f.bits / 8;
+        auto le = [](quint32 v, int n) { return QByteArray(reinterpret_cast<const char*>(&v), n); };
+        const QByteArray fmt = le(f.tag, 2) + le(1, 2) + le(Rate, 4) + le(Rate * align, 4) + le(align, 2) + le(f.bits, 2);
+        const QByteArray chunks = "WAVEfmt " + le(quint32(fmt.size()), 4) + fmt + "data" + le(quint32(data.size()), 4) + data;
+        const QByteArray riff = "RIFF" + le(quint32(chunks.size()), 4) + chunks;
+        const QString path = dirs.programDir() + QString("/sound-%1.wav").arg(f.bits * 10 + f.tag);
+        ASSERT_TRUE(vxtest::writeFile(path, riff));
+
+        std::unique_ptr<vx::SoundOutput> output = outputs();
+        ASSERT_NE(output, nullptr);
+        ASSERT_TRUE(output->open(path)) << f.name;
+        const int start = runtime.recorded().size();
+        output->play();
+        ASSERT_TRUE(vxtest::waitUntil([&] { return loudPart(runtime.recorded(), start).first >= 0; })) << f.name;
+        ASSERT_TRUE(recordedPast(loudPart(runtime.recorded(), start).first, ms(sound.last) + 300));
+        EXPECT_NEAR(loudPart(runtime.recorded(), start).count, sound.count, sound.count / 10) << f.name;
+    }
+}
+
 TEST_F(WithASoundServer, APlayWhileTheSoundGoesOnStartsItAgainAndTheOutputsEndStopsIt) {
     std::unique_ptr<vx::SoundOutput> output = outputs();
     ASSERT_NE(output, nullptr);
