@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLibrary>
 
+#include "platform/audio_output.h"
 #include "platform/speech_output.h"
 
 namespace vx {
@@ -59,12 +60,17 @@ void setSpeechPluginDirs(const QStringList& dirs) { pluginDirs() = dirs; }
 
 bool systemSpeechAvailable() {
     if (factoryOverride()) return true;
+    // Without a sound server nothing read would be heard: the plugin, and
+    // the speech and audio libraries it brings, stay unloaded until a lesson
+    // starts on a machine that has one.
+    if (!soundServerReachable()) return false;
     static const auto availableEntry = reinterpret_cast<VexumSpeechAvailable>(speechEntry(VEXUM_SPEECH_AVAILABLE));
     return availableEntry && availableEntry();
 }
 
 std::unique_ptr<SpeechEngine> createSystemSpeechEngine() {
     if (factoryOverride()) return factoryOverride()();
+    if (!soundServerReachable()) return nullptr;
     static const auto create = reinterpret_cast<VexumCreateSpeechOutput>(speechEntry(VEXUM_SPEECH_ENTRY));
     std::unique_ptr<SpeechOutput> output(create ? create() : nullptr);
     if (!output) return nullptr;

@@ -27,9 +27,10 @@ signals:
     void wordReached(int start, int length);
 };
 
-// Whether the system can read aloud at all: a text-to-speech engine is
-// installed and there is an audio output to hear it on. Loads the speech
-// plugin at its first call, which a lesson start makes, never the start-up.
+// Whether the system can read aloud at all: a sound server is there to hear
+// it on (audio_output.h) and a text-to-speech engine is installed. Loads the
+// speech plugin at the first call that finds a sound server, which a lesson
+// start makes, never the start-up; without a server it loads nothing.
 bool systemSpeechAvailable();
 // The system's engine, or null when it cannot be started.
 std::unique_ptr<SpeechEngine> createSystemSpeechEngine();

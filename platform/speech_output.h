@@ -21,7 +21,7 @@ public:
 
 }  // namespace vx
 
-// The plugin's entry points: whether an engine and an audio output exist, and
+// The plugin's entry points: whether an engine is installed, and
 // a started engine the caller owns (null when it cannot be started).
 extern "C" {
 using VexumSpeechAvailable = bool (*)();

@@ -2,8 +2,6 @@
 // interface, built as a module of its own (see speechoutput.h).
 #include "platform/speech_output.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
 #include <QTextToSpeech>
 #include <memory>
 
@@ -32,9 +30,9 @@ private:
     bool speaking_ = false;
 };
 
-bool available() {
-    return !QTextToSpeech::availableEngines().isEmpty() && !QMediaDevices::audioOutputs().isEmpty();
-}
+// The program loads this plugin only once it has found a sound server to
+// hear the engine on (audio_output.h).
+bool available() { return !QTextToSpeech::availableEngines().isEmpty(); }
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QLibrary>
 
+#include "platform/audio_output.h"
+
 namespace vx {
 namespace {
 WavePlayer::Observer& observer() {
@@ -47,6 +49,10 @@ QStringList soundPluginDirs() {
 SoundOutputFactory soundPluginOutputs(const QStringList& dirs) {
     auto create = std::make_shared<VexumCreateSoundOutput>(nullptr);
     return [create, dirs]() -> std::unique_ptr<SoundOutput> {
+        // No sound server: nothing could be heard, and the plugin would load
+        // the whole audio stack only to find that out. Asked again at the
+        // next sound, so that a server started later is used.
+        if (!soundServerReachable()) return nullptr;
         for (int i = 0; !*create && i < dirs.size(); ++i) {
             // Loaded once and never unloaded: outputs made by it live on.
             QLibrary plugin(dirs[i] + "/vexum-sound");

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "ui/app/sound_output.h"
+#include "platform/sound_output.h"
 
 namespace vx {
 
@@ -41,8 +41,9 @@ private:
 };
 
 // The outputs of the sound plugin found in `dirs` (the first that loads);
-// the factory makes null outputs while no plugin could be loaded, and tries
-// the folders again each time.
+// the factory makes null outputs while no sound server is reachable (and
+// then loads no plugin) or no plugin could be loaded, and tries again each
+// time.
 SoundOutputFactory soundPluginOutputs(const QStringList& dirs);
 // The folders the program looks for its sound plugin in: its own folder, then
 // the library folder of an installed program.

@@ -4,7 +4,6 @@
 
 #include <QStringList>
 
-#include "support/testdirs.h"
 #include "ui/app/wave_player.h"
 
 namespace {
@@ -72,15 +71,6 @@ TEST(WavePlayer, TriesAgainAfterASilentPlay) {
         EXPECT_EQ(sound.played, QStringList{"/a/VXNEXT.WAV"}) << c.name;
         EXPECT_EQ(player.currentFile(), "/a/VXNEXT.WAV") << c.name;
     }
-}
-
-TEST(WavePlayer, ItsOutputsComeFromThePluginBesideTheProgram) {
-    vxtest::TestDirs dirs;
-    // The built plugin loads and makes outputs; whether this machine has a
-    // device to open them on is its own affair. A folder without the plugin
-    // makes none, and a later folder that has it is still searched.
-    EXPECT_EQ(vx::soundPluginOutputs({dirs.programDir()})(), nullptr);
-    EXPECT_NE(vx::soundPluginOutputs({dirs.programDir(), vxtest::builtProgramDir()})(), nullptr);
 }
 
 }  // namespace

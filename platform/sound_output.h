@@ -1,8 +1,9 @@
 #pragma once
 // One sound output: a wave file opened on the machine's audio device and
 // played from its start. The output behind the program's wave player lives in
-// a plugin beside the program, loaded at the first sound, so that a start
-// (and a lesson with the sound off) never pays for the multimedia libraries.
+// a plugin beside the program, loaded at the first sound that finds a sound
+// server (audio_output.h), so that a start, a lesson with the sound off and a
+// machine without sound never pay for the audio libraries.
 // The interface is header-only: the plugin needs nothing of the program.
 #include <QString>
 #include <functional>

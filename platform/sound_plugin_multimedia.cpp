@@ -1,7 +1,8 @@
-// The sound plugin: the multimedia library's sound effect behind the
-// program's SoundOutput interface. Built as a module of its own so that only
-// a lesson that plays a sound loads the multimedia stack.
-#include "ui/app/sound_output.h"
+// The sound plugin where PulseAudio's simple API is not there to build on:
+// the multimedia library's sound effect behind the program's SoundOutput
+// interface. Built as a module of its own so that only a lesson that plays a
+// sound loads the multimedia stack.
+#include "platform/sound_output.h"
 
 #include <QAudioDevice>
 #include <QMediaDevices>
