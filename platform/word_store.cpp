@@ -10,6 +10,17 @@ namespace vx {
 
 namespace {
 
+// The last newline of the `n` bytes at `s`, or null.
+const char* lastNewline(const char* s, int n) {
+#ifdef __GLIBC__
+    return static_cast<const char*>(memrchr(s, '\n', size_t(n)));
+#else
+    while (n-- > 0)
+        if (s[n] == '\n') return s + n;
+    return nullptr;
+#endif
+}
+
 // Marks the flags of a capitalised form (see readDic()).
 constexpr char OnlyUpperCase = '\x01';
 // One line in so many is sampled for the search.
@@ -374,8 +385,8 @@ bool WordStore::readDic(int size) {
         // The lines of the block with greater words move up past it.
         int keep = run;
         while (keep > 0) {
-            const void* newline = memrchr(d, '\n', size_t(keep - 1));
-            const int start = newline ? int(static_cast<const char*>(newline) - d) + 1 : 0;
+            const char* newline = lastNewline(d, keep - 1);
+            const int start = newline ? int(newline - d) + 1 : 0;
             if (compareLines(d + start, line) <= 0) break;
             keep = start;
         }
