@@ -27,11 +27,7 @@ void stop(QProcess& process) {
 
 }  // namespace
 
-SoundRuntime::SoundRuntime()
-    : oldRuntime_(qgetenv("XDG_RUNTIME_DIR")),
-      oldServer_(qgetenv("PULSE_SERVER")),
-      hadRuntime_(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")),
-      hadServer_(qEnvironmentVariableIsSet("PULSE_SERVER")) {
+SoundRuntime::SoundRuntime() {
     QDir(root_.path()).mkpath("runtime");
     QDir(root_.path()).mkpath("home");
     QFile::setPermissions(runtimeDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -39,13 +35,7 @@ SoundRuntime::SoundRuntime()
     qunsetenv("PULSE_SERVER");
 }
 
-SoundRuntime::~SoundRuntime() {
-    stopServer();
-    if (hadRuntime_) qputenv("XDG_RUNTIME_DIR", oldRuntime_);
-    else qunsetenv("XDG_RUNTIME_DIR");
-    if (hadServer_) qputenv("PULSE_SERVER", oldServer_);
-    else qunsetenv("PULSE_SERVER");
-}
+SoundRuntime::~SoundRuntime() { stopServer(); }
 
 QString SoundRuntime::runtimeDir() const { return root_.path() + "/runtime"; }
 

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QVector>
 
+#include "support/saved_environment.h"
+
 namespace vxtest {
 
 class SoundRuntime {
@@ -39,9 +41,8 @@ public:
     QVector<qint16> recorded() const;
 
 private:
+    SavedEnvironment saved_{"XDG_RUNTIME_DIR", "PULSE_SERVER"};
     QTemporaryDir root_;
-    QByteArray oldRuntime_, oldServer_;
-    bool hadRuntime_, hadServer_;
     QProcess server_, recorder_;
 };
 

@@ -5,24 +5,13 @@
 
 namespace vxtest {
 
-TestDirs::TestDirs()
-    : oldConfigHome_(qgetenv("XDG_CONFIG_HOME")),
-      hadConfigHome_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")),
-      oldConfigDirs_(qgetenv("XDG_CONFIG_DIRS")),
-      hadConfigDirs_(qEnvironmentVariableIsSet("XDG_CONFIG_DIRS")) {
+TestDirs::TestDirs() {
     QDir(root_.path()).mkpath("program");
     QDir(root_.path()).mkpath("records");
     QDir(root_.path()).mkpath("settings");
     QDir(root_.path()).mkpath("system");
     qputenv("XDG_CONFIG_HOME", settingsDir().toLocal8Bit());
     qputenv("XDG_CONFIG_DIRS", systemSettingsDir().toLocal8Bit());
-}
-
-TestDirs::~TestDirs() {
-    if (hadConfigHome_) qputenv("XDG_CONFIG_HOME", oldConfigHome_);
-    else qunsetenv("XDG_CONFIG_HOME");
-    if (hadConfigDirs_) qputenv("XDG_CONFIG_DIRS", oldConfigDirs_);
-    else qunsetenv("XDG_CONFIG_DIRS");
 }
 
 QString TestDirs::programDir() const { return root_.path() + "/program/"; }

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <string>
 
+#include "support/saved_environment.h"
+
 namespace vxtest {
 
 class TestDirs {
@@ -14,7 +16,6 @@ public:
     // XDG_CONFIG_DIRS at its system settings directory, so that a
     // workstation's own /etc/xdg never reaches a test.
     TestDirs();
-    ~TestDirs();
     QString programDir() const;   // ends in '/'
     QString recordDir() const;    // ends in '/'
     QString settingsDir() const;  // ends in '/'
@@ -23,11 +24,8 @@ public:
     QString writeProgramFile(const QString& name, const QByteArray& bytes) const;
 
 private:
+    SavedEnvironment saved_{"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"};
     QTemporaryDir root_;
-    QByteArray oldConfigHome_;
-    bool hadConfigHome_;
-    QByteArray oldConfigDirs_;
-    bool hadConfigDirs_;
 };
 
 // Source tree paths, handed to the tests by the build.

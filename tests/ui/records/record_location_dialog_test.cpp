@@ -19,6 +19,7 @@
 #include "platform/save_file.h"
 #include "platform/wait.h"
 #include "support.h"
+#include "support/saved_environment.h"
 #include "support/session.h"
 #include "ui/session/session.h"
 #include "ui/app/title_screen.h"
@@ -51,23 +52,9 @@ TEST(RecordPath, AppendPathSegment) {
 class EnvironmentVariables : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* n : {"HV", "G", "D"}) {
-            saved_.push_back({n, qgetenv(n), qEnvironmentVariableIsSet(n)});
-            qunsetenv(n);
-        }
+        for (const char* n : {"HV", "G", "D"}) qunsetenv(n);
     }
-    void TearDown() override {
-        for (const auto& s : saved_) {
-            if (s.set) qputenv(s.name, s.value);
-            else qunsetenv(s.name);
-        }
-    }
-    struct Saved {
-        const char* name;
-        QByteArray value;
-        bool set;
-    };
-    std::vector<Saved> saved_;
+    vxtest::SavedEnvironment saved_{"HV", "G", "D"};
 };
 
 TEST_F(EnvironmentVariables, BuildThePathInTheirOrder) {
