@@ -11,41 +11,21 @@
 
 #include "platform/wave_file.h"
 #include "support/testdirs.h"
+#include "support/wave_bytes.h"
 
 namespace {
 
-QByteArray le16(quint16 v) {
-    QByteArray b(2, '\0');
-    qToLittleEndian(v, b.data());
-    return b;
-}
-QByteArray le32(quint32 v) {
-    QByteArray b(4, '\0');
-    qToLittleEndian(v, b.data());
-    return b;
-}
-
-// A chunk with its body; `claimed` is the length its header states.
-QByteArray chunk(const char* id, const QByteArray& body, qint64 claimed = -1) {
-    QByteArray c = QByteArray(id, 4) + le32(quint32(claimed < 0 ? body.size() : claimed)) + body;
-    if (body.size() % 2) c += '\0';
-    return c;
-}
-
-QByteArray fmt(quint16 tag, quint16 channels, quint32 rate, quint16 bits, int blockAlign = -1) {
-    const quint16 align = quint16(blockAlign < 0 ? channels * bits / 8 : blockAlign);
-    return le16(tag) + le16(channels) + le32(rate) + le32(rate * align) + le16(align) + le16(bits);
-}
+using vxtest::chunk;
+using vxtest::fmt;
+using vxtest::le16;
+using vxtest::le32;
+using vxtest::riff;
 
 // The extensible format header with the given sub-format's first two bytes.
 QByteArray extensible(quint16 channels, quint32 rate, quint16 bits, quint16 subFormat) {
     const QByteArray guidRest = QByteArray::fromHex("000000001000800000aa00389b71");
     return fmt(0xFFFE, channels, rate, bits) + le16(22) + le16(bits) + le32(channels == 2 ? 3 : 4) + le16(subFormat) +
            guidRest;
-}
-
-QByteArray riff(const QByteArray& chunks, qint64 claimed = -1) {
-    return "RIFF" + le32(quint32(claimed < 0 ? chunks.size() + 4 : claimed)) + "WAVE" + chunks;
 }
 
 const QByteArray Samples16 = QByteArray::fromHex("00005a000a018501b701af01");  // six 16-bit samples

@@ -9,6 +9,7 @@
 #include "platform/speech.h"
 #include "support/sound_server.h"
 #include "support/testdirs.h"
+#include "support/wave_bytes.h"
 #include "support/wait_until.h"
 #include "ui/app/wave_player.h"
 
@@ -102,11 +103,8 @@ TEST_F(WithASoundServer, EverySampleFormatIsHeardAsTheSound) {
                 data.append(reinterpret_cast<const char*>(&x), f.bits / 8);
             }
         }
-        const quint16 align = f.bits / 8;
-        auto le = [](quint32 v, int n) { return QByteArray(reinterpret_cast<const char*>(&v), n); };
-        const QByteArray fmt = le(f.tag, 2) + le(1, 2) + le(Rate, 4) + le(Rate * align, 4) + le(align, 2) + le(f.bits, 2);
-        const QByteArray chunks = "WAVEfmt " + le(quint32(fmt.size()), 4) + fmt + "data" + le(quint32(data.size()), 4) + data;
-        const QByteArray riff = "RIFF" + le(quint32(chunks.size()), 4) + chunks;
+        const QByteArray riff =
+            vxtest::riff(vxtest::chunk("fmt ", vxtest::fmt(f.tag, 1, Rate, f.bits)) + vxtest::chunk("data", data));
         const QString path = dirs.programDir() + QString("/sound-%1.wav").arg(f.bits * 10 + f.tag);
         ASSERT_TRUE(vxtest::writeFile(path, riff));
 
