@@ -4,7 +4,7 @@
 #include "core/storage.h"
 
 #include <cstring>
-#include <iostream>
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -118,7 +118,7 @@ void TFileU::Report(const std::string& name, int code) {
     if (reporter_) {
         reporter_(name, code);
     } else {
-        std::cerr << "Error code " << code << " with the file '" << name << ".'\n";
+        std::fprintf(stderr, "Error code %d with the file '%s.'\n", code, name.c_str());
     }
 }
 

@@ -5,12 +5,57 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
-#include <hunspell.hxx>
 #include <vector>
 
+#include "platform/plugins.h"
+#include "platform/speller.h"
 #include "platform/word_store.h"
 
 namespace vx {
+
+namespace {
+
+// One pair as Hunspell, in its plugin, has read it.
+class Speller {
+public:
+    // Null where the plugin cannot be loaded.
+    static std::unique_ptr<Speller> read(const QByteArray& aff, const QByteArray& dic) {
+        const auto entry = reinterpret_cast<VexumSpellerEntry>(pluginEntry(QStringLiteral("vexum-hunspell"), VEXUM_SPELLER_ENTRY));
+        const VexumSpellerCalls* calls = entry ? entry() : nullptr;
+        VexumSpeller* pair = calls ? calls->open(aff.constData(), dic.constData()) : nullptr;
+        if (!pair) return nullptr;
+        return std::unique_ptr<Speller>(new Speller(calls, pair));
+    }
+    ~Speller() { calls_->close(pair_); }
+    Speller(const Speller&) = delete;
+    Speller& operator=(const Speller&) = delete;
+
+    bool spell(const std::string& word) const { return calls_->spell(pair_, word.data(), word.size()) != 0; }
+    std::vector<std::string> suggest(const std::string& word, int most) const {
+        struct Wanted {
+            std::vector<std::string> found;
+            size_t most;
+        } wanted{{}, static_cast<size_t>(most)};
+        calls_->suggest(
+            pair_, word.data(), word.size(),
+            [](void* context, const char* s, size_t length) {
+                auto* w = static_cast<Wanted*>(context);
+                w->found.emplace_back(s, length);
+                return w->found.size() < w->most ? 1 : 0;
+            },
+            &wanted);
+        return wanted.found;
+    }
+    void add(const std::string& word) { calls_->add(pair_, word.data(), word.size()); }
+    QByteArray encoding() const { return QByteArray(calls_->encoding(pair_)); }
+
+private:
+    Speller(const VexumSpellerCalls* calls, VexumSpeller* pair) : calls_(calls), pair_(pair) {}
+    const VexumSpellerCalls* calls_;
+    VexumSpeller* pair_;
+};
+
+}  // namespace
 
 struct SpellDictionary::Impl {
     Impl(const QByteArray& affPath, const QByteArray& dicPath, std::unique_ptr<WordStore> words)
@@ -20,8 +65,9 @@ struct SpellDictionary::Impl {
             encoding = utf8 ? "UTF-8" : "ISO-8859-1";
             return;
         }
-        speller = std::make_unique<Hunspell>(aff.constData(), dic.constData());
-        encoding = QByteArray::fromStdString(speller->get_dict_encoding()).toUpper();
+        speller = Speller::read(aff, dic);
+        if (!speller) return;
+        encoding = speller->encoding().toUpper();
         utf8 = encoding.isEmpty() || encoding == "UTF-8";
         // An encoding Qt cannot convert reads as Latin-1, the usual one of
         // older single-byte dictionaries.
@@ -48,20 +94,23 @@ struct SpellDictionary::Impl {
         QStringDecoder d = decoder();
         return d(QByteArray::fromStdString(bytes));
     }
-    // Hunspell read afresh, knowing the words accepted so far.
-    std::unique_ptr<Hunspell> readSpeller() const {
-        auto h = std::make_unique<Hunspell>(aff.constData(), dic.constData());
-        for (const std::string& w : accepted) h->add(w);
+    // Hunspell read afresh, knowing the words accepted so far; null where its
+    // plugin cannot be loaded.
+    std::unique_ptr<Speller> readSpeller() const {
+        std::unique_ptr<Speller> h = Speller::read(aff, dic);
+        if (h)
+            for (const std::string& w : accepted) h->add(w);
         return h;
     }
 
     QByteArray aff, dic;
     // The compact store checks words where it can. Hunspell, with some
-    // megabytes in small pieces for a dictionary, is then read only for the
-    // words the store leaves to it (and kept from then on) and for each list
-    // of suggestions (and let go after it); without a store it does it all.
+    // megabytes in small pieces for a dictionary and a library of its own,
+    // is then read only for the words the store leaves to it (and kept from
+    // then on) and for each list of suggestions (and let go after it);
+    // without a store it does it all.
     std::unique_ptr<WordStore> store;
-    std::unique_ptr<Hunspell> speller;
+    std::unique_ptr<Speller> speller;
     std::vector<std::string> accepted;
     bool utf8 = true;
     QByteArray encoding;
@@ -90,20 +139,23 @@ bool SpellDictionary::known(const QString& word) const {
         if (a != WordStore::Answer::Undecided) return a == WordStore::Answer::Known;
         if (!impl_->speller) impl_->speller = impl_->readSpeller();
     }
-    return impl_->speller->spell(bytes);
+    // Where the Hunspell plugin cannot be loaded, a word the store leaves
+    // undecided (any word of a dictionary the store cannot read) counts as
+    // known: nothing right is underlined, and the store's words are still
+    // checked.
+    return !impl_->speller || impl_->speller->spell(bytes);
 }
 
 QStringList SpellDictionary::suggestions(const QString& word, int most) const {
     std::string bytes;
     QStringList out;
     if (most <= 0 || !impl_->encode(word, bytes)) return out;
-    std::unique_ptr<Hunspell> once;
-    Hunspell* speller = impl_->speller.get();
+    std::unique_ptr<Speller> once;
+    const Speller* speller = impl_->speller.get();
     if (!speller) speller = (once = impl_->readSpeller()).get();
-    for (const std::string& s : speller->suggest(bytes)) {
-        out << impl_->decode(s);
-        if (out.size() >= most) break;
-    }
+    // Without the Hunspell plugin there are no suggestions.
+    if (!speller) return out;
+    for (const std::string& s : speller->suggest(bytes, most)) out << impl_->decode(s);
     return out;
 }
 

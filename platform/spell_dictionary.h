@@ -1,6 +1,7 @@
 #pragma once
 // A spelling dictionary: a Hunspell .aff/.dic pair, asked whether it knows a
-// word and for the nearest words it knows.
+// word and for the nearest words it knows. The program's word store answers
+// what it can; Hunspell itself is a plugin (speller.h), loaded for the rest.
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -17,8 +18,11 @@ public:
     SpellDictionary(const SpellDictionary&) = delete;
     SpellDictionary& operator=(const SpellDictionary&) = delete;
 
+    // Where the Hunspell plugin cannot be loaded, a word the word store leaves
+    // undecided counts as known.
     bool known(const QString& word) const;
-    // At most `most` words the dictionary knows, nearest first.
+    // At most `most` words the dictionary knows, nearest first; none where
+    // the Hunspell plugin cannot be loaded.
     QStringList suggestions(const QString& word, int most) const;
     // Knows `word` from now on (for this run only; nothing is written).
     void accept(const QString& word);

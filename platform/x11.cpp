@@ -3,8 +3,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+
+#include "platform/plugins.h"
+#include "platform/x_test_keys.h"
 
 namespace vx {
 
@@ -100,8 +102,10 @@ public:
         if (sym == 0) return false;
         KeyCode code = XKeysymToKeycode(display_, sym);
         if (code == 0) return false;
-        XTestFakeKeyEvent(display_, code, down ? True : False, CurrentTime);
-        return true;
+        // Where the X Test plugin cannot be loaded no key can be typed, as
+        // on a server without the extension: the hand-over says so.
+        const auto fakeKey = reinterpret_cast<VexumFakeKey>(pluginEntry(QStringLiteral("vexum-xtest"), VEXUM_FAKE_KEY_ENTRY));
+        return fakeKey && fakeKey(display_, code, down ? 1 : 0) != 0;
     }
 
     void flush() override { XSync(display_, False); }
@@ -133,8 +137,10 @@ private:
 std::unique_ptr<DesktopWindows> openX11Desktop() {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return nullptr;
-    int event = 0, error = 0, major = 0, minor = 0;
-    if (!XTestQueryExtension(display, &event, &error, &major, &minor)) {
+    // Asked of the server by name, which needs no library of the extension's
+    // own: that is loaded with the first key sent.
+    int opcode = 0, event = 0, error = 0;
+    if (!XQueryExtension(display, "XTEST", &opcode, &event, &error)) {
         XCloseDisplay(display);
         return nullptr;
     }

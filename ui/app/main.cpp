@@ -13,7 +13,7 @@
 #include <QDialog>
 #include <QTimer>
 
-#include <iostream>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -46,7 +46,11 @@ void endAsExitDoes(const vx::Screens& screens) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (vx::answerInformationRequest(std::vector<std::string>(argv + 1, argv + argc), std::cout)) return 0;
+    const std::string answer = vx::informationAnswer(std::vector<std::string>(argv + 1, argv + argc));
+    if (!answer.empty()) {
+        std::fputs(answer.c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     // The run's state, from the start to the end of the event loop, handed
     // to every window that works with it.
     vx::Session session;

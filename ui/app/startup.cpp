@@ -15,27 +15,21 @@
 #include <QFont>
 #include <QWidget>
 
-#include <ostream>
 
 namespace vx {
 
-bool answerInformationRequest(const std::vector<std::string>& arguments, std::ostream& out) {
-    if (arguments.empty()) return false;
-    if (arguments.front() == "--version") {
-        out << "vexum " VEXUM_VERSION "\n";
-        return true;
-    }
-    if (arguments.front() == "--help") {
-        out << "usage: vexum [SLOT]\n"
+std::string informationAnswer(const std::vector<std::string>& arguments) {
+    if (arguments.empty()) return {};
+    if (arguments.front() == "--version") return "vexum " VEXUM_VERSION "\n";
+    if (arguments.front() == "--help")
+        return "usage: vexum [SLOT]\n"
                "Starts the writing tutor at its title screen.\n"
                "With SLOT, the number of a student's slot in the record file, the program\n"
                "presses Start by itself, signs that student in and resumes the student's\n"
                "unfinished lesson without asking.\n"
                "  --help     show this text and end\n"
                "  --version  show the version and end\n";
-        return true;
-    }
-    return false;
+    return {};
 }
 
 void applyDesignedLook() {

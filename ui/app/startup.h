@@ -4,7 +4,6 @@
 // title screen, then the event loop until the application terminates.
 #include <QString>
 #include <functional>
-#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,10 +31,10 @@ struct StartupHooks {
     std::function<void(const QString&)> showError;  // empty: vx::showErrorMessage
 };
 
-// "--version" or "--help" as the first argument: writes the answer to `out`
-// and returns true; the program then ends before it needs a display. Any
-// other argument is a student's slot number and starts the program.
-bool answerInformationRequest(const std::vector<std::string>& arguments, std::ostream& out);
+// The answer to "--version" or "--help" as the first argument, which the
+// program writes out and ends before it needs a display; empty for any other
+// argument, a student's slot number that starts the program.
+std::string informationAnswer(const std::vector<std::string>& arguments);
 
 // Runs the whole sequence inside the application object that exists already,
 // with `session` (fresh: the run's state from its start) as the run's

@@ -9,6 +9,7 @@
 
 #include "core/text.h"
 #include "platform/launch.h"
+#include "platform/plugins.h"
 #include "pubtest.h"
 #include "support/session.h"
 #include "ui/app/game_window.h"
@@ -37,6 +38,8 @@ protected:
     }
     void TearDown() override {
         if (receiver_ != 0) vx::desktopWindows().requestClose(receiver_);
+        vx::setPluginDirs({});
+        vx::setDesktopWindows(nullptr);
         vxtest::resetSession();
     }
     QStringList logLines() {
@@ -56,6 +59,22 @@ protected:
         vx::WaitForOtherForeground(before);
         ASSERT_TRUE(logHas("active"));
         receiver_ = vx::foregroundWindow();
+    }
+    // The publishing menu over a lesson window (in `game`) whose spell check
+    // hands student `name`'s paragraph of class 5A to the receiver and
+    // types Alt+T, S.
+    PublishingMenuWindow* spellCheckMenu(const char* name, QPointer<TGameF>& game) {
+        vx::Session& session = vxtest::session();
+        session.settings.RecordDir = vx::fromQt(dir_.filePath("STUDENTS.TLN"));
+        session.records.record().name = name;
+        session.records.record().classCode = "5A";
+        session.settings.WordProcessorExtension = "DOC";
+        session.settings.WordProcessor = VEXUM_KEYRECEIVER;
+        session.settings.SpellingCheck = true;
+        session.settings.SpellingStart = "TS";
+        game = new TGameF(session);
+        game->show();
+        return vx::openPublishingMenu(session, 632);
     }
     QTemporaryDir dir_;
     QString log_;
@@ -82,19 +101,10 @@ TEST_F(X11Desktop, WindowExistsUntilItIsAskedToClose) {
 }
 
 TEST_F(X11Desktop, SpellCheckSavesStartsTheWordProcessorAndSendsTheKeys) {
-    vxtest::session().settings.RecordDir = vx::fromQt(dir_.filePath("STUDENTS.TLN"));
-    vxtest::session().records.record().name = "O'NEIL; ANN";
-    vxtest::session().records.record().classCode = "5A";
-    vxtest::session().settings.WordProcessorExtension = "DOC";
-    vxtest::session().settings.WordProcessor = VEXUM_KEYRECEIVER;
-    vxtest::session().settings.SpellingCheck = true;
-    vxtest::session().settings.SpellingStart = "TS";
-    auto* game = new TGameF(vxtest::session());
-    game->show();
-    PublishingMenuWindow* menu = vx::openPublishingMenu(vxtest::session(), 632);
+    QPointer<TGameF> watch;
+    PublishingMenuWindow* menu = spellCheckMenu("O'NEIL; ANN", watch);
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(menu->SpellB->isVisible());
-    QPointer<TGameF> watch(game);
     menu->SpellB->click();
     const QString file = dir_.filePath("O'NEIL%3B ANN_5A.DOC");
     EXPECT_TRUE(QFile::exists(file));
@@ -105,6 +115,52 @@ TEST_F(X11Desktop, SpellCheckSavesStartsTheWordProcessorAndSendsTheKeys) {
     EXPECT_EQ(keys, (QStringList{"press Alt alt", "press T alt", "release Alt", "release T", "press S", "release S"}));
     receiver_ = vx::foregroundWindow();
     // The lesson ends as with Exit.
+    EXPECT_TRUE(vxtest::waitUntil([&] { return watch.isNull() || !watch->isVisible(); }));
+    delete watch.data();
+}
+
+bool xTestMapped() {
+    QFile maps("/proc/self/maps");
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libXtst");
+}
+
+// The X Test extension's library comes with its plugin at the first key sent:
+// finding and watching windows needs none of it.
+TEST_F(X11Desktop, TheXTestLibraryIsLoadedWithTheFirstKey) {
+    if (xTestMapped()) GTEST_SKIP() << "an earlier test of this run has sent keys";
+    startReceiver(dir_.filePath("x.DOC"));
+    EXPECT_EQ(vx::desktopWindows().exists(receiver_), std::optional<bool>(true));
+    EXPECT_FALSE(xTestMapped());
+    ASSERT_TRUE(vx::SendMenuKeys("T"));
+    EXPECT_TRUE(xTestMapped());
+    EXPECT_TRUE(logHas("release T"));
+}
+
+// Without the plugin the desktop still knows the windows, but types nothing:
+// the spell-check hand-over tells the student, as on a server without the
+// extension, and the lesson ends with the paragraph open in the word processor.
+TEST_F(X11Desktop, WithoutTheXTestPluginTheHandOverSaysNoKeysCanBeTyped) {
+    QTemporaryDir noPlugins;
+    vx::setPluginDirs({noPlugins.path()});
+    vx::setDesktopWindows(nullptr);
+    QPointer<TGameF> watch;
+    PublishingMenuWindow* menu = spellCheckMenu("ANN", watch);
+    ASSERT_NE(menu, nullptr);
+    QString told;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        told = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    answer.start(20);
+    menu->SpellB->click();
+    EXPECT_TRUE(told.startsWith("The spell checker could not be opened")) << told.toStdString();
+    EXPECT_TRUE(vx::desktopWindows().knowsWindows());
+    ASSERT_TRUE(logHas("arg " + dir_.filePath("ANN_5A.DOC")));
+    EXPECT_TRUE(logLines().filter(QRegularExpression("^(press|release) ")).isEmpty());
+    receiver_ = vx::foregroundWindow();
     EXPECT_TRUE(vxtest::waitUntil([&] { return watch.isNull() || !watch->isVisible(); }));
     delete watch.data();
 }

@@ -5,12 +5,14 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <cerrno>
 #include <memory>
 
 #include "core/error.h"
+#include "platform/plugins.h"
 #include "platform/save_file.h"
 #include "platform/spell_dictionary.h"
 #include "platform/wait.h"
@@ -366,6 +368,57 @@ TEST(SpellDictionaries, ASettingNamesADictionaryOrAPath) {
     }
     EXPECT_NE(vx::SpellDictionary::open(dirs.programDir() + "school.dic"), nullptr);
     EXPECT_EQ(vx::SpellDictionary::open(dirs.programDir() + "only.dic"), nullptr);
+}
+
+bool hunspellMapped() { return vxtest::readFile("/proc/self/maps").contains("libhunspell"); }
+
+// Hunspell is a plugin beside the program, loaded for the first word the
+// word store leaves to it: the store's own words need none of it.
+TEST(SpellDictionaries, HunspellIsLoadedOnlyForWhatTheStoreLeavesToIt) {
+    if (hunspellMapped()) GTEST_SKIP() << "an earlier test of this run has loaded it";
+    auto dictionary = vx::SpellDictionary::open(smallDictionary());
+    ASSERT_NE(dictionary, nullptr);
+    EXPECT_TRUE(dictionary->known("cat"));
+    EXPECT_FALSE(dictionary->known("cst"));
+    dictionary->accept("Zorba");
+    EXPECT_TRUE(dictionary->known("Zorba"));
+    EXPECT_FALSE(hunspellMapped());
+    EXPECT_FALSE(dictionary->known("teh-cst"));
+    EXPECT_TRUE(hunspellMapped());
+}
+
+// Where the plugin cannot be loaded the store still judges its words; a word
+// it leaves undecided counts as known, so a dictionary it cannot read knows
+// every word, and there are no suggestions.
+TEST(SpellDictionaries, WithoutTheHunspellPluginTheStoreJudgesAlone) {
+    vxtest::TestDirs dirs;
+    dirs.writeProgramFile("compound.aff", "SET UTF-8\nCOMPOUNDFLAG X\n");
+    const QString compound = dirs.writeProgramFile("compound.dic", "2\nsun/X\nflower/X\n");
+    QTemporaryDir noPlugins;
+    struct Case {
+        QString dictionary, word;
+        bool withPlugin, without;
+    } cases[] = {
+        {smallDictionary(), "cat", true, true},
+        {smallDictionary(), "cst", false, false},
+        {smallDictionary(), "teh-cst", false, true},
+        {compound, "sunflower", true, true},
+        {compound, "moon", false, true},
+    };
+    for (bool plugin : {true, false}) {
+        SCOPED_TRACE(plugin ? "with the plugin" : "without it");
+        vx::setPluginDirs(plugin ? QStringList() : QStringList{noPlugins.path()});
+        for (const Case& c : cases) {
+            auto dictionary = vx::SpellDictionary::open(c.dictionary);
+            ASSERT_NE(dictionary, nullptr);
+            EXPECT_EQ(dictionary->known(c.word), plugin ? c.withPlugin : c.without) << c.word.toStdString();
+        }
+        auto small = vx::SpellDictionary::open(smallDictionary());
+        EXPECT_EQ(small->suggestions("cst", 5).contains("cat"), plugin);
+        small->accept("Zorba");
+        EXPECT_TRUE(small->known("Zorba"));
+    }
+    vx::setPluginDirs({});
 }
 
 }  // namespace
