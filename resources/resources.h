@@ -1,8 +1,9 @@
 #pragma once
 // The program's own pictures, cursors and icons, compiled in under ":/res/".
 // Each is looked up by its resource name ("APPLE", "CURSOR1", "ZEB20", ...)
-// as ":/res/NAME.png": a bitmap of pictures/, or a drawing of pictures/
-// rendered at build time (with ":/res/NAME@WxH.png" for its other sizes).
+// as ":/res/NAME.px" in the form of picture_file.h: a bitmap of pictures/,
+// or a drawing of pictures/ rendered at build time (with ":/res/NAME@WxH.px"
+// for its other sizes).
 #include <QCursor>
 #include <QIcon>
 #include <QPixmap>
@@ -18,9 +19,13 @@ QIcon resourceIcon(const QString& name);
 // A cursor with its hot spot at (hotX, hotY); the arrow when missing.
 QCursor resourceCursor(const QString& name, int hotX = 0, int hotY = 0);
 bool resourceExists(const QString& name);
-// The PNG file or resource at `path`, read as one: left to guess the format,
-// the toolkit's reader loads every image format plugin of the system (the
-// SVG one with its library among them). Null when it cannot be read.
-QPixmap readPng(const QString& path);
+// An icon of the square pictures ":/res/NAME-SIZE.px", smallest first, after
+// `ready` when one is given: each is read the first time a size that it
+// serves best is asked for, and kept, so an icon painted at one size holds
+// one picture. Null when there are none.
+QIcon resourceIconSizes(const QString& name, const QPixmap& ready = QPixmap());
+// The picture resource at `path`; null when there is none or its bytes are
+// not a picture.
+QPixmap readPicture(const QString& path);
 
 }  // namespace vx

@@ -1,11 +1,21 @@
 // Every picture, cursor and icon the windows ask for by name is compiled in,
-// has the size its window lays out for, and keeps the pixel rules that the
-// splash and the publishing menu depend on.
+// has the size its window lays out for, keeps the pixel rules that the
+// splash and the publishing menu depend on, and shows the pixels it showed
+// when the program decoded PNG files.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QDirIterator>
 #include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QResource>
 #include <QSet>
+#include <QSvgRenderer>
+#include <cstring>
+#include <iterator>
 
+#include "resources/picture_file.h"
 #include "resources/resources.h"
 #include "support/testdirs.h"
 
@@ -72,27 +82,100 @@ TEST(Resources, SplashLogoHasSixteenColoursOnWhiteAndABlankBottomRow) {
     EXPECT_EQ(logo.pixel(0, 0) | 0xFF000000u, white);
 }
 
-TEST(Resources, StarFramesStandOnSilverAndDifferFromEachOther) {
-    const QRgb silver = qRgb(192, 192, 192);
+TEST(Resources, StarFramesAreClearWhereTheirSilverWasAndDifferFromEachOther) {
     QImage previous;
     for (int f = 0; f < 8; ++f) {
         SCOPED_TRACE(f);
-        const QImage im = vx::resourcePixmap(QString("ZEB2%1").arg(f)).toImage().convertToFormat(QImage::Format_RGB32);
-        EXPECT_EQ(im.pixel(0, 0), silver);
-        EXPECT_EQ(im.pixel(81, 57), silver);
-        EXPECT_NE(im.pixel(41, 30), silver);  // the star's centre
-        int nearlySilver = 0;
+        const QImage im = vx::resourcePixmap(QString("ZEB2%1").arg(f)).toImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(qAlpha(im.pixel(0, 0)), 0);
+        EXPECT_EQ(qAlpha(im.pixel(81, 57)), 0);
+        EXPECT_EQ(qAlpha(im.pixel(41, 30)), 255);  // the star's centre
+        int partly = 0, nearlySilver = 0;
         for (int y = 0; y < im.height(); ++y)
             for (int x = 0; x < im.width(); ++x) {
                 const QRgb p = im.pixel(x, y);
-                if (p != silver && qAbs(qRed(p) - 192) + qAbs(qGreen(p) - 192) + qAbs(qBlue(p) - 192) < 24) ++nearlySilver;
+                if (qAlpha(p) != 0 && qAlpha(p) != 255) ++partly;
+                if (qAlpha(p) == 255 && qAbs(qRed(p) - 192) + qAbs(qGreen(p) - 192) + qAbs(qBlue(p) - 192) < 24)
+                    ++nearlySilver;
             }
+        EXPECT_EQ(partly, 0) << "a frame's pixel is shown or not";
         EXPECT_EQ(nearlySilver, 0) << "edge pixels would show as a grey fringe";
         if (!previous.isNull()) {
             EXPECT_NE(im, previous);
         }
         previous = im;
     }
+}
+
+// The pixmap the program made from a picture's PNG file when it decoded
+// them itself: a bitmap of pictures/ as it is, a drawing as the PNG the build
+// rendered it to, a star frame with its silver then cleared by the menu.
+QPixmap pixmapOfPng(const QString& source, QSize size, bool clearSilver) {
+    QImage image;
+    if (source.endsWith(".svg")) {
+        QSvgRenderer svg(source);
+        QImage drawn(size.isValid() ? size : svg.defaultSize(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        QPainter painter(&drawn);
+        svg.render(&painter);
+        painter.end();
+        QBuffer png;
+        png.open(QIODevice::ReadWrite);
+        drawn.save(&png, "PNG");
+        image = QImage::fromData(png.data(), "PNG");
+    } else {
+        image = QImage(source, "PNG");
+    }
+    QPixmap p = QPixmap::fromImage(image);
+    if (clearSilver) p.setMask(p.createMaskFromColor(QColor(192, 192, 192)));
+    return p;
+}
+
+TEST(Resources, PicturesShowThePixelsOfThePngsTheyWereMadeFrom) {
+    const struct {
+        const char* name;
+        QSize size;
+        const char* source;
+        bool clearSilver;
+    } cases[] = {
+        {"BULLET", QSize(), "BULLET.png", false}, {"LOGO", QSize(), "LOGO.png", false},
+        {"ZEB20", QSize(), "ZEB20.png", true},    {"ZEB25", QSize(), "ZEB25.png", true},
+        {"APPLE", QSize(), "APPLE.svg", false},   {"BTNOK", QSize(), "BTNOK.svg", false},
+        {"ARROW", QSize(8, 8), "ARROW.svg", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage expected =
+            pixmapOfPng(vxtest::sourceDir() + "resources/pictures/" + c.source, c.size, c.clearSilver).toImage();
+        ASSERT_FALSE(expected.isNull());
+        const QImage shown = vx::resourcePixmap(c.name, c.size).toImage();
+        EXPECT_EQ(shown.format(), expected.format());
+        EXPECT_EQ(shown, expected);
+    }
+}
+
+TEST(Resources, EveryShippedPictureReadsAtTheSizeItsNameGives) {
+    ASSERT_TRUE(vx::resourceExists("APPLE"));  // registers them
+    const QRegularExpression sized(R"(@(\d+)x(\d+)\.px$)"), side(R"(^style/.*-(\d+)\.px$)");
+    int pictures = 0;
+    for (QDirIterator it(":/res", QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next(), name = path.mid(int(strlen(":/res/")));
+        SCOPED_TRACE(name.toStdString());
+        ++pictures;
+        const QImage image = vx::decodePicture(QResource(path).uncompressedData());
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(vx::readPicture(path).size(), image.size());
+        if (const auto m = sized.match(name); m.hasMatch()) {
+            EXPECT_EQ(image.size(), QSize(m.captured(1).toInt(), m.captured(2).toInt()));
+        } else if (const auto m = side.match(name); m.hasMatch()) {
+            EXPECT_EQ(image.size(), QSize(m.captured(1).toInt(), m.captured(1).toInt()));
+        }
+    }
+    // The named table's pictures, the other sizes of three drawings and the
+    // toolkit's title bar pictures.
+    EXPECT_EQ(pictures, int(std::size(kPictures)) + 3 + 28);
+    EXPECT_TRUE(vx::readPicture(":/res/NOSUCHPICTURE.px").isNull());
+    EXPECT_TRUE(vx::readPicture(":/res/style").isNull());
 }
 
 }  // namespace

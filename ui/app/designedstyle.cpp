@@ -1,7 +1,6 @@
 #include "ui/app/designedstyle.h"
 
 #include <QStyleFactory>
-#include <vector>
 
 #include "resources/resources.h"
 
@@ -31,44 +30,27 @@ bool keptIcon(QStyle::StandardPixmap icon) {
     }
 }
 // The title bar buttons' pictures as the common style makes them, from the
-// toolkit's own files, read here as the PNGs they are (see readPng()): the
-// style itself lets the reader guess, which loads every image format plugin
-// at the first lesson screen. Null where the files are not there.
+// toolkit's own pictures, which the build keeps ready to show
+// (":/res/style/NAME-SIZE.px"): the style itself decodes each of its PNG files
+// at every size up front, where a title bar paints one or two of them. Null
+// where the build found none.
 QIcon titleBarIcon(QStyle::StandardPixmap icon, const QPixmap& standard) {
-    QString name;
-    std::vector<int> sizes{16, 32, 48};
     switch (icon) {
-    case QStyle::SP_TitleBarMenuButton: {
-        const QPixmap logo = vx::readPng(QStringLiteral(":/qt-project.org/qmessagebox/images/qtlogo-64.png"));
-        if (logo.isNull() || standard.isNull()) return QIcon();
-        QIcon made(standard);
-        made.addPixmap(logo);
-        return made;
-    }
-    case QStyle::SP_TitleBarMinButton: name = QStringLiteral("titlebar-min"); break;
-    case QStyle::SP_TitleBarMaxButton: name = QStringLiteral("titlebar-max"); break;
-    case QStyle::SP_TitleBarShadeButton: name = QStringLiteral("titlebar-shade"); break;
-    case QStyle::SP_TitleBarUnshadeButton: name = QStringLiteral("titlebar-unshade"); break;
-    case QStyle::SP_TitleBarContextHelpButton: name = QStringLiteral("titlebar-contexthelp"); break;
-    case QStyle::SP_TitleBarCloseButton:
-        name = QStringLiteral("closedock");
-        sizes = {10, 16, 20, 32, 48, 64};
-        break;
-    case QStyle::SP_TitleBarNormalButton:
-        name = QStringLiteral("normalizedockup");
-        sizes = {10, 16, 20, 32, 48, 64};
-        break;
+    case QStyle::SP_TitleBarMenuButton:
+        return standard.isNull() ? QIcon() : vx::resourceIconSizes(QStringLiteral("style/qtlogo"), standard);
+    case QStyle::SP_TitleBarMinButton: return vx::resourceIconSizes(QStringLiteral("style/titlebar-min"));
+    case QStyle::SP_TitleBarMaxButton: return vx::resourceIconSizes(QStringLiteral("style/titlebar-max"));
+    case QStyle::SP_TitleBarShadeButton: return vx::resourceIconSizes(QStringLiteral("style/titlebar-shade"));
+    case QStyle::SP_TitleBarUnshadeButton: return vx::resourceIconSizes(QStringLiteral("style/titlebar-unshade"));
+    case QStyle::SP_TitleBarContextHelpButton:
+        return vx::resourceIconSizes(QStringLiteral("style/titlebar-contexthelp"));
+    case QStyle::SP_TitleBarCloseButton: return vx::resourceIconSizes(QStringLiteral("style/closedock"));
+    case QStyle::SP_TitleBarNormalButton: return vx::resourceIconSizes(QStringLiteral("style/normalizedockup"));
     default:
+        // The dock widget's close button and the message boxes' pictures are
+        // drawn by the style from pictures in its code, no PNG among them.
         return QIcon();
     }
-    QIcon made;
-    for (int size : sizes) {
-        const QPixmap p =
-            vx::readPng(QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png").arg(name).arg(size));
-        if (p.isNull()) return QIcon();
-        made.addPixmap(p);
-    }
-    return made;
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 // standard icons (the title bar buttons of every lesson screen, the message
 // boxes' pictures) made once and kept. The style itself decodes them from
 // their PNG files each time one is asked for, which is at every paint of
-// every subwindow's title bar; the title bar ones are read here, as PNGs,
-// so that no image format plugin is loaded for them.
+// every subwindow's title bar; the title bar ones are made here from the
+// pictures the build keeps ready, each size when it is first painted.
 #include <QHash>
 #include <QIcon>
 #include <QProxyStyle>

@@ -1,6 +1,5 @@
 #include "ui/publishing/publishing_menu.h"
 
-#include <QBitmap>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -185,16 +184,10 @@ PublishingMenuWindow::PublishingMenuWindow(vx::Session& session, QWidget* parent
 PublishingMenuWindow::~PublishingMenuWindow() = default;
 
 void PublishingMenuWindow::FormCreate() {
-    for (int n = 0; n < FrameCount; ++n) {
-        QPixmap frame = vx::resourcePixmap(QStringLiteral("ZEB2%1").arg(n));
-        if (frame.isNull()) {
-            frames_.emplace_back();
-            continue;
-        }
-        // Silver is the frames' transparent colour.
-        if (!frame.hasAlphaChannel()) frame.setMask(frame.createMaskFromColor(QColor(192, 192, 192)));
-        frames_.push_back(frame);
-    }
+    // The frames come with their silver, the transparent colour, already
+    // cleared (resources/CMakeLists.txt): the menu shares the pictures' one
+    // copy.
+    for (int n = 0; n < FrameCount; ++n) frames_.push_back(vx::resourcePixmap(QStringLiteral("ZEB2%1").arg(n)));
     StarFrame = 0;
     if (!vx::draftaccess::paragraphPath(session_.records).empty()) NewPB->setEnabled(true);
     if (!session_.settings.SpellingCheck) {
