@@ -16,20 +16,29 @@ inline std::string bytes(std::initializer_list<int> values) {
 }
 
 // Lines 1 to 4: signature, program directory, eleven field lines (type,
-// flag, width as raw bytes, then the name), the end-of-table line.
-inline std::string headerLines(const std::string& programDir) {
+// flag, width as raw bytes, then the name), the end-of-table line. A `flag`
+// of 0 or more replaces every field's flag byte.
+inline std::string headerLines(const std::string& programDir, int flag = -1) {
+    struct Field {
+        int type, flag, width;
+        const char* name;
+    };
+    // The field lines as the teacher's viewer programs read them.
+    static const Field fields[] = {
+        {1, 0, 30, "Name"},
+        {2, 0, 15, "Class code"},
+        {9, 0, 255, "Comment for student"},
+        {3, 0, 4, "Date last played"},
+        {4, 0, 4, "Total rounds"},
+        {5, 0, 4, "Progress"},
+        {6, 1, 4, "PT"},
+        {10, 1, 255, "Hold"},
+        {11, 1, 0, "View student's progress,%SVXViewer.exe"},
+        {10, 1, 255, "WP"},
+        {11, 1, 0, "View student's finished paragraph,WordPad.exe"},
+    };
     std::string h = "Talorin\r\n" + programDir + "\r\n";
-    h += bytes({1, 0, 30}) + "Name\r\n";
-    h += bytes({2, 0, 15}) + "Class code\r\n";
-    h += bytes({9, 0, 255}) + "Comment for student\r\n";
-    h += bytes({3, 0, 4}) + "Date last played\r\n";
-    h += bytes({4, 0, 4}) + "Total rounds\r\n";
-    h += bytes({5, 0, 4}) + "Progress\r\n";
-    h += bytes({6, 1, 4}) + "PT\r\n";
-    h += bytes({10, 1, 255}) + "Hold\r\n";
-    h += bytes({11, 1, 0}) + "View student's progress,%SVXViewer.exe\r\n";
-    h += bytes({10, 1, 255}) + "WP\r\n";
-    h += bytes({11, 1, 0}) + "View student's finished paragraph,WordPad.exe\r\n";
+    for (const Field& f : fields) h += bytes({f.type, flag < 0 ? f.flag : flag, f.width}) + f.name + "\r\n";
     h += bytes({0, 0, 0}) + "\r\n";
     return h;
 }
