@@ -42,17 +42,23 @@ TGameF* prepare(const Course& course, const QString& script) {
 }
 
 BundledCourse::BundledCourse(bool wholeLesson) {
-    const QDir from(QStringLiteral(VEXUM_PROGRAM_DIR));
-    for (const QString& name : from.entryList(QDir::Files))
-        if (!name.startsWith("vexum") && name != "Game.ini") QFile::copy(from.filePath(name), course.dir.filePath(name));
+    // The folder listings are the harness's own: gone before the lesson
+    // starts, so that the peak holds none of them.
+    int petPage = 0;
+    {
+        const QDir from(QStringLiteral(VEXUM_PROGRAM_DIR));
+        for (const QString& name : from.entryList(QDir::Files))
+            if (!name.startsWith("vexum") && name != "Game.ini")
+                QFile::copy(from.filePath(name), course.dir.filePath(name));
+        // Filtered here: QDir's wildcards would load the regular expression
+        // library, which the lesson itself never loads.
+        QStringList topics;
+        for (const QString& name : QDir(course.dir.path()).entryList(QDir::Files, QDir::Name))
+            if (name.endsWith(".thm")) topics << name;
+        petPage = int(topics.indexOf("pet.thm")) + 1;
+    }
     using namespace vxtest;
     vxtest::addWorkspaceScreens();
-    // Filtered here: QDir's wildcards would load the regular expression
-    // library, which the lesson itself never loads.
-    QStringList topics;
-    for (const QString& name : QDir(course.dir.path()).entryList(QDir::Files, QDir::Name))
-        if (name.endsWith(".thm")) topics << name;
-    const int petPage = int(topics.indexOf("pet.thm")) + 1;
     const std::string looks = "Luna has soft grey fur and bright green eyes.";
     const std::string plays = "Every evening Luna chases a piece of string around the kitchen.";
     const std::string sleeps = "At night she sleeps on my bed because it is warm.";

@@ -2,7 +2,8 @@
 // program would, in kilobytes; scripts/bench sets it beside the standalone
 // reference's. A program of its own, without the benchmark library and with
 // the program's sound and speech plugins beside it, so that it holds what
-// the program holds, and the scripted student besides. The plugins load only
+// the program holds, and the scripted student besides, whose clicks and keys
+// are plain Qt events (no test library is loaded). The plugins load only
 // where the process finds a sound server (scripts/bench measures both).
 //   BENCH_NO_SPELLING=1: without the spelling dictionary.
 #include <QApplication>

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTabWidget>
-#include <QTest>
 #include <QTimer>
 #include <QPushButton>
 #include <QToolButton>
@@ -13,6 +12,7 @@
 #include <cstdio>
 
 #include "support/session.h"
+#include "support/student_input.h"
 #include "platform/wait.h"
 #include "ui/app/game_window.h"
 #include "ui/session/session.h"
@@ -80,7 +80,7 @@ void click(QWidget* button, const QString& what) {
         Student::fail(what + " cannot be pressed (hidden or disabled)");
         return;
     }
-    QTest::mouseClick(button, Qt::LeftButton);
+    clickAt(button);
 }
 
 }  // namespace
@@ -226,8 +226,8 @@ Action typeAndOk(const QString& text) {
             Student::fail("the input box has no text area");
             return;
         }
-        QTest::keyClicks(memo, text);
-        QTest::keyClick(memo, Qt::Key_Return);
+        typeText(memo, text);
+        pressKey(memo, Qt::Key_Return);
     };
 }
 

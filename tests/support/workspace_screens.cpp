@@ -2,12 +2,12 @@
 
 #include <QListWidget>
 #include <QPushButton>
-#include <QTest>
 #include <QToolButton>
 #include <QWidget>
 
 #include "support/session.h"
 #include "support/student.h"
+#include "support/student_input.h"
 #include "ui/session/session.h"
 #include "ui/lesson/lesson_boxes.h"
 #include "ui/screens/instruction_box.h"
@@ -53,8 +53,8 @@ Action pickItem(const std::string& text) {
             return;
         }
         QListWidget* list = w->list();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
-        QTest::mouseClick(w->button(ListWorkspace::Pick), Qt::LeftButton);
+        clickAt(list->viewport(), list->visualItemRect(list->item(i)).center());
+        clickAt(w->button(ListWorkspace::Pick));
     };
 }
 
@@ -62,7 +62,7 @@ Action pressWorkspaceDone() {
     return [](QWidget* screen) {
         auto* w = qobject_cast<ListWorkspace*>(screen);
         if (!w) return Student::fail("no workspace to press Done in");
-        QTest::mouseClick(w->button(ListWorkspace::Done), Qt::LeftButton);
+        clickAt(w->button(ListWorkspace::Done));
     };
 }
 
@@ -70,7 +70,7 @@ Action pressBoxDone() {
     return [](QWidget* screen) {
         auto* box = qobject_cast<InstructionBox*>(screen);
         if (!box || !box->DoneB->isEnabled()) return Student::fail("no enabled Done button in the input box");
-        QTest::mouseClick(box->DoneB, Qt::LeftButton);
+        clickAt(box->DoneB);
     };
 }
 
@@ -80,9 +80,9 @@ Action finishSentence(const QString& rest) {
         auto* box = qobject_cast<InstructionBox*>(screen);
         QWidget* memo = box ? vx::focusInputBox(vxtest::screens(), box) : nullptr;
         if (!memo) return Student::fail("no input box to finish the sentence in");
-        QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClicks(memo, rest);
-        QTest::keyClick(memo, Qt::Key_Return);
+        pressKey(memo, Qt::Key_End, Qt::ControlModifier);
+        typeText(memo, rest);
+        pressKey(memo, Qt::Key_Return);
     };
 }
 
