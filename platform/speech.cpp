@@ -1,10 +1,7 @@
 #include "platform/speech.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QLibrary>
-
 #include "platform/audio_output.h"
+#include "platform/plugins.h"
 #include "platform/speech_output.h"
 
 namespace vx {
@@ -34,29 +31,9 @@ private:
     std::unique_ptr<SpeechOutput> output_;
 };
 
-// The plugin's entry, resolved once; null when the plugin is not beside the
-// program. Loaded once and never unloaded: engines made by it live on.
-QStringList& pluginDirs() {
-    static QStringList dirs;
-    return dirs;
-}
-
-QFunctionPointer speechEntry(const char* name) {
-    const QString here = QCoreApplication::applicationDirPath();
-    QStringList dirs = pluginDirs();
-    if (dirs.isEmpty()) dirs = QStringList{here, QDir::cleanPath(here + "/../lib/vexum")};
-    for (const QString& dir : dirs) {
-        QLibrary plugin(dir + "/vexum-speech");
-        if (QFunctionPointer entry = plugin.resolve(name)) return entry;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void setSpeechEngineFactory(SpeechEngineFactory factory) { factoryOverride() = std::move(factory); }
-
-void setSpeechPluginDirs(const QStringList& dirs) { pluginDirs() = dirs; }
 
 bool systemSpeechAvailable() {
     if (factoryOverride()) return true;
@@ -64,14 +41,17 @@ bool systemSpeechAvailable() {
     // the speech and audio libraries it brings, stay unloaded until a lesson
     // starts on a machine that has one.
     if (!soundServerReachable()) return false;
-    static const auto availableEntry = reinterpret_cast<VexumSpeechAvailable>(speechEntry(VEXUM_SPEECH_AVAILABLE));
+    // The plugin, loaded once and never unloaded: engines made by it live on.
+    const auto availableEntry =
+        reinterpret_cast<VexumSpeechAvailable>(pluginEntry(QStringLiteral("vexum-speech"), VEXUM_SPEECH_AVAILABLE));
     return availableEntry && availableEntry();
 }
 
 std::unique_ptr<SpeechEngine> createSystemSpeechEngine() {
     if (factoryOverride()) return factoryOverride()();
     if (!soundServerReachable()) return nullptr;
-    static const auto create = reinterpret_cast<VexumCreateSpeechOutput>(speechEntry(VEXUM_SPEECH_ENTRY));
+    const auto create =
+        reinterpret_cast<VexumCreateSpeechOutput>(pluginEntry(QStringLiteral("vexum-speech"), VEXUM_SPEECH_ENTRY));
     std::unique_ptr<SpeechOutput> output(create ? create() : nullptr);
     if (!output) return nullptr;
     return std::make_unique<SystemSpeechEngine>(std::move(output));

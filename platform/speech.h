@@ -39,8 +39,5 @@ std::unique_ptr<SpeechEngine> createSystemSpeechEngine();
 // is "the factory is set" and engines come from it.
 using SpeechEngineFactory = std::function<std::unique_ptr<SpeechEngine>()>;
 void setSpeechEngineFactory(SpeechEngineFactory factory);
-// Tests built outside the program's folder name where the speech plugin is;
-// set before the first use.
-void setSpeechPluginDirs(const QStringList& dirs);
 
 }  // namespace vx

@@ -5,16 +5,12 @@
 #include "support/session.h"
 #include "ui/app/application.h"
 #include "ui/screens/messages.h"
-#include "ui/publishing/printing.h"
 
 int main(int argc, char** argv) {
     // A GUI suite started without a display would abort; the offscreen
     // platform runs every window for real without one.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication app(argc, argv, [] { return vx::programTitle(vxtest::session()); });
-    // The test programs live apart from the program and its plugins.
-    if (!qEnvironmentVariableIsEmpty("VEXUM_PROGRAM_DIR"))
-        vx::setPrintPluginDirs({qEnvironmentVariable("VEXUM_PROGRAM_DIR")});
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

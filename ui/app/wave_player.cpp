@@ -1,10 +1,7 @@
 #include "ui/app/wave_player.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QLibrary>
-
 #include "platform/audio_output.h"
+#include "platform/plugins.h"
 
 namespace vx {
 namespace {
@@ -15,7 +12,7 @@ WavePlayer::Observer& observer() {
 }  // namespace
 
 WavePlayer::WavePlayer(QObject* parent, SoundOutputFactory outputs)
-    : QObject(parent), outputs_(outputs ? std::move(outputs) : soundPluginOutputs(soundPluginDirs())) {}
+    : QObject(parent), outputs_(outputs ? std::move(outputs) : soundPluginOutputs()) {}
 WavePlayer::~WavePlayer() = default;
 
 void WavePlayer::setObserver(Observer o) { observer() = std::move(o); }
@@ -41,24 +38,16 @@ void WavePlayer::play(const QString& path) {
     output_->play();
 }
 
-QStringList soundPluginDirs() {
-    const QString here = QCoreApplication::applicationDirPath();
-    return {here, QDir::cleanPath(here + "/../lib/vexum")};
-}
-
-SoundOutputFactory soundPluginOutputs(const QStringList& dirs) {
-    auto create = std::make_shared<VexumCreateSoundOutput>(nullptr);
-    return [create, dirs]() -> std::unique_ptr<SoundOutput> {
+SoundOutputFactory soundPluginOutputs() {
+    return []() -> std::unique_ptr<SoundOutput> {
         // No sound server: nothing could be heard, and the plugin would load
         // the whole audio stack only to find that out. Asked again at the
         // next sound, so that a server started later is used.
         if (!soundServerReachable()) return nullptr;
-        for (int i = 0; !*create && i < dirs.size(); ++i) {
-            // Loaded once and never unloaded: outputs made by it live on.
-            QLibrary plugin(dirs[i] + "/vexum-sound");
-            *create = reinterpret_cast<VexumCreateSoundOutput>(plugin.resolve(VEXUM_SOUND_ENTRY));
-        }
-        return std::unique_ptr<SoundOutput>(*create ? (*create)() : nullptr);
+        // Loaded once and never unloaded: outputs made by it live on.
+        const auto create =
+            reinterpret_cast<VexumCreateSoundOutput>(pluginEntry(QStringLiteral("vexum-sound"), VEXUM_SOUND_ENTRY));
+        return std::unique_ptr<SoundOutput>(create ? create() : nullptr);
     };
 }
 

@@ -40,13 +40,9 @@ private:
     int opens_ = 0;
 };
 
-// The outputs of the sound plugin found in `dirs` (the first that loads);
-// the factory makes null outputs while no sound server is reachable (and
-// then loads no plugin) or no plugin could be loaded, and tries again each
-// time.
-SoundOutputFactory soundPluginOutputs(const QStringList& dirs);
-// The folders the program looks for its sound plugin in: its own folder, then
-// the library folder of an installed program.
-QStringList soundPluginDirs();
+// The outputs of the sound plugin (platform/plugins.h); the factory makes
+// null outputs while no sound server is reachable (and then loads no plugin)
+// or the plugin cannot be loaded, and asks again each time.
+SoundOutputFactory soundPluginOutputs();
 
 }  // namespace vx

@@ -12,9 +12,4 @@ namespace vx {
 // plugin is not beside the program.
 std::unique_ptr<PrintOutput> createPrintOutput(const QString& docName);
 
-// Folders searched for the plugin in place of the program's own (the
-// program's folder, then ../lib/vexum beside it); tests point it at the
-// built program's folder. Empty restores the default.
-void setPrintPluginDirs(const QStringList& dirs);
-
 }  // namespace vx

@@ -5,6 +5,7 @@
 // has loaded them before.
 #include <gtest/gtest.h>
 
+#include "platform/plugins.h"
 #include "platform/speech.h"
 #include "support/sound_server.h"
 #include "support/testdirs.h"
@@ -18,8 +19,8 @@ TEST(WithoutASoundServer, NeitherSoundNorReadAloudLoadsAnyAudioLibrary) {
     ASSERT_EQ(vxtest::loadedAudioLibraries(), QStringList());
     // The real plugins are within reach: only the missing server keeps them
     // out.
-    vx::setSpeechPluginDirs({vxtest::builtProgramDir()});
-    vx::WavePlayer player(nullptr, vx::soundPluginOutputs({vxtest::builtProgramDir()}));
+    vx::setPluginDirs({vxtest::builtProgramDir()});
+    vx::WavePlayer player(nullptr, vx::soundPluginOutputs());
     for (int i = 0; i < 2; ++i) player.play(vxtest::sourceDir() + "course/VXNEXT.WAV");
     EXPECT_EQ(player.openCount(), 0);
     EXPECT_FALSE(vx::systemSpeechAvailable());

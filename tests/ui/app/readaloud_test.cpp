@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "core/text.h"
+#include "platform/plugins.h"
 #include "platform/speech.h"
 #include "platform/wait.h"
 #include "support/session.h"
@@ -187,7 +188,7 @@ TEST_F(ReadAloud, TheWordBeingReadIsHighlightedWithoutTouchingTheText) {
 }
 
 TEST(SystemSpeech, StartsAndStopsWhereInstalled) {
-    vx::setSpeechPluginDirs({qEnvironmentVariable("VEXUM_PROGRAM_DIR")});
+    vx::setPluginDirs({vxtest::builtProgramDir()});
     if (!vx::systemSpeechAvailable()) GTEST_SKIP() << "no speech engine or no audio output here";
     auto engine = vx::createSystemSpeechEngine();
     ASSERT_NE(engine, nullptr);

@@ -6,6 +6,7 @@
 #include <QVector>
 #include <cstdlib>
 
+#include "platform/plugins.h"
 #include "platform/speech.h"
 #include "support/sound_server.h"
 #include "support/testdirs.h"
@@ -46,6 +47,7 @@ LoudPart loudPart(const QVector<qint16>& samples, int from = 0) {
 
 class WithASoundServer : public ::testing::Test {
 protected:
+    ~WithASoundServer() override { vx::setPluginDirs({}); }
     void SetUp() override {
         if (!vxtest::SoundRuntime::pulseAudioInstalled()) GTEST_SKIP() << "pulseaudio (and parec) are not installed";
         QString log;
@@ -59,13 +61,15 @@ protected:
 
     vxtest::SoundRuntime runtime;
     vxtest::TestDirs dirs;
-    vx::SoundOutputFactory outputs = vx::soundPluginOutputs({dirs.programDir(), vxtest::builtProgramDir()});
+    vx::SoundOutputFactory outputs = vx::soundPluginOutputs();
 };
 
 TEST_F(WithASoundServer, ASoundPlayedIsHeardWholeOnce) {
     // A folder without the plugin makes no outputs; a later one that has it
     // is still searched.
-    EXPECT_EQ(vx::soundPluginOutputs({dirs.programDir()})(), nullptr);
+    vx::setPluginDirs({dirs.programDir()});
+    EXPECT_EQ(outputs(), nullptr);
+    vx::setPluginDirs({dirs.programDir(), vxtest::builtProgramDir()});
     vx::WavePlayer player(nullptr, outputs);
     // The sink was silent until now: the whole recording is the sound's.
     const int start = 0;
@@ -180,7 +184,7 @@ TEST_F(WithASoundServer, IsUsedFromTheNextPlayWhenItComesLater) {
 // Read-aloud is offered at the first lesson start that finds the server, and
 // what the system's engine reads reaches it.
 TEST_F(WithASoundServer, ReadAloudIsOfferedOnceItIsThereAndHeard) {
-    vx::setSpeechPluginDirs({vxtest::builtProgramDir()});
+    vx::setPluginDirs({vxtest::builtProgramDir()});
     {
         vxtest::SoundRuntime noServer;
         EXPECT_FALSE(vx::systemSpeechAvailable());

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "core/text.h"
+#include "platform/plugins.h"
 #include "platform/save_file.h"
 #include "pubtest.h"
 #include "support/session.h"
@@ -46,7 +47,7 @@ protected:
         vx::setPrintDialogRunner(nullptr);
         vx::setPrintQueueProbe(nullptr);
         vx::setPrintJobObserver({});
-        vx::setPrintPluginDirs({vxtest::builtProgramDir()});
+        vx::setPluginDirs({});
         vx::setWriteFaultInjector(nullptr);
         delete game_.data();
         vxtest::resetSession();

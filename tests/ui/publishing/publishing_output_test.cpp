@@ -12,6 +12,7 @@
 
 #include "core/error.h"
 #include "platform/fonts.h"
+#include "platform/plugins.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ TEST_F(PublishingMenu, PrintingComesFromThePluginBesideTheProgram) {
         ADD_FAILURE() << "the print dialog was shown without the printing plugin";
         return 0;
     });
-    vx::setPrintPluginDirs({dirs_.programDir()});
+    vx::setPluginDirs({dirs_.programDir()});
     {
         MessageAnswerer answers({QMessageBox::Ok});
         menu->PrintB->click();
@@ -112,7 +113,7 @@ TEST_F(PublishingMenu, PrintingComesFromThePluginBesideTheProgram) {
     }
     EXPECT_FALSE(menu->PrintB->isChecked());
     EXPECT_EQ(vx::createPrintOutput(QStringLiteral("x")), nullptr);
-    vx::setPrintPluginDirs({dirs_.programDir(), vxtest::builtProgramDir()});
+    vx::setPluginDirs({dirs_.programDir(), vxtest::builtProgramDir()});
     EXPECT_NE(vx::createPrintOutput(QStringLiteral("x")), nullptr);
 }
 
