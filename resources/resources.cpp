@@ -62,6 +62,8 @@ QPixmap resourcePixmap(const QString& name, QSize size) {
     return p;
 }
 
+QPixmap freshResourcePixmap(const QString& name) { return madePixmap(name, QSize()); }
+
 QIcon resourceIcon(const QString& name) {
     const QPixmap p = resourcePixmap(name);
     return p.isNull() ? QIcon() : QIcon(p);

@@ -15,6 +15,11 @@ namespace vx {
 // The picture at its designed size, or at `size` when one is given.
 // A null pixmap when no such resource exists.
 QPixmap resourcePixmap(const QString& name, QSize size = QSize());
+// The picture at its designed size, read afresh and kept in no cache: for
+// pictures that a window shows for a while and may not show again, the
+// rewards and the publishing menu's star, which would otherwise stay in
+// memory after their window let them go.
+QPixmap freshResourcePixmap(const QString& name);
 QIcon resourceIcon(const QString& name);
 // A cursor with its hot spot at (hotX, hotY); the arrow when missing.
 QCursor resourceCursor(const QString& name, int hotX = 0, int hotY = 0);

@@ -194,7 +194,7 @@ QString TGameF::sectionText() const { return heldSectionText_.value_or(SectionsL
 void TGameF::showReward(const QString& picture, const QString& message) {
     rewardPicture_ = picture;
     // A picture still missing from the resources leaves the place empty.
-    setRewardPixmap(vx::resourcePixmap(picture));
+    setRewardPixmap(vx::freshResourcePixmap(picture));
     Label2->setText(message);
     Label2->adjustSize();
 }

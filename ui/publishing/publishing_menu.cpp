@@ -185,9 +185,9 @@ PublishingMenuWindow::~PublishingMenuWindow() = default;
 
 void PublishingMenuWindow::FormCreate() {
     // The frames come with their silver, the transparent colour, already
-    // cleared (resources/CMakeLists.txt): the menu shares the pictures' one
-    // copy.
-    for (int n = 0; n < FrameCount; ++n) frames_.push_back(vx::resourcePixmap(QStringLiteral("ZEB2%1").arg(n)));
+    // cleared (resources/CMakeLists.txt): the menu holds the one copy, while
+    // it is open.
+    for (int n = 0; n < FrameCount; ++n) frames_.push_back(vx::freshResourcePixmap(QStringLiteral("ZEB2%1").arg(n)));
     StarFrame = 0;
     if (!vx::draftaccess::paragraphPath(session_.records).empty()) NewPB->setEnabled(true);
     if (!session_.settings.SpellingCheck) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QIcon>
+#include <QPainter>
 #include <QStyleFactory>
 #include <memory>
 
@@ -30,12 +31,30 @@ TEST(DesignedStyle, StandardIconsAreTheWindowsStylesPictures) {
         // which are scaled from the nearest.
         QList<QSize> sizes = theirs.availableSizes();
         for (int s : {7, 12, 24, 40, 100}) sizes << QSize(s, s);
-        for (QSize size : sizes)
-            for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
-                const QImage a = ours.pixmap(size, mode).toImage(), b = theirs.pixmap(size, mode).toImage();
-                EXPECT_EQ(a.convertToFormat(QImage::Format_ARGB32), b.convertToFormat(QImage::Format_ARGB32))
-                    << size.width() << "x" << size.height() << " mode " << int(mode);
+        // Painted into a rectangle, centred where the picture is smaller (first,
+        // while the icons have read none of their pictures).
+        for (QSize size : sizes) {
+            QImage a(100, 100, QImage::Format_ARGB32_Premultiplied), b = a;
+            a.fill(Qt::transparent);
+            b.fill(Qt::transparent);
+            const QRect rect(QPoint(0, 0), size);
+            {
+                QPainter pa(&a), pb(&b);
+                ours.paint(&pa, rect, Qt::AlignCenter, QIcon::Disabled);
+                theirs.paint(&pb, rect, Qt::AlignCenter, QIcon::Disabled);
             }
+            EXPECT_EQ(a, b) << "painted at " << size.width() << "x" << size.height();
+        }
+        // At a pixel ratio of one, and at those of screens with finer pixels.
+        for (QSize size : sizes)
+            for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected})
+                for (qreal ratio : {1.0, 1.5, 2.0}) {
+                    const QPixmap a = ours.pixmap(size, ratio, mode), b = theirs.pixmap(size, ratio, mode);
+                    EXPECT_EQ(a.toImage().convertToFormat(QImage::Format_ARGB32),
+                              b.toImage().convertToFormat(QImage::Format_ARGB32))
+                        << size.width() << "x" << size.height() << " mode " << int(mode) << " ratio " << ratio;
+                    EXPECT_EQ(a.devicePixelRatio(), b.devicePixelRatio());
+                }
     }
 }
 
