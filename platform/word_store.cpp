@@ -2,7 +2,7 @@
 
 #include <QFile>
 #include <QList>
-#include <QVarLengthArray>
+#include <QtEndian>
 #include <algorithm>
 #include <cstring>
 
@@ -24,10 +24,61 @@ const char* lastNewline(const char* s, int n) {
 // Marks the flags of a capitalised form (see readDic()).
 constexpr char OnlyUpperCase = '\x01';
 // One line in so many is sampled for the search.
-constexpr int SampleEvery = 16;
+constexpr int SampleEvery = 32;
 // The most bytes a line of the block is said to share with the one before:
-// the count is one byte.
+// the count is at most one byte.
 constexpr int MostShared = 255;
+// A coded line's first byte (see WordStore::dic_): whether an index of the
+// flag table follows, the bytes shared (15 for a byte after it that holds
+// them) and the length of the rest (7 for more after them).
+constexpr int FlagsMark = 0x80;
+// Indexes of the flag table below this are one byte; up to TwoByteIndexes
+// two, the first of them the high part from OneByteIndexes on; the others a
+// byte 0xFF and four bytes.
+constexpr quint32 OneByteIndexes = 0xE0;
+constexpr quint32 TwoByteIndexes = OneByteIndexes + (0xFF - OneByteIndexes) * 256;
+// The most bytes a coded line has before the rest of its word.
+constexpr int LongestHead = 1 + 1 + 5 + 5;
+
+// One coded line of the block, read from its first byte.
+struct CodedLine {
+    int shared = 0, restLength = 0;
+    // The index of its flag set, or -1 for none.
+    qint64 flags = -1;
+    const char* rest = nullptr;
+    // The next line's first byte.
+    const char* end = nullptr;
+};
+
+CodedLine decode(const char* p) {
+    CodedLine c;
+    const quint8 head = quint8(*p++);
+    c.shared = (head >> 3) & 15;
+    if (c.shared == 15) c.shared = quint8(*p++);
+    c.restLength = head & 7;
+    if (c.restLength == 7)
+        for (int shift = 0;; shift += 7) {
+            const quint8 b = quint8(*p++);
+            c.restLength += int(b & 0x7F) << shift;
+            if (b < 0x80) break;
+        }
+    if (head & FlagsMark) {
+        const quint8 b = quint8(*p++);
+        if (b < OneByteIndexes) {
+            c.flags = b;
+        } else if (b < 0xFF) {
+            c.flags = OneByteIndexes + ((b - OneByteIndexes) << 8 | quint8(*p++));
+        } else {
+            quint32 index;
+            std::memcpy(&index, p, 4);
+            p += 4;
+            c.flags = index;
+        }
+    }
+    c.rest = p;
+    c.end = p + c.restLength;
+    return c;
+}
 // The room before the .dic's lines while they are read and sorted, into
 // which the front coding may write ahead of them (see readDic()).
 constexpr int FrontRoom = 256;
@@ -268,6 +319,53 @@ int sharedBytes(const char* a, const char* b, bool* sameWord) {
 
 bool blank(char c) { return c == ' ' || c == '\t'; }
 
+// Strings of bytes each held once, numbered in the order they came, and
+// found by their bytes.
+struct ByteStrings {
+    QByteArray text;
+    // Where each starts in `text`, and the end of the last.
+    std::vector<quint32> starts{0};
+    // An index + 1 in each place, 0 for none.
+    std::vector<quint32> places = std::vector<quint32>(1024, 0);
+
+    static quint32 hash(const char* s, int n) {
+        quint32 h = 2166136261u;
+        for (int i = 0; i < n; ++i) h = (h ^ quint8(s[i])) * 16777619u;
+        return h;
+    }
+    quint32 index(const char* s, int n, bool* added) {
+        const size_t mask = places.size() - 1;
+        for (size_t at = hash(s, n) & mask;; at = (at + 1) & mask) {
+            if (places[at] != 0) {
+                const quint32 index = places[at] - 1;
+                const quint32 from = starts[index];
+                if (int(starts[index + 1] - from) == n && std::equal(s, s + n, text.constData() + from)) {
+                    *added = false;
+                    return index;
+                }
+                continue;
+            }
+            text.append(s, n);
+            starts.push_back(quint32(text.size()));
+            const quint32 index = quint32(starts.size() - 2);
+            places[at] = index + 1;
+            if (starts.size() * 2 > places.size()) {
+                std::vector<quint32> grown(places.size() * 2, 0);
+                for (quint32 place : places) {
+                    if (place == 0) continue;
+                    const quint32 from = starts[place - 1];
+                    size_t to = hash(text.constData() + from, int(starts[place] - from));
+                    while (grown[to & (grown.size() - 1)] != 0) ++to;
+                    grown[to & (grown.size() - 1)] = place;
+                }
+                places.swap(grown);
+            }
+            *added = true;
+            return index;
+        }
+    }
+};
+
 }  // namespace
 
 bool WordStore::readDic(int size) {
@@ -286,6 +384,8 @@ bool WordStore::readDic(int size) {
     const qint64 limit = (qint64(1) << 31) - 1;
     int lines = 0, longestStem = 0;
     bool first = true;
+    bool compounding[256] = {};
+    for (char c : compoundFlags_) compounding[quint8(c)] = true;
     for (int at = 0; at < size;) {
         const char* nl = static_cast<const char*>(std::memchr(d + at, '\n', size_t(size - at)));
         const int next = nl ? int(nl - d) + 1 : size;
@@ -298,31 +398,40 @@ bool WordStore::readDic(int size) {
             continue;
         }
         if (n == 0 || s[0] == '\t') continue;
-        // Morphological fields: after a tab, or after blanks before "xx:".
-        int cut = -1;
-        for (const char* colon = static_cast<const char*>(std::memchr(s, ':', size_t(n))); colon;
-             colon = static_cast<const char*>(std::memchr(colon + 1, ':', size_t(s + n - colon - 1)))) {
-            const int c = int(colon - s);
-            if (c > 3 && blank(s[c - 3])) {
-                int p = c - 3;
-                while (p > 0 && blank(s[p - 1])) --p;
-                cut = p == 0 ? -1 : p;
+        // Morphological fields: after a tab, or after blanks before "xx:"
+        // (where a line starts so, it is kept). One look at each byte finds
+        // where they start and the first slash after the first byte.
+        int cut = -1, slashAt = -1;
+        bool colons = true;
+        for (int i = 0; i < n; ++i) {
+            const char c = s[i];
+            if (c != '/' && c != ':' && c != '\t') continue;
+            if (c == '/') {
+                if (slashAt < 0 && i > 0) slashAt = i;
+            } else if (c == '\t') {
+                if (cut < 0 || i < cut) cut = i;
                 break;
+            } else if (colons && i > 3 && blank(s[i - 3])) {
+                int p = i - 3;
+                while (p > 0 && blank(s[p - 1])) --p;
+                colons = false;
+                if (p > 0) {
+                    cut = p;
+                    break;
+                }
             }
         }
-        const char* tab = static_cast<const char*>(std::memchr(s, '\t', size_t(n)));
-        if (tab && (cut < 0 || tab - s < cut)) cut = int(tab - s);
         if (cut >= 0) n = cut;
         // "\/" is a slash of the word, and so is a slash at the start: such a
         // word is never one of letters, and is left out.
-        const char* slash = n > 1 ? static_cast<const char*>(std::memchr(s + 1, '/', size_t(n - 1))) : nullptr;
+        const char* slash = slashAt > 0 && slashAt < n ? s + slashAt : nullptr;
         if (n == 0 || s[0] == '/' || (slash && slash[-1] == '\\')) continue;
         const int wordLength = slash ? int(slash - s) : n;
         const char* flags = slash ? slash + 1 : s + n;
         const int flagCount = int(s + n - flags);
         // Compounding is left out: it must not be able to make a word of
         // letters, as with the numbers ("21st") of the English dictionaries.
-        if (std::any_of(flags, flags + flagCount, [&](char c) { return compoundFlags_.contains(c); }) &&
+        if (std::any_of(flags, flags + flagCount, [&](char c) { return compounding[quint8(c)]; }) &&
             std::none_of(s, s + wordLength, [](char c) { return c >= '0' && c <= '9'; }))
             return false;
         // Hunspell's hidden form: "McDonald" or "NASA" with affixes is known
@@ -374,7 +483,7 @@ bool WordStore::readDic(int size) {
         const int c = compareLines(a + x, a + y);
         return c != 0 ? c < 0 : x < y;
     });
-    const int total = run + int(aside.size());
+    int total = run + int(aside.size());
     // More forms than the room left beside the file: the block grows.
     if (FrontRoom + total > dic_.size()) dic_.resize(FrontRoom + total);
     d = dic_.data() + FrontRoom;
@@ -400,30 +509,60 @@ bool WordStore::readDic(int size) {
     std::vector<quint32>().swap(asideStarts);
 
     // As Hunspell keeps them: a capitalised form only where no stem and no
-    // earlier form is spelt like it. The lines kept are written front-coded
-    // from the buffer's start, each SampleEvery-th whole and sampled. A line
-    // written as the rest after its shared bytes takes one byte more than it
-    // saves only where it shares none with the line before: where the first
-    // byte grows, at most 255 times in sorted lines. So with the room before
-    // them, what is written stays at least a byte behind what is read.
+    // earlier form is spelt like it. The lines kept are written coded (see
+    // dic_) from the buffer's start, each SampleEvery-th whole and sampled,
+    // and their flags named by their place in the flag table. A line takes
+    // more coded than as read only by a few bytes of lengths and index where
+    // it shares nothing with the line before and names no or few flags; the
+    // room before the lines covers many of those, and where the coded lines
+    // could still reach the ones to read, those move up first.
     samples_.reserve(size_t(lines / SampleEvery + 1));
-    char* const coded = dic_.data();
-    auto nextLine = [d, total](int at) {
+    // The flags of each line as given, and the set they make (in the
+    // order of their bytes, the mark of a capitalised form last), which is
+    // what the block names: a few thousand strings, most of them met again
+    // and again.
+    ByteStrings given, sets;
+    std::vector<quint32> setOf;
+    QByteArray set;
+    auto setIndex = [&](const char* flags, int n, bool form) {
+        bool added = false;
+        const quint32 g = given.index(flags, n, &added);
+        if (!added) return setOf[g];
+        set = QByteArray(flags, n - (form ? 1 : 0));
+        // Left as they are where their order would end them in what reads
+        // as the mark.
+        if (std::none_of(set.begin(), set.end(), [](char c) { return quint8(c) <= OnlyUpperCase; })) {
+            std::sort(set.begin(), set.end(), [](char x, char y) { return quint8(x) < quint8(y); });
+            set.resize(std::unique(set.begin(), set.end()) - set.begin());
+        } else {
+            set = QByteArray(flags, n - (form ? 1 : 0));
+        }
+        if (form) set += OnlyUpperCase;
+        setOf.push_back(sets.index(set.constData(), int(set.size()), &added));
+        return setOf.back();
+    };
+    // The sets of the flags met last, found without reading them again.
+    struct Recent {
+        quint64 key = 0;
+        quint32 set = 0;
+    };
+    constexpr int RecentBits = 11;
+    std::vector<Recent> recent(size_t(1) << RecentBits);
+    int written = 0, count = 0;
+    // The lines' places are in locals of their own, which the bytes written
+    // cannot change.
+    auto nextLine = [](const char* d, int at, int total) {
         return int(static_cast<const char*>(std::memchr(d + at, '\n', size_t(total - at))) - d) + 1;
     };
-    auto isForm = [d](int next) { return d[next - 2] == OnlyUpperCase; };
-    // The line before, where it is, or set aside where it was written over.
-    QVarLengthArray<char, 256> copy;
-    const char* previous = nullptr;
-    int previousLength = 0, written = 0, count = 0;
+    auto isForm = [](const char* d, int next) { return d[next - 2] == OnlyUpperCase; };
     // What the group's first line shares with the line before it, found
     // with the groups: every line of a group shares as much with the next
     // word's line, the one kept last too.
     int before = -1;
     for (int group = 0; group < total;) {
-        const int first = nextLine(group);
-        int last = group, end = first, after = -1;
-        bool anyStem = !isForm(end);
+        int first = nextLine(d, group, total);
+        int last = group, end = first, after = -1, groupLines = 1;
+        bool anyStem = !isForm(d, end);
         while (end < total) {
             bool same = false;
             const int shared = sharedBytes(d + last, d + end, &same);
@@ -432,45 +571,98 @@ bool WordStore::readDic(int size) {
                 break;
             }
             last = end;
-            end = nextLine(end);
-            anyStem = anyStem || !isForm(end);
+            end = nextLine(d, end, total);
+            ++groupLines;
+            anyStem = anyStem || !isForm(d, end);
         }
-        bool keptForm = false;
+        // A line coded takes at most LongestHead bytes more than it had.
+        const qint64 need = qint64(LongestHead) * groupLines;
+        if (written + need > FrontRoom + group) {
+            const qint64 move = std::max<qint64>({need, 4096, (total - group) / 8});
+            if (FrontRoom + total + move >= limit) return false;
+            if (FrontRoom + total + move > dic_.size()) dic_.resize(FrontRoom + total + move);
+            d = dic_.data() + FrontRoom;
+            std::memmove(d + group + move, d + group, size_t(total - group));
+            group += int(move);
+            first += int(move);
+            end += int(move);
+            total += int(move);
+        }
+        char* const coded = dic_.data();
+        bool keptForm = false, keptAny = false;
+        int keptLength = 0;
         for (int at = group; at < end;) {
-            const int next = at == group ? first : nextLine(at);
-            const bool form = isForm(next);
+            const int next = at == group ? first : nextLine(d, at, total);
+            const bool form = isForm(d, next);
             if (!form || !(anyStem || keptForm)) {
                 keptForm = keptForm || form;
-                const char* line = d + at;
+                char* const line = d + at;
                 const int n = next - at - 1;
-                char* to = coded + written;
+                // The word ends past what it shares with the word before, or
+                // where the group's word ended.
+                int wordLength = keptAny ? keptLength : std::max(before, 0);
+                while (wordLength < n && line[wordLength] != '/') ++wordLength;
+                keptLength = wordLength;
+                const bool slash = wordLength < n;
+                const char* const flags = line + wordLength + 1;
+                const int flagCount = slash ? n - wordLength - 1 : 0;
                 int shared = 0;
-                if (count++ % SampleEvery == 0) {
+                if (count++ % SampleEvery == 0)
                     samples_.push_back(quint32(written));
-                } else {
-                    if (at == group && before >= 0) {
-                        shared = std::min(before, MostShared);
-                    } else {
-                        const int most = std::min({n, previousLength, MostShared});
-                        while (shared < most && previous[shared] == line[shared]) ++shared;
+                else if (keptAny)
+                    shared = std::min(wordLength, MostShared);
+                else if (before >= 0)
+                    shared = std::min(before, MostShared);
+                keptAny = true;
+                const int rest = wordLength - shared;
+                // Written where it goes, or first aside where the head could
+                // reach the rest of the word before it moves.
+                char head[LongestHead];
+                const bool ahead = coded + written + LongestHead + rest <= line + shared;
+                char* h = ahead ? coded + written : head;
+                *h++ = char((flagCount == 0 ? 0 : FlagsMark) | std::min(shared, 15) << 3 | std::min(rest, 7));
+                if (shared >= 15) *h++ = char(shared);
+                if (rest >= 7)
+                    for (quint32 v = quint32(rest - 7);; v >>= 7) {
+                        *h++ = char(v < 0x80 ? v : (v & 0x7F) | 0x80);
+                        if (v < 0x80) break;
                     }
-                    *to++ = char(shared);
+                if (flagCount > 0) {
+                    quint32 index;
+                    if (flagCount < 8 && flags + 8 <= d + total) {
+                        // Flags of a few bytes, as most are, by a number
+                        // made of them and their count.
+                        const quint64 key = (qFromLittleEndian<quint64>(flags) & ((quint64(1) << 8 * flagCount) - 1)) |
+                                            quint64(flagCount) << 56;
+                        Recent& r = recent[(key * 0x9E3779B97F4A7C15ull) >> (64 - RecentBits)];
+                        if (r.key != key) {
+                            r.key = key;
+                            r.set = setIndex(flags, flagCount, form);
+                        }
+                        index = r.set;
+                    } else {
+                        index = setIndex(flags, flagCount, form);
+                    }
+                    if (index < OneByteIndexes) {
+                        *h++ = char(index);
+                    } else if (index < TwoByteIndexes) {
+                        *h++ = char(OneByteIndexes + ((index - OneByteIndexes) >> 8));
+                        *h++ = char((index - OneByteIndexes) & 0xFF);
+                    } else {
+                        *h++ = '\xFF';
+                        std::memcpy(h, &index, 4);
+                        h += 4;
+                    }
                 }
-                const int rest = n - shared + 1;
-                if (to + rest > line) {
-                    // Written over its own start: kept for the next line.
-                    copy.resize(n);
-                    std::memcpy(copy.data(), line, size_t(n));
-                    previous = copy.constData();
-                    // Forward, never ahead of what it copies.
-                    for (const char* from = line + shared; from < line + shared + rest;) *to++ = *from++;
+                if (ahead) {
+                    std::memcpy(h, line + shared, size_t(rest));
+                    written = int(h + rest - coded);
                 } else {
-                    previous = line;
-                    std::memcpy(to, line + shared, size_t(rest));
-                    to += rest;
+                    const int headLength = int(h - head);
+                    std::memmove(coded + written + headLength, line + shared, size_t(rest));
+                    std::memcpy(coded + written, head, size_t(headLength));
+                    written += headLength + rest;
                 }
-                previousLength = n;
-                written = int(to - coded);
             }
             at = next;
         }
@@ -480,6 +672,10 @@ bool WordStore::readDic(int size) {
     // Shrunk where it lies (a smaller block is not copied).
     dic_.resize(written);
     dic_.squeeze();
+    sets.text.squeeze();
+    sets.starts.shrink_to_fit();
+    flagText_.swap(sets.text);
+    flagStarts_.swap(sets.starts);
     return true;
 }
 
@@ -488,24 +684,15 @@ int WordStore::compare(const char* a, int an, const char* b, int bn) {
     return c != 0 ? c : an - bn;
 }
 
-void WordStore::line(const QByteArray& block, quint32 offset, const char** word, int* wordLength,
-                     const char** flags, int* flagCount) {
-    const char* s = block.constData() + offset;
-    const char* e = static_cast<const char*>(std::memchr(s, '\n', size_t(block.size()) - offset));
-    const char* slash = static_cast<const char*>(std::memchr(s, '/', size_t(e - s)));
-    *word = s;
-    *wordLength = int((slash ? slash : e) - s);
-    *flags = slash ? slash + 1 : e;
-    *flagCount = int(e - *flags);
-}
-
 std::vector<WordStore::Stem> WordStore::stems(const QString& word) const {
     std::vector<Stem> out;
     const QByteArray key = bytes(word);
     const char* const k = key.constData();
     const int kn = int(key.size());
-    auto found = [&out](const char* flags, int n) {
+    auto found = [&](qint64 index) {
         Stem s;
+        const char* flags = flagText_.constData() + (index < 0 ? 0 : flagStarts_[size_t(index)]);
+        const int n = index < 0 ? 0 : int(flagStarts_[size_t(index) + 1] - flagStarts_[size_t(index)]);
         s.onlyUpperCase = n > 0 && flags[n - 1] == OnlyUpperCase;
         s.flags = QByteArray(flags, s.onlyUpperCase ? n - 1 : n);
         out.push_back(s);
@@ -513,58 +700,36 @@ std::vector<WordStore::Stem> WordStore::stems(const QString& word) const {
     if (!samples_.empty()) {
         // The last sampled line before the word, then line by line.
         auto after = std::upper_bound(samples_.begin(), samples_.end(), key, [&](const QByteArray&, quint32 offset) {
-            const char *w, *f;
-            int wn, fn;
-            line(dic_, offset, &w, &wn, &f, &fn);
-            return compare(k, kn, w, wn) <= 0;
+            const CodedLine c = decode(dic_.constData() + offset);
+            return compare(k, kn, c.rest, c.restLength) <= 0;
         });
         const char* const blockEnd = dic_.constData() + dic_.size();
         const char* s = dic_.constData() + (after == samples_.begin() ? samples_.front() : *(after - 1));
-        // How many first bytes of the word of the line before are the key's,
-        // whether it is the key, and then its flags. The lines are in order,
-        // so what a line shares with the one before tells most of the time
-        // where it stands without reading it: sharing less than `matched`,
-        // it differs from the key where the line before has the key's byte,
-        // and comes after it; sharing more, it is spelt as the line before
-        // where that one differs from the key, or is its word again.
+        // How many first bytes of the word of the line before are the key's
+        // (all of them where it is the key). The lines are in order, so what a line
+        // shares with the one before tells most of the time where it stands
+        // without reading it: sharing less than `matched`, it differs from
+        // the key where the line before has the key's byte, and comes after
+        // it; sharing more, it is spelt as the line before where that one
+        // differs from the key.
         int matched = 0;
-        bool equal = false;
-        QVarLengthArray<char, 64> flags;
         for (int count = 0; s < blockEnd; ++count) {
-            int shared = 0;
-            if (count % SampleEvery == 0) {
-                matched = 0;
-                equal = false;
-            } else {
-                shared = quint8(*s++);
-            }
-            const char* rest = s;
-            const char* e = static_cast<const char*>(std::memchr(s, '\n', size_t(blockEnd - s)));
-            s = e + 1;
-            if (shared < matched) break;
-            if (shared > matched) {
-                if (!equal) continue;
-                // The key again, its flags partly those before.
-                flags.resize(std::min(shared - kn - 1, int(flags.size())));
-                flags.append(rest, e - rest);
-                found(flags.constData(), int(flags.size()));
-                continue;
-            }
-            int i = shared;
-            const char* p = rest;
-            while (p < e && *p != '/' && i < kn && *p == k[i]) ++p, ++i;
-            const bool wordEnds = p == e || *p == '/';
+            const CodedLine c = decode(s);
+            s = c.end;
+            if (count % SampleEvery == 0) matched = 0;
+            if (c.shared < matched) break;
+            if (c.shared > matched) continue;
+            int i = c.shared;
+            const char* p = c.rest;
+            while (p < c.end && i < kn && *p == k[i]) ++p, ++i;
+            const bool wordEnds = p == c.end;
             if (wordEnds && i == kn) {
                 matched = kn;
-                equal = true;
-                flags.clear();
-                if (p < e) flags.append(p + 1, e - p - 1);
-                found(flags.constData(), int(flags.size()));
+                found(c.flags);
                 continue;
             }
             if (i == kn || (!wordEnds && quint8(*p) > quint8(k[i]))) break;
             matched = i;
-            equal = false;
         }
     }
     for (const auto& [added, hidden] : added_)

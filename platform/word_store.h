@@ -1,12 +1,12 @@
 #pragma once
 // The words of a Hunspell .aff/.dic pair held compactly for checking: the
 // .dic's lines sorted in one front-coded block, searched through a sample of
-// them, and the .aff's prefix and suffix rules. It accepts and rejects words
-// as Hunspell does for dictionaries made of plain affix rules, without
-// Hunspell's small objects for every word; a pair that uses more of the .aff
-// language (compound words of letters, continuation classes, long or
-// numbered flags, encodings other than UTF-8 and Latin-1, ...) is not read,
-// and stays Hunspell's to check.
+// them, their sets of flags each held once, and the .aff's prefix and suffix
+// rules. It accepts and rejects words as Hunspell does for dictionaries made
+// of plain affix rules, without Hunspell's small objects for every word; a
+// pair that uses more of the .aff language (compound words of letters,
+// continuation classes, long or numbered flags, encodings other than UTF-8
+// and Latin-1, ...) is not read, and stays Hunspell's to check.
 #include <QByteArray>
 #include <QString>
 #include <memory>
@@ -63,9 +63,6 @@ private:
     bool readDic(int size);
     QByteArray bytes(const QString& s) const;
     QString text(const char* s, int n) const;
-    // The word and flags of the line of `block` at `offset`.
-    static void line(const QByteArray& block, quint32 offset, const char** word, int* wordLength,
-                     const char** flags, int* flagCount);
     static int compare(const char* a, int an, const char* b, int bn);
     std::vector<Stem> stems(const QString& word) const;
     bool checkWord(const QString& word, bool initialCapital, bool* forbidden, Stem* found) const;
@@ -79,12 +76,20 @@ private:
     QByteArray compoundFlags_;
     std::vector<std::pair<QString, QString>> inputConversions_;
     std::vector<Affix> prefixes_, suffixes_;
-    // The .dic's lines cut back to "word/flags", each capitalised form a line
-    // of its own, in the byte order of their words, front-coded in runs of
-    // SampleEvery lines: the first line of a run whole, each other one as
-    // the count of first bytes it shares with the line before (one byte) and
-    // the rest of it; every line ends in a newline.
+    // The .dic's lines cut back to their words and flags, each capitalised
+    // form a line of its own, in the byte order of their words, front-coded
+    // in runs of SampleEvery lines: each line a first byte with the count of
+    // first bytes its word shares with the word before (none for the run's
+    // first line), the length of the rest of the word and whether it has
+    // flags, then those counts where they outgrow that byte, the index of
+    // its set of flags in flagStarts_ where it has any (one byte for the
+    // first sets found, more for the others), and the rest of its word.
     QByteArray dic_;
+    // Every set of flags once, in the order of their bytes, the mark of a
+    // capitalised form last, and where each starts in flagText_ (with the
+    // end of the last).
+    QByteArray flagText_;
+    std::vector<quint32> flagStarts_;
     // Where every run starts (its whole line), for a binary search.
     std::vector<quint32> samples_;
     // Words added during the run, and whether each is a capitalised form.

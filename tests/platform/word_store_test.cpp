@@ -153,13 +153,40 @@ TEST(WordStore, JudgesEveryWordAsHunspellDoes) {
     const QByteArray longWords = "6\n" + a300 + "x/S\n" + a300 + "y/S\n" + a300 + "y\n" + a50 + "b/S\n" +
                                  a50 + "c\n" + "ab/S\n";
     const QStringList longOnes = {a50 + "b", a50 + "bs", a50 + "c", a50 + "cs", a50 + "d", a50, "ab", "abs", "aa"};
+    // More sets of flags than the store names with one or two bytes, one of
+    // them long and with flags twice, capitalised forms among them, and a
+    // word given many times over at the start, its ending only in one of
+    // its last lines: more than a run of the store's lines between samples.
+    QByteArray flagSetWords = "9043\n";
+    QStringList flagSets;
+    for (int i = 0; i < 40; ++i) flagSetWords += "aardvark/" + QByteArray(1, char('a' + i % 16)) + (i == 35 ? "S" : "") + "\n";
+    for (int i = 1; i <= 9000; ++i) {
+        QByteArray word = "b";
+        for (int v = i; word.size() < 4; v /= 26) word += char('a' + v % 26);
+        if (i % 1000 == 0) word = "Mc" + word.toUpper();
+        QByteArray flags;
+        for (int bit = 0; bit < 14; ++bit)
+            if (i & (1 << bit)) flags += char('a' + bit);
+        if (i % 3 == 0) flags += 'S';
+        if (i % 5 == 0) flags += 'M';
+        flagSetWords += word + "/" + flags + "\n";
+        if (i % 97 == 0 || i > 8900) {
+            const QString w = QString::fromLatin1(word);
+            flagSets << w << w + "s" << w + "'s" << w.toUpper() + "S" << w.left(1).toUpper() + w.mid(1) + "'s";
+        }
+    }
+    flagSetWords += "zebra/abcdefghijklmnopqrstuvwxyzABCDEFGHIJLOPQTVWXYZ0123456789SDGM9876543210zyx\n"
+                    "zeal/G\n";
+    flagSets << "aardvark" << "aardvarks" << "Aardvarks" << "zebra" << "zebras" << "zebraing" << "zebra's"
+             << "zealing" << "zeals";
     vxtest::TestDirs dirs;
     for (const Pair& p : {Pair{"english", englishRules, englishWords, english},
                           Pair{"latin", latinRules, latinWords, latin},
                           Pair{"homonyms", homonymRules, homonymWords, homonyms},
                           Pair{"shuffled", englishRules, shuffledWords, shuffled},
                           Pair{"initials", englishRules, initialWords, initials},
-                          Pair{"long", englishRules, longWords, longOnes}}) {
+                          Pair{"long", englishRules, longWords, longOnes},
+                          Pair{"flag sets", englishRules, flagSetWords, flagSets}}) {
         SCOPED_TRACE(p.name);
         const QString dic = write(dirs, p);
         const QString aff = dic.left(dic.size() - 4) + ".aff";
