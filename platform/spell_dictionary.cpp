@@ -126,6 +126,10 @@ std::unique_ptr<SpellDictionary> SpellDictionary::open(const QString& dicPath) {
     if (!dic.isFile() || !dic.isReadable() || !aff.isFile() || !aff.isReadable()) return nullptr;
     auto impl = std::make_unique<Impl>(QFile::encodeName(affPath), QFile::encodeName(dicPath),
                                        WordStore::open(affPath, dicPath));
+    // A pair the store cannot read, where Hunspell cannot either (its plugin
+    // missing): no dictionary, as where none is installed, rather than one
+    // that passes every word.
+    if (!impl->store && !impl->speller) return nullptr;
     return std::unique_ptr<SpellDictionary>(new SpellDictionary(std::move(impl)));
 }
 
@@ -140,9 +144,8 @@ bool SpellDictionary::known(const QString& word) const {
         if (!impl_->speller) impl_->speller = impl_->readSpeller();
     }
     // Where the Hunspell plugin cannot be loaded, a word the store leaves
-    // undecided (any word of a dictionary the store cannot read) counts as
-    // known: nothing right is underlined, and the store's words are still
-    // checked.
+    // undecided counts as known: nothing right is underlined, and the
+    // store's words are still checked.
     return !impl_->speller || impl_->speller->spell(bytes);
 }
 

@@ -388,30 +388,32 @@ TEST(SpellDictionaries, HunspellIsLoadedOnlyForWhatTheStoreLeavesToIt) {
 }
 
 // Where the plugin cannot be loaded the store still judges its words; a word
-// it leaves undecided counts as known, so a dictionary it cannot read knows
-// every word, and there are no suggestions.
+// it leaves undecided counts as known, a dictionary it cannot read is none,
+// and there are no suggestions.
 TEST(SpellDictionaries, WithoutTheHunspellPluginTheStoreJudgesAlone) {
     vxtest::TestDirs dirs;
     dirs.writeProgramFile("compound.aff", "SET UTF-8\nCOMPOUNDFLAG X\n");
     const QString compound = dirs.writeProgramFile("compound.dic", "2\nsun/X\nflower/X\n");
     QTemporaryDir noPlugins;
     struct Case {
-        QString dictionary, word;
+        QString word;
         bool withPlugin, without;
     } cases[] = {
-        {smallDictionary(), "cat", true, true},
-        {smallDictionary(), "cst", false, false},
-        {smallDictionary(), "teh-cst", false, true},
-        {compound, "sunflower", true, true},
-        {compound, "moon", false, true},
+        {"cat", true, true},
+        {"cst", false, false},
+        {"teh-cst", false, true},
     };
     for (bool plugin : {true, false}) {
         SCOPED_TRACE(plugin ? "with the plugin" : "without it");
         vx::setPluginDirs(plugin ? QStringList() : QStringList{noPlugins.path()});
-        for (const Case& c : cases) {
-            auto dictionary = vx::SpellDictionary::open(c.dictionary);
-            ASSERT_NE(dictionary, nullptr);
-            EXPECT_EQ(dictionary->known(c.word), plugin ? c.withPlugin : c.without) << c.word.toStdString();
+        for (const Case& c : cases)
+            EXPECT_EQ(vx::SpellDictionary::open(smallDictionary())->known(c.word), plugin ? c.withPlugin : c.without)
+                << c.word.toStdString();
+        auto compounds = vx::SpellDictionary::open(compound);
+        ASSERT_EQ(compounds != nullptr, plugin);
+        if (compounds) {
+            EXPECT_TRUE(compounds->known("sunflower"));
+            EXPECT_FALSE(compounds->known("moon"));
         }
         auto small = vx::SpellDictionary::open(smallDictionary());
         EXPECT_EQ(small->suggestions("cst", 5).contains("cat"), plugin);
