@@ -333,16 +333,13 @@ struct ByteStrings {
         for (int i = 0; i < n; ++i) h = (h ^ quint8(s[i])) * 16777619u;
         return h;
     }
-    quint32 index(const char* s, int n, bool* added) {
+    quint32 index(const char* s, int n) {
         const size_t mask = places.size() - 1;
         for (size_t at = hash(s, n) & mask;; at = (at + 1) & mask) {
             if (places[at] != 0) {
                 const quint32 index = places[at] - 1;
                 const quint32 from = starts[index];
-                if (int(starts[index + 1] - from) == n && std::equal(s, s + n, text.constData() + from)) {
-                    *added = false;
-                    return index;
-                }
+                if (int(starts[index + 1] - from) == n && std::equal(s, s + n, text.constData() + from)) return index;
                 continue;
             }
             text.append(s, n);
@@ -360,7 +357,6 @@ struct ByteStrings {
                 }
                 places.swap(grown);
             }
-            *added = true;
             return index;
         }
     }
@@ -517,36 +513,27 @@ bool WordStore::readDic(int size) {
     // room before the lines covers many of those, and where the coded lines
     // could still reach the ones to read, those move up first.
     samples_.reserve(size_t(lines / SampleEvery + 1));
-    // The flags of each line as given, and the set they make (in the
-    // order of their bytes, the mark of a capitalised form last), which is
-    // what the block names: a few thousand strings, most of them met again
-    // and again.
-    ByteStrings given, sets;
-    std::vector<quint32> setOf;
+    // The sets of flags the block names: those of a line in the order of
+    // their bytes, the mark of a capitalised form last.
+    ByteStrings sets;
     QByteArray set;
     auto setIndex = [&](const char* flags, int n, bool form) {
-        bool added = false;
-        const quint32 g = given.index(flags, n, &added);
-        if (!added) return setOf[g];
         set = QByteArray(flags, n - (form ? 1 : 0));
         // Left as they are where their order would end them in what reads
         // as the mark.
         if (std::none_of(set.begin(), set.end(), [](char c) { return quint8(c) <= OnlyUpperCase; })) {
             std::sort(set.begin(), set.end(), [](char x, char y) { return quint8(x) < quint8(y); });
             set.resize(std::unique(set.begin(), set.end()) - set.begin());
-        } else {
-            set = QByteArray(flags, n - (form ? 1 : 0));
         }
         if (form) set += OnlyUpperCase;
-        setOf.push_back(sets.index(set.constData(), int(set.size()), &added));
-        return setOf.back();
+        return sets.index(set.constData(), int(set.size()));
     };
     // The sets of the flags met last, found without reading them again.
     struct Recent {
         quint64 key = 0;
         quint32 set = 0;
     };
-    constexpr int RecentBits = 11;
+    constexpr int RecentBits = 10;
     std::vector<Recent> recent(size_t(1) << RecentBits);
     int written = 0, count = 0;
     // The lines' places are in locals of their own, which the bytes written
