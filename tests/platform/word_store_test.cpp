@@ -153,6 +153,14 @@ TEST(WordStore, JudgesEveryWordAsHunspellDoes) {
     const QByteArray longWords = "6\n" + a300 + "x/S\n" + a300 + "y/S\n" + a300 + "y\n" + a50 + "b/S\n" +
                                  a50 + "c\n" + "ab/S\n";
     const QStringList longOnes = {a50 + "b", a50 + "bs", a50 + "c", a50 + "cs", a50 + "d", a50, "ab", "abs", "aa"};
+    // Over a thousand long words with no flags, each sharing at most its
+    // first letter with the one before, so that the store's lines take more
+    // room than the file's; short words among them and after them.
+    QByteArray unsharedWords = "1251\nmn/S\nzoo/S\nzeal/G\n";
+    const QByteArray letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (char first = 'a'; first < 'y'; ++first)
+        for (char second : letters) unsharedWords += first + (second + QByteArray(140, 'q')) + "\n";
+    const QStringList unshared = {"mn", "mns", "Mns", "zoo", "zoos", "ZOOS", "zeal", "zealing", "zeals", "zo", "mnq"};
     // More sets of flags than the store names with one or two bytes, one of
     // them long and with flags twice, capitalised forms among them, and a
     // word given many times over at the start, its ending only in one of
@@ -186,6 +194,7 @@ TEST(WordStore, JudgesEveryWordAsHunspellDoes) {
                           Pair{"shuffled", englishRules, shuffledWords, shuffled},
                           Pair{"initials", englishRules, initialWords, initials},
                           Pair{"long", englishRules, longWords, longOnes},
+                          Pair{"unshared", englishRules, unsharedWords, unshared},
                           Pair{"flag sets", englishRules, flagSetWords, flagSets}}) {
         SCOPED_TRACE(p.name);
         const QString dic = write(dirs, p);
