@@ -27,12 +27,14 @@ QString sizedPath(const QString& name, QSize size) {
 }
 
 QPixmap madePixmap(const QString& name, QSize size) {
-    registerResources();
     // A drawing rendered at the size asked for, where the build made one.
-    if (size.isValid() && QFile::exists(sizedPath(name, size))) return readPicture(sizedPath(name, size));
-    if (!QFile::exists(picturePath(name))) return QPixmap();
+    if (size.isValid()) {
+        const QPixmap sized = readPicture(sizedPath(name, size));
+        if (!sized.isNull()) return sized;
+    }
     QPixmap p = readPicture(picturePath(name));
-    if (size.isValid() && p.size() != size) p = p.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (size.isValid() && !p.isNull() && p.size() != size)
+        p = p.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return p;
 }
 }  // namespace
