@@ -184,10 +184,6 @@ PublishingMenuWindow::PublishingMenuWindow(vx::Session& session, QWidget* parent
 PublishingMenuWindow::~PublishingMenuWindow() = default;
 
 void PublishingMenuWindow::FormCreate() {
-    // The frames come with their silver, the transparent colour, already
-    // cleared (resources/CMakeLists.txt): the menu holds the one copy, while
-    // it is open.
-    for (int n = 0; n < FrameCount; ++n) frames_.push_back(vx::freshResourcePixmap(QStringLiteral("ZEB2%1").arg(n)));
     StarFrame = 0;
     if (!vx::draftaccess::paragraphPath(session_.records).empty()) NewPB->setEnabled(true);
     if (!session_.settings.SpellingCheck) {
@@ -222,6 +218,10 @@ void PublishingMenuWindow::StarTTimer() {
         return;
     }
     DrawnFrame = StarFrame;
+    // Each tick reads its own frame, with its silver, the transparent colour,
+    // already cleared (resources/CMakeLists.txt): the menu holds one frame, not
+    // all eight, and a frame is read in a few microseconds.
+    drawn_ = vx::freshResourcePixmap(QStringLiteral("ZEB2%1").arg(StarFrame));
     update(Image1->x(), 0, Image1->width(), Image1->height());
     ++StarFrame;
     if (StarFrame == FrameCount) StarFrame = 0;
@@ -229,11 +229,9 @@ void PublishingMenuWindow::StarTTimer() {
 
 void PublishingMenuWindow::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
-    if (DrawnFrame < 0 || DrawnFrame >= static_cast<int>(frames_.size())) return;
-    const QPixmap& frame = frames_[static_cast<size_t>(DrawnFrame)];
-    if (frame.isNull()) return;
+    if (drawn_.isNull()) return;
     QPainter painter(this);
-    painter.drawPixmap(Image1->x(), 0, frame);
+    painter.drawPixmap(Image1->x(), 0, drawn_);
 }
 
 std::string PublishingMenuWindow::savedParagraphPath() const {

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QWidget>
 #include <string>
-#include <vector>
 
 class QMdiSubWindow;
 class QPrintDialog;
@@ -47,7 +46,8 @@ public:
     int StarFrame = 0;
     // The frame painted by the last tick, -1 before the first one.
     int DrawnFrame = -1;
-    const std::vector<QPixmap>& starFrames() const { return frames_; }
+    // The frame painted by the last tick; null before the first one.
+    const QPixmap& drawnStar() const { return drawn_; }
 
     void StarTTimer();
     void SaveBClick();
@@ -82,7 +82,7 @@ private:
     std::string savedParagraphPath() const;
 
     vx::Session& session_;
-    std::vector<QPixmap> frames_;
+    QPixmap drawn_;
 };
 
 namespace vx {

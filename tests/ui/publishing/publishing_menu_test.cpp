@@ -62,14 +62,19 @@ TEST_F(PublishingMenu, StarCyclesThroughEightFramesEveryHalfSecond) {
     PublishingMenuWindow* menu = open();
     EXPECT_EQ(menu->StarT->interval(), 500);
     EXPECT_TRUE(menu->StarT->isActive());
-    ASSERT_EQ(menu->starFrames().size(), 8u);
-    for (const QPixmap& frame : menu->starFrames()) EXPECT_EQ(frame.size(), QSize(82, 58));
+    EXPECT_TRUE(menu->drawnStar().isNull());
     std::vector<int> drawn;
+    std::vector<QImage> pictures;
     for (int tick = 0; tick < 10; ++tick) {
         menu->StarTTimer();
         drawn.push_back(menu->DrawnFrame);
+        EXPECT_EQ(menu->drawnStar().size(), QSize(82, 58)) << "tick " << tick;
+        pictures.push_back(menu->drawnStar().toImage());
     }
     EXPECT_EQ(drawn, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 0, 1}));
+    // Each tick shows its own frame; the ninth is the first again.
+    EXPECT_NE(pictures[0], pictures[1]);
+    EXPECT_EQ(pictures[8], pictures[0]);
     // Drawn at the marker's place: frame pixels appear there on the menu.
     const QImage shot = menu->grab().toImage();
     int changed = 0;
