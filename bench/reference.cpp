@@ -33,12 +33,11 @@
 
 namespace {
 
-QWidget* subWindow(QMdiArea* area, const QString& caption, QWidget* content, const QRect& geometry) {
+void subWindow(QMdiArea* area, const QString& caption, QWidget* content, const QRect& geometry) {
     QMdiSubWindow* w = area->addSubWindow(content);
     w->setWindowTitle(caption);
     w->setGeometry(geometry);
     w->show();
-    return content;
 }
 
 // What a lesson's screens are made of, with no program behind them.
